@@ -1,0 +1,1 @@
+#include "app/acceleration_run.h"

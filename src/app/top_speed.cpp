@@ -1,0 +1,1 @@
+#include "app/top_speed.h"

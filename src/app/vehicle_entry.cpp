@@ -1,0 +1,1 @@
+#include "app/vehicle_entry.h"

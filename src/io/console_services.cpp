@@ -1,0 +1,1 @@
+#include "io/console_services.h"

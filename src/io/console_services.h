@@ -1,0 +1,25 @@
+// Process-wide console services: start-up, clearing the screen, the normal
+// end, and the console events (SIGINT, SIGQUIT, SIGHUP) and hardware faults.
+// These are the only routines, with the fatal report, that touch the process.
+
+#ifndef QUORVEL_IO_CONSOLE_SERVICES_H_
+#define QUORVEL_IO_CONSOLE_SERVICES_H_
+
+namespace quorvel {
+
+// Runs once before the main loop: holds closed standard descriptors with
+// /dev/null, sets round-to-nearest with every floating-point exception
+// masked, ignores SIGPIPE, and installs the handlers of the console events
+// and of the hardware faults (on an alternate signal stack).
+void InitializeProcess();
+
+// Clears the screen when `fd` is a terminal by writing ESC [ H ESC [ 2 J to
+// it; writes nothing otherwise. Never fails and never reports.
+void ClearScreen(int fd);
+
+// Ends the process normally with exit status 0, writing nothing.
+[[noreturn]] void StopProgram();
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_IO_CONSOLE_SERVICES_H_

@@ -1,0 +1,1 @@
+#include "io/fatal_report.h"

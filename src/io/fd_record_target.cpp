@@ -1,0 +1,1 @@
+#include "io/fd_record_target.h"

@@ -1,0 +1,77 @@
+// The error value of every console, parser and printer failure.
+//
+// A failing read, parse, write or open does not end the process where it
+// happens: it returns an IoStatus holding an IoError, which travels up the
+// call chain to main(), the one place that writes the diagnostic and ends the
+// process. Tests of any routine can therefore look at the error it raised.
+
+#ifndef QUORVEL_IO_IO_ERROR_H_
+#define QUORVEL_IO_IO_ERROR_H_
+
+#include <string>
+#include <utility>
+
+namespace quorvel {
+
+// Error numbers that this program can raise. Their message texts live with
+// the fatal report (fatal_report.h).
+inline constexpr int kErrorPermissionDenied = 9;
+inline constexpr int kErrorFileExists = 10;
+inline constexpr int kErrorRecordTooLong = 22;
+inline constexpr int kErrorEndOfFile = 24;
+inline constexpr int kErrorFileNotFound = 29;
+inline constexpr int kErrorOpenFailure = 30;
+inline constexpr int kErrorDuringWrite = 38;
+inline constexpr int kErrorDuringRead = 39;
+inline constexpr int kErrorNoSuchDevice = 42;
+inline constexpr int kErrorFileNameSpecification = 43;
+inline constexpr int kErrorWriteToReadOnly = 47;
+inline constexpr int kErrorSyntax = 59;
+inline constexpr int kErrorInputConversion = 64;
+
+// Units and the file names that diagnostics show for them. The printer's
+// file name is the path in use, so it has no fixed name here.
+inline constexpr int kConsoleOutputUnit = -1;
+inline constexpr const char* kConsoleOutputFile = "CONOUT$";
+inline constexpr int kConsoleInputUnit = -4;
+inline constexpr const char* kConsoleInputFile = "CONIN$";
+inline constexpr int kInternalReadUnit = -5;
+inline constexpr const char* kInternalReadFile = "Internal List-Directed Read";
+inline constexpr int kPrinterUnit = 1;
+
+struct IoError {
+  int number = 0;    // error number, e.g. kErrorEndOfFile
+  int unit = 0;      // signed unit number, e.g. kConsoleInputUnit
+  std::string file;  // file name shown in the diagnostic
+
+  friend bool operator==(const IoError&, const IoError&) = default;
+};
+
+// Outcome of an operation that either succeeds or fails with an IoError.
+class [[nodiscard]] IoStatus {
+ public:
+  IoStatus() = default;  // success
+  IoStatus(IoError error) : failed_(true), error_(std::move(error)) {}
+
+  bool ok() const { return !failed_; }
+  // Precondition: !ok().
+  const IoError& error() const { return error_; }
+
+ private:
+  bool failed_ = false;
+  IoError error_;
+};
+
+inline IoError ConsoleOutputError(int number) {
+  return {number, kConsoleOutputUnit, kConsoleOutputFile};
+}
+inline IoError ConsoleInputError(int number) {
+  return {number, kConsoleInputUnit, kConsoleInputFile};
+}
+inline IoError InternalReadError(int number) {
+  return {number, kInternalReadUnit, kInternalReadFile};
+}
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_IO_IO_ERROR_H_

@@ -1,0 +1,1 @@
+#include "io/line_input.h"

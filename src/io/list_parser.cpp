@@ -1,0 +1,1 @@
+#include "io/list_parser.h"

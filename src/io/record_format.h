@@ -1,0 +1,87 @@
+// Fixed-layout output records.
+//
+// Every line the program writes, to the console or to the printer, is made
+// by one output statement: an OutputLayout (an ordered list of items) and the
+// values its fields consume. WriteStatement turns them into records ended by
+// CR LF and hands each record to its target in one write, as soon as it is
+// complete. The three Format functions are pure and usable on their own.
+
+#ifndef QUORVEL_IO_RECORD_FORMAT_H_
+#define QUORVEL_IO_RECORD_FORMAT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "io/io_error.h"
+
+namespace quorvel {
+
+// Moves the current column `count` (>= 1) columns to the right. Skipped
+// columns at the end of a record are not written.
+struct SkipColumns {
+  int count;
+};
+// Writes `text` unchanged from the current column on.
+struct LiteralText {
+  std::string_view text;
+};
+// Writes the next value, a float, by FormatReal(value, width, decimals).
+struct RealField {
+  int width;
+  int decimals;
+};
+// Writes the next value, an int32_t, by FormatInteger(value, width).
+struct IntegerField {
+  int width;
+};
+// Writes the next value, a text, by FormatText(value, width).
+struct TextField {
+  int width;
+};
+// Ends the current record and begins a new one.
+struct RecordBreak {};
+// Only as the last item: the last record is handed over without CR LF.
+struct NoLineEnd {};
+
+using LayoutItem =
+    std::variant<SkipColumns, LiteralText, RealField, IntegerField, TextField,
+                 RecordBreak, NoLineEnd>;
+using OutputLayout = std::vector<LayoutItem>;
+using OutputValue = std::variant<float, std::int32_t, std::string_view>;
+
+// Where records go: the console output unit or a printer connection.
+class RecordTarget {
+ public:
+  virtual ~RecordTarget() = default;
+  // Delivers `bytes` (one record and its line end, if any) in order, all or
+  // nothing reported: a failure is the IoError naming this target's unit.
+  virtual IoStatus Write(std::string_view bytes) = 0;
+};
+
+// Runs one output statement. `values` are consumed in order, one per field,
+// and must match the fields' kinds. Returns the first failed write; records
+// handed over before it stay written.
+IoStatus WriteStatement(RecordTarget& target, const OutputLayout& layout,
+                        const std::vector<OutputValue>& values = {});
+
+// The exact single value `value` rounded to `decimals` (>= 1) decimals, ties
+// to even, right-aligned in exactly `width` columns; no sign on a value that
+// rounds to zero; the leading 0 dropped when no column is left for it; `width`
+// asterisks when too wide. NaN and the infinities are the texts " NaN",
+// " Infinity" and " -Infinity" right-aligned (asterisks when w is too small).
+std::string FormatReal(float value, int width, int decimals);
+
+// `value` in decimal right-aligned in exactly `width` columns, or `width`
+// asterisks when too wide.
+std::string FormatInteger(std::int32_t value, int width);
+
+// `text` right-aligned in `width` columns when shorter, else its first
+// `width` characters.
+std::string FormatText(std::string_view text, int width);
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_IO_RECORD_FORMAT_H_

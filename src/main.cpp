@@ -1,0 +1,26 @@
+// quorvel: estimates how a car accelerates from nine figures typed at the
+// console. Command-line arguments are ignored.
+
+#include "app/main_loop.h"
+#include "io/console.h"
+#include "io/console_services.h"
+#include "io/fatal_report.h"
+#include "io/fd_record_target.h"
+#include "io/line_input.h"
+#include "io/printer.h"
+
+int main() {
+  quorvel::InitializeProcess();
+
+  quorvel::FdByteSource standardInput(0);
+  quorvel::LineReader input(standardInput);
+  quorvel::FdRecordTarget output = quorvel::ConsoleOutputTarget();
+  quorvel::Console console{input, output, [] { quorvel::ClearScreen(1); },
+                           quorvel::PrinterDeviceFromEnvironment()};
+
+  // Every failure of the dialogue comes back here as a value: this is the
+  // one place that reports it and ends the process.
+  const quorvel::IoStatus status = quorvel::RunMainLoop(console);
+  if (!status.ok()) quorvel::ReportFatalError(status.error());
+  quorvel::StopProgram();
+}
