@@ -7,9 +7,8 @@ namespace {
 
 // Every quantity below that is declared float is rounded to float when it
 // is formed; every unnamed intermediate is double. The printed figures
-// depend on this split (the default vehicle's distance prints 1319.891 only
-// with the distance held in float), so each expression casts its first
-// operand to double and is evaluated left to right as written.
+// depend on this split, so each expression casts its first operand to
+// double and is evaluated left to right as written.
 
 constexpr float kGravity = 32.2f;
 constexpr float kPercent = 100.0f;
