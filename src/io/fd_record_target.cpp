@@ -1,1 +1,20 @@
 #include "io/fd_record_target.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quorvel {
+
+IoStatus FdRecordTarget::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    // A write that makes no progress would be retried forever: it fails too.
+    if (written <= 0) return IoError{kErrorDuringWrite, unit_, file_};
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+}  // namespace quorvel
