@@ -84,7 +84,7 @@ IoStatus ShowReport(Console& console, const VehicleSpec& vehicle,
 
 }  // namespace
 
-IoStatus RunMainLoop(Console& console) {
+IoStatus RunMainLoop(Console& console, const FixedValues& fixed) {
   // The program's variables: zero at the start and never reset, so a field
   // that a pass does not write keeps the value of the last pass that did.
   VehicleSpec vehicle;
@@ -92,7 +92,6 @@ IoStatus RunMainLoop(Console& console) {
   std::int32_t stepCount = 0;
   TextVariable entryLine{};
   TextVariable answerLine{};
-  const FixedValues fixed;
 
   for (;;) {
     console.clearScreen();

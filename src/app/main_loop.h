@@ -4,6 +4,7 @@
 #ifndef QUORVEL_APP_MAIN_LOOP_H_
 #define QUORVEL_APP_MAIN_LOOP_H_
 
+#include "app/vehicle.h"
 #include "io/console.h"
 #include "io/io_error.h"
 
@@ -14,8 +15,9 @@ namespace quorvel {
 float FrontalArea(float windshieldAngle, float windshieldArea, float grillArea);
 
 // Runs passes until the user declines a re-run (returns ok) or a read,
-// parse, write or printer open fails (returns that error).
-IoStatus RunMainLoop(Console& console);
+// parse, write or printer open fails (returns that error). `fixed` are the
+// values handed to the calculations; the program always uses the defaults.
+IoStatus RunMainLoop(Console& console, const FixedValues& fixed = {});
 
 }  // namespace quorvel
 

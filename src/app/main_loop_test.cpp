@@ -1,9 +1,13 @@
 #include "app/main_loop.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
+#include "app/vehicle.h"
 #include "gtest/gtest.h"
+#include "io/testing/console_doubles.h"
 
 namespace quorvel {
 namespace {
@@ -35,6 +39,91 @@ TEST(FrontalAreaTest, ProjectsTheWindshieldOntoTheGrill) {
     EXPECT_EQ(ThreeDecimals(FrontalArea(c.windshieldAngle, c.windshieldArea,
                                         c.grillArea)),
               c.printed);
+  }
+}
+
+// The dialogue of whole passes, run in-process against console doubles. A
+// clearing of the screen shows in the captured output as "<clear>".
+class RunMainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/quorvel-loop-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override {
+    std::remove(PrinterPath().c_str());
+    rmdir(folder_.c_str());
+  }
+  std::string PrinterPath() const { return folder_ + "/printer"; }
+
+  IoStatus Run(const std::string& input, const FixedValues& fixed = {}) {
+    testing::StringSource source(input);
+    LineReader reader(source);
+    Console console{reader, output_,
+                    [this] { output_.writes.push_back("<clear>"); },
+                    PrinterDevice{PrinterPath(), true}};
+    return RunMainLoop(console, fixed);
+  }
+
+  testing::CapturingTarget output_;
+  std::string folder_;
+};
+
+const std::string kDefaults(9, '\n');
+const std::string kSeparator = "  " + std::string(53, '-') + "\r\n";
+
+TEST_F(RunMainLoopTest, PassClearsTheScreenBetweenTheSeparatorAndTheReport) {
+  ASSERT_TRUE(Run(kDefaults + "\n\n").ok());
+  const std::string text = output_.Text();
+  EXPECT_EQ(output_.writes.front(), "<clear>");
+  const std::string reportStart = kSeparator + "<clear>\r\n  Quorvel 3.0 ...";
+  EXPECT_NE(text.find(reportStart), std::string::npos);
+  EXPECT_TRUE(
+      text.ends_with(kSeparator +
+                     "  Print the results?(Press 'Y', or 'Enter' to continue) "
+                     "  Re-run program?(Press 'Y', or 'Enter' to end) "));
+}
+
+TEST_F(RunMainLoopTest, RunWithoutSolutionStartsANewEntryWhateverIsTyped) {
+  FixedValues tooFewSteps;
+  tooFewSteps.stepLimit = 100;
+  const IoStatus status = Run(kDefaults + "Y\n", tooFewSteps);
+
+  // The next pass asks again and meets the end of the input.
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), ConsoleInputError(kErrorEndOfFile));
+  const std::string text = output_.Text();
+  const std::string message =
+      "  Enter car quarter mile shifts:                      2 "
+      "\r\n  This problem is not solveable - Please press 'Enter'"
+      "<clear>\r\n  Quorvel 3.0 ...";
+  EXPECT_NE(text.find(message), std::string::npos);
+  EXPECT_EQ(text.find("Print the results?"), std::string::npos);
+  EXPECT_EQ(text.find("Simulation distance"), std::string::npos);
+}
+
+TEST_F(RunMainLoopTest, OnlyYOrLowercaseYAloneIsAYes) {
+  struct Answer {
+    std::string typed;
+    bool yes;
+  };
+  const Answer answers[] = {
+      {"Y", true},    {"y", true},   {"Y    ", true}, {"Y    x", true},
+      {"y\r", true},  {"", false},   {" Y", false},   {"yes", false},
+      {"YES", false}, {"Yy", false}, {"N", false},    {"\tY", false},
+  };
+  for (const Answer& answer : answers) {
+    SCOPED_TRACE("answer '" + answer.typed + "'");
+    std::remove(PrinterPath().c_str());
+    output_.writes.clear();
+    // The answer at the print question, then the same at the re-run
+    // question: a yes there starts a second pass, which meets the end of
+    // the input.
+    const IoStatus status =
+        Run(kDefaults + answer.typed + "\n" + answer.typed + "\n");
+    EXPECT_EQ(access(PrinterPath().c_str(), F_OK) == 0, answer.yes);
+    EXPECT_EQ(status.ok(), !answer.yes);
   }
 }
 

@@ -132,7 +132,7 @@ TEST_F(ReportTest, ParameterLinesShowThePassValuesInPrintOrder) {
             "  Car available shifts:                               4 \r\n");
   EXPECT_EQ(output.writes[15],
             "  Car quarter mile shifts:                            3 \r\n");
-  EXPECT_EQ(output.writes[20],
+  EXPECT_EQ(output.writes[21],
             "  Zero to hundred time in seconds:                0.000\r\n");
   EXPECT_EQ(output.writes[32],
             "  Top speed distance in feet:                 *********\r\n");
