@@ -4,6 +4,7 @@
 // the internal read unit.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,11 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       break;
     }
     const std::string_view line(text.data(), text.size());
+    // A record never holds the LF that ended it.
+    Check(line.find('\n') == std::string_view::npos);
     if (quorvel::TextEquals(line, "")) continue;
     // Alternate the targets so both parse paths see every shape of input.
     if (record % 2 == 0) {
       float value = 1.5f;
       CheckParseOutcome(quorvel::ParseListValue(line, value));
+      // Overflow is an error, so a stored float is always finite.
+      Check(std::isfinite(value));
     } else {
       std::int32_t value = 7;
       CheckParseOutcome(quorvel::ParseListValue(line, value));
