@@ -1,1 +1,203 @@
 #include "io/fatal_report.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "io/diagnostics_internal.h"
+
+namespace quorvel {
+namespace {
+
+// In a message, "%d" stands for the unit number and "%s" for the file name
+// (for the console event, the event name).
+struct Message {
+  int number;
+  std::string_view text;
+};
+
+constexpr Message kMessages[] = {
+    {kErrorPermissionDenied,
+     "permission to access file denied, unit %d, file %s"},
+    {kErrorFileExists, "cannot overwrite existing file, unit %d, file %s"},
+    {kErrorRecordTooLong, "input record too long, unit %d, file %s"},
+    {kErrorEndOfFile, "end-of-file during read, unit %d, file %s"},
+    {kErrorFileNotFound, "file not found, unit %d, file %s"},
+    {kErrorOpenFailure, "open failure, unit %d, file %s"},
+    {kErrorDuringWrite, "error during write, unit %d, file %s"},
+    {kErrorDuringRead, "error during read, unit %d, file %s"},
+    {kErrorNoSuchDevice, "no such device, unit %d, file %s"},
+    {kErrorFileNameSpecification,
+     "file name specification error, unit %d, file %s"},
+    {kErrorWriteToReadOnly, "write to READONLY file, unit %d, file %s"},
+    {kErrorSyntax, "list-directed I/O syntax error, unit %d, file %s"},
+    {kErrorInputConversion, "input conversion error, unit %d, file %s"},
+    {kErrorAccessViolation, "Program Exception - access violation"},
+    {kErrorIntegerDivideByZero, "Program Exception - integer divide by zero"},
+    {kErrorStackOverflow, "Program Exception - stack overflow"},
+    {kErrorConsoleEvent, "program aborting due to %s event"},
+};
+
+constexpr std::string_view kUnknownMessage = "unknown error, unit %d, file %s";
+
+std::string_view MessageFor(int number) {
+  for (const Message& message : kMessages) {
+    if (message.number == number) return message.text;
+  }
+  return kUnknownMessage;
+}
+
+std::string FillMessage(std::string_view text, const IoError& error) {
+  std::string filled;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "%d") {
+      filled += std::to_string(error.unit);
+      ++i;
+    } else if (text.substr(i, 2) == "%s") {
+      filled += error.file;
+      ++i;
+    } else {
+      filled += text[i];
+    }
+  }
+  return filled;
+}
+
+std::string_view BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Appends a routine's name: demangled when asked for and possible, else as
+// linked.
+void AppendRoutine(diagnostics::FixedText& text, const char* linkedName,
+                   bool demangle, std::size_t width) {
+  if (demangle) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(linkedName, nullptr, nullptr, &status);
+    if (status == 0 && readable != nullptr) {
+      text.AppendPadded(readable, width);
+      std::free(readable);
+      return;
+    }
+    std::free(readable);
+  }
+  text.AppendPadded(linkedName, width);
+}
+
+constexpr std::size_t kImageWidth = 20;
+constexpr std::size_t kPcWidth = 18;
+constexpr std::size_t kRoutineWidth = 40;
+constexpr std::size_t kLineWidth = 9;
+constexpr std::string_view kUnknown = "Unknown";
+
+}  // namespace
+
+namespace diagnostics {
+
+void FixedText::Append(std::string_view text) {
+  const std::size_t count = std::min(text.size(), data_.size() - size_);
+  std::copy_n(text.data(), count, data_.data() + size_);
+  size_ += count;
+}
+
+void FixedText::AppendPadded(std::string_view text, std::size_t width) {
+  Append(text);
+  std::size_t column = text.size();
+  do {
+    Append(" ");
+  } while (++column < width);
+}
+
+void FixedText::AppendHex(std::uintptr_t value) {
+  char digits[16];
+  for (int i = 15; i >= 0; --i) {
+    digits[i] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  }
+  Append({digits, sizeof digits});
+}
+
+int CaptureFrames(const void* start, std::span<void*> frames) {
+  // Room for the diagnostics' own frames (and a signal trampoline) in front
+  // of the calls that are shown.
+  void* active[kMaxTracebackFrames + 44];
+  const int count = backtrace(active, std::size(active));
+  int first = 0;
+  while (first < count && active[first] != start) ++first;
+  if (first == count) first = 0;
+  const int kept = std::min(count - first, static_cast<int>(frames.size()));
+  std::copy_n(active + first, kept, frames.begin());
+  return kept;
+}
+
+void AppendTraceback(FixedText& text, std::span<void* const> frames,
+                     bool firstIsFault, bool demangle) {
+  text.AppendPadded("Image", kImageWidth);
+  text.AppendPadded("PC", kPcWidth);
+  text.AppendPadded("Routine", kRoutineWidth);
+  text.AppendPadded("Line", kLineWidth);
+  text.Append("Source\n");
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const auto pc = reinterpret_cast<std::uintptr_t>(frames[i]);
+    // A return address may lie just past the end of its routine (after a
+    // call that does not return); the call itself is the byte before it.
+    const bool exact = i == 0 && firstIsFault;
+    Dl_info info{};
+    const bool known =
+        dladdr(reinterpret_cast<void*>(exact ? pc : pc - 1), &info) != 0;
+    if (known && info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+      text.AppendPadded(BaseName(info.dli_fname), kImageWidth);
+    } else {
+      text.AppendPadded(kUnknown, kImageWidth);
+    }
+    text.AppendHex(pc);
+    text.Append("  ");
+    if (known && info.dli_sname != nullptr) {
+      AppendRoutine(text, info.dli_sname, demangle, kRoutineWidth);
+    } else {
+      text.AppendPadded(kUnknown, kRoutineWidth);
+    }
+    text.AppendPadded(kUnknown, kLineWidth);
+    text.Append(kUnknown);
+    text.Append("\n");
+  }
+}
+
+void WriteAndExit(std::string_view text, int number) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  _exit(number & 0xFF);
+}
+
+}  // namespace diagnostics
+
+std::string DiagnosticLine(const IoError& error) {
+  const char* prefix =
+      error.number == kErrorConsoleEvent ? "pelmor: error" : "pelmor: severe";
+  return std::string(prefix) + " (" + std::to_string(error.number) +
+         "): " + FillMessage(MessageFor(error.number), error) + "\n";
+}
+
+[[gnu::noinline]] void ReportFatalError(const IoError& error) {
+  void* frames[diagnostics::kMaxTracebackFrames];
+  const int count =
+      diagnostics::CaptureFrames(__builtin_return_address(0), frames);
+  diagnostics::FixedText text;
+  text.Append(DiagnosticLine(error));
+  diagnostics::AppendTraceback(text, {frames, static_cast<std::size_t>(count)},
+                               false, true);
+  diagnostics::WriteAndExit(text.view(), error.number);
+}
+
+}  // namespace quorvel

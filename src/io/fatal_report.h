@@ -14,13 +14,25 @@
 
 namespace quorvel {
 
+// Diagnostics that no I/O unit raises: the hardware faults, reported like
+// severe errors (unit and file unused), and the console event, whose IoError
+// carries the event name ("control-C", "control-BREAK", "window-CLOSE") as
+// its file.
+inline constexpr int kErrorAccessViolation = 157;
+inline constexpr int kErrorIntegerDivideByZero = 164;
+inline constexpr int kErrorStackOverflow = 170;
+inline constexpr int kErrorConsoleEvent = 200;
+
 // The diagnostic line of `error`, ended by LF, e.g.
 // "pelmor: severe (24): end-of-file during read, unit -4, file CONIN$\n".
+// Every number but kErrorConsoleEvent is severe; a number outside the
+// program's table gets a generic message with unit and file.
 std::string DiagnosticLine(const IoError& error);
 
-// Writes the diagnostic line and the traceback of the calling thread to
-// standard error in one write, then ends the process with status
-// error.number & 0xFF.
+// Writes the diagnostic line and the traceback of the calling thread (the
+// caller's frame first; the report's own frames left out) to standard error
+// in one write, then ends the process with status error.number & 0xFF.
+// Precondition: `error` is severe (not kErrorConsoleEvent).
 [[noreturn]] void ReportFatalError(const IoError& error);
 
 }  // namespace quorvel

@@ -1,0 +1,57 @@
+// Building blocks of the severe diagnostics, shared by the fatal report and
+// the hardware-fault handlers. They must work inside a signal handler: text
+// is assembled in place, never on the heap, and only the demangling of
+// routine names allocates, which a caller can turn off.
+
+#ifndef QUORVEL_IO_DIAGNOSTICS_INTERNAL_H_
+#define QUORVEL_IO_DIAGNOSTICS_INTERNAL_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quorvel::diagnostics {
+
+// A traceback shows at most this many calls.
+inline constexpr int kMaxTracebackFrames = 20;
+
+// Text of bounded size held in place; whatever would pass the capacity is
+// cut off.
+class FixedText {
+ public:
+  void Append(std::string_view text);
+  // `text`, then blanks up to `width` columns, and at least one blank.
+  void AppendPadded(std::string_view text, std::size_t width);
+  // `value` as 16 upper-case hexadecimal digits.
+  void AppendHex(std::uintptr_t value);
+
+  std::string_view view() const { return {data_.data(), size_}; }
+
+ private:
+  std::array<char, 16384> data_;
+  std::size_t size_ = 0;
+};
+
+// Fills `frames` with the code addresses of the calling thread's active
+// calls, innermost first, beginning with the one at `start` (a return
+// address, or the address of a faulting instruction) so that the frames of
+// the diagnostics themselves are left out; when `start` is not among them,
+// from the innermost call on. Returns how many it filled.
+int CaptureFrames(const void* start, std::span<void*> frames);
+
+// Appends the header line (titles "Image", "PC", "Routine", "Line",
+// "Source") and one line per frame. `firstIsFault`: frames[0] is the
+// faulting instruction itself rather than a return address. `demangle`:
+// show C++ routine names demangled (allocates) rather than as linked.
+void AppendTraceback(FixedText& text, std::span<void* const> frames,
+                     bool firstIsFault, bool demangle);
+
+// Writes `text` to standard error in one write (finishing a short write),
+// then ends the process with status `number` & 0xFF.
+[[noreturn]] void WriteAndExit(std::string_view text, int number);
+
+}  // namespace quorvel::diagnostics
+
+#endif  // QUORVEL_IO_DIAGNOSTICS_INTERNAL_H_
