@@ -1,1 +1,236 @@
 #include "io/console_services.h"
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cfenv>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "io/diagnostics_internal.h"
+#include "io/fatal_report.h"
+
+namespace quorvel {
+namespace {
+
+// A diagnostic line made before the handlers are installed: a signal
+// handler may neither allocate nor format.
+struct PreparedLine {
+  std::array<char, 128> text{};
+  std::size_t size = 0;
+  int number = 0;
+
+  void Prepare(const IoError& error) {
+    const std::string line = DiagnosticLine(error);
+    size = std::min(line.size(), text.size());
+    std::copy_n(line.data(), size, text.data());
+    number = error.number;
+  }
+  std::string_view view() const { return {text.data(), size}; }
+};
+
+// The console events: the key or terminal event, its signal, its name in
+// the diagnostic, and the exit status (the event number).
+struct ConsoleEvent {
+  int signal;
+  const char* name;
+  int status;
+};
+
+constexpr ConsoleEvent kConsoleEvents[] = {
+    {SIGINT, "control-C", 0},
+    {SIGQUIT, "control-BREAK", 1},
+    {SIGHUP, "window-CLOSE", 2},
+};
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE};
+
+PreparedLine eventLines[std::size(kConsoleEvents)];
+PreparedLine accessViolationLine;
+PreparedLine stackOverflowLine;
+PreparedLine divideByZeroLine;
+
+// A fault at an address from a little below the lowest address the stack may
+// grow to, up to its top, is the stack running out.
+constexpr std::uintptr_t kStackGuardSpan = std::uintptr_t{1} << 20;
+std::uintptr_t stackOverflowLow = 0;
+std::uintptr_t stackTop = 0;
+
+// The module that holds the allocator: a fault inside it may leave the heap
+// locked, so the traceback then shows routine names without demangling.
+void* allocatorModule = nullptr;
+
+// The handlers run on their own stack, so that a stack overflow can still be
+// reported.
+alignas(16) char alternateStack[1 << 18];
+
+void HoldClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // Opened the wrong way round, so that using the stream still fails.
+    const int held =
+        open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+void SetFloatingPointEnvironment() {
+  fesetround(FE_TONEAREST);
+  feclearexcept(FE_ALL_EXCEPT);
+  fedisableexcept(FE_ALL_EXCEPT);
+}
+
+void FindStackBounds() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+  void* low = nullptr;
+  std::size_t size = 0;
+  if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
+    const auto lowest = reinterpret_cast<std::uintptr_t>(low);
+    stackOverflowLow = lowest > kStackGuardSpan ? lowest - kStackGuardSpan : 0;
+    stackTop = lowest + size;
+  }
+  pthread_attr_destroy(&attributes);
+}
+
+void PrepareDiagnostics() {
+  for (std::size_t i = 0; i < std::size(kConsoleEvents); ++i) {
+    eventLines[i].Prepare({kErrorConsoleEvent, 0, kConsoleEvents[i].name});
+  }
+  accessViolationLine.Prepare({kErrorAccessViolation, 0, ""});
+  stackOverflowLine.Prepare({kErrorStackOverflow, 0, ""});
+  divideByZeroLine.Prepare({kErrorIntegerDivideByZero, 0, ""});
+  FindStackBounds();
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&malloc), &info) != 0) {
+    allocatorModule = info.dli_fbase;
+  }
+  // The first backtrace loads the unwinder; a fault handler must not be the
+  // one to do that.
+  void* frame[1];
+  backtrace(frame, 1);
+}
+
+void HandleConsoleEvent(int signal) {
+  for (std::size_t i = 0; i < std::size(kConsoleEvents); ++i) {
+    if (kConsoleEvents[i].signal != signal) continue;
+    const std::string_view line = eventLines[i].view();
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, line.data(), line.size());
+    _exit(kConsoleEvents[i].status);
+  }
+}
+
+void* FaultingInstruction(void* context) {
+  const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+  return reinterpret_cast<void*>(machine->gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  return reinterpret_cast<void*>(machine->pc);
+#else
+  (void)machine;
+  return nullptr;  // the traceback then starts at the handler
+#endif
+}
+
+bool InsideAllocator(void* pc) {
+  Dl_info info{};
+  return dladdr(pc, &info) != 0 && info.dli_fbase == allocatorModule;
+}
+
+[[noreturn]] void ReportFault(const PreparedLine& line, void* context) {
+  void* const pc = FaultingInstruction(context);
+  void* frames[diagnostics::kMaxTracebackFrames];
+  const int count = diagnostics::CaptureFrames(pc, frames);
+  diagnostics::FixedText text;
+  text.Append(line.view());
+  diagnostics::AppendTraceback(text, {frames, static_cast<std::size_t>(count)},
+                               pc != nullptr, !InsideAllocator(pc));
+  diagnostics::WriteAndExit(text.view(), line.number);
+}
+
+void HandleFault(int signal, siginfo_t* info, void* context) {
+  if (signal == SIGFPE) {
+    // Floating-point traps are masked; any other arithmetic trap keeps the
+    // default action once the faulting instruction runs again.
+    if (info->si_code != FPE_INTDIV) {
+      struct sigaction fallback {};
+      fallback.sa_handler = SIG_DFL;
+      sigaction(SIGFPE, &fallback, nullptr);
+      return;
+    }
+    ReportFault(divideByZeroLine, context);
+  }
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  const bool stackOverflow = address >= stackOverflowLow && address < stackTop;
+  ReportFault(stackOverflow ? stackOverflowLine : accessViolationLine, context);
+}
+
+void InstallHandlers() {
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+
+  // While one handler runs, no other may start and write a second line.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (const ConsoleEvent& event : kConsoleEvents) {
+    sigaddset(&handled, event.signal);
+  }
+  for (int signal : kFaultSignals) sigaddset(&handled, signal);
+
+  struct sigaction action {};
+  action.sa_mask = handled;
+  action.sa_flags = SA_ONSTACK;
+  action.sa_handler = HandleConsoleEvent;
+  for (const ConsoleEvent& event : kConsoleEvents) {
+    sigaction(event.signal, &action, nullptr);
+  }
+  action.sa_flags = SA_ONSTACK | SA_SIGINFO;
+  action.sa_sigaction = HandleFault;
+  for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
+
+  // A write to a pipe whose reader has gone fails with EPIPE and is reported
+  // like any failed write, instead of killing the process silently.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+}  // namespace
+
+void InitializeProcess() {
+  HoldClosedStandardStreams();
+  SetFloatingPointEnvironment();
+  PrepareDiagnostics();
+  InstallHandlers();
+}
+
+void ClearScreen(int fd) {
+  if (!isatty(fd)) return;
+  std::string_view sequence = "\x1b[H\x1b[2J";
+  while (!sequence.empty()) {
+    const ssize_t written = write(fd, sequence.data(), sequence.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    sequence.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void StopProgram() { std::exit(EXIT_SUCCESS); }
+
+}  // namespace quorvel
