@@ -1,0 +1,168 @@
+#include "io/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A scratch folder for printer files, removed afterwards.
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "printer.XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+};
+
+struct OpenCase {
+  const char* what;
+  std::string path;
+  bool createIfMissing;
+  int number;
+};
+
+TEST_F(PrinterTest, FailedOpensMapToTheirErrors) {
+  std::ofstream(dir_ / "plain") << "x";
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink(dir_ / "loop", dir_ / "loop");
+  // A socket file cannot be opened: ENXIO.
+  const fs::path socketPath = dir_ / "socket";
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(),
+               sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address),
+            0);
+
+  const OpenCase cases[] = {
+      {"missing folder", dir_ / "missing" / "out.txt", true, 29},
+      {"file as folder", dir_ / "plain" / "out.txt", true, 29},
+      {"missing device", dir_ / "lp0", false, 29},
+      {"folder", dir_ / "folder", true, 43},
+      {"name too long", dir_ / std::string(300, 'n'), true, 43},
+      {"socket", socketPath, true, 42},
+      {"symlink loop", dir_ / "loop", true, 30},
+  };
+  for (const OpenCase& c : cases) {
+    PrinterConnection printer;
+    const IoStatus status = printer.Open({c.path, c.createIfMissing});
+    ASSERT_FALSE(status.ok()) << c.what;
+    EXPECT_EQ(status.error(), (IoError{c.number, 1, c.path})) << c.what;
+  }
+  close(sock);
+  EXPECT_FALSE(fs::exists(dir_ / "lp0")) << "a device path is never created";
+}
+
+TEST_F(PrinterTest, MissingFileIsCreatedAndReportsAreAppended) {
+  const fs::path path = dir_ / "printer.txt";
+  const mode_t oldMask = umask(022);
+  for (const char* report : {"first\r\n", "second\r\n"}) {
+    PrinterConnection printer;
+    ASSERT_TRUE(printer.Open({path, true}).ok());
+    ASSERT_TRUE(printer.Write(report).ok());
+    ASSERT_TRUE(printer.Write("\f").ok());
+    printer.Close();
+  }
+  umask(oldMask);
+  EXPECT_EQ(ReadWhole(path), "first\r\n\fsecond\r\n\f");
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write |
+                fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(PrinterTest, ExistingDeviceIsAppendedToNotTruncated) {
+  const fs::path path = dir_ / "device";
+  std::ofstream(path) << "kept\n";
+  PrinterConnection printer;
+  ASSERT_TRUE(printer.Open({path, false}).ok());
+  ASSERT_TRUE(printer.Write("added\n").ok());
+  printer.Close();
+  EXPECT_EQ(ReadWhole(path), "kept\nadded\n");
+}
+
+TEST(PrinterWriteTest, FullDeviceFailsTheFirstRecordWith38) {
+  PrinterConnection printer;
+  ASSERT_TRUE(printer.Open({"/dev/full", false}).ok());
+  const IoStatus status = printer.Write("record\r\n");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), (IoError{38, 1, "/dev/full"}));
+}
+
+TEST(PrinterWriteTest, ReadOnlyFileOpensAndFailsEveryRecordWith47) {
+  // sysfs refuses writing this file even to root, but lets anyone read it.
+  const std::string path = "/sys/kernel/notes";
+  if (access(path.c_str(), R_OK) != 0) GTEST_SKIP() << path << " unreadable";
+  PrinterConnection printer;
+  ASSERT_TRUE(printer.Open({path, true}).ok());
+  for (int record = 0; record < 2; ++record) {
+    const IoStatus status = printer.Write("record\r\n");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), (IoError{47, 1, path}));
+  }
+}
+
+// Sets or removes QUORVEL_PRINTER for one test and puts it back afterwards.
+class ScopedPrinterVariable {
+ public:
+  explicit ScopedPrinterVariable(const char* value) {
+    if (const char* old = std::getenv(kName)) old_ = old;
+    if (value)
+      setenv(kName, value, 1);
+    else
+      unsetenv(kName);
+  }
+  ~ScopedPrinterVariable() {
+    if (old_)
+      setenv(kName, old_->c_str(), 1);
+    else
+      unsetenv(kName);
+  }
+
+ private:
+  static constexpr const char* kName = "QUORVEL_PRINTER";
+  std::optional<std::string> old_;
+};
+
+TEST(PrinterDeviceTest, VariableNamesAFileThatMayBeCreated) {
+  ScopedPrinterVariable variable("/tmp/my printer;rm -rf x");
+  const PrinterDevice device = PrinterDeviceFromEnvironment();
+  EXPECT_EQ(device.path, "/tmp/my printer;rm -rf x");
+  EXPECT_TRUE(device.createIfMissing);
+}
+
+TEST(PrinterDeviceTest, UnsetOrEmptyVariableMeansTheParallelPort) {
+  for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+    ScopedPrinterVariable variable(value);
+    const PrinterDevice device = PrinterDeviceFromEnvironment();
+    EXPECT_EQ(device.path, "/dev/lp0");
+    EXPECT_FALSE(device.createIfMissing);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
