@@ -24,6 +24,12 @@ struct ProgramOptions {
   // pipe; stdout is then empty in the result.
   std::optional<std::string> stdoutPath;
   bool closeStdout = false;  // start with descriptor 1 closed
+  bool closeStdin = false;   // start with descriptor 0 closed
+  // Standard output is a pipe whose reading end is already closed.
+  bool stdoutReaderGone = false;
+  // Run as this user and group, with no supplementary groups (the test
+  // process must be root), e.g. to meet file modes that root would bypass.
+  std::optional<std::pair<uid_t, gid_t>> runAs;
 };
 
 struct ProgramResult {
@@ -62,6 +68,40 @@ class ChildProcess {
   pid_t pid_ = -1;
   int inFd_ = -1;
   int outFd_ = -1;
+  int errFd_ = -1;
+  ProgramResult result_;
+};
+
+// A child whose standard input and output are a new pseudo-terminal, its
+// controlling terminal, as in an interactive session. Standard error stays a
+// pipe, so diagnostics are read apart from the screen and after the terminal
+// is gone. options.argv, setEnv and unsetEnv apply; the rest is ignored.
+class TerminalProcess {
+ public:
+  explicit TerminalProcess(const ProgramOptions& options);
+  ~TerminalProcess();
+  TerminalProcess(const TerminalProcess&) = delete;
+  TerminalProcess& operator=(const TerminalProcess&) = delete;
+
+  // Types `bytes` at the terminal: control characters such as Ctrl-C (3)
+  // act as the terminal's keys do.
+  void Type(const std::string& bytes);
+  // Reads the screen until it holds `text`; false on timeout or when the
+  // terminal closed first.
+  bool WaitForScreen(
+      const std::string& text,
+      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+  // Closes the terminal, as closing its window does.
+  void Hangup();
+  // Collects the rest of the screen and standard error, waits. The screen
+  // text lands in stdoutText.
+  ProgramResult Finish();
+
+ private:
+  void ReadScreen(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int masterFd_ = -1;
   int errFd_ = -1;
   ProgramResult result_;
 };

@@ -1,0 +1,377 @@
+// What a user or a calling script sees of the console services: the lines on
+// standard error, the exit status, the screen, the printer's file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace quorvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Driver(const std::string& name) {
+  return std::string(QUORVEL_DRIVER_DIR) + "/" + name;
+}
+
+ProgramOptions Command(std::vector<std::string> argv) {
+  ProgramOptions options;
+  options.argv = std::move(argv);
+  return options;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Checks that `stderrText` is `firstLine`, a traceback header and 1 to 20
+// frame lines; returns the frame lines.
+std::vector<std::string> ExpectSevereReport(const std::string& stderrText,
+                                            const std::string& firstLine) {
+  const std::vector<std::string> lines = Lines(stderrText);
+  EXPECT_FALSE(stderrText.empty() || stderrText.back() != '\n')
+      << "every line ends with LF";
+  if (lines.size() < 3) {
+    ADD_FAILURE() << "no traceback in:\n" << stderrText;
+    return {};
+  }
+  EXPECT_EQ(lines[0], firstLine);
+  std::size_t column = 0;
+  for (const char* title : {"Image", "PC", "Routine", "Line", "Source"}) {
+    column = lines[1].find(title, column);
+    EXPECT_NE(column, std::string::npos) << title << " in " << lines[1];
+  }
+  const std::vector<std::string> frames(lines.begin() + 2, lines.end());
+  EXPECT_LE(frames.size(), 20u);
+  return frames;
+}
+
+// A program that waits at its first prompt: the prompt driver, or the
+// program itself once its dialogue runs.
+struct PromptProgram {
+  std::string path;
+  std::string prompt;  // what stands on the screen while it waits
+};
+
+void PrintTo(const PromptProgram& program, std::ostream* out) {
+  *out << program.path;
+}
+
+class PromptTest : public ::testing::TestWithParam<PromptProgram> {
+ protected:
+  ProgramOptions Options() const { return Command({GetParam().path}); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Driver, PromptTest,
+                         ::testing::Values(PromptProgram{
+                             Driver("prompt_driver"), "Engine horsepower? "}));
+INSTANTIATE_TEST_SUITE_P(Program, PromptTest,
+                         ::testing::Values(PromptProgram{
+                             QUORVEL_BINARY, "Enter car engine horsepower:"}));
+
+struct EventCase {
+  int signal;
+  char key;  // the terminal key that sends it
+  std::string line;
+  int status;
+};
+
+const EventCase kEvents[] = {
+    {SIGINT, '\x03',
+     "pelmor: error (200): program aborting due to control-C event\n", 0},
+    {SIGQUIT, '\x1c',
+     "pelmor: error (200): program aborting due to control-BREAK event\n", 1},
+    {SIGHUP, 0,
+     "pelmor: error (200): program aborting due to window-CLOSE event\n", 2},
+};
+
+TEST_P(PromptTest, SignalAtThePromptEndsWithTheEventLineAndStatus) {
+  for (const EventCase& event : kEvents) {
+    ChildProcess child(Options());
+    ASSERT_TRUE(child.WaitForOutput(GetParam().prompt)) << event.line;
+    child.Signal(event.signal);
+    const ProgramResult result = child.Finish();
+    EXPECT_EQ(result.stderrText, event.line);
+    EXPECT_EQ(result.exitStatus, event.status) << event.line;
+    EXPECT_EQ(result.termSignal, 0) << event.line;
+  }
+}
+
+TEST_P(PromptTest, TerminalKeysAndClosingTheTerminalAreTheEvents) {
+  for (const EventCase& event : kEvents) {
+    TerminalProcess terminal(Options());
+    ASSERT_TRUE(terminal.WaitForScreen(GetParam().prompt)) << event.line;
+    if (event.key != 0) {
+      terminal.Type(std::string(1, event.key));
+    } else {
+      terminal.Hangup();
+    }
+    const ProgramResult result = terminal.Finish();
+    EXPECT_EQ(result.stderrText, event.line);
+    EXPECT_EQ(result.exitStatus, event.status) << event.line;
+  }
+}
+
+TEST_P(PromptTest, EndOfInputIsError24WithATraceback) {
+  const ProgramResult result = RunProgram(Options());
+  ExpectSevereReport(
+      result.stderrText,
+      "pelmor: severe (24): end-of-file during read, unit -4, file CONIN$");
+  EXPECT_EQ(result.exitStatus, 24);
+}
+
+struct StreamCase {
+  const char* what;
+  void (*arrange)(ProgramOptions&);
+  std::string line;
+  int status;
+};
+
+TEST_P(PromptTest, FailingStandardStreamsAreSevereErrors) {
+  const std::string writeFailed =
+      "pelmor: severe (38): error during write, unit -1, file CONOUT$";
+  const StreamCase cases[] = {
+      {"stdout closed", [](ProgramOptions& o) { o.closeStdout = true; },
+       writeFailed, 38},
+      {"stdout full", [](ProgramOptions& o) { o.stdoutPath = "/dev/full"; },
+       writeFailed, 38},
+      {"stdout reader gone",
+       [](ProgramOptions& o) { o.stdoutReaderGone = true; }, writeFailed, 38},
+      {"stdin closed", [](ProgramOptions& o) { o.closeStdin = true; },
+       "pelmor: severe (39): error during read, unit -4, file CONIN$", 39},
+  };
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramOptions options = Options();
+    c.arrange(options);
+    const ProgramResult result = RunProgram(options);
+    EXPECT_EQ(result.termSignal, 0);
+    ExpectSevereReport(result.stderrText, c.line);
+    EXPECT_EQ(result.exitStatus, c.status);
+  }
+}
+
+TEST(StopProgramTest, AnsweredPromptEndsWithStatusZeroAndNoDiagnostic) {
+  ProgramOptions options = Command({Driver("prompt_driver")});
+  options.input = "300\n";
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.stderrText, "");
+  EXPECT_EQ(result.stdoutText, "Engine horsepower? ");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(StartupTest, RoundsToNearestAndStopsOnNoFloatingPointException) {
+  // The driver starts from rounding downward with every exception trapping.
+  const ProgramResult result = RunProgram(Command({Driver("fp_driver")}));
+  EXPECT_EQ(result.stdoutText,
+            "third=3eaaaaab divide=inf invalid=nan overflow=inf");
+  EXPECT_EQ(result.stderrText, "");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(TracebackTest, ShowsTheInnermostTwentyCallsFromTheFailingRoutine) {
+  const ProgramResult result =
+      RunProgram(Command({Driver("traceback_driver"), "30"}));
+  const std::vector<std::string> frames = ExpectSevereReport(
+      result.stderrText,
+      "pelmor: severe (59): list-directed I/O syntax error, unit -5, file "
+      "Internal List-Directed Read");
+  ASSERT_EQ(frames.size(), 20u);
+  EXPECT_NE(frames[0].find("traceback_driver::Fail()"), std::string::npos)
+      << frames[0];
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    EXPECT_NE(frames[i].find("traceback_driver::Descend(int)"),
+              std::string::npos)
+        << frames[i];
+  }
+  EXPECT_EQ(result.exitStatus, 59);
+}
+
+TEST(TracebackTest, ShallowStackShowsEveryCallInnermostFirst) {
+  const ProgramResult result =
+      RunProgram(Command({Driver("traceback_driver"), "0"}));
+  const std::vector<std::string> frames = ExpectSevereReport(
+      result.stderrText,
+      "pelmor: severe (59): list-directed I/O syntax error, unit -5, file "
+      "Internal List-Directed Read");
+  ASSERT_GE(frames.size(), 2u);
+  EXPECT_LT(frames.size(), 20u);
+  // The report's own frames are left out: the failing routine comes first.
+  EXPECT_EQ(frames[0].rfind("traceback_driver ", 0), 0u)
+      << "image name: " << frames[0];
+  EXPECT_NE(frames[0].find("traceback_driver::Fail()"), std::string::npos)
+      << frames[0];
+  EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const auto& frame) {
+    return frame.find(" main ") != std::string::npos;
+  })) << "the outer calls follow";
+}
+
+struct FaultCase {
+  const char* fault;
+  std::string line;
+  const char* routine;
+  int status;
+};
+
+TEST(HardwareFaultTest, FaultsAreSevereErrorsWithTheirNumbers) {
+  const FaultCase cases[] = {
+      {"access", "pelmor: severe (157): Program Exception - access violation",
+       "fault_driver::WriteThroughBadPointer()", 157},
+      {"stack", "pelmor: severe (170): Program Exception - stack overflow",
+       "fault_driver::Recurse(int)", 170},
+      {"divide",
+       "pelmor: severe (164): Program Exception - integer divide by zero",
+       "fault_driver::Divide(int)", 164},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const ProgramResult result =
+        RunProgram(Command({Driver("fault_driver"), c.fault}));
+    EXPECT_EQ(result.termSignal, 0);
+    const std::vector<std::string> frames =
+        ExpectSevereReport(result.stderrText, c.line);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NE(frames[0].find(c.routine), std::string::npos) << frames[0];
+    EXPECT_EQ(result.exitStatus, c.status);
+  }
+}
+
+TEST(ClearScreenTest, TerminalReceivesTheClearingSequence) {
+  TerminalProcess terminal(Command({Driver("clear_driver")}));
+  const ProgramResult result = terminal.Finish();
+  EXPECT_EQ(result.stdoutText, "before\x1b[H\x1b[2Jafter");
+  EXPECT_EQ(result.stderrText, "");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+TEST(ClearScreenTest, PipeReceivesNothingForTheClearing) {
+  const ProgramResult result = RunProgram(Command({Driver("clear_driver")}));
+  EXPECT_EQ(result.stdoutText, "beforeafter");
+  EXPECT_EQ(result.stderrText, "");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
+// A scratch folder that an unprivileged user can enter, holding a copy of
+// the print driver that such a user may run.
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = fs::temp_directory_path() / "printer.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    driver_ = dir_ / "print_driver";
+    fs::copy_file(Driver("print_driver"), driver_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ProgramResult Print(const char* printer, int records,
+                      bool unprivileged = false) {
+    ProgramOptions options = Command({driver_, std::to_string(records)});
+    if (printer != nullptr) {
+      options.setEnv = {{"QUORVEL_PRINTER", printer}};
+    } else {
+      options.unsetEnv = {"QUORVEL_PRINTER"};
+    }
+    if (unprivileged && geteuid() == 0) options.runAs = {{65534, 65534}};
+    return RunProgram(options);
+  }
+
+  fs::path dir_;
+  std::string driver_;
+};
+
+struct PrintFailureCase {
+  const char* what;
+  std::string path;
+  bool unprivileged;
+  std::string line;
+  int status;
+  const char* screen;  // what reached standard output
+};
+
+TEST_F(PrinterTest, FailuresEndWithTheirErrorOnUnit1) {
+  const std::string missing = dir_ / "missing" / "printer.txt";
+  const std::string readOnly = dir_ / "read-only.txt";
+  std::ofstream(readOnly) << "kept\n";
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read |
+                                fs::perms::others_read);
+  const PrintFailureCase cases[] = {
+      {"missing folder", missing, false,
+       "pelmor: severe (29): file not found, unit 1, file " + missing, 29, ""},
+      {"folder", dir_, false,
+       "pelmor: severe (43): file name specification error, unit 1, file " +
+           dir_.string(),
+       43, ""},
+      {"full device", "/dev/full", false,
+       "pelmor: severe (38): error during write, unit 1, file /dev/full", 38,
+       "printing\r\n"},
+      {"read-only file", readOnly, true,
+       "pelmor: severe (47): write to READONLY file, unit 1, file " + readOnly,
+       47, "printing\r\n"},
+  };
+  for (const PrintFailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result = Print(c.path.c_str(), 3, c.unprivileged);
+    ExpectSevereReport(result.stderrText, c.line);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(result.stdoutText, c.screen);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+  EXPECT_EQ(ReadFile(readOnly), "kept\n");
+}
+
+TEST_F(PrinterTest, NewFileIsCreatedAndReportsFollowEachOther) {
+  const std::string path = dir_ / "printer.txt";
+  for (int report = 0; report < 2; ++report) {
+    const ProgramResult result = Print(path.c_str(), 2);
+    EXPECT_EQ(result.stdoutText, "printing\r\n");
+    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  EXPECT_EQ(ReadFile(path), "record 1\r\nrecord 2\r\nrecord 1\r\nrecord 2\r\n");
+}
+
+TEST_F(PrinterTest, PrinterNeverTakesTheClosedStandardOutputsPlace) {
+  const std::string path = dir_ / "printer.txt";
+  ProgramOptions options = Command({driver_, "2"});
+  options.setEnv = {{"QUORVEL_PRINTER", path}};
+  options.closeStdout = true;
+  const ProgramResult result = RunProgram(options);
+  ExpectSevereReport(
+      result.stderrText,
+      "pelmor: severe (38): error during write, unit -1, file CONOUT$");
+  EXPECT_EQ(result.exitStatus, 38);
+  EXPECT_EQ(ReadFile(path), "") << "console text went to the printer";
+}
+
+TEST_F(PrinterTest, AbsentParallelPortIsFileNotFoundAndIsNotCreated) {
+  if (fs::exists("/dev/lp0")) GTEST_SKIP() << "this machine has /dev/lp0";
+  for (const char* variable : {static_cast<const char*>(nullptr), ""}) {
+    const ProgramResult result = Print(variable, 3);
+    ExpectSevereReport(result.stderrText,
+                       "pelmor: severe (29): file not found, unit 1, file "
+                       "/dev/lp0");
+    EXPECT_EQ(result.exitStatus, 29);
+    EXPECT_FALSE(fs::exists("/dev/lp0"));
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
