@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "program_runner.h"
@@ -70,6 +71,11 @@ const Session kSessions[] = {
      "List-Directed Read",
      64, false},
 };
+
+// Test names and failure messages show a session by its name.
+void PrintTo(const Session& session, std::ostream* out) {
+  *out << session.name;
+}
 
 bool Updating() { return std::getenv("QUORVEL_UPDATE_GOLDEN") != nullptr; }
 
