@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/motion_law.h"
+
 namespace quorvel {
 namespace {
 
@@ -10,13 +12,15 @@ namespace {
 // depend on this split, so each expression casts its first operand to
 // double and is evaluated left to right as written.
 
-constexpr float kGravity = 32.2f;
-constexpr float kPercent = 100.0f;
-constexpr float kPowerPerHorsepower = 550.0f;
-constexpr float kSqrt2200 = 46.904156f;
-constexpr float kSqrt550 = 23.452078f;
-constexpr float kSqrt2 = 1.4142135f;
-constexpr float kTwoSqrt2 = 2.828427f;
+using motion_law::FormVehicleTerms;
+using motion_law::kFeetPerSecondToMph;
+using motion_law::kPowerPerHorsepower;
+using motion_law::kSqrt2;
+using motion_law::kSqrt2200;
+using motion_law::kSqrt550;
+using motion_law::kTwoSqrt2;
+using motion_law::VehicleTerms;
+
 constexpr double kTimeExponent = 1.5;
 // The time step is the float nearest 1 ms, added to a double time.
 constexpr float kTimeStep = 0.001f;
@@ -27,7 +31,6 @@ constexpr double kEighth = 0.125;
 constexpr float kSixtyMph = 88.0f;            // ft/s
 constexpr float kEightyMph = 352.0f / 3.0f;   // ft/s
 constexpr float kHundredMph = 440.0f / 3.0f;  // ft/s
-constexpr float kFeetPerSecondToMph = 15.0f / 22.0f;
 constexpr float kHalf = 0.5f;
 
 // The per-call constants of the motion law.
@@ -48,16 +51,14 @@ struct LawTerms {
 
 LawTerms FormLawTerms(const VehicleSpec& vehicle, float frontalArea,
                       const FixedValues& fixed) {
+  const VehicleTerms vehicleTerms =
+      FormVehicleTerms(vehicle, frontalArea, fixed);
+  const float m = vehicleTerms.m;
+  const float Pe = vehicleTerms.Pe;
   LawTerms terms;
-  const float m =
-      static_cast<float>(static_cast<double>(vehicle.weightPounds) / kGravity);
-  const float Pe = static_cast<float>(static_cast<double>(vehicle.horsepower) *
-                                      fixed.drivetrainEfficiency / kPercent);
   terms.m = m;
   terms.Pe = Pe;
-  terms.k =
-      static_cast<float>(static_cast<double>(frontalArea) *
-                         vehicle.dragCoefficient * fixed.airDensityFactor);
+  terms.k = vehicleTerms.k;
   terms.P = static_cast<float>(static_cast<double>(Pe) * kPowerPerHorsepower);
   terms.M6 = static_cast<float>(static_cast<double>(m) * m * 6.0f);
   terms.M2 = static_cast<float>(static_cast<double>(m) * m * 2.0f);

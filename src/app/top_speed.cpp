@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/motion_law.h"
+
 namespace quorvel {
 namespace {
 
@@ -10,31 +12,25 @@ namespace {
 // is double. Each expression casts its first operand to double and is
 // evaluated left to right as written.
 
-constexpr float kGravity = 32.2f;
-constexpr float kPercent = 100.0f;
-constexpr float kPowerPerHorsepower = 550.0f;
+using motion_law::FormVehicleTerms;
+using motion_law::kFeetPerSecondToMph;
+using motion_law::kPowerPerHorsepower;
+using motion_law::kSqrt2;
+using motion_law::kSqrt2200;
+using motion_law::kSqrt550;
+using motion_law::kTwoSqrt2;
+
 // 2 * 550: the speed law's maximum lies where t^3 = m^3 / (1100 Pe k^2).
 constexpr float kPeakPowerFactor = 1100.0f;
 constexpr float kOneThird = 1.0f / 3.0f;
 constexpr float kTimeExponent = 1.5f;
-constexpr float kSqrt2200 = 46.904156f;
-constexpr float kSqrt550 = 23.452078f;
-constexpr float kSqrt2 = 1.4142135f;
-constexpr float kTwoSqrt2 = 2.828427f;
 constexpr float kEighth = 0.125f;
-constexpr float kFeetPerSecondToMph = 15.0f / 22.0f;
 
 }  // namespace
 
 void EstimateTopSpeed(const VehicleSpec& vehicle, float frontalArea,
                       const FixedValues& fixed, RunResults& results) {
-  const float m =
-      static_cast<float>(static_cast<double>(vehicle.weightPounds) / kGravity);
-  const float Pe = static_cast<float>(static_cast<double>(vehicle.horsepower) *
-                                      fixed.drivetrainEfficiency / kPercent);
-  const float k =
-      static_cast<float>(static_cast<double>(frontalArea) *
-                         vehicle.dragCoefficient * fixed.airDensityFactor);
+  const auto [m, Pe, k] = FormVehicleTerms(vehicle, frontalArea, fixed);
   const float Mq = static_cast<float>(static_cast<double>(m) * m);
   // Time at which the drag-corrected speed peaks, s.
   const float T = static_cast<float>(
