@@ -7,42 +7,16 @@
 #include <cstdint>
 
 #include "app/acceleration_run.h"
-#include "app/main_loop.h"
+#include "app/testing/sample_vehicles.h"
 #include "app/vehicle.h"
 #include "benchmark/benchmark.h"
 
 namespace quorvel {
 namespace {
 
-VehicleSpec DefaultVehicle() {
-  return {.horsepower = 345.0f,
-          .dragCoefficient = 0.29f,
-          .weightPounds = 3400.0f,
-          .grillArea = 9.72f,
-          .windshieldArea = 13.61f,
-          .windshieldAngle = 22.0f,
-          .wheelspinTime = 1.0f,
-          .availableShifts = 5,
-          .quarterMileShifts = 2};
-}
-
-// The slowest vehicle the entry accepts: the longest run.
-VehicleSpec SlowestVehicle() {
-  return {.horsepower = 125.0f,
-          .dragCoefficient = 0.40f,
-          .weightPounds = 4500.0f,
-          .grillArea = 20.0f,
-          .windshieldArea = 20.0f,
-          .windshieldAngle = 45.0f,
-          .wheelspinTime = 3.0f,
-          .availableShifts = 5,
-          .quarterMileShifts = 4};
-}
-
-float FrontalAreaOf(const VehicleSpec& vehicle) {
-  return FrontalArea(vehicle.windshieldAngle, vehicle.windshieldArea,
-                     vehicle.grillArea);
-}
+using testing::DefaultVehicle;
+using testing::FrontalAreaOf;
+using testing::SlowestVehicle;
 
 void BM_SimulateAcceleration(benchmark::State& state, VehicleSpec vehicle) {
   const float frontalArea = FrontalAreaOf(vehicle);

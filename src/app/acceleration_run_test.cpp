@@ -1,71 +1,22 @@
 #include "app/acceleration_run.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "app/main_loop.h"
+#include "app/testing/sample_vehicles.h"
 #include "app/vehicle.h"
 #include "gtest/gtest.h"
 
 namespace quorvel {
 namespace {
 
-// A figure as the report prints it: the float rounded correctly to as many
-// decimals as `expected` shows.
-std::string AsPrinted(float value, const std::string& expected) {
-  const std::size_t point = expected.find('.');
-  const int decimals = point == std::string::npos
-                           ? 0
-                           : static_cast<int>(expected.size() - point - 1);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals,
-                static_cast<double>(value));
-  return text;
-}
-
-VehicleSpec DefaultVehicle() {
-  return {.horsepower = 345.0f,
-          .dragCoefficient = 0.29f,
-          .weightPounds = 3400.0f,
-          .grillArea = 9.72f,
-          .windshieldArea = 13.61f,
-          .windshieldAngle = 22.0f,
-          .wheelspinTime = 1.0f,
-          .availableShifts = 5,
-          .quarterMileShifts = 2};
-}
-
-VehicleSpec SlowestVehicle() {
-  return {.horsepower = 125.0f,
-          .dragCoefficient = 0.40f,
-          .weightPounds = 4500.0f,
-          .grillArea = 20.0f,
-          .windshieldArea = 20.0f,
-          .windshieldAngle = 45.0f,
-          .wheelspinTime = 3.0f,
-          .availableShifts = 5,
-          .quarterMileShifts = 4};
-}
-
-VehicleSpec LightVehicle(std::int32_t quarterMileShifts) {
-  return {.horsepower = 1000.0f,
-          .dragCoefficient = 0.20f,
-          .weightPounds = 1500.0f,
-          .grillArea = 2.0f,
-          .windshieldArea = 2.0f,
-          .windshieldAngle = 20.0f,
-          .wheelspinTime = 1.0f,
-          .availableShifts = 5,
-          .quarterMileShifts = quarterMileShifts};
-}
-
-float FrontalAreaOf(const VehicleSpec& vehicle) {
-  return FrontalArea(vehicle.windshieldAngle, vehicle.windshieldArea,
-                     vehicle.grillArea);
-}
+using testing::AsPrinted;
+using testing::DefaultVehicle;
+using testing::FrontalAreaOf;
+using testing::LightVehicle;
+using testing::SlowestVehicle;
 
 // All twelve result fields, so that a test can see which ones a run wrote.
 constexpr float RunResults::*kRunFields[] = {

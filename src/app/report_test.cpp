@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/acceleration_run.h"
-#include "app/main_loop.h"
+#include "app/testing/sample_vehicles.h"
 #include "app/top_speed.h"
 #include "io/testing/console_doubles.h"
 
@@ -17,6 +17,8 @@ namespace quorvel {
 namespace {
 
 using testing::CapturingTarget;
+using testing::DefaultVehicle;
+using testing::FrontalAreaOf;
 using testing::StringSource;
 
 std::string ReadWholeFile(const std::string& path) {
@@ -24,14 +26,9 @@ std::string ReadWholeFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-VehicleSpec DefaultVehicle() {
-  return {345.0f, 0.29f, 3400.0f, 9.72f, 13.61f, 22.0f, 1.0f, 5, 2};
-}
-
 RunResults ResultsOf(const VehicleSpec& vehicle) {
   const FixedValues fixed;
-  const float frontalArea = FrontalArea(
-      vehicle.windshieldAngle, vehicle.windshieldArea, vehicle.grillArea);
+  const float frontalArea = FrontalAreaOf(vehicle);
   RunResults results;
   std::int32_t stepCount = 0;
   bool noSolution = false;

@@ -1,40 +1,21 @@
 #include "app/top_speed.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/main_loop.h"
+#include "app/testing/sample_vehicles.h"
 #include "app/vehicle.h"
 #include "gtest/gtest.h"
 
 namespace quorvel {
 namespace {
 
-// A value as the report prints it: rounded correctly to as many decimals as
-// `expected` shows.
-std::string AsPrinted(double value, const std::string& expected) {
-  const std::size_t point = expected.find('.');
-  const int decimals = point == std::string::npos
-                           ? 0
-                           : static_cast<int>(expected.size() - point - 1);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-VehicleSpec DefaultVehicle() {
-  return {.horsepower = 345.0f,
-          .dragCoefficient = 0.29f,
-          .weightPounds = 3400.0f,
-          .grillArea = 9.72f,
-          .windshieldArea = 13.61f,
-          .windshieldAngle = 22.0f,
-          .wheelspinTime = 1.0f,
-          .availableShifts = 5,
-          .quarterMileShifts = 2};
-}
+using testing::AsPrinted;
+using testing::DefaultVehicle;
+using testing::FrontalAreaOf;
+using testing::LightVehicle;
+using testing::SlowestVehicle;
 
 VehicleSpec DefaultWith(float horsepower, std::int32_t availableShifts) {
   VehicleSpec vehicle = DefaultVehicle();
@@ -42,11 +23,6 @@ VehicleSpec DefaultWith(float horsepower, std::int32_t availableShifts) {
   vehicle.availableShifts = availableShifts;
   vehicle.quarterMileShifts = availableShifts - 1;
   return vehicle;
-}
-
-float FrontalAreaOf(const VehicleSpec& vehicle) {
-  return FrontalArea(vehicle.windshieldAngle, vehicle.windshieldArea,
-                     vehicle.grillArea);
 }
 
 struct TopSpeedCase {
@@ -75,36 +51,10 @@ TEST(EstimateTopSpeedTest, GivesTheKnownFigures) {
        nullptr},
       {"1000 hp", DefaultWith(1000.0f, 5), "248.81", nullptr, "7166.73",
        nullptr, "25.25"},
-      {"slowest vehicle",
-       {.horsepower = 125.0f,
-        .dragCoefficient = 0.40f,
-        .weightPounds = 4500.0f,
-        .grillArea = 20.0f,
-        .windshieldArea = 20.0f,
-        .windshieldAngle = 45.0f,
-        .wheelspinTime = 3.0f,
-        .availableShifts = 5,
-        .quarterMileShifts = 4},
-       "84.62",
-       "37.42",
-       "2984.72",
-       "210.34",
-       nullptr},
-      {"light vehicle",
-       {.horsepower = 1000.0f,
-        .dragCoefficient = 0.20f,
-        .weightPounds = 1500.0f,
-        .grillArea = 2.0f,
-        .windshieldArea = 2.0f,
-        .windshieldAngle = 20.0f,
-        .wheelspinTime = 1.0f,
-        .availableShifts = 5,
-        .quarterMileShifts = 1},
-       "497.73",
-       "49.08",
-       "25311.09",
-       "286.06",
-       nullptr},
+      {"slowest vehicle", SlowestVehicle(), "84.62", "37.42", "2984.72",
+       "210.34", nullptr},
+      {"light vehicle", LightVehicle(1), "497.73", "49.08", "25311.09",
+       "286.06", nullptr},
   };
   const FixedValues fixed;
   for (const TopSpeedCase& c : cases) {
