@@ -11,6 +11,10 @@
 
 namespace quorvel {
 
+// Writes every byte of `bytes` to `fd`, retrying short writes and EINTR.
+// False when a write fails or makes no progress.
+bool WriteFully(int fd, std::string_view bytes);
+
 class FdRecordTarget : public RecordTarget {
  public:
   // `unit` and `file` name the target in the error of a failed write.

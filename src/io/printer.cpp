@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "io/fd_record_target.h"
+
 namespace quorvel {
 namespace {
 
@@ -80,12 +82,8 @@ IoStatus PrinterConnection::Open(const PrinterDevice& device) {
 
 IoStatus PrinterConnection::Write(std::string_view bytes) {
   if (readOnly_) return IoError{kErrorWriteToReadOnly, kPrinterUnit, path_};
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    // A write that makes no progress would be retried forever: it fails too.
-    if (written <= 0) return IoError{kErrorDuringWrite, kPrinterUnit, path_};
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (!WriteFully(fd_, bytes)) {
+    return IoError{kErrorDuringWrite, kPrinterUnit, path_};
   }
   return {};
 }
