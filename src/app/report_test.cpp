@@ -1,8 +1,10 @@
 #include "app/report.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -168,6 +170,37 @@ TEST_F(ReportTest, PrinterFailuresNameUnitOneAndThePath) {
     EXPECT_EQ(status.error(), (IoError{c.error, kPrinterUnit, c.path}));
   }
   EXPECT_TRUE(output.writes.empty());
+}
+
+// A printer that fills up in the middle of the report: the write fails with
+// error 38 and what was printed before stays printed. The file size limit
+// makes the printer file full after `limit` bytes.
+TEST_F(ReportTest, PrinterThatFillsUpKeepsTheRecordsAlreadyPrinted) {
+  CapturingTarget output;
+  Console console = MakeConsole(output, {printerPath_, true});
+  const VehicleSpec vehicle = DefaultVehicle();
+  const RunResults results = ResultsOf(vehicle);
+  ASSERT_TRUE(
+      WriteReport(ReportTarget::kPrinter, console, vehicle, results).ok());
+  const std::string fullCopy = ReadWholeFile(printerPath_);
+  ASSERT_EQ(std::remove(printerPath_.c_str()), 0);
+
+  constexpr rlim_t kLimit = 500;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const IoStatus status =
+      WriteReport(ReportTarget::kPrinter, console, vehicle, results);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(),
+            (IoError{kErrorDuringWrite, kPrinterUnit, printerPath_}));
+  EXPECT_EQ(ReadWholeFile(printerPath_), fullCopy.substr(0, kLimit));
 }
 
 }  // namespace
