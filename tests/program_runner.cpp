@@ -36,6 +36,43 @@ bool ReadSome(int& fd, std::string& into) {
   return false;
 }
 
+// Reads the child's output and error descriptors into `result` until the
+// output holds `text` (true), or, for an empty `text`, until both are closed
+// (true); false when `timeout` passes first or the output closes before
+// `text` shows.
+bool CollectOutput(int& outFd, int& errFd, ProgramResult& result,
+                   const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (text.empty()) {
+      if (outFd < 0 && errFd < 0) return true;
+    } else {
+      if (result.stdoutText.find(text) != std::string::npos) return true;
+      if (outFd < 0) return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    // poll() passes over a closed (negative) descriptor.
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+    if (fds[0].revents) ReadSome(outFd, result.stdoutText);
+    if (fds[1].revents) ReadSome(errFd, result.stderrText);
+  }
+}
+
+// Waits for the child and records how it ended.
+void Reap(pid_t& pid, ProgramResult& result) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.termSignal = WTERMSIG(status);
+}
+
+// How long Finish waits for a child to close its outputs.
+constexpr std::chrono::milliseconds kFinishTimeout(60000);
+
 }  // namespace
 
 ChildProcess::ChildProcess(const ProgramOptions& options) {
@@ -133,38 +170,15 @@ void ChildProcess::CloseInput() {
 
 bool ChildProcess::WaitForOutput(const std::string& text,
                                  std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (result_.stdoutText.find(text) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || outFd_ < 0) return false;
-    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
-    if (fds[0].revents) ReadSome(outFd_, result_.stdoutText);
-    if (fds[1].revents) ReadSome(errFd_, result_.stderrText);
-  }
-  return true;
+  return CollectOutput(outFd_, errFd_, result_, text, timeout);
 }
 
 void ChildProcess::Signal(int signal) { kill(pid_, signal); }
 
-void ChildProcess::Drain(int timeoutMs) {
-  while (outFd_ >= 0 || errFd_ >= 0) {
-    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    if (poll(fds, 2, timeoutMs) <= 0) return;
-    if (fds[0].revents) ReadSome(outFd_, result_.stdoutText);
-    if (fds[1].revents) ReadSome(errFd_, result_.stderrText);
-  }
-}
-
 ProgramResult ChildProcess::Finish() {
   CloseInput();
-  Drain(60000);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  if (WIFEXITED(status)) result_.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result_.termSignal = WTERMSIG(status);
+  CollectOutput(outFd_, errFd_, result_, "", kFinishTimeout);
+  Reap(pid_, result_);
   return result_;
 }
 
@@ -216,18 +230,8 @@ void TerminalProcess::Type(const std::string& bytes) {
 
 bool TerminalProcess::WaitForScreen(const std::string& text,
                                     std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (result_.stdoutText.find(text) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || masterFd_ < 0) return false;
-    pollfd fds[2] = {{masterFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
-    // Once the child is gone the master reports EIO: the screen is closed.
-    if (fds[0].revents) ReadSome(masterFd_, result_.stdoutText);
-    if (fds[1].revents) ReadSome(errFd_, result_.stderrText);
-  }
-  return true;
+  // Once the child is gone the master reports EIO: the screen is closed.
+  return CollectOutput(masterFd_, errFd_, result_, text, timeout);
 }
 
 void TerminalProcess::Hangup() {
@@ -235,22 +239,9 @@ void TerminalProcess::Hangup() {
   masterFd_ = -1;
 }
 
-void TerminalProcess::ReadScreen(int timeoutMs) {
-  while (masterFd_ >= 0 || errFd_ >= 0) {
-    pollfd fds[2] = {{masterFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-    if (poll(fds, 2, timeoutMs) <= 0) return;
-    if (fds[0].revents) ReadSome(masterFd_, result_.stdoutText);
-    if (fds[1].revents) ReadSome(errFd_, result_.stderrText);
-  }
-}
-
 ProgramResult TerminalProcess::Finish() {
-  ReadScreen(60000);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  if (WIFEXITED(status)) result_.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result_.termSignal = WTERMSIG(status);
+  CollectOutput(masterFd_, errFd_, result_, "", kFinishTimeout);
+  Reap(pid_, result_);
   return result_;
 }
 

@@ -63,8 +63,6 @@ class ChildProcess {
   pid_t pid() const { return pid_; }
 
  private:
-  void Drain(int timeoutMs);
-
   pid_t pid_ = -1;
   int inFd_ = -1;
   int outFd_ = -1;
@@ -98,8 +96,6 @@ class TerminalProcess {
   ProgramResult Finish();
 
  private:
-  void ReadScreen(int timeoutMs);
-
   pid_t pid_ = -1;
   int masterFd_ = -1;
   int errFd_ = -1;

@@ -33,7 +33,7 @@ constexpr Message kMessages[] = {
     {kErrorDuringWrite, "error during write, unit %d, file %s"},
     {kErrorDuringRead, "error during read, unit %d, file %s"},
     {kErrorNoSuchDevice, "no such device, unit %d, file %s"},
-    {kErrorFileNameSpecification,
+    {kErrorBadFileName,
      "file name specification error, unit %d, file %s"},
     {kErrorWriteToReadOnly, "write to READONLY file, unit %d, file %s"},
     {kErrorSyntax, "list-directed I/O syntax error, unit %d, file %s"},

@@ -31,7 +31,7 @@ int OpenFailureNumber(int error) {
     case ENAMETOOLONG:
     case EINVAL:
     case EISDIR:
-      return kErrorFileNameSpecification;
+      return kErrorBadFileName;
     default:
       return kErrorOpenFailure;
   }
