@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "io/testing/scratch_printer.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
@@ -90,18 +91,9 @@ void CompareWithGolden(const std::string& actual, const std::string& file) {
 
 class SessionTest : public ::testing::TestWithParam<Session> {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/quorvel-session-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    std::remove(PrinterPath().c_str());
-    rmdir(folder_.c_str());
-  }
-  std::string PrinterPath() const { return folder_ + "/printer"; }
+  std::string PrinterPath() const { return printer_.path(); }
 
-  std::string folder_;
+  ScratchPrinter printer_;
 };
 
 TEST_P(SessionTest, MatchesItsTranscript) {

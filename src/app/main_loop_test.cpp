@@ -8,6 +8,7 @@
 #include "app/vehicle.h"
 #include "gtest/gtest.h"
 #include "io/testing/console_doubles.h"
+#include "io/testing/scratch_printer.h"
 
 namespace quorvel {
 namespace {
@@ -46,16 +47,7 @@ TEST(FrontalAreaTest, ProjectsTheWindshieldOntoTheGrill) {
 // clearing of the screen shows in the captured output as "<clear>".
 class RunMainLoopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/quorvel-loop-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    std::remove(PrinterPath().c_str());
-    rmdir(folder_.c_str());
-  }
-  std::string PrinterPath() const { return folder_ + "/printer"; }
+  std::string PrinterPath() const { return printer_.path(); }
 
   IoStatus Run(const std::string& input, const FixedValues& fixed = {}) {
     testing::StringSource source(input);
@@ -67,7 +59,7 @@ class RunMainLoopTest : public ::testing::Test {
   }
 
   testing::CapturingTarget output_;
-  std::string folder_;
+  testing::ScratchPrinter printer_;
 };
 
 const std::string kDefaults(9, '\n');

@@ -14,6 +14,7 @@
 #include "app/testing/sample_vehicles.h"
 #include "app/top_speed.h"
 #include "io/testing/console_doubles.h"
+#include "io/testing/scratch_printer.h"
 
 namespace quorvel {
 namespace {
@@ -44,25 +45,14 @@ RunResults ResultsOf(const VehicleSpec& vehicle) {
 // fresh temporary folder.
 class ReportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/quorvel-report-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    printerPath_ = folder_ + "/printer";
-  }
-  void TearDown() override {
-    std::remove(printerPath_.c_str());
-    rmdir(folder_.c_str());
-  }
-
   Console MakeConsole(RecordTarget& output, PrinterDevice printer) {
     return Console{input_, output, [] {}, std::move(printer)};
   }
 
   StringSource source_{""};
   LineReader input_{source_};
-  std::string folder_;
-  std::string printerPath_;
+  testing::ScratchPrinter printer_;
+  const std::string printerPath_ = printer_.path();
 };
 
 TEST_F(ReportTest, ConsoleCopyOfTheDefaultVehicleMatchesTheGoldenReport) {
@@ -160,7 +150,7 @@ TEST_F(ReportTest, PrinterFailuresNameUnitOneAndThePath) {
   };
   const Case cases[] = {
       {"/dev/full", kErrorDuringWrite},
-      {folder_ + "/missing/printer", kErrorFileNotFound},
+      {printer_.folder() + "/missing/printer", kErrorFileNotFound},
   };
   for (const Case& c : cases) {
     Console console = MakeConsole(output, {c.path, true});
