@@ -1,19 +1,18 @@
-#include "app/top_speed.h"
+#include "model/top_speed.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-#include "app/testing/sample_vehicles.h"
-#include "app/vehicle.h"
-#include "gtest/gtest.h"
+#include "model/frontal_area.h"
+#include "model/parameters.h"
+#include "model/testing/sample_vehicles.h"
 
 namespace quorvel {
 namespace {
 
 using testing::AsPrinted;
-using testing::DefaultVehicle;
-using testing::FrontalAreaOf;
 using testing::LightVehicle;
 using testing::SlowestVehicle;
 
@@ -59,55 +58,28 @@ TEST(EstimateTopSpeedTest, GivesTheKnownFigures) {
   const FixedValues fixed;
   for (const TopSpeedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RunResults results;
-    EstimateTopSpeed(c.vehicle, FrontalAreaOf(c.vehicle), fixed, results);
+    const TopSpeedFigures figures =
+        EstimateTopSpeed(c.vehicle, FrontalArea(c.vehicle), fixed);
 
-    const std::pair<float, const char*> figures[] = {
-        {results.topSpeed, c.topSpeed},
-        {results.topSpeedTime, c.topSpeedTime},
-        {results.topSpeedDistance, c.topSpeedDistance},
-        {results.topSpeedWindForce, c.topSpeedWindForce},
+    const std::pair<float, const char*> printedFigures[] = {
+        {figures.topSpeed, c.topSpeed},
+        {figures.topSpeedTime, c.topSpeedTime},
+        {figures.topSpeedDistance, c.topSpeedDistance},
+        {figures.topSpeedWindForce, c.topSpeedWindForce},
     };
-    for (const auto& [value, printed] : figures) {
+    for (const auto& [value, printed] : printedFigures) {
       if (printed != nullptr) {
         EXPECT_EQ(AsPrinted(value, printed), printed);
       }
     }
     if (c.peakTime != nullptr) {
       const double peakTime =
-          static_cast<double>(results.topSpeedTime) -
+          static_cast<double>(figures.topSpeedTime) -
           c.vehicle.availableShifts * static_cast<double>(fixed.shiftTime) -
           c.vehicle.wheelspinTime;
       EXPECT_EQ(AsPrinted(peakTime, c.peakTime), c.peakTime);
     }
   }
-}
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-TEST(EstimateTopSpeedTest, WritesOnlyItsFourFields) {
-  RunResults results;
-  constexpr float RunResults::*kRunFields[] = {
-      &RunResults::zeroToSixtyTime,      &RunResults::zeroToEightyTime,
-      &RunResults::sixtyToEightyTime,    &RunResults::zeroToHundredTime,
-      &RunResults::quarterMileTime,      &RunResults::quarterMileSpeed,
-      &RunResults::quarterMileWindForce, &RunResults::simulationDistance};
-  float sentinel = -101.0f;
-  for (auto field : kRunFields) results.*field = sentinel--;
-  results.topSpeed = results.topSpeedTime = results.topSpeedDistance =
-      results.topSpeedWindForce = -1.0f;
-
-  EstimateTopSpeed(DefaultVehicle(), FrontalAreaOf(DefaultVehicle()),
-                   FixedValues{}, results);
-
-  sentinel = -101.0f;
-  for (auto field : kRunFields) {
-    EXPECT_TRUE(SameBits(results.*field, sentinel--)) << results.*field;
-  }
-  EXPECT_GT(results.topSpeed, 0.0f);
-  EXPECT_GT(results.topSpeedTime, 0.0f);
-  EXPECT_GT(results.topSpeedDistance, 0.0f);
-  EXPECT_GT(results.topSpeedWindForce, 0.0f);
 }
 
 }  // namespace

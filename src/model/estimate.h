@@ -1,0 +1,35 @@
+// The whole estimate of one vehicle: frontal area, quarter-mile run and top
+// speed, in one call. This is what the dialogue, the command line and the
+// tests call.
+
+#ifndef QUORVEL_MODEL_ESTIMATE_H_
+#define QUORVEL_MODEL_ESTIMATE_H_
+
+#include <optional>
+
+#include "model/quarter_mile.h"
+#include "model/vehicle.h"
+
+namespace quorvel {
+
+// The figures of a vehicle whose run passes the quarter mile.
+struct VehicleFigures {
+  QuarterMileRun run;
+  TopSpeedFigures topSpeed;
+};
+
+struct Estimate {
+  float frontalArea = 0.0f;  // square feet
+  // Empty when the run does not pass the quarter mile within
+  // fixed.stepLimit (no solution); no figure is computed then.
+  std::optional<VehicleFigures> figures;
+};
+
+// Any vehicle is accepted; figures of vehicles outside the accepted ranges
+// (see parameters.h) may be infinities or NaN.
+Estimate EstimateVehicle(const VehicleSpec& vehicle,
+                         const FixedValues& fixed = {});
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_MODEL_ESTIMATE_H_

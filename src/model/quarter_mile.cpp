@@ -1,0 +1,82 @@
+#include "model/quarter_mile.h"
+
+namespace quorvel {
+namespace {
+
+constexpr float kHalf = 0.5f;
+
+}  // namespace
+
+float SpeedMarkThreshold(SpeedMark mark) {
+  // 60, 80 and 100 mph in ft/s, as floats.
+  constexpr float kThresholds[kSpeedMarkCount] = {88.0f, 352.0f / 3.0f,
+                                                  440.0f / 3.0f};
+  return kThresholds[static_cast<std::size_t>(mark)];
+}
+
+std::optional<QuarterMileRun> RunQuarterMile(const VehicleSpec& vehicle,
+                                             float frontalArea,
+                                             const FixedValues& fixed) {
+  const LawTerms terms = FormLawTerms(vehicle, frontalArea, fixed);
+  const std::optional<RunSteps> steps = LocateRun(terms, fixed);
+  if (!steps) return std::nullopt;
+  return QuarterMileRun{*steps, FinishRun(terms, *steps, vehicle, fixed)};
+}
+
+QuarterMileFigures AddLosses(
+    const ReplayState& last,
+    const std::array<float, kSpeedMarkCount>& crossingTimes,
+    const VehicleSpec& vehicle, const FixedValues& fixed) {
+  QuarterMileFigures figures;
+  figures.quarterMileSpeed =
+      static_cast<float>(static_cast<double>(last.speed) * kFeetPerSecondToMph);
+  figures.simulationDistance = last.distance;
+  figures.quarterMileWindForce = last.windForce;
+  const double shiftLoss =
+      static_cast<double>(vehicle.quarterMileShifts) * fixed.shiftTime;
+  figures.quarterMileTime =
+      static_cast<float>(vehicle.wheelspinTime + (last.t + shiftLoss));
+
+  // Zero to sixty carries half of the quarter-mile shift time, the others
+  // all of it; each carries the whole wheelspin time. A mark not passed
+  // keeps its 0 and gets no losses.
+  const float sixty =
+      crossingTimes[static_cast<std::size_t>(SpeedMark::kSixty)];
+  const float eighty =
+      crossingTimes[static_cast<std::size_t>(SpeedMark::kEighty)];
+  const float hundred =
+      crossingTimes[static_cast<std::size_t>(SpeedMark::kHundred)];
+  if (sixty != 0.0f) {
+    figures.zeroToSixtyTime =
+        static_cast<float>(shiftLoss * kHalf + sixty + vehicle.wheelspinTime);
+  }
+  if (eighty != 0.0f) {
+    const double adjusted = eighty + shiftLoss + vehicle.wheelspinTime;
+    figures.zeroToEightyTime = static_cast<float>(adjusted);
+    figures.sixtyToEightyTime = static_cast<float>(adjusted - fixed.shiftTime -
+                                                   figures.zeroToSixtyTime);
+  }
+  if (hundred != 0.0f) {
+    figures.zeroToHundredTime =
+        static_cast<float>(hundred + shiftLoss + vehicle.wheelspinTime);
+  }
+  return figures;
+}
+
+QuarterMileFigures FinishRun(const LawTerms& terms, const RunSteps& steps,
+                             const VehicleSpec& vehicle,
+                             const FixedValues& fixed) {
+  // With no replay step at all, speed, distance and force stay 0.
+  const ReplayState last = steps.lastStep > 0
+                               ? ReplayStep(terms, GridTime(steps.lastStep))
+                               : ReplayState{};
+  std::array<float, kSpeedMarkCount> crossingTimes{};
+  for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
+    if (const auto step = steps.markSteps[mark]) {
+      crossingTimes[mark] = static_cast<float>(GridTime(*step));
+    }
+  }
+  return AddLosses(last, crossingTimes, vehicle, fixed);
+}
+
+}  // namespace quorvel

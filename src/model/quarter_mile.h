@@ -1,0 +1,86 @@
+// The standing-start quarter-mile run.
+//
+// The law is evaluated on the 1 ms grid: a search finds N, the first step
+// whose distance passes 1320 ft; a replay of steps 1 to N - 1 records the
+// first step at which the speed passes 60, 80 and 100 mph; the figures are
+// those of step N - 1 with the shift and wheelspin losses added.
+//
+// Every step's values depend on its number alone, so a run is fully told by
+// N and its three crossing steps (RunSteps). Two implementations find them:
+// StepThroughRun walks every step with a time summed step by step, as the
+// definition reads, and is the reference; LocateRun finds the same steps
+// with a few evaluations of the law. Their figures agree bit for bit.
+
+#ifndef QUORVEL_MODEL_QUARTER_MILE_H_
+#define QUORVEL_MODEL_QUARTER_MILE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "model/motion_law.h"
+#include "model/vehicle.h"
+
+namespace quorvel {
+
+// The speed marks, in the order the replay tests them.
+enum class SpeedMark : std::size_t { kSixty, kEighty, kHundred };
+inline constexpr std::size_t kSpeedMarkCount = 3;
+
+// The reported speed (0.88 of the corrected speed) that a step's speed must
+// strictly exceed to pass `mark`, ft/s.
+float SpeedMarkThreshold(SpeedMark mark);
+
+struct RunSteps {
+  // N - 1: the last step that does not pass the quarter mile (0 when the
+  // first step already passes it).
+  std::int32_t lastStep = 0;
+  // Indexed by SpeedMark: the first step in 1..lastStep whose speed passes
+  // the mark; empty when there is none.
+  std::array<std::optional<std::int32_t>, kSpeedMarkCount> markSteps;
+
+  friend bool operator==(const RunSteps&, const RunSteps&) = default;
+};
+
+struct QuarterMileRun {
+  RunSteps steps;
+  QuarterMileFigures figures;
+};
+
+// The run of `vehicle` as located by LocateRun, with its figures. Empty when
+// the distance does not pass 1320 ft within fixed.stepLimit + 1 steps (no
+// solution).
+std::optional<QuarterMileRun> RunQuarterMile(const VehicleSpec& vehicle,
+                                             float frontalArea,
+                                             const FixedValues& fixed);
+
+// The reference: the search and the replay step by step, the time summed
+// one step at a time. Reads vehicle.quarterMileShifts and wheelspinTime.
+// Precondition: fixed.stepLimit < INT32_MAX.
+std::optional<QuarterMileRun> StepThroughRun(const LawTerms& terms,
+                                             const VehicleSpec& vehicle,
+                                             const FixedValues& fixed);
+
+// The steps StepThroughRun walks to, found with few evaluations of the law.
+// Precondition: fixed.stepLimit < INT32_MAX.
+std::optional<RunSteps> LocateRun(const LawTerms& terms,
+                                  const FixedValues& fixed);
+
+// The figures of a run from the replay's state at its last step and the
+// times at which the speed passed each mark (0 for a mark not passed): the
+// losses of vehicle.quarterMileShifts shifts and of vehicle.wheelspinTime
+// are added to the times.
+QuarterMileFigures AddLosses(
+    const ReplayState& last,
+    const std::array<float, kSpeedMarkCount>& crossingTimes,
+    const VehicleSpec& vehicle, const FixedValues& fixed);
+
+// The figures of a run whose steps are known.
+QuarterMileFigures FinishRun(const LawTerms& terms, const RunSteps& steps,
+                             const VehicleSpec& vehicle,
+                             const FixedValues& fixed);
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_MODEL_QUARTER_MILE_H_
