@@ -21,6 +21,6 @@ int main() {
   // Every failure of the dialogue comes back here as a value: this is the
   // one place that reports it and ends the process.
   const quorvel::IoStatus status = quorvel::RunMainLoop(console);
-  if (!status.ok()) quorvel::ReportFatalError(status.error());
+  if (!status) quorvel::ReportFatalError(status.error());
   quorvel::StopProgram();
 }

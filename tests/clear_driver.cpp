@@ -9,7 +9,7 @@ int main() {
   quorvel::FdRecordTarget output = quorvel::ConsoleOutputTarget();
   quorvel::IoStatus status = output.Write("before");
   quorvel::ClearScreen(1);
-  if (status.ok()) status = output.Write("after");
-  if (!status.ok()) quorvel::ReportFatalError(status.error());
+  if (status) status = output.Write("after");
+  if (!status) quorvel::ReportFatalError(status.error());
   quorvel::StopProgram();
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "io/testing/scratch_folder.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
@@ -270,16 +271,11 @@ TEST(ClearScreenTest, PipeReceivesNothingForTheClearing) {
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = fs::temp_directory_path() / "printer.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-    driver_ = dir_ / "print_driver";
     fs::copy_file(Driver("print_driver"), driver_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   ProgramResult Print(const char* printer, int records,
                       bool unprivileged = false) {
@@ -293,8 +289,9 @@ class PrinterTest : public ::testing::Test {
     return RunProgram(options);
   }
 
-  fs::path dir_;
-  std::string driver_;
+  ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
+  const std::string driver_ = scratch_.File("print_driver");
 };
 
 struct PrintFailureCase {
@@ -303,7 +300,6 @@ struct PrintFailureCase {
   bool unprivileged;
   std::string line;
   int status;
-  const char* screen;  // what reached standard output
 };
 
 TEST_F(PrinterTest, FailuresEndWithTheirErrorOnUnit1) {
@@ -314,24 +310,23 @@ TEST_F(PrinterTest, FailuresEndWithTheirErrorOnUnit1) {
                                 fs::perms::others_read);
   const PrintFailureCase cases[] = {
       {"missing folder", missing, false,
-       "pelmor: severe (29): file not found, unit 1, file " + missing, 29, ""},
+       "pelmor: severe (29): file not found, unit 1, file " + missing, 29},
       {"folder", dir_, false,
        "pelmor: severe (43): file name specification error, unit 1, file " +
            dir_.string(),
-       43, ""},
+       43},
       {"full device", "/dev/full", false,
-       "pelmor: severe (38): error during write, unit 1, file /dev/full", 38,
-       "printing\r\n"},
+       "pelmor: severe (38): error during write, unit 1, file /dev/full", 38},
       {"read-only file", readOnly, true,
        "pelmor: severe (47): write to READONLY file, unit 1, file " + readOnly,
-       47, "printing\r\n"},
+       47},
   };
   for (const PrintFailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     const ProgramResult result = Print(c.path.c_str(), 3, c.unprivileged);
     ExpectSevereReport(result.stderrText, c.line);
     EXPECT_EQ(result.exitStatus, c.status);
-    EXPECT_EQ(result.stdoutText, c.screen);
+    EXPECT_EQ(result.stdoutText, "") << "the program went on after the print";
   }
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
   EXPECT_EQ(ReadFile(readOnly), "kept\n");
@@ -341,7 +336,7 @@ TEST_F(PrinterTest, NewFileIsCreatedAndReportsFollowEachOther) {
   const std::string path = dir_ / "printer.txt";
   for (int report = 0; report < 2; ++report) {
     const ProgramResult result = Print(path.c_str(), 2);
-    EXPECT_EQ(result.stdoutText, "printing\r\n");
+    EXPECT_EQ(result.stdoutText, "printed\r\n");
     EXPECT_EQ(result.stderrText, "");
     EXPECT_EQ(result.exitStatus, 0);
   }
@@ -358,7 +353,8 @@ TEST_F(PrinterTest, PrinterNeverTakesTheClosedStandardOutputsPlace) {
       result.stderrText,
       "pelmor: severe (38): error during write, unit -1, file CONOUT$");
   EXPECT_EQ(result.exitStatus, 38);
-  EXPECT_EQ(ReadFile(path), "") << "console text went to the printer";
+  EXPECT_EQ(ReadFile(path), "record 1\r\nrecord 2\r\n")
+      << "console text went to the printer";
 }
 
 TEST_F(PrinterTest, AbsentParallelPortIsFileNotFoundAndIsNotCreated) {

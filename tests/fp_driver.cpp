@@ -43,6 +43,6 @@ int main() {
   quorvel::FdRecordTarget output = quorvel::ConsoleOutputTarget();
   const quorvel::IoStatus status =
       output.Write({line, static_cast<std::size_t>(size)});
-  if (!status.ok()) quorvel::ReportFatalError(status.error());
+  if (!status) quorvel::ReportFatalError(status.error());
   quorvel::StopProgram();
 }

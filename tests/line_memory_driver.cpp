@@ -43,7 +43,7 @@ int main() {
   std::string first;
   long records = 0;
   quorvel::IoStatus status;
-  while ((status = reader.ReadLineField(text, 17)).ok()) {
+  while ((status = reader.ReadLineField(text, 17)).has_value()) {
     if (records == 0) first.assign(text.data(), 17);
     ++records;
   }

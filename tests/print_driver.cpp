@@ -1,7 +1,6 @@
 // Prints a report of N records (the argument, 3 if none) to the printer that
-// the environment names, as a printed report does: open, one write per
-// record, close. Once the printer is open it writes "printing" to standard
-// output. Every failure ends in the fatal report.
+// the environment names, as a printed report does, then writes "printed" to
+// standard output. Every failure ends in the fatal report.
 
 #include <cstdlib>
 #include <string>
@@ -14,16 +13,13 @@
 int main(int argc, char** argv) {
   quorvel::InitializeProcess();
   const int records = argc > 1 ? std::atoi(argv[1]) : 3;
-  quorvel::FdRecordTarget output = quorvel::ConsoleOutputTarget();
-
-  quorvel::PrinterConnection printer;
-  quorvel::IoStatus status =
-      printer.Open(quorvel::PrinterDeviceFromEnvironment());
-  if (status.ok()) status = output.Write("printing\r\n");
-  for (int record = 1; status.ok() && record <= records; ++record) {
-    status = printer.Write("record " + std::to_string(record) + "\r\n");
+  std::string report;
+  for (int record = 1; record <= records; ++record) {
+    report += "record " + std::to_string(record) + "\r\n";
   }
-  printer.Close();
-  if (!status.ok()) quorvel::ReportFatalError(status.error());
+  quorvel::IoStatus status =
+      quorvel::PrintReport(quorvel::PrinterDeviceFromEnvironment(), report);
+  if (status) status = quorvel::ConsoleOutputTarget().Write("printed\r\n");
+  if (!status) quorvel::ReportFatalError(status.error());
   quorvel::StopProgram();
 }

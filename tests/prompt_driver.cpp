@@ -15,7 +15,7 @@ int main() {
   quorvel::TextVariable answer{};
 
   quorvel::IoStatus status = output.Write("Engine horsepower? ");
-  if (status.ok()) status = input.ReadLineField(answer, quorvel::kTextLength);
-  if (!status.ok()) quorvel::ReportFatalError(status.error());
+  if (status) status = input.ReadLineField(answer, quorvel::kTextLength);
+  if (!status) quorvel::ReportFatalError(status.error());
   quorvel::StopProgram();
 }

@@ -14,7 +14,7 @@
 #include <ostream>
 #include <string>
 
-#include "io/testing/scratch_printer.h"
+#include "io/testing/scratch_folder.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
@@ -91,9 +91,9 @@ void CompareWithGolden(const std::string& actual, const std::string& file) {
 
 class SessionTest : public ::testing::TestWithParam<Session> {
  protected:
-  std::string PrinterPath() const { return printer_.path(); }
+  std::string PrinterPath() const { return scratch_.File("printer"); }
 
-  ScratchPrinter printer_;
+  ScratchFolder scratch_;
 };
 
 TEST_P(SessionTest, MatchesItsTranscript) {

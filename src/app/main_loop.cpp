@@ -1,28 +1,16 @@
 #include "app/main_loop.h"
 
-#include <cmath>
-#include <cstdint>
 #include <string_view>
 
-#include "app/acceleration_run.h"
 #include "app/report.h"
 #include "app/shared_lines.h"
-#include "app/top_speed.h"
-#include "app/vehicle.h"
 #include "app/vehicle_entry.h"
 #include "io/line_input.h"
+#include "io/printer.h"
 #include "io/record_format.h"
+#include "model/estimate.h"
 
 namespace quorvel {
-
-float FrontalArea(float windshieldAngle, float windshieldArea,
-                  float grillArea) {
-  // Degrees per radian is the float 57.3, not 180/pi; everything else is
-  // carried in double and rounded to float only on return.
-  constexpr float kDegreesPerRadian = 57.3f;
-  const double angle = static_cast<double>(windshieldAngle) / kDegreesPerRadian;
-  return static_cast<float>(std::sin(angle) * windshieldArea + grillArea);
-}
 
 namespace {
 
@@ -38,95 +26,65 @@ constexpr std::string_view kRerunQuestion =
 
 // Writes `question` and reads the answer on the same line. A yes is "Y" or
 // "y" alone in the first five columns.
-IoStatus AskYesNo(Console& console, std::string_view question,
-                  TextVariable& answerLine, bool& yes) {
-  if (IoStatus s = WriteStatement(
-          console.output, {SkipColumns{2}, LiteralText{question}, NoLineEnd{}});
-      !s.ok()) {
-    return s;
-  }
-  if (IoStatus s = console.input.ReadLineField(answerLine, kAnswerWidth);
-      !s.ok()) {
-    return s;
-  }
+IoResult<bool> AskYesNo(Console& console, std::string_view question,
+                        TextVariable& answerLine) {
+  QUORVEL_TRY(WriteStatement(
+      console.output,
+      {{SkipColumns{2}, LiteralText{question}, NoLineEnd{}}, {}}));
+  QUORVEL_TRY(console.input.ReadLineField(answerLine, kAnswerWidth));
   const std::string_view answer(answerLine.data(), answerLine.size());
-  yes = TextEquals(answer, "Y") || TextEquals(answer, "y");
-  return {};
+  return TextEquals(answer, "Y") || TextEquals(answer, "y");
 }
 
 // After a run without a solution: the message on a fresh line, then any
 // answer at all starts the next pass.
 IoStatus ShowNoSolution(Console& console, TextVariable& answerLine) {
-  if (IoStatus s = WriteStatement(
-          console.output, {RecordBreak{}, SkipColumns{2},
-                           LiteralText{kNoSolutionMessage}, NoLineEnd{}});
-      !s.ok()) {
-    return s;
-  }
+  QUORVEL_TRY(WriteStatement(console.output,
+                             {{RecordBreak{}, SkipColumns{2},
+                               LiteralText{kNoSolutionMessage}, NoLineEnd{}},
+                              {}}));
   return console.input.ReadLineField(answerLine, kAnswerWidth);
 }
 
 // Separator, cleared screen, the console report, separator.
 IoStatus ShowReport(Console& console, const VehicleSpec& vehicle,
-                    const RunResults& results) {
-  if (IoStatus s = WriteStatements(console.output, {SeparatorLine()});
-      !s.ok()) {
-    return s;
-  }
+                    const VehicleFigures& figures) {
+  QUORVEL_TRY(WriteStatement(console.output, SeparatorLine()));
   console.clearScreen();
-  if (IoStatus s =
-          WriteReport(ReportTarget::kConsole, console, vehicle, results);
-      !s.ok()) {
-    return s;
-  }
-  return WriteStatements(console.output, {SeparatorLine()});
+  QUORVEL_TRY(WriteStatements(
+      console.output, ReportLines(ReportCopy::kConsole, vehicle, figures)));
+  return WriteStatement(console.output, SeparatorLine());
 }
 
 }  // namespace
 
 IoStatus RunMainLoop(Console& console, const FixedValues& fixed) {
-  // The program's variables: zero at the start and never reset, so a field
-  // that a pass does not write keeps the value of the last pass that did.
+  // The vehicle is zero at the start and never reset, so a field that a pass
+  // does not write (a line holding no value) keeps the value of the last
+  // pass that did.
   VehicleSpec vehicle;
-  RunResults results;
-  std::int32_t stepCount = 0;
   TextVariable entryLine{};
   TextVariable answerLine{};
 
   for (;;) {
     console.clearScreen();
-    bool noSolution = false;
-    if (IoStatus s = EnterVehicleSpec(console, vehicle, entryLine); !s.ok()) {
-      return s;
-    }
-    const float frontalArea = FrontalArea(
-        vehicle.windshieldAngle, vehicle.windshieldArea, vehicle.grillArea);
-    SimulateAcceleration(vehicle, frontalArea, fixed, stepCount, results,
-                         noSolution);
-    if (noSolution) {
-      if (IoStatus s = ShowNoSolution(console, answerLine); !s.ok()) return s;
+    QUORVEL_TRY(EnterVehicleSpec(console, vehicle, entryLine));
+    const Estimate estimate = EstimateVehicle(vehicle, fixed);
+    if (!estimate.figures) {
+      QUORVEL_TRY(ShowNoSolution(console, answerLine));
       continue;
     }
-    EstimateTopSpeed(vehicle, frontalArea, fixed, results);
-    if (IoStatus s = ShowReport(console, vehicle, results); !s.ok()) return s;
+    QUORVEL_TRY(ShowReport(console, vehicle, *estimate.figures));
 
-    bool yes = false;
-    if (IoStatus s = AskYesNo(console, kPrintQuestion, answerLine, yes);
-        !s.ok()) {
-      return s;
+    QUORVEL_TRY_ASSIGN(print, AskYesNo(console, kPrintQuestion, answerLine));
+    if (print) {
+      QUORVEL_TRY(
+          PrintReport(console.printer,
+                      RenderStatements(ReportLines(
+                          ReportCopy::kPrinter, vehicle, *estimate.figures))));
     }
-    if (yes) {
-      if (IoStatus s =
-              WriteReport(ReportTarget::kPrinter, console, vehicle, results);
-          !s.ok()) {
-        return s;
-      }
-    }
-    if (IoStatus s = AskYesNo(console, kRerunQuestion, answerLine, yes);
-        !s.ok()) {
-      return s;
-    }
-    if (!yes) return {};
+    QUORVEL_TRY_ASSIGN(rerun, AskYesNo(console, kRerunQuestion, answerLine));
+    if (!rerun) return {};
   }
 }
 

@@ -3,51 +3,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
-#include "app/vehicle.h"
 #include "gtest/gtest.h"
 #include "io/testing/console_doubles.h"
-#include "io/testing/scratch_printer.h"
+#include "io/testing/scratch_folder.h"
+#include "model/vehicle.h"
 
 namespace quorvel {
 namespace {
-
-std::string ThreeDecimals(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-  return text;
-}
-
-struct FrontalAreaCase {
-  const char* name;
-  float windshieldAngle;  // degrees
-  float windshieldArea;   // square feet
-  float grillArea;        // square feet
-  const char* printed;    // square feet, three decimals
-};
-
-// The slowest vehicle's figure also pins the angle conversion: dividing by
-// 57.3 gives 34.141 square feet, a true radian conversion 34.142.
-TEST(FrontalAreaTest, ProjectsTheWindshieldOntoTheGrill) {
-  const FrontalAreaCase cases[] = {
-      {"defaults", 22.0f, 13.61f, 9.72f, "14.818"},
-      {"slowest vehicle", 45.0f, 20.0f, 20.0f, "34.141"},
-      {"light vehicle", 20.0f, 2.0f, 2.0f, "2.684"},
-  };
-  for (const FrontalAreaCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ThreeDecimals(FrontalArea(c.windshieldAngle, c.windshieldArea,
-                                        c.grillArea)),
-              c.printed);
-  }
-}
 
 // The dialogue of whole passes, run in-process against console doubles. A
 // clearing of the screen shows in the captured output as "<clear>".
 class RunMainLoopTest : public ::testing::Test {
  protected:
-  std::string PrinterPath() const { return printer_.path(); }
+  std::string PrinterPath() const { return scratch_.File("printer"); }
 
   IoStatus Run(const std::string& input, const FixedValues& fixed = {}) {
     testing::StringSource source(input);
@@ -59,14 +31,14 @@ class RunMainLoopTest : public ::testing::Test {
   }
 
   testing::CapturingTarget output_;
-  testing::ScratchPrinter printer_;
+  testing::ScratchFolder scratch_;
 };
 
 const std::string kDefaults(9, '\n');
 const std::string kSeparator = "  " + std::string(53, '-') + "\r\n";
 
 TEST_F(RunMainLoopTest, PassClearsTheScreenBetweenTheSeparatorAndTheReport) {
-  ASSERT_TRUE(Run(kDefaults + "\n\n").ok());
+  ASSERT_TRUE(Run(kDefaults + "\n\n").has_value());
   const std::string text = output_.Text();
   EXPECT_EQ(output_.writes.front(), "<clear>");
   const std::string reportStart = kSeparator + "<clear>\r\n  Quorvel 3.0 ...";
@@ -83,7 +55,7 @@ TEST_F(RunMainLoopTest, RunWithoutSolutionStartsANewEntryWhateverIsTyped) {
   const IoStatus status = Run(kDefaults + "Y\n", tooFewSteps);
 
   // The next pass asks again and meets the end of the input.
-  ASSERT_FALSE(status.ok());
+  ASSERT_FALSE(status.has_value());
   EXPECT_EQ(status.error(), ConsoleInputError(kErrorEndOfFile));
   const std::string text = output_.Text();
   const std::string message =
@@ -93,6 +65,25 @@ TEST_F(RunMainLoopTest, RunWithoutSolutionStartsANewEntryWhateverIsTyped) {
   EXPECT_NE(text.find(message), std::string::npos);
   EXPECT_EQ(text.find("Print the results?"), std::string::npos);
   EXPECT_EQ(text.find("Simulation distance"), std::string::npos);
+}
+
+// A pass without a solution leaves nothing behind: the next pass reports
+// its own vehicle, here the default one, exactly as a first pass would. The
+// step limit lets the default vehicle through (it passes the quarter mile
+// at step 10 811) but not a heavier one.
+TEST_F(RunMainLoopTest, PassAfterOneWithoutSolutionReportsItsOwnFigures) {
+  FixedValues justEnough;
+  justEnough.stepLimit = 10810;
+  const std::string heavier = "\n\n4500\n" + std::string(6, '\n');
+  ASSERT_TRUE(Run(heavier + "\n" + kDefaults + "\n\n", justEnough).has_value());
+  const std::string text = output_.Text();
+  EXPECT_NE(text.find("This problem is not solveable"), std::string::npos);
+  std::ifstream golden(QUORVEL_GOLDEN_DIR "/default_report.txt",
+                       std::ios::binary);
+  const std::string report{std::istreambuf_iterator<char>(golden),
+                           std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(report.empty());
+  EXPECT_NE(text.find("<clear>" + report + kSeparator), std::string::npos);
 }
 
 TEST_F(RunMainLoopTest, OnlyYOrLowercaseYAloneIsAYes) {
@@ -115,7 +106,7 @@ TEST_F(RunMainLoopTest, OnlyYOrLowercaseYAloneIsAYes) {
     const IoStatus status =
         Run(kDefaults + answer.typed + "\n" + answer.typed + "\n");
     EXPECT_EQ(access(PrinterPath().c_str(), F_OK) == 0, answer.yes);
-    EXPECT_EQ(status.ok(), !answer.yes);
+    EXPECT_EQ(status.has_value(), !answer.yes);
   }
 }
 

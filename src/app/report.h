@@ -1,23 +1,27 @@
-// The results report of one solved pass, to the console or the printer.
+// The results report of one solved pass: its lines, for the console or for
+// the printer. The caller sends them where it wants.
 
 #ifndef QUORVEL_APP_REPORT_H_
 #define QUORVEL_APP_REPORT_H_
 
-#include "app/vehicle.h"
-#include "io/console.h"
-#include "io/io_error.h"
+#include <vector>
+
+#include "io/record_format.h"
+#include "model/estimate.h"
+#include "model/vehicle.h"
 
 namespace quorvel {
 
-enum class ReportTarget { kConsole, kPrinter };
+// The two copies differ in four points: the printed copy has no disclaimer
+// line, ends with a separator and a form-feed record, and is opened and
+// closed around (by the caller).
+enum class ReportCopy { kConsole, kPrinter };
 
-// Console: 33 records to console.output, the disclaimer line included, no
-// separator at the end. Printer: opens console.printer, writes 34 records
-// (no disclaimer line, a separator, then the form-feed record of three
-// blanks and code 12) and closes it. Returns the first failed open or
-// write; records written before it stay written.
-IoStatus WriteReport(ReportTarget target, Console& console,
-                     const VehicleSpec& vehicle, const RunResults& results);
+// Console: 33 records, the disclaimer line included, no separator at the
+// end. Printer: 34 records, no disclaimer line, then a separator and the
+// form-feed record (three blanks and code 12).
+std::vector<Statement> ReportLines(ReportCopy copy, const VehicleSpec& vehicle,
+                                   const VehicleFigures& figures);
 
 }  // namespace quorvel
 

@@ -1,5 +1,7 @@
 #include "app/shared_lines.h"
 
+#include <variant>
+
 namespace quorvel {
 
 namespace {
@@ -13,33 +15,14 @@ static_assert(kSeparator.size() == 53);
 constexpr std::string_view kDisclaimerLine = "";
 constexpr std::string_view kClosingTitleLine = "";
 
-Statement Parameter(const ParameterLabel& label, LayoutItem field,
-                    OutputValue value, bool lineEnd) {
-  Statement statement{
-      {SkipColumns{2}, LiteralText{label.view()}, field, LiteralText{" "}},
-      {value}};
-  if (!lineEnd) statement.layout.push_back(NoLineEnd{});
-  return statement;
-}
-
 }  // namespace
 
-IoStatus WriteStatements(RecordTarget& target,
-                         const std::vector<Statement>& statements) {
-  for (const Statement& statement : statements) {
-    IoStatus status =
-        WriteStatement(target, statement.layout, statement.values);
-    if (!status.ok()) return status;
-  }
-  return {};
-}
-
-std::vector<Statement> TitleBlock(bool withDisclaimer) {
+std::vector<Statement> TitleBlock(Disclaimer disclaimer) {
   std::vector<Statement> block = {
       {{RecordBreak{}, SkipColumns{2}, LiteralText{kTitle}}, {}},
       {{SkipColumns{2}, LiteralText{kByLine}, RecordBreak{}}, {}},
   };
-  if (withDisclaimer) {
+  if (disclaimer == Disclaimer::kShown) {
     block.push_back({{SkipColumns{2}, LiteralText{kDisclaimerLine}}, {}});
   }
   block.push_back({{SkipColumns{2}, LiteralText{kClosingTitleLine}}, {}});
@@ -51,14 +34,16 @@ Statement SeparatorLine() {
   return {{SkipColumns{2}, LiteralText{kSeparator}}, {}};
 }
 
-Statement ParameterLine(const ParameterLabel& label, float value,
-                        bool lineEnd) {
-  return Parameter(label, RealField{12, 3}, value, lineEnd);
-}
-
-Statement ParameterLine(const ParameterLabel& label, std::int32_t value,
-                        bool lineEnd) {
-  return Parameter(label, IntegerField{12}, value, lineEnd);
+Statement ParameterLine(const ParameterLabel& label, ParameterValue value,
+                        LineEnd end) {
+  const LayoutItem field = std::holds_alternative<float>(value)
+                               ? LayoutItem{RealField{12, 3}}
+                               : LayoutItem{IntegerField{12}};
+  Statement statement{
+      {SkipColumns{2}, LiteralText{label.view()}, field, LiteralText{" "}},
+      {std::visit([](auto number) { return OutputValue{number}; }, value)}};
+  if (end == LineEnd::kOpen) statement.layout.push_back(NoLineEnd{});
+  return statement;
 }
 
 }  // namespace quorvel

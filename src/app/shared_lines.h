@@ -9,14 +9,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "io/io_error.h"
 #include "io/record_format.h"
+#include "model/parameters.h"
+#include "version.h"
 
 namespace quorvel {
 
-inline constexpr std::string_view kTitle = "Quorvel 3.0 ...";
+inline constexpr std::string_view kTitle = "Quorvel " QUORVEL_VERSION " ...";
 inline constexpr std::string_view kByLine =
     "Estimates a car's acceleration and top speed from nine figures";
 
@@ -40,29 +42,42 @@ class PaddedLabel {
 // Parameter labels take 41 columns, so every value ends in column 55.
 using ParameterLabel = PaddedLabel<41>;
 
-// One output statement: a layout and the values of its fields.
-struct Statement {
-  OutputLayout layout;
-  std::vector<OutputValue> values;
-};
+namespace shared_lines_internal {
+template <std::size_t... I>
+consteval std::array<ParameterLabel, sizeof...(I)> PadLabels(
+    std::string_view Parameter::*label, std::index_sequence<I...>) {
+  return {ParameterLabel(kParameters[I].*label)...};
+}
+}  // namespace shared_lines_internal
 
-// Writes the statements in order and stops at the first failed write.
-IoStatus WriteStatements(RecordTarget& target,
-                         const std::vector<Statement>& statements);
+// The dialogue's prompts and the report's parameter lines, padded, in
+// ParameterId order.
+inline constexpr std::array<ParameterLabel, kParameterCount> kPromptLabels =
+    shared_lines_internal::PadLabels(
+        &Parameter::promptLabel, std::make_index_sequence<kParameterCount>());
+inline constexpr std::array<ParameterLabel, kParameterCount> kReportLabels =
+    shared_lines_internal::PadLabels(
+        &Parameter::reportLabel, std::make_index_sequence<kParameterCount>());
+
+// Whether the title block carries the disclaimer line: the console's copy
+// does, the printed copy does not.
+enum class Disclaimer { kShown, kLeftOut };
 
 // An empty record, then the title; the by-line, then an empty record; the
-// disclaimer line (when `withDisclaimer`); one more line; the separator.
-std::vector<Statement> TitleBlock(bool withDisclaimer);
+// disclaimer line (when shown); one more line; the separator.
+std::vector<Statement> TitleBlock(Disclaimer disclaimer);
 
 // Two blanks and 53 hyphens.
 Statement SeparatorLine();
 
+// How a parameter line ends: a report line ends its record; a prompt leaves
+// it open, for the answer on the same line.
+enum class LineEnd { kEnded, kOpen };
+
 // Two blanks, the label, the value in 12 columns (3 decimals for a real) and
-// one blank: 56 characters. Without `lineEnd` the record is left open, as a
-// prompt that the user answers on the same line.
-Statement ParameterLine(const ParameterLabel& label, float value, bool lineEnd);
-Statement ParameterLine(const ParameterLabel& label, std::int32_t value,
-                        bool lineEnd);
+// one blank: 56 characters.
+Statement ParameterLine(const ParameterLabel& label, ParameterValue value,
+                        LineEnd end);
 
 }  // namespace quorvel
 

@@ -3,10 +3,10 @@
 #ifndef QUORVEL_APP_VEHICLE_ENTRY_H_
 #define QUORVEL_APP_VEHICLE_ENTRY_H_
 
-#include "app/vehicle.h"
 #include "io/console.h"
 #include "io/io_error.h"
 #include "io/line_input.h"
+#include "model/vehicle.h"
 
 namespace quorvel {
 

@@ -119,7 +119,7 @@ TEST(EnterVehicleSpecTest, AcceptsDefaultsLimitsAndRetypedValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = Enter(c.input);
-    ASSERT_TRUE(outcome.status.ok()) << outcome.status.error().number;
+    ASSERT_TRUE(outcome.status.has_value()) << outcome.status.error().number;
     ExpectVehicle(outcome.vehicle, c.expected);
     EXPECT_EQ(Count(outcome.output, " must be "), c.messages);
     EXPECT_EQ(Count(outcome.output, kMismatchMessage), c.clears);
@@ -132,7 +132,7 @@ TEST(EnterVehicleSpecTest, AcceptsDefaultsLimitsAndRetypedValues) {
 TEST(EnterVehicleSpecTest, LineWithoutValueKeepsWhatTheFieldHolds) {
   // First pass: the field still holds zero, which is out of range.
   const Outcome first = Enter(",\n300\n" + std::string(8, '\n'));
-  ASSERT_TRUE(first.status.ok());
+  ASSERT_TRUE(first.status.has_value());
   EXPECT_EQ(Count(first.output, kHorsepowerMessage), 1);
   EXPECT_EQ(first.vehicle.horsepower, 300.0f);
 
@@ -142,14 +142,14 @@ TEST(EnterVehicleSpecTest, LineWithoutValueKeepsWhatTheFieldHolds) {
   previous.horsepower = 500.0f;
   previous.quarterMileShifts = 3;
   const Outcome later = Enter(",\n\n\n\n\n\n\n\n,\n", previous);
-  ASSERT_TRUE(later.status.ok());
+  ASSERT_TRUE(later.status.has_value());
   EXPECT_EQ(Count(later.output, " must be "), 0);
   EXPECT_EQ(later.vehicle.horsepower, 500.0f);
   EXPECT_EQ(later.vehicle.quarterMileShifts, 3);
 
   // A value rejected earlier in the pass is what a comma then keeps.
   const Outcome rejected = Enter("2000\n,\n400\n" + std::string(8, '\n'));
-  ASSERT_TRUE(rejected.status.ok());
+  ASSERT_TRUE(rejected.status.has_value());
   EXPECT_EQ(Count(rejected.output, kHorsepowerMessage), 2);
   EXPECT_EQ(rejected.vehicle.horsepower, 400.0f);
 }
@@ -158,7 +158,7 @@ TEST(EnterVehicleSpecTest, PromptsShowTheFixedDefaultsAndMessagesTheirLayout) {
   VehicleSpec previous = kDefaults;
   previous.horsepower = 500.0f;
   const Outcome outcome = Enter("100\n" + std::string(9, '\n'), previous);
-  ASSERT_TRUE(outcome.status.ok());
+  ASSERT_TRUE(outcome.status.has_value());
   EXPECT_NE(outcome.output.find("  Enter car engine horsepower:"
                                 "                  345.000 \r\n   " +
                                 std::string(kHorsepowerMessage) +
@@ -193,7 +193,7 @@ TEST(EnterVehicleSpecTest, ReadAndParseFailuresEndTheDialogue) {
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.name);
     const Outcome outcome = Enter(f.input);
-    ASSERT_FALSE(outcome.status.ok());
+    ASSERT_FALSE(outcome.status.has_value());
     EXPECT_EQ(outcome.status.error(), f.error);
   }
 }

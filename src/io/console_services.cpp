@@ -19,6 +19,7 @@
 
 #include "io/diagnostics_internal.h"
 #include "io/fatal_report.h"
+#include "io/fd_write.h"
 
 namespace quorvel {
 namespace {
@@ -127,9 +128,7 @@ void PrepareDiagnostics() {
 void HandleConsoleEvent(int signal) {
   for (std::size_t i = 0; i < std::size(kConsoleEvents); ++i) {
     if (kConsoleEvents[i].signal != signal) continue;
-    const std::string_view line = eventLines[i].view();
-    [[maybe_unused]] const ssize_t written =
-        write(STDERR_FILENO, line.data(), line.size());
+    WriteFully(STDERR_FILENO, eventLines[i].view());
     _exit(kConsoleEvents[i].status);
   }
 }
@@ -157,8 +156,12 @@ bool InsideAllocator(void* pc) {
   const int count = diagnostics::CaptureFrames(pc, frames);
   diagnostics::FixedText text;
   text.Append(line.view());
-  diagnostics::AppendTraceback(text, {frames, static_cast<std::size_t>(count)},
-                               pc != nullptr, !InsideAllocator(pc));
+  diagnostics::AppendTraceback(
+      text, {frames, static_cast<std::size_t>(count)},
+      pc != nullptr ? diagnostics::FirstFrame::kFaultingInstruction
+                    : diagnostics::FirstFrame::kReturnAddress,
+      InsideAllocator(pc) ? diagnostics::RoutineNames::kAsLinked
+                          : diagnostics::RoutineNames::kDemangled);
   diagnostics::WriteAndExit(text.view(), line.number);
 }
 
@@ -221,14 +224,7 @@ void InitializeProcess() {
 }
 
 void ClearScreen(int fd) {
-  if (!isatty(fd)) return;
-  std::string_view sequence = "\x1b[H\x1b[2J";
-  while (!sequence.empty()) {
-    const ssize_t written = write(fd, sequence.data(), sequence.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    sequence.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (isatty(fd)) WriteFully(fd, "\x1b[H\x1b[2J");
 }
 
 void StopProgram() { std::exit(EXIT_SUCCESS); }

@@ -41,12 +41,17 @@ class FixedText {
 // from the innermost call on. Returns how many it filled.
 int CaptureFrames(const void* start, std::span<void*> frames);
 
+// What frames[0] of a traceback is: a return address (the call is the
+// byte before it) or the faulting instruction itself.
+enum class FirstFrame { kReturnAddress, kFaultingInstruction };
+// How routines are named: demangled C++ names (demangling allocates) or the
+// names as linked.
+enum class RoutineNames { kDemangled, kAsLinked };
+
 // Appends the header line (titles "Image", "PC", "Routine", "Line",
-// "Source") and one line per frame. `firstIsFault`: frames[0] is the
-// faulting instruction itself rather than a return address. `demangle`:
-// show C++ routine names demangled (allocates) rather than as linked.
+// "Source") and one line per frame.
 void AppendTraceback(FixedText& text, std::span<void* const> frames,
-                     bool firstIsFault, bool demangle);
+                     FirstFrame firstFrame, RoutineNames names);
 
 // Writes `text` to standard error in one write (finishing a short write),
 // then ends the process with status `number` & 0xFF.

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
 #include "io/diagnostics_internal.h"
+#include "io/fd_write.h"
 
 namespace quorvel {
 namespace {
@@ -33,8 +33,7 @@ constexpr Message kMessages[] = {
     {kErrorDuringWrite, "error during write, unit %d, file %s"},
     {kErrorDuringRead, "error during read, unit %d, file %s"},
     {kErrorNoSuchDevice, "no such device, unit %d, file %s"},
-    {kErrorBadFileName,
-     "file name specification error, unit %d, file %s"},
+    {kErrorBadFileName, "file name specification error, unit %d, file %s"},
     {kErrorWriteToReadOnly, "write to READONLY file, unit %d, file %s"},
     {kErrorSyntax, "list-directed I/O syntax error, unit %d, file %s"},
     {kErrorInputConversion, "input conversion error, unit %d, file %s"},
@@ -77,8 +76,8 @@ std::string_view BaseName(std::string_view path) {
 // Appends a routine's name: demangled when asked for and possible, else as
 // linked.
 void AppendRoutine(diagnostics::FixedText& text, const char* linkedName,
-                   bool demangle, std::size_t width) {
-  if (demangle) {
+                   diagnostics::RoutineNames names, std::size_t width) {
+  if (names == diagnostics::RoutineNames::kDemangled) {
     int status = 0;
     char* readable = abi::__cxa_demangle(linkedName, nullptr, nullptr, &status);
     if (status == 0 && readable != nullptr) {
@@ -138,7 +137,7 @@ int CaptureFrames(const void* start, std::span<void*> frames) {
 }
 
 void AppendTraceback(FixedText& text, std::span<void* const> frames,
-                     bool firstIsFault, bool demangle) {
+                     FirstFrame firstFrame, RoutineNames names) {
   text.AppendPadded("Image", kImageWidth);
   text.AppendPadded("PC", kPcWidth);
   text.AppendPadded("Routine", kRoutineWidth);
@@ -148,7 +147,7 @@ void AppendTraceback(FixedText& text, std::span<void* const> frames,
     const auto pc = reinterpret_cast<std::uintptr_t>(frames[i]);
     // A return address may lie just past the end of its routine (after a
     // call that does not return); the call itself is the byte before it.
-    const bool exact = i == 0 && firstIsFault;
+    const bool exact = i == 0 && firstFrame == FirstFrame::kFaultingInstruction;
     Dl_info info{};
     const bool known =
         dladdr(reinterpret_cast<void*>(exact ? pc : pc - 1), &info) != 0;
@@ -160,7 +159,7 @@ void AppendTraceback(FixedText& text, std::span<void* const> frames,
     text.AppendHex(pc);
     text.Append("  ");
     if (known && info.dli_sname != nullptr) {
-      AppendRoutine(text, info.dli_sname, demangle, kRoutineWidth);
+      AppendRoutine(text, info.dli_sname, names, kRoutineWidth);
     } else {
       text.AppendPadded(kUnknown, kRoutineWidth);
     }
@@ -171,12 +170,7 @@ void AppendTraceback(FixedText& text, std::span<void* const> frames,
 }
 
 void WriteAndExit(std::string_view text, int number) {
-  while (!text.empty()) {
-    const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  WriteFully(STDERR_FILENO, text);
   _exit(number & 0xFF);
 }
 
@@ -196,7 +190,8 @@ std::string DiagnosticLine(const IoError& error) {
   diagnostics::FixedText text;
   text.Append(DiagnosticLine(error));
   diagnostics::AppendTraceback(text, {frames, static_cast<std::size_t>(count)},
-                               false, true);
+                               diagnostics::FirstFrame::kReturnAddress,
+                               diagnostics::RoutineNames::kDemangled);
   diagnostics::WriteAndExit(text.view(), error.number);
 }
 

@@ -1,24 +1,13 @@
 #include "io/fd_record_target.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "io/fd_write.h"
 
 namespace quorvel {
 
-bool WriteFully(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    // A write that makes no progress would be retried forever: it fails too.
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 IoStatus FdRecordTarget::Write(std::string_view bytes) {
-  if (!WriteFully(fd_, bytes)) return IoError{kErrorDuringWrite, unit_, file_};
+  if (!WriteFully(fd_, bytes)) {
+    return Failure({kErrorDuringWrite, unit_, file_});
+  }
   return {};
 }
 

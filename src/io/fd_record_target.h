@@ -1,4 +1,4 @@
-// A RecordTarget that writes to a file descriptor with write(2).
+// A RecordTarget that writes to a file descriptor.
 
 #ifndef QUORVEL_IO_FD_RECORD_TARGET_H_
 #define QUORVEL_IO_FD_RECORD_TARGET_H_
@@ -11,18 +11,14 @@
 
 namespace quorvel {
 
-// Writes every byte of `bytes` to `fd`, retrying short writes and EINTR.
-// False when a write fails or makes no progress.
-bool WriteFully(int fd, std::string_view bytes);
-
 class FdRecordTarget : public RecordTarget {
  public:
   // `unit` and `file` name the target in the error of a failed write.
   FdRecordTarget(int fd, int unit, std::string file)
       : fd_(fd), unit_(unit), file_(std::move(file)) {}
 
-  // Writes every byte, retrying short writes and EINTR. Any other failure
-  // (EBADF, EPIPE, ENOSPC, EIO, ...) is error 38 on this target's unit.
+  // Writes every byte through WriteFully. Any failure (EBADF, EPIPE, ENOSPC,
+  // EIO, ...) is error 38 on this target's unit.
   IoStatus Write(std::string_view bytes) override;
 
  private:

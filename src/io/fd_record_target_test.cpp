@@ -33,10 +33,10 @@ TEST(FdRecordTargetTest, WritesRecordsToAPipeInOrder) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   FdRecordTarget target(fds[1], kPrinterUnit, "/dev/lp0");
-  EXPECT_TRUE(target.Write("  first\r\n").ok());
-  EXPECT_TRUE(target.Write("").ok());
-  EXPECT_TRUE(target.Write("   \f\r\n").ok());
-  EXPECT_TRUE(target.Write("  prompt? ").ok());
+  EXPECT_TRUE(target.Write("  first\r\n").has_value());
+  EXPECT_TRUE(target.Write("").has_value());
+  EXPECT_TRUE(target.Write("   \f\r\n").has_value());
+  EXPECT_TRUE(target.Write("  prompt? ").has_value());
   ::close(fds[1]);
   EXPECT_EQ(ReadAll(fds[0]), "  first\r\n   \f\r\n  prompt? ");
   ::close(fds[0]);
@@ -93,7 +93,7 @@ TEST(FdRecordTargetTest, CompletesWritesInterruptedBySignals) {
   ::close(fds[0]);
   ::sigaction(SIGUSR1, &saved, nullptr);
 
-  EXPECT_TRUE(status.ok());
+  EXPECT_TRUE(status.has_value());
   EXPECT_GT(interruptions.load(), 0);
   EXPECT_EQ(received.size(), record.size());
   EXPECT_TRUE(received == record);
@@ -105,7 +105,7 @@ struct FailingCase {
 };
 
 TEST(FdRecordTargetTest, FailedWriteIsErrorDuringWriteOnItsUnit) {
-  const sighandler_t saved_sigpipe = ::signal(SIGPIPE, SIG_IGN);
+  const sighandler_t savedSigpipe = ::signal(SIGPIPE, SIG_IGN);
   const FailingCase cases[] = {
       {"full device", [] { return ::open("/dev/full", O_WRONLY); }},
       {"descriptor opened for reading",
@@ -123,17 +123,17 @@ TEST(FdRecordTargetTest, FailedWriteIsErrorDuringWriteOnItsUnit) {
     ASSERT_GE(fd, 0) << c.name;
     FdRecordTarget target(fd, kPrinterUnit, "/tmp/printer-out");
     const IoStatus status = target.Write("  record\r\n");
-    ASSERT_FALSE(status.ok()) << c.name;
+    ASSERT_FALSE(status.has_value()) << c.name;
     EXPECT_EQ(status.error(),
               (IoError{kErrorDuringWrite, kPrinterUnit, "/tmp/printer-out"}))
         << c.name;
     ::close(fd);
   }
-  ::signal(SIGPIPE, saved_sigpipe);
+  ::signal(SIGPIPE, savedSigpipe);
 
   FdRecordTarget closed(-1, kConsoleOutputUnit, kConsoleOutputFile);
   const IoStatus status = closed.Write("x\r\n");
-  ASSERT_FALSE(status.ok());
+  ASSERT_FALSE(status.has_value());
   EXPECT_EQ(status.error(), ConsoleOutputError(kErrorDuringWrite));
 }
 

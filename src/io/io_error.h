@@ -1,13 +1,15 @@
 // The error value of every console, parser and printer failure.
 //
 // A failing read, parse, write or open does not end the process where it
-// happens: it returns an IoStatus holding an IoError, which travels up the
-// call chain to main(), the one place that writes the diagnostic and ends the
-// process. Tests of any routine can therefore look at the error it raised.
+// happens: it returns an IoStatus (a std::expected) holding an IoError,
+// which travels up the call chain to main(), the one place that writes the
+// diagnostic and ends the process. Tests of any routine can therefore look
+// at the error it raised.
 
 #ifndef QUORVEL_IO_IO_ERROR_H_
 #define QUORVEL_IO_IO_ERROR_H_
 
+#include <expected>
 #include <string>
 #include <utility>
 
@@ -47,20 +49,33 @@ struct IoError {
   friend bool operator==(const IoError&, const IoError&) = default;
 };
 
-// Outcome of an operation that either succeeds or fails with an IoError.
-class [[nodiscard]] IoStatus {
- public:
-  IoStatus() = default;  // success
-  IoStatus(IoError error) : failed_(true), error_(std::move(error)) {}
+// Outcome of an operation that either succeeds (with a value) or fails
+// with an IoError.
+template <typename Value>
+using IoResult = std::expected<Value, IoError>;
+using IoStatus = IoResult<void>;
 
-  bool ok() const { return !failed_; }
-  // Precondition: !ok().
-  const IoError& error() const { return error_; }
+inline std::unexpected<IoError> Failure(IoError error) {
+  return std::unexpected<IoError>(std::move(error));
+}
 
- private:
-  bool failed_ = false;
-  IoError error_;
-};
+// Returns the failure of `expression` (an IoStatus) from the calling
+// function, which returns an IoStatus or IoResult.
+#define QUORVEL_TRY(expression)                                     \
+  do {                                                              \
+    if (auto quorvelStatus_ = (expression); !quorvelStatus_) {      \
+      return ::quorvel::Failure(std::move(quorvelStatus_.error())); \
+    }                                                               \
+  } while (false)
+
+// Declares `name` as the value of `expression` (an IoResult), or returns
+// its failure from the calling function.
+#define QUORVEL_TRY_ASSIGN(name, expression)                     \
+  auto name##Result_ = (expression);                             \
+  if (!name##Result_) {                                          \
+    return ::quorvel::Failure(std::move(name##Result_.error())); \
+  }                                                              \
+  auto name = std::move(*name##Result_)
 
 inline IoError ConsoleOutputError(int number) {
   return {number, kConsoleOutputUnit, kConsoleOutputFile};

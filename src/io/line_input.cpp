@@ -83,10 +83,10 @@ IoStatus LineReader::ReadLineField(std::span<char> text, int width) {
       const ssize_t count = source_.Read(buffer_.data(), buffer_.size());
       if (count == 0 || count == -EPIPE) {
         if (heldCarriageReturn) field.Append(&kCarriageReturn, 1);
-        if (field.empty()) return ConsoleInputError(kErrorEndOfFile);
+        if (field.empty()) return Failure(ConsoleInputError(kErrorEndOfFile));
         break;  // the last record, which no LF ends
       }
-      if (count < 0) return ConsoleInputError(kErrorDuringRead);
+      if (count < 0) return Failure(ConsoleInputError(kErrorDuringRead));
       begin_ = 0;
       end_ = static_cast<std::size_t>(count);
     }
@@ -110,7 +110,8 @@ IoStatus LineReader::ReadLineField(std::span<char> text, int width) {
     }
     begin_ = end_;
   }
-  if (field.IsEndOfInputMark()) return ConsoleInputError(kErrorEndOfFile);
+  if (field.IsEndOfInputMark())
+    return Failure(ConsoleInputError(kErrorEndOfFile));
   return {};
 }
 

@@ -15,34 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "io/testing/console_doubles.h"
+
 namespace quorvel {
 namespace {
 
-// Hands out a string in pieces of at most `chunk` bytes, then `endResult`
-// (0 for end of input, or -errno) on every later read.
-class StringSource : public ByteSource {
- public:
-  StringSource(std::string data, std::size_t chunk, ssize_t endResult = 0)
-      : data_(std::move(data)), chunk_(chunk), endResult_(endResult) {}
-
-  ssize_t Read(char* buffer, std::size_t size) override {
-    ++reads_;
-    if (offset_ == data_.size()) return endResult_;
-    const std::size_t n = std::min({size, chunk_, data_.size() - offset_});
-    std::memcpy(buffer, data_.data() + offset_, n);
-    offset_ += n;
-    return static_cast<ssize_t>(n);
-  }
-
-  int reads() const { return reads_; }
-
- private:
-  std::string data_;
-  std::size_t chunk_;
-  ssize_t endResult_;
-  std::size_t offset_ = 0;
-  int reads_ = 0;
-};
+using testing::StringSource;
 
 std::string Text(const TextVariable& text) {
   return std::string(text.data(), text.size());
@@ -116,12 +94,12 @@ TEST(ReadLineFieldTest, RecordsInAnyChunking) {
         TextVariable text;
         text.fill('#');
         const IoStatus status = reader.ReadLineField(text, c.width);
-        ASSERT_TRUE(status.ok()) << "error " << status.error().number;
+        ASSERT_TRUE(status.has_value()) << "error " << status.error().number;
         EXPECT_EQ(Text(text), expected);
       }
       TextVariable text;
       const IoStatus end = reader.ReadLineField(text, c.width);
-      ASSERT_FALSE(end.ok());
+      ASSERT_FALSE(end.has_value());
       EXPECT_EQ(end.error(), ConsoleInputError(kErrorEndOfFile));
       EXPECT_EQ(end.error().unit, -4);
       EXPECT_EQ(end.error().file, "CONIN$");
@@ -136,10 +114,10 @@ TEST(ReadLineFieldTest, CarriageReturnAcrossBufferFills) {
   StringSource source(longLine + "\x1a\r\n", 4096);
   LineReader reader(source);
   TextVariable text;
-  ASSERT_TRUE(reader.ReadLineField(text, 17).ok());
+  ASSERT_TRUE(reader.ReadLineField(text, 17).has_value());
   EXPECT_EQ(Text(text), Padded(HeadAndFill('9', 16, '0')));
   const IoStatus end = reader.ReadLineField(text, 17);
-  ASSERT_FALSE(end.ok());
+  ASSERT_FALSE(end.has_value());
   EXPECT_EQ(end.error(), ConsoleInputError(kErrorEndOfFile));
 }
 
@@ -150,11 +128,11 @@ TEST(ReadLineFieldTest, LongLinesAreDroppedUpToTheirEnd) {
   StringSource source(input, 1000);
   LineReader reader(source);
   TextVariable text;
-  ASSERT_TRUE(reader.ReadLineField(text, 17).ok());
+  ASSERT_TRUE(reader.ReadLineField(text, 17).has_value());
   EXPECT_EQ(Text(text), Padded(HeadAndFill('\x1a', 16, 'x')));
-  ASSERT_TRUE(reader.ReadLineField(text, 24).ok());
+  ASSERT_TRUE(reader.ReadLineField(text, 24).has_value());
   EXPECT_EQ(Text(text), std::string(20, '5'));
-  ASSERT_TRUE(reader.ReadLineField(text, 5).ok());
+  ASSERT_TRUE(reader.ReadLineField(text, 5).has_value());
   EXPECT_EQ(Text(text), Padded("next"));
 }
 
@@ -179,10 +157,10 @@ TEST(ReadLineFieldTest, ReadFailures) {
     LineReader reader(source);
     TextVariable text;
     for (int i = 0; i < c.records; ++i) {
-      ASSERT_TRUE(reader.ReadLineField(text, 17).ok());
+      ASSERT_TRUE(reader.ReadLineField(text, 17).has_value());
     }
     const IoStatus status = reader.ReadLineField(text, 17);
-    ASSERT_FALSE(status.ok());
+    ASSERT_FALSE(status.has_value());
     EXPECT_EQ(status.error(), ConsoleInputError(c.error));
   }
 }
@@ -194,7 +172,7 @@ TEST(ReadLineFieldTest, BufferedLinesNeedNoRead) {
   LineReader reader(source);
   TextVariable text;
   for (const char* expected : {"1", "2", "3"}) {
-    ASSERT_TRUE(reader.ReadLineField(text, 17).ok());
+    ASSERT_TRUE(reader.ReadLineField(text, 17).has_value());
     EXPECT_EQ(Text(text), Padded(expected));
   }
   EXPECT_EQ(source.reads(), 1);
@@ -236,7 +214,7 @@ TEST(FdByteSourceTest, ReadRetriesAfterSignal) {
   close(fds[0]);
   close(fds[1]);
   EXPECT_EQ(alarms.load(), 1);
-  ASSERT_TRUE(status.ok()) << "error " << status.error().number;
+  ASSERT_TRUE(status.has_value()) << "error " << status.error().number;
   EXPECT_EQ(Text(text), Padded("42"));
 }
 

@@ -50,8 +50,12 @@ bool IsExponentLetter(char c) {
   return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
 }
 
-IoStatus SyntaxError() { return InternalReadError(kErrorSyntax); }
-IoStatus ConversionError() { return InternalReadError(kErrorInputConversion); }
+std::unexpected<IoError> SyntaxError() {
+  return Failure(InternalReadError(kErrorSyntax));
+}
+std::unexpected<IoError> ConversionError() {
+  return Failure(InternalReadError(kErrorInputConversion));
+}
 
 // The first value of a text, as the scan found it.
 struct ListValue {
@@ -64,7 +68,7 @@ struct ListValue {
 
 // A character constant, starting at its opening quote. It is never a
 // number; one whose closing quote is missing is malformed.
-IoStatus ScanCharacterConstant(std::string_view text) {
+std::unexpected<IoError> ScanCharacterConstant(std::string_view text) {
   const char quote = text.front();
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (text[i] != quote) continue;
@@ -79,7 +83,7 @@ IoStatus ScanCharacterConstant(std::string_view text) {
 
 // Checks the characters of a numeric token with the sign and digit marks and
 // tells whether it is in real form.
-IoStatus CheckTokenShape(std::string_view token, bool& realForm) {
+IoResult<bool> CheckTokenShape(std::string_view token) {
   bool signMark = false;
   bool digitMark = true;
   bool point = false;
@@ -103,8 +107,7 @@ IoStatus CheckTokenShape(std::string_view token, bool& realForm) {
     }
   }
   if (digitMark) return SyntaxError();
-  realForm = point || exponent;
-  return {};
+  return point || exponent;
 }
 
 // Reads [sign] digits in the int32_t range; false for anything else.
@@ -130,16 +133,17 @@ bool ParseInt32(std::string_view token, std::int32_t& value) {
 // Finds the first value of `text`: skips the leading separators, classifies
 // the first character, checks a numeric token's shape and steps over repeat
 // counts.
-IoStatus ScanFirstValue(std::string_view text, ListValue& value) {
+IoResult<ListValue> ScanFirstValue(std::string_view text) {
+  ListValue value;
   std::size_t pos = text.find_first_not_of(" \t\n");
   if (pos == std::string_view::npos) {
-    return InternalReadError(kErrorEndOfFile);
+    return Failure(InternalReadError(kErrorEndOfFile));
   }
   for (;;) {
     const char c = text[pos];
     if (c == ',' || c == '/') {
       value.kind = ListValue::Kind::kNull;
-      return {};
+      return value;
     }
     if (c == '\'' || c == '"') return ScanCharacterConstant(text.substr(pos));
     const bool dottedLogical =
@@ -148,21 +152,19 @@ IoStatus ScanFirstValue(std::string_view text, ListValue& value) {
       const char letter = dottedLogical ? text[pos + 1] : c;
       value.kind = ListValue::Kind::kLogical;
       value.truth = letter == 'T' || letter == 't';
-      return {};
+      return value;
     }
     if (c == ')') return SyntaxError();
     if (c == '(') return ConversionError();
 
     const std::size_t end = text.find_first_of(" \t,/)*", pos);
     const std::string_view token = text.substr(pos, end - pos);
-    bool realForm = false;
-    const IoStatus shape = CheckTokenShape(token, realForm);
-    if (!shape.ok()) return shape;
+    QUORVEL_TRY_ASSIGN(realForm, CheckTokenShape(token));
     if (end == std::string_view::npos || text[end] != '*') {
       value.kind = ListValue::Kind::kNumber;
       value.token = token;
       value.realForm = realForm;
-      return {};
+      return value;
     }
 
     // The token is a repeat count; the value follows the asterisk.
@@ -171,7 +173,7 @@ IoStatus ScanFirstValue(std::string_view text, ListValue& value) {
     pos = end + 1;
     if (pos == text.size() || text[pos] == kBlank || text[pos] == kTab) {
       value.kind = ListValue::Kind::kNull;
-      return {};
+      return value;
     }
   }
 }
@@ -306,46 +308,52 @@ bool ToDouble(const DecimalNumber& number, double& value) {
 
 }  // namespace
 
-IoStatus ParseListValue(std::string_view text, float& target) {
-  ListValue value;
-  const IoStatus scan = ScanFirstValue(text, value);
-  if (!scan.ok()) return scan;
-  if (value.kind == ListValue::Kind::kLogical) {
-    target = value.truth ? -1.0f : 0.0f;
-  } else if (value.kind == ListValue::Kind::kNumber) {
-    DecimalNumber number;
-    float converted = 0.0f;
-    if (!SplitDecimal(value.token, number) || !ToFloat(number, converted)) {
-      return ConversionError();
-    }
-    target = converted;
+template <>
+IoResult<std::optional<float>> ParseListValue<float>(std::string_view text) {
+  QUORVEL_TRY_ASSIGN(value, ScanFirstValue(text));
+  switch (value.kind) {
+    case ListValue::Kind::kNull:
+      return std::nullopt;
+    case ListValue::Kind::kLogical:
+      return value.truth ? -1.0f : 0.0f;
+    case ListValue::Kind::kNumber:
+      break;
   }
-  return {};
+  DecimalNumber number;
+  float converted = 0.0f;
+  if (!SplitDecimal(value.token, number) || !ToFloat(number, converted)) {
+    return ConversionError();
+  }
+  return converted;
 }
 
-IoStatus ParseListValue(std::string_view text, std::int32_t& target) {
-  ListValue value;
-  const IoStatus scan = ScanFirstValue(text, value);
-  if (!scan.ok()) return scan;
-  if (value.kind == ListValue::Kind::kLogical) {
-    target = value.truth ? -1 : 0;
-  } else if (value.kind == ListValue::Kind::kNumber && !value.realForm) {
+template <>
+IoResult<std::optional<std::int32_t>> ParseListValue<std::int32_t>(
+    std::string_view text) {
+  QUORVEL_TRY_ASSIGN(value, ScanFirstValue(text));
+  switch (value.kind) {
+    case ListValue::Kind::kNull:
+      return std::nullopt;
+    case ListValue::Kind::kLogical:
+      return value.truth ? -1 : 0;
+    case ListValue::Kind::kNumber:
+      break;
+  }
+  if (!value.realForm) {
     std::int32_t parsed = 0;
     if (!ParseInt32(value.token, parsed)) return ConversionError();
-    target = parsed;
-  } else if (value.kind == ListValue::Kind::kNumber) {
-    DecimalNumber number;
-    double converted = 0.0;
-    if (!SplitDecimal(value.token, number) || !ToDouble(number, converted)) {
-      return ConversionError();
-    }
-    const double truncated = std::trunc(converted);
-    if (truncated < -2147483648.0 || truncated > 2147483647.0) {
-      return ConversionError();
-    }
-    target = static_cast<std::int32_t>(truncated);
+    return parsed;
   }
-  return {};
+  DecimalNumber number;
+  double converted = 0.0;
+  if (!SplitDecimal(value.token, number) || !ToDouble(number, converted)) {
+    return ConversionError();
+  }
+  const double truncated = std::trunc(converted);
+  if (truncated < -2147483648.0 || truncated > 2147483647.0) {
+    return ConversionError();
+  }
+  return static_cast<std::int32_t>(truncated);
 }
 
 }  // namespace quorvel

@@ -9,24 +9,30 @@
 #define QUORVEL_IO_LIST_PARSER_H_
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "io/io_error.h"
 
 namespace quorvel {
 
-// Stores the first value of `text` in `target`, rounded once to the nearest
-// float, or leaves `target` unchanged when the text holds no value.
+// The first value of `text`, rounded once to the nearest float (or, for an
+// int32_t, read as a 32-bit integer); empty when the text holds no value (a
+// lone comma, a slash, a repeat count with nothing after it).
 // Errors (unit -5, "Internal List-Directed Read"): 24 when the text holds
 // only blanks, tabs and line feeds; 59 for a malformed token; 64 for a token
 // that does not convert (quoted text, bad repeat count, magnitude above the
-// float range). Values below the float range become signed zero or a
-// subnormal.
-IoStatus ParseListValue(std::string_view text, float& target);
+// float range, an integer outside the int32_t range). Real values below the
+// float range become signed zero or a subnormal; an integer given in real
+// form is truncated toward zero.
+template <typename Value>
+IoResult<std::optional<Value>> ParseListValue(std::string_view text);
 
-// As above for a 32-bit integer: integer-form tokens must lie in the int32_t
-// range (else 64); real-form tokens are truncated toward zero.
-IoStatus ParseListValue(std::string_view text, std::int32_t& target);
+template <>
+IoResult<std::optional<float>> ParseListValue<float>(std::string_view text);
+template <>
+IoResult<std::optional<std::int32_t>> ParseListValue<std::int32_t>(
+    std::string_view text);
 
 }  // namespace quorvel
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,32 +260,42 @@ void CheckParse(std::string_view text, const ParseCase& c) {
   SCOPED_TRACE(::testing::Message()
                << "text \"" << text << "\", "
                << (c.target == Target::kReal ? "real" : "integer"));
-  constexpr float kRealBefore = 1234.5f;
-  constexpr std::int32_t kIntegerBefore = 4321;
-  float real = kRealBefore;
-  std::int32_t integer = kIntegerBefore;
-  const IoStatus status = c.target == Target::kReal
-                              ? ParseListValue(text, real)
-                              : ParseListValue(text, integer);
+  // The outcome as an error number (0 for none) and, when a value was
+  // found, its bits or integer.
+  int error = 0;
+  std::optional<std::uint32_t> realBits;
+  std::optional<std::int32_t> integer;
+  if (c.target == Target::kReal) {
+    const auto parsed = ParseListValue<float>(text);
+    if (!parsed) {
+      error = parsed.error().number;
+      EXPECT_EQ(parsed.error(), InternalReadError(error));
+    } else if (*parsed) {
+      realBits = std::bit_cast<std::uint32_t>(**parsed);
+    }
+  } else {
+    const auto parsed = ParseListValue<std::int32_t>(text);
+    if (!parsed) {
+      error = parsed.error().number;
+      EXPECT_EQ(parsed.error(), InternalReadError(error));
+    } else {
+      integer = *parsed;
+    }
+  }
   switch (c.outcome.kind) {
     case Outcome::Kind::kFails:
-      ASSERT_FALSE(status.ok());
-      EXPECT_EQ(status.error(), InternalReadError(c.outcome.error));
-      EXPECT_EQ(status.error().unit, -5);
-      EXPECT_EQ(status.error().file, "Internal List-Directed Read");
+      EXPECT_EQ(error, c.outcome.error);
       return;
     case Outcome::Kind::kKeeps:
-      ASSERT_TRUE(status.ok()) << "error " << status.error().number;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(real),
-                std::bit_cast<std::uint32_t>(kRealBefore));
-      EXPECT_EQ(integer, kIntegerBefore);
+      EXPECT_EQ(error, 0);
+      EXPECT_FALSE(realBits.has_value());
+      EXPECT_FALSE(integer.has_value());
       return;
     case Outcome::Kind::kStores:
-      ASSERT_TRUE(status.ok()) << "error " << status.error().number;
+      EXPECT_EQ(error, 0);
       if (c.target == Target::kReal) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(real),
-                  std::bit_cast<std::uint32_t>(c.outcome.real))
-            << "stored " << real << ", expected " << c.outcome.real;
+        EXPECT_EQ(realBits, std::bit_cast<std::uint32_t>(c.outcome.real))
+            << "expected " << c.outcome.real;
       } else {
         EXPECT_EQ(integer, c.outcome.integer);
       }

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "io/fd_record_target.h"
+#include "io/fd_write.h"
 
 namespace quorvel {
 namespace {
@@ -50,6 +50,19 @@ int OpenPath(const std::string& path, int flags) {
   return fd;
 }
 
+// An open printer descriptor, closed when it goes.
+class OpenPrinter {
+ public:
+  explicit OpenPrinter(int fd) : fd_(fd) {}
+  ~OpenPrinter() { close(fd_); }
+  OpenPrinter(const OpenPrinter&) = delete;
+  OpenPrinter& operator=(const OpenPrinter&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 PrinterDevice PrinterDeviceFromEnvironment() {
@@ -58,40 +71,30 @@ PrinterDevice PrinterDeviceFromEnvironment() {
   return {kDefaultPrinterPath, false};
 }
 
-PrinterConnection::~PrinterConnection() { Close(); }
-
-IoStatus PrinterConnection::Open(const PrinterDevice& device) {
-  path_ = device.path;
-  readOnly_ = false;
-  fd_ = OpenPath(path_,
-                 O_WRONLY | O_APPEND | (device.createIfMissing ? O_CREAT : 0));
-  if (fd_ >= 0) return {};
-  int error = errno;
-  if (RefusedForWantOfRights(error)) {
-    // Readable but not writable: the open succeeds and the first record
-    // reports the read-only file.
-    fd_ = OpenPath(path_, O_RDONLY);
-    if (fd_ >= 0) {
-      readOnly_ = true;
-      return {};
+IoStatus PrintReport(const PrinterDevice& device, std::string_view report) {
+  const auto failure = [&](int number) {
+    return Failure({number, kPrinterUnit, device.path});
+  };
+  const int writable =
+      OpenPath(device.path,
+               O_WRONLY | O_APPEND | (device.createIfMissing ? O_CREAT : 0));
+  if (writable < 0) {
+    int error = errno;
+    if (RefusedForWantOfRights(error)) {
+      // Readable but not writable: the open succeeds and the report's first
+      // record meets the read-only file.
+      const int readable = OpenPath(device.path, O_RDONLY);
+      if (readable >= 0) {
+        close(readable);
+        return failure(kErrorWriteToReadOnly);
+      }
+      error = errno;
     }
-    error = errno;
+    return failure(OpenFailureNumber(error));
   }
-  return IoError{OpenFailureNumber(error), kPrinterUnit, path_};
-}
-
-IoStatus PrinterConnection::Write(std::string_view bytes) {
-  if (readOnly_) return IoError{kErrorWriteToReadOnly, kPrinterUnit, path_};
-  if (!WriteFully(fd_, bytes)) {
-    return IoError{kErrorDuringWrite, kPrinterUnit, path_};
-  }
+  const OpenPrinter printer(writable);
+  if (!WriteFully(printer.fd(), report)) return failure(kErrorDuringWrite);
   return {};
-}
-
-void PrinterConnection::Close() {
-  if (fd_ < 0) return;
-  close(fd_);
-  fd_ = -1;
 }
 
 }  // namespace quorvel

@@ -1,5 +1,5 @@
-// The printer unit (unit 1): a device or file opened for appending around
-// each printed report.
+// The printer unit (unit 1): a device or file that a printed report is
+// appended to, opened and closed around each report.
 
 #ifndef QUORVEL_IO_PRINTER_H_
 #define QUORVEL_IO_PRINTER_H_
@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "io/io_error.h"
-#include "io/record_format.h"
 
 namespace quorvel {
 
@@ -21,34 +20,14 @@ struct PrinterDevice {
 // /dev/lp0 (never created).
 PrinterDevice PrinterDeviceFromEnvironment();
 
-// One open printer connection. Records are appended; nothing is held back.
-class PrinterConnection : public RecordTarget {
- public:
-  PrinterConnection() = default;
-  PrinterConnection(const PrinterConnection&) = delete;
-  PrinterConnection& operator=(const PrinterConnection&) = delete;
-  ~PrinterConnection() override;
-
-  // Opens `device` for appending. When the open is refused for want of
-  // rights (EACCES, EPERM, EROFS) and a read-only open works, the connection
-  // is read-only and its first Write fails with 47. Other failures, on unit 1
-  // with the path as file: ENOENT, ENOTDIR 29; EACCES, EPERM, EROFS 9;
-  // ENXIO, ENODEV 42; EEXIST 10; ENAMETOOLONG, EINVAL, EISDIR 43; else 30.
-  // Precondition: not open.
-  IoStatus Open(const PrinterDevice& device);
-
-  // Error 38 on a failed write, 47 on a read-only connection.
-  // Precondition: open.
-  IoStatus Write(std::string_view bytes) override;
-
-  // Closes the connection if open.
-  void Close();
-
- private:
-  int fd_ = -1;
-  bool readOnly_ = false;
-  std::string path_;
-};
+// Opens `device` for appending, writes `report` (whole records) and closes
+// it. Errors, on unit 1 with the path as file:
+// - the open: ENOENT, ENOTDIR 29; EACCES, EPERM, EROFS 9; ENXIO, ENODEV 42;
+//   EEXIST 10; ENAMETOOLONG, EINVAL, EISDIR 43; anything else 30. An open
+//   refused for want of rights (EACCES, EPERM, EROFS) is tried once more
+//   read-only; when that works, the report fails with 47 instead.
+// - the write: 38.
+IoStatus PrintReport(const PrinterDevice& device, std::string_view report);
 
 }  // namespace quorvel
 

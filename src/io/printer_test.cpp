@@ -1,11 +1,13 @@
 #include "io/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+
+#include "io/testing/scratch_folder.h"
 
 namespace quorvel {
 namespace {
@@ -27,14 +31,8 @@ std::string ReadWhole(const fs::path& path) {
 // A scratch folder for printer files, removed afterwards.
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "printer.XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  testing::ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
 };
 
 struct OpenCase {
@@ -69,9 +67,8 @@ TEST_F(PrinterTest, FailedOpensMapToTheirErrors) {
       {"symlink loop", dir_ / "loop", true, 30},
   };
   for (const OpenCase& c : cases) {
-    PrinterConnection printer;
-    const IoStatus status = printer.Open({c.path, c.createIfMissing});
-    ASSERT_FALSE(status.ok()) << c.what;
+    const IoStatus status = PrintReport({c.path, c.createIfMissing}, "x\r\n");
+    ASSERT_FALSE(status.has_value()) << c.what;
     EXPECT_EQ(status.error(), (IoError{c.number, 1, c.path})) << c.what;
   }
   close(sock);
@@ -81,12 +78,8 @@ TEST_F(PrinterTest, FailedOpensMapToTheirErrors) {
 TEST_F(PrinterTest, MissingFileIsCreatedAndReportsAreAppended) {
   const fs::path path = dir_ / "printer.txt";
   const mode_t oldMask = umask(022);
-  for (const char* report : {"first\r\n", "second\r\n"}) {
-    PrinterConnection printer;
-    ASSERT_TRUE(printer.Open({path, true}).ok());
-    ASSERT_TRUE(printer.Write(report).ok());
-    ASSERT_TRUE(printer.Write("\f").ok());
-    printer.Close();
+  for (const char* report : {"first\r\n\f", "second\r\n\f"}) {
+    ASSERT_TRUE(PrintReport({path, true}, report).has_value());
   }
   umask(oldMask);
   EXPECT_EQ(ReadWhole(path), "first\r\n\fsecond\r\n\f");
@@ -98,32 +91,45 @@ TEST_F(PrinterTest, MissingFileIsCreatedAndReportsAreAppended) {
 TEST_F(PrinterTest, ExistingDeviceIsAppendedToNotTruncated) {
   const fs::path path = dir_ / "device";
   std::ofstream(path) << "kept\n";
-  PrinterConnection printer;
-  ASSERT_TRUE(printer.Open({path, false}).ok());
-  ASSERT_TRUE(printer.Write("added\n").ok());
-  printer.Close();
+  ASSERT_TRUE(PrintReport({path, false}, "added\n").has_value());
   EXPECT_EQ(ReadWhole(path), "kept\nadded\n");
 }
 
-TEST(PrinterWriteTest, FullDeviceFailsTheFirstRecordWith38) {
-  PrinterConnection printer;
-  ASSERT_TRUE(printer.Open({"/dev/full", false}).ok());
-  const IoStatus status = printer.Write("record\r\n");
-  ASSERT_FALSE(status.ok());
+TEST(PrintReportTest, FullDeviceFailsWith38) {
+  const IoStatus status = PrintReport({"/dev/full", false}, "record\r\n");
+  ASSERT_FALSE(status.has_value());
   EXPECT_EQ(status.error(), (IoError{38, 1, "/dev/full"}));
 }
 
-TEST(PrinterWriteTest, ReadOnlyFileOpensAndFailsEveryRecordWith47) {
+// A printer that fills up in the middle of a report: the write fails with
+// error 38 and what was printed before stays printed. The file size limit
+// makes the printer file full after `kLimit` bytes.
+TEST_F(PrinterTest, PrinterThatFillsUpKeepsWhatWasPrinted) {
+  const std::string path = dir_ / "printer.txt";
+  const std::string report(2000, 'r');
+  constexpr rlim_t kLimit = 500;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = kLimit;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const IoStatus status = PrintReport({path, true}, report);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+
+  ASSERT_FALSE(status.has_value());
+  EXPECT_EQ(status.error(), (IoError{kErrorDuringWrite, kPrinterUnit, path}));
+  EXPECT_EQ(ReadWhole(path), report.substr(0, kLimit));
+}
+
+TEST(PrintReportTest, ReadOnlyFileFailsWith47) {
   // sysfs refuses writing this file even to root, but lets anyone read it.
   const std::string path = "/sys/kernel/notes";
   if (access(path.c_str(), R_OK) != 0) GTEST_SKIP() << path << " unreadable";
-  PrinterConnection printer;
-  ASSERT_TRUE(printer.Open({path, true}).ok());
-  for (int record = 0; record < 2; ++record) {
-    const IoStatus status = printer.Write("record\r\n");
-    ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error(), (IoError{47, 1, path}));
-  }
+  const IoStatus status = PrintReport({path, true}, "record\r\n");
+  ASSERT_FALSE(status.has_value());
+  EXPECT_EQ(status.error(), (IoError{47, 1, path}));
 }
 
 // Sets or removes QUORVEL_PRINTER for one test and puts it back afterwards.

@@ -14,8 +14,6 @@
 namespace quorvel {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
 // A non-negative decimal integer, least significant digit first.
 using DecimalDigits = std::vector<std::uint8_t>;
 
@@ -66,26 +64,26 @@ DecimalDigits ScaledAndRounded(float value, int decimals) {
   // -exponent of them after the point.
   const int factor = exponent < 0 ? 5 : 2;
   for (int i = 0; i < std::abs(exponent); ++i) MultiplyBy(digits, factor);
-  const int fraction_digits = exponent < 0 ? -exponent : 0;
+  const int fractionDigits = exponent < 0 ? -exponent : 0;
 
-  if (fraction_digits <= decimals) {
-    digits.insert(digits.begin(), decimals - fraction_digits, 0);
+  if (fractionDigits <= decimals) {
+    digits.insert(digits.begin(), decimals - fractionDigits, 0);
     return digits;
   }
   // Drop the excess fraction digits, rounding on what they held.
-  const auto dropped = static_cast<std::size_t>(fraction_digits - decimals);
-  const int first_dropped = dropped <= digits.size() ? digits[dropped - 1] : 0;
-  bool rest_nonzero = false;
+  const auto dropped = static_cast<std::size_t>(fractionDigits - decimals);
+  const int firstDropped = dropped <= digits.size() ? digits[dropped - 1] : 0;
+  bool restNonzero = false;
   for (std::size_t i = 0; i + 1 < dropped && i < digits.size(); ++i) {
-    rest_nonzero = rest_nonzero || digits[i] != 0;
+    restNonzero = restNonzero || digits[i] != 0;
   }
   DecimalDigits kept;
   if (dropped < digits.size()) {
     kept.assign(digits.begin() + static_cast<std::ptrdiff_t>(dropped),
                 digits.end());
   }
-  const bool kept_odd = !kept.empty() && kept.front() % 2 == 1;
-  if (first_dropped > 5 || (first_dropped == 5 && (rest_nonzero || kept_odd))) {
+  const bool keptOdd = !kept.empty() && kept.front() % 2 == 1;
+  if (firstDropped > 5 || (firstDropped == 5 && (restNonzero || keptOdd))) {
     AddOne(kept);
   }
   return kept;
@@ -112,13 +110,13 @@ class RecordBuilder {
     column_ = record_.size();
   }
 
-  // Hands the record over (with `line_end` appended) and begins a new one.
-  IoStatus HandOver(RecordTarget& target, std::string_view line_end) {
-    record_.append(line_end);
-    IoStatus status = target.Write(record_);
+  // Ends the record with `lineEnd` and begins a new one.
+  std::string Take(std::string_view lineEnd) {
+    record_.append(lineEnd);
+    std::string record = std::move(record_);
     record_.clear();
     column_ = 0;
-    return status;
+    return record;
   }
 
  private:
@@ -128,9 +126,9 @@ class RecordBuilder {
 
 template <typename T>
 const T& NextValue(const std::vector<OutputValue>& values,
-                   std::size_t& next_value) {
-  assert(next_value < values.size() && "layout has more fields than values");
-  const OutputValue& value = values.at(next_value++);
+                   std::size_t& nextValue) {
+  assert(nextValue < values.size() && "layout has more fields than values");
+  const OutputValue& value = values.at(nextValue++);
   assert(std::holds_alternative<T>(value) && "value does not fit its field");
   return std::get<T>(value);
 }
@@ -150,18 +148,18 @@ std::string FormatReal(float value, int width, int decimals) {
 
   std::string text;
   if (std::signbit(value) && !zero) text += '-';
-  const auto fraction_digits = static_cast<std::size_t>(decimals);
-  bool integer_part_zero = true;
-  for (std::size_t i = scaled.size(); i > fraction_digits; --i) {
-    integer_part_zero = integer_part_zero && scaled[i - 1] == 0;
-    if (!integer_part_zero) text += static_cast<char>('0' + scaled[i - 1]);
+  const auto fractionDigits = static_cast<std::size_t>(decimals);
+  bool integerPartZero = true;
+  for (std::size_t i = scaled.size(); i > fractionDigits; --i) {
+    integerPartZero = integerPartZero && scaled[i - 1] == 0;
+    if (!integerPartZero) text += static_cast<char>('0' + scaled[i - 1]);
   }
   // The 0 before the point only stands where a column is left for it.
-  const int length_without_zero = static_cast<int>(text.size()) + 1 + decimals;
-  if (length_without_zero > width) return Asterisks(width);
-  if (integer_part_zero && length_without_zero < width) text += '0';
+  const int lengthWithoutZero = static_cast<int>(text.size()) + 1 + decimals;
+  if (lengthWithoutZero > width) return Asterisks(width);
+  if (integerPartZero && lengthWithoutZero < width) text += '0';
   text += '.';
-  for (std::size_t i = fraction_digits; i > 0; --i) {
+  for (std::size_t i = fractionDigits; i > 0; --i) {
     text +=
         static_cast<char>('0' + (i - 1 < scaled.size() ? scaled[i - 1] : 0));
   }
@@ -180,11 +178,14 @@ std::string FormatText(std::string_view text, int width) {
   return std::string(columns - text.size(), ' ') + std::string(text);
 }
 
-IoStatus WriteStatement(RecordTarget& target, const OutputLayout& layout,
-                        const std::vector<OutputValue>& values) {
+std::vector<std::string> FormatRecords(const Statement& statement,
+                                       std::string_view lineEnd) {
+  const OutputLayout& layout = statement.layout;
+  const std::vector<OutputValue>& values = statement.values;
+  std::vector<std::string> records;
   RecordBuilder record;
-  std::size_t next_value = 0;
-  bool line_end = true;
+  std::size_t nextValue = 0;
+  bool ended = true;
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const LayoutItem& item = layout[i];
     if (const auto* skip = std::get_if<SkipColumns>(&item)) {
@@ -192,26 +193,51 @@ IoStatus WriteStatement(RecordTarget& target, const OutputLayout& layout,
     } else if (const auto* literal = std::get_if<LiteralText>(&item)) {
       record.Place(literal->text);
     } else if (const auto* real = std::get_if<RealField>(&item)) {
-      record.Place(FormatReal(NextValue<float>(values, next_value), real->width,
+      record.Place(FormatReal(NextValue<float>(values, nextValue), real->width,
                               real->decimals));
     } else if (const auto* integer = std::get_if<IntegerField>(&item)) {
-      record.Place(FormatInteger(NextValue<std::int32_t>(values, next_value),
+      record.Place(FormatInteger(NextValue<std::int32_t>(values, nextValue),
                                  integer->width));
     } else if (const auto* field = std::get_if<TextField>(&item)) {
-      record.Place(FormatText(NextValue<std::string_view>(values, next_value),
+      record.Place(FormatText(NextValue<std::string_view>(values, nextValue),
                               field->width));
     } else if (std::holds_alternative<RecordBreak>(item)) {
-      if (IoStatus status = record.HandOver(target, kLineEnd); !status.ok()) {
-        return status;
-      }
+      records.push_back(record.Take(lineEnd));
     } else {
       assert(std::holds_alternative<NoLineEnd>(item));
       assert(i + 1 == layout.size() && "NoLineEnd must be the last item");
-      line_end = false;
+      ended = false;
     }
   }
-  assert(next_value == values.size() && "layout has fewer fields than values");
-  return record.HandOver(target, line_end ? kLineEnd : std::string_view());
+  assert(nextValue == values.size() && "layout has fewer fields than values");
+  records.push_back(record.Take(ended ? lineEnd : std::string_view()));
+  return records;
+}
+
+IoStatus WriteStatement(RecordTarget& target, const Statement& statement) {
+  for (const std::string& record : FormatRecords(statement)) {
+    QUORVEL_TRY(target.Write(record));
+  }
+  return {};
+}
+
+IoStatus WriteStatements(RecordTarget& target,
+                         const std::vector<Statement>& statements) {
+  for (const Statement& statement : statements) {
+    QUORVEL_TRY(WriteStatement(target, statement));
+  }
+  return {};
+}
+
+std::string RenderStatements(const std::vector<Statement>& statements,
+                             std::string_view lineEnd) {
+  std::string text;
+  for (const Statement& statement : statements) {
+    for (const std::string& record : FormatRecords(statement, lineEnd)) {
+      text += record;
+    }
+  }
+  return text;
 }
 
 }  // namespace quorvel

@@ -2,9 +2,10 @@
 //
 // Every line the program writes, to the console or to the printer, is made
 // by one output statement: an OutputLayout (an ordered list of items) and the
-// values its fields consume. WriteStatement turns them into records ended by
-// CR LF and hands each record to its target in one write, as soon as it is
-// complete. The three Format functions are pure and usable on their own.
+// values its fields consume. FormatRecords turns a statement into records
+// ended by CR LF; WriteStatement hands each record to a target in one write;
+// RenderStatements joins the records of many statements into one text. The
+// Format functions are pure and usable on their own.
 
 #ifndef QUORVEL_IO_RECORD_FORMAT_H_
 #define QUORVEL_IO_RECORD_FORMAT_H_
@@ -61,11 +62,32 @@ class RecordTarget {
   virtual IoStatus Write(std::string_view bytes) = 0;
 };
 
-// Runs one output statement. `values` are consumed in order, one per field,
-// and must match the fields' kinds. Returns the first failed write; records
-// handed over before it stay written.
-IoStatus WriteStatement(RecordTarget& target, const OutputLayout& layout,
-                        const std::vector<OutputValue>& values = {});
+// The line end of every record the dialogue and the printer receive.
+inline constexpr std::string_view kRecordLineEnd = "\r\n";
+
+// One output statement: a layout and the values of its fields, consumed in
+// order, one per field, matching the fields' kinds.
+struct Statement {
+  OutputLayout layout;
+  std::vector<OutputValue> values;
+};
+
+// The records of one statement, each ended by `lineEnd` except a last
+// record that NoLineEnd leaves open.
+std::vector<std::string> FormatRecords(
+    const Statement& statement, std::string_view lineEnd = kRecordLineEnd);
+
+// Writes each record of the statement to `target` in one write. Returns the
+// first failed write; records handed over before it stay written.
+IoStatus WriteStatement(RecordTarget& target, const Statement& statement);
+
+// Writes the statements in order and stops at the first failed write.
+IoStatus WriteStatements(RecordTarget& target,
+                         const std::vector<Statement>& statements);
+
+// The records of all statements, joined.
+std::string RenderStatements(const std::vector<Statement>& statements,
+                             std::string_view lineEnd = kRecordLineEnd);
 
 // The exact single value `value` rounded to `decimals` (>= 1) decimals, ties
 // to even, right-aligned in exactly `width` columns; no sign on a value that

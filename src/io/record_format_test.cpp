@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "io/testing/console_doubles.h"
 
 namespace quorvel {
 namespace {
@@ -30,10 +31,10 @@ TEST(FormatRealTest, FormatsEachCase) {
   // Neighbours of decimal boundaries: 9999.9995 and 0.9995 lie between two
   // floats, one rounding to the last value that fits, the other carrying
   // into a new integer digit that does not.
-  const float below_ten_thousand = std::nextafter(10000.0f, 0.0f);
-  const float below_point_9995 =
+  const float belowTenThousand = std::nextafter(10000.0f, 0.0f);
+  const float belowPoint9995 =
       0.9995f < 0.9995 ? 0.9995f : std::nextafter(0.9995f, 0.0f);
-  const float above_point_9995 = std::nextafter(below_point_9995, 1.0f);
+  const float abovePoint9995 = std::nextafter(belowPoint9995, 1.0f);
   const std::vector<RealCase> cases = {
       {345.0f, 12, 3, "     345.000"},
       {0.29f, 12, 3, "       0.290"},
@@ -51,13 +52,13 @@ TEST(FormatRealTest, FormatsEachCase) {
       // The float next to 99999.9995 on each side: 99999.9921875 fits,
       // 100000.0 does not.
       {std::nextafter(100000.0f, 0.0f), 9, 3, "99999.992"},
-      {below_ten_thousand, 8, 3, "9999.999"},
+      {belowTenThousand, 8, 3, "9999.999"},
       {10000.0f, 8, 3, "********"},
-      {-below_ten_thousand, 9, 3, "-9999.999"},
+      {-belowTenThousand, 9, 3, "-9999.999"},
       {-10000.0f, 9, 3, "*********"},
-      {below_point_9995, 4, 3, ".999"},
-      {above_point_9995, 4, 3, "****"},
-      {above_point_9995, 5, 3, "1.000"},
+      {belowPoint9995, 4, 3, ".999"},
+      {abovePoint9995, 4, 3, "****"},
+      {abovePoint9995, 5, 3, "1.000"},
       {-5.5f, 9, 3, "   -5.500"},
       {-0.25f, 9, 3, "   -0.250"},
       // No sign on anything that rounds to zero.
@@ -149,14 +150,14 @@ TEST(FormatRealTest, DigitsMatchCorrectlyRoundedConversion) {
 }
 
 TEST(FormatRealTest, IgnoresTheFloatingPointRoundingMode) {
-  const int saved_mode = std::fegetround();
+  const int savedMode = std::fegetround();
   for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     ASSERT_EQ(std::fesetround(mode), 0);
     EXPECT_EQ(FormatReal(0.0625f, 9, 3), "    0.062") << "mode " << mode;
     EXPECT_EQ(FormatReal(-0.1875f, 9, 3), "   -0.188") << "mode " << mode;
     EXPECT_EQ(FormatReal(0.29f, 12, 3), "       0.290") << "mode " << mode;
   }
-  std::fesetround(saved_mode);
+  std::fesetround(savedMode);
 }
 
 TEST(FormatIntegerTest, FormatsEachCase) {
@@ -200,32 +201,13 @@ TEST(FormatTextTest, FormatsEachCase) {
   }
 }
 
-// Keeps every write as one string, so one string is one handed-over record.
-// Fails the write numbered `failing_write` (from 0), if any, with `error`.
-class CapturingTarget : public RecordTarget {
- public:
-  CapturingTarget() = default;
-  CapturingTarget(std::size_t failing_write, IoError error)
-      : failing_write_(failing_write), error_(std::move(error)) {}
-
-  IoStatus Write(std::string_view bytes) override {
-    writes.emplace_back(bytes);
-    if (writes.size() == failing_write_ + 1) return error_;
-    return {};
-  }
-
-  std::vector<std::string> writes;
-
- private:
-  std::size_t failing_write_ = SIZE_MAX;
-  IoError error_;
-};
+using testing::CapturingTarget;
 
 struct StatementCase {
   std::string name;
   OutputLayout layout;
   std::vector<OutputValue> values;
-  std::vector<std::string> expected_writes;
+  std::vector<std::string> expectedWrites;
 };
 
 TEST(WriteStatementTest, HandsOverEachRecordInOneWrite) {
@@ -272,10 +254,20 @@ TEST(WriteStatementTest, HandsOverEachRecordInOneWrite) {
   };
   for (const StatementCase& c : cases) {
     CapturingTarget target;
-    const IoStatus status = WriteStatement(target, c.layout, c.values);
-    EXPECT_TRUE(status.ok()) << c.name;
-    EXPECT_EQ(target.writes, c.expected_writes) << c.name;
+    const IoStatus status = WriteStatement(target, {c.layout, c.values});
+    EXPECT_TRUE(status.has_value()) << c.name;
+    EXPECT_EQ(target.writes, c.expectedWrites) << c.name;
   }
+}
+
+TEST(RenderStatementsTest, JoinsTheRecordsWithTheChosenLineEnd) {
+  const std::vector<Statement> statements = {
+      {{SkipColumns{2}, LiteralText{"a"}, RecordBreak{}, IntegerField{3}},
+       {std::int32_t{7}}},
+      {{LiteralText{"prompt "}, NoLineEnd{}}, {}},
+  };
+  EXPECT_EQ(RenderStatements(statements), "  a\r\n  7\r\nprompt ");
+  EXPECT_EQ(RenderStatements(statements, "\n"), "  a\n  7\nprompt ");
 }
 
 TEST(WriteStatementTest, StopsAtTheFirstFailedWrite) {
@@ -285,12 +277,12 @@ TEST(WriteStatementTest, StopsAtTheFirstFailedWrite) {
   const IoError error{kErrorDuringWrite, kPrinterUnit, "/dev/lp0"};
   for (std::size_t failing = 0; failing < 3; ++failing) {
     CapturingTarget target(failing, error);
-    const IoStatus status = WriteStatement(target, layout);
-    ASSERT_FALSE(status.ok()) << "failing write " << failing;
+    const IoStatus status = WriteStatement(target, {layout, {}});
+    ASSERT_FALSE(status.has_value()) << "failing write " << failing;
     EXPECT_EQ(status.error(), error);
     const std::vector<std::string> all = {"one\r\n", "two\r\n", "three\r\n"};
     EXPECT_EQ(target.writes,
-              std::vector<std::string>(all.begin(), all.begin() + failing + 1));
+              std::vector<std::string>(all.begin(), all.begin() + failing));
   }
 }
 

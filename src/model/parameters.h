@@ -5,10 +5,10 @@
 #ifndef QUORVEL_MODEL_PARAMETERS_H_
 #define QUORVEL_MODEL_PARAMETERS_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <variant>
 
@@ -56,9 +56,51 @@ struct Parameter {
   }
 };
 
+// The dialogue's two lines when the shift counts do not fit together.
+inline constexpr std::string_view kShiftPairMessages[2] = {
+    "Available shifts must be larger than quarter shifts",
+    "Quarter shifts must be between 1 and available shifts - 1"};
+
 // The nine, in ParameterId order.
-std::span<const Parameter, kParameterCount> Parameters();
-const Parameter& ParameterOf(ParameterId id);
+// Defaults and limits of the reals are float constants: an entry such as
+// 0.2 reads as exactly the limit and is accepted.
+inline constexpr std::array<Parameter, kParameterCount> kParameters = {{
+    {ParameterId::kHorsepower, "horsepower", "horsepower", "hp",
+     "Enter car engine horsepower:", "Car engine horsepower:",
+     "Horsepower must be between 125 and 1000 ...", 345.0f, 125.0f, 1000.0f},
+    {ParameterId::kDragCoefficient, "drag-coefficient", "drag_coefficient", "",
+     "Enter car coefficient of drag:", "Car coefficient of drag:",
+     "Coefficient of drag must be between .20 and .40 ...", 0.29f, 0.2f, 0.4f},
+    {ParameterId::kWeight, "weight", "weight_lb", "lb",
+     "Enter car weight in pounds:", "Car weight in pounds:",
+     "Car weight must be between 1500 and 4500 ...", 3400.0f, 1500.0f, 4500.0f},
+    {ParameterId::kGrillArea, "grill-area", "grill_area_sqft", "sq ft",
+     "Enter car grill area in square feet:", "Car grill area in square feet:",
+     "Grill area must be between 2.0 and 20.0 ...", 9.72f, 2.0f, 20.0f},
+    {ParameterId::kWindshieldArea, "windshield-area", "windshield_area_sqft",
+     "sq ft", "Enter car windshield area in square feet:",
+     "Car windshield area in square feet:",
+     "Windshield area must be between 2.0 and 20.0 ...", 13.61f, 2.0f, 20.0f},
+    {ParameterId::kWindshieldAngle, "windshield-angle", "windshield_angle_deg",
+     "degrees", "Enter car windshield angle in degrees:",
+     "Car windshield angle in degrees:",
+     "Windshield angle must be between 20.0 and 45.0 ...", 22.0f, 20.0f, 45.0f},
+    {ParameterId::kWheelspinTime, "wheelspin-time", "wheelspin_time_s", "s",
+     "Enter car wheelspin time in seconds:", "Car wheelspin time in seconds:",
+     "Wheelspin must be between 1.0 and 3.0 ...", 1.0f, 1.0f, 3.0f},
+    {ParameterId::kAvailableShifts, "available-shifts", "available_shifts",
+     "shifts", "Enter car available shifts:", "Car available shifts:",
+     "Available shifts must be between 1 and 5 ...", std::int32_t{5},
+     std::int32_t{1}, std::int32_t{5}},
+    {ParameterId::kQuarterMileShifts, "quarter-mile-shifts",
+     "quarter_mile_shifts", "shifts", "Enter car quarter mile shifts:",
+     "Car quarter mile shifts:", kShiftPairMessages[1], std::int32_t{2},
+     std::int32_t{1}, std::int32_t{4}},
+}};
+
+inline constexpr const Parameter& ParameterOf(ParameterId id) {
+  return kParameters[static_cast<std::size_t>(id)];
+}
 // The parameter whose option (or column) is `name`; empty for none.
 const Parameter* FindParameterByOption(std::string_view name);
 const Parameter* FindParameterByColumn(std::string_view name);
@@ -72,11 +114,6 @@ bool InRange(const Parameter& parameter, const ParameterValue& value);
 
 // Every parameter at its default.
 VehicleSpec DefaultVehicle();
-
-// The dialogue's two lines when the shift counts do not fit together.
-inline constexpr std::string_view kShiftPairMessages[2] = {
-    "Available shifts must be larger than quarter shifts",
-    "Quarter shifts must be between 1 and available shifts - 1"};
 
 // True when 1 <= quarterMileShifts <= availableShifts - 1.
 bool ShiftPairFits(const VehicleSpec& vehicle);

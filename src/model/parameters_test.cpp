@@ -24,7 +24,7 @@ TEST(ParametersTest, DefaultVehicleHoldsTheDialogueDefaults) {
 }
 
 TEST(ParametersTest, NamesFindTheirParameter) {
-  for (const Parameter& parameter : Parameters()) {
+  for (const Parameter& parameter : kParameters) {
     EXPECT_EQ(FindParameterByOption(parameter.option), &parameter);
     EXPECT_EQ(FindParameterByColumn(parameter.column), &parameter);
   }
@@ -36,14 +36,14 @@ TEST(ParametersTest, NamesFindTheirParameter) {
 
 TEST(ParametersTest, SetAndGetReachTheirOwnField) {
   VehicleSpec vehicle;
-  for (const Parameter& parameter : Parameters()) {
+  for (const Parameter& parameter : kParameters) {
     SetParameter(vehicle, parameter.id, parameter.highest);
   }
   EXPECT_EQ(vehicle.dragCoefficient, 0.4f);
   EXPECT_EQ(vehicle.windshieldAngle, 45.0f);
   EXPECT_EQ(vehicle.availableShifts, 5);
   EXPECT_EQ(vehicle.quarterMileShifts, 4);
-  for (const Parameter& parameter : Parameters()) {
+  for (const Parameter& parameter : kParameters) {
     EXPECT_EQ(GetParameter(vehicle, parameter.id), parameter.highest)
         << parameter.column;
   }

@@ -1,0 +1,20 @@
+// The one loop through which every byte this program writes to a file
+// descriptor goes: console records, printed reports, the clearing sequence
+// and the diagnostics. It is async-signal-safe, so the signal handlers use it
+// too.
+
+#ifndef QUORVEL_IO_FD_WRITE_H_
+#define QUORVEL_IO_FD_WRITE_H_
+
+#include <string_view>
+
+namespace quorvel {
+
+// Writes every byte of `bytes` to `fd`, finishing short writes and retrying
+// after EINTR. False when a write fails or makes no progress; some bytes may
+// have been written by then.
+bool WriteFully(int fd, std::string_view bytes);
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_IO_FD_WRITE_H_
