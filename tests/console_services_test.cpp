@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,11 +94,11 @@ struct EventCase {
 
 const EventCase kEvents[] = {
     {SIGINT, '\x03',
-     "pelmor: error (200): program aborting due to control-C event\n", 0},
+     "pelmor: error (200): program aborting due to control-C event\n", 130},
     {SIGQUIT, '\x1c',
-     "pelmor: error (200): program aborting due to control-BREAK event\n", 1},
+     "pelmor: error (200): program aborting due to control-BREAK event\n", 131},
     {SIGHUP, 0,
-     "pelmor: error (200): program aborting due to window-CLOSE event\n", 2},
+     "pelmor: error (200): program aborting due to window-CLOSE event\n", 129},
 };
 
 TEST_P(PromptTest, SignalAtThePromptEndsWithTheEventLineAndStatus) {
@@ -109,6 +110,20 @@ TEST_P(PromptTest, SignalAtThePromptEndsWithTheEventLineAndStatus) {
     EXPECT_EQ(result.stderrText, event.line);
     EXPECT_EQ(result.exitStatus, event.status) << event.line;
     EXPECT_EQ(result.termSignal, 0) << event.line;
+  }
+}
+
+// Fault signals that another process sends are no faults of the program's:
+// they take their default action instead of a diagnostic.
+TEST_P(PromptTest, FaultSignalsSentByAnotherProcessTakeTheirDefaultAction) {
+  for (const int signal : {SIGFPE, SIGSEGV, SIGBUS}) {
+    SCOPED_TRACE(strsignal(signal));
+    ChildProcess child(Options());
+    ASSERT_TRUE(child.WaitForOutput(GetParam().prompt));
+    child.Signal(signal);
+    const ProgramResult result = child.Finish();
+    EXPECT_EQ(result.termSignal, signal);
+    EXPECT_EQ(result.stderrText, "");
   }
 }
 

@@ -40,18 +40,18 @@ struct PreparedLine {
   std::string_view view() const { return {text.data(), size}; }
 };
 
-// The console events: the key or terminal event, its signal, its name in
-// the diagnostic, and the exit status (the event number).
+// The console events: the key or terminal event, its signal and its name in
+// the diagnostic. An interrupted session has not succeeded, so it ends as a
+// shell reports a process that the signal ended: 128 plus the signal.
 struct ConsoleEvent {
   int signal;
   const char* name;
-  int status;
 };
 
 constexpr ConsoleEvent kConsoleEvents[] = {
-    {SIGINT, "control-C", 0},
-    {SIGQUIT, "control-BREAK", 1},
-    {SIGHUP, "window-CLOSE", 2},
+    {SIGINT, "control-C"},
+    {SIGQUIT, "control-BREAK"},
+    {SIGHUP, "window-CLOSE"},
 };
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE};
@@ -129,7 +129,7 @@ void HandleConsoleEvent(int signal) {
   for (std::size_t i = 0; i < std::size(kConsoleEvents); ++i) {
     if (kConsoleEvents[i].signal != signal) continue;
     WriteFully(STDERR_FILENO, eventLines[i].view());
-    _exit(kConsoleEvents[i].status);
+    _exit(128 + signal);
   }
 }
 
@@ -165,18 +165,25 @@ bool InsideAllocator(void* pc) {
   diagnostics::WriteAndExit(text.view(), line.number);
 }
 
+// Gives `signal` back to its default action: raised again now, it is
+// delivered as soon as the handler returns and unblocks it.
+void TakeDefaultAction(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
 void HandleFault(int signal, siginfo_t* info, void* context) {
-  if (signal == SIGFPE) {
-    // Floating-point traps are masked; any other arithmetic trap keeps the
-    // default action once the faulting instruction runs again.
-    if (info->si_code != FPE_INTDIV) {
-      struct sigaction fallback {};
-      fallback.sa_handler = SIG_DFL;
-      sigaction(SIGFPE, &fallback, nullptr);
-      return;
-    }
-    ReportFault(divideByZeroLine, context);
+  // A fault signal that another process sent (kill, sigqueue) is no fault
+  // of this program's: it takes the default action, as it would elsewhere.
+  // So do arithmetic traps other than an integer division (floating-point
+  // traps are masked).
+  if (info->si_code <= 0 || (signal == SIGFPE && info->si_code != FPE_INTDIV)) {
+    TakeDefaultAction(signal);
+    return;
   }
+  if (signal == SIGFPE) ReportFault(divideByZeroLine, context);
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   const bool stackOverflow = address >= stackOverflowLow && address < stackTop;
   ReportFault(stackOverflow ? stackOverflowLine : accessViolationLine, context);

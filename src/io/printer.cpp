@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "io/fd_write.h"
 
@@ -63,12 +65,27 @@ class OpenPrinter {
   int fd_;
 };
 
+// True when `path` leads to the default device: resolved against the
+// working folder and through the links of the folders on its way, without
+// opening the device.
+bool LeadsToDefaultDevice(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path resolved =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  return !error && resolved == kDefaultPrinterPath;
+}
+
 }  // namespace
 
+PrinterDevice PrinterDeviceFor(const char* variable) {
+  if (variable == nullptr || variable[0] == '\0') {
+    return {kDefaultPrinterPath, false};
+  }
+  return {variable, !LeadsToDefaultDevice(variable)};
+}
+
 PrinterDevice PrinterDeviceFromEnvironment() {
-  const char* path = std::getenv("QUORVEL_PRINTER");
-  if (path != nullptr && path[0] != '\0') return {path, true};
-  return {kDefaultPrinterPath, false};
+  return PrinterDeviceFor(std::getenv("QUORVEL_PRINTER"));
 }
 
 IoStatus PrintReport(const PrinterDevice& device, std::string_view report) {

@@ -16,8 +16,14 @@ struct PrinterDevice {
   bool createIfMissing;  // create a missing file (mode 0666 less the umask)
 };
 
-// QUORVEL_PRINTER when set and not empty (created if missing), else
-// /dev/lp0 (never created).
+// The printer that a value of QUORVEL_PRINTER names (`variable` null when
+// unset): that path when not empty, else /dev/lp0. A missing file is
+// created, except the parallel port /dev/lp0 itself, however the path
+// reaches it (/dev//lp0, a relative path, a link to /dev): a regular file
+// there would swallow every later default print.
+PrinterDevice PrinterDeviceFor(const char* variable);
+
+// PrinterDeviceFor(getenv("QUORVEL_PRINTER")).
 PrinterDevice PrinterDeviceFromEnvironment();
 
 // Opens `device` for appending, writes `report` (whole records) and closes

@@ -161,6 +161,30 @@ TEST(PrinterDeviceTest, VariableNamesAFileThatMayBeCreated) {
   EXPECT_TRUE(device.createIfMissing);
 }
 
+// Which printer paths may be created, decided without opening any of them:
+// every way of naming the parallel port is never created.
+TEST_F(PrinterTest, ThePortIsNeverCreatedHoweverItIsNamed) {
+  fs::create_directory_symlink("/dev", dir_ / "devices");
+  struct Case {
+    std::string variable;
+    bool created;
+  };
+  const Case cases[] = {
+      {"/dev/lp0", false},
+      {"/dev//lp0", false},
+      {"/dev/./../dev/lp0", false},
+      {fs::relative("/dev/lp0").string(), false},
+      {(dir_ / "devices" / "lp0").string(), false},
+      {(dir_ / "printer.txt").string(), true},
+      {"/dev/lp0.txt", true},
+  };
+  for (const Case& c : cases) {
+    const PrinterDevice device = PrinterDeviceFor(c.variable.c_str());
+    EXPECT_EQ(device.path, c.variable);
+    EXPECT_EQ(device.createIfMissing, c.created) << c.variable;
+  }
+}
+
 TEST(PrinterDeviceTest, UnsetOrEmptyVariableMeansTheParallelPort) {
   for (const char* value : {static_cast<const char*>(nullptr), ""}) {
     ScopedPrinterVariable variable(value);
