@@ -214,11 +214,13 @@ void InstallHandlers() {
   action.sa_sigaction = HandleFault;
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 
-  // A write to a pipe whose reader has gone fails with EPIPE and is reported
-  // like any failed write, instead of killing the process silently.
+  // A write to a pipe whose reader has gone fails with EPIPE, and a write
+  // past the file size limit with EFBIG: each is reported like any failed
+  // write, instead of killing the process silently.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace
@@ -235,5 +237,18 @@ void ClearScreen(int fd) {
 }
 
 void StopProgram() { std::exit(EXIT_SUCCESS); }
+
+HeldConsoleEvents::HeldConsoleEvents() {
+  sigset_t events;
+  sigemptyset(&events);
+  for (const ConsoleEvent& event : kConsoleEvents) {
+    sigaddset(&events, event.signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &events, &saved_);
+}
+
+HeldConsoleEvents::~HeldConsoleEvents() {
+  pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "io/console_services.h"
 #include "io/diagnostics_internal.h"
 #include "io/fd_write.h"
 
@@ -184,6 +185,9 @@ std::string DiagnosticLine(const IoError& error) {
 }
 
 [[gnu::noinline]] void ReportFatalError(const IoError& error) {
+  // The diagnostic is written whole and the process ends with this error's
+  // status: a console event arriving meanwhile is held back and dropped.
+  const HeldConsoleEvents held;
   void* frames[diagnostics::kMaxTracebackFrames];
   const int count =
       diagnostics::CaptureFrames(__builtin_return_address(0), frames);

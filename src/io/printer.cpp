@@ -1,6 +1,8 @@
 #include "io/printer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "io/console_services.h"
 #include "io/fd_write.h"
 
 namespace quorvel {
@@ -89,6 +92,8 @@ PrinterDevice PrinterDeviceFromEnvironment() {
 }
 
 IoStatus PrintReport(const PrinterDevice& device, std::string_view report) {
+  // A report reaches the printer whole: no console event cuts it short.
+  const HeldConsoleEvents held;
   const auto failure = [&](int number) {
     return Failure({number, kPrinterUnit, device.path});
   };
@@ -110,7 +115,22 @@ IoStatus PrintReport(const PrinterDevice& device, std::string_view report) {
     return failure(OpenFailureNumber(error));
   }
   const OpenPrinter printer(writable);
-  if (!WriteFully(printer.fd(), report)) return failure(kErrorDuringWrite);
+  // Sessions printing at the same moment take turns, so their reports never
+  // interleave. A printer that cannot be locked is printed to all the same.
+  while (flock(printer.fd(), LOCK_EX) != 0 && errno == EINTR) {
+  }
+  // A file is cut back to its size before the report when the write fails
+  // part-way (a full disk, a file size limit): no half report stays behind.
+  struct stat before {};
+  const bool regularFile =
+      fstat(printer.fd(), &before) == 0 && S_ISREG(before.st_mode);
+  if (!WriteFully(printer.fd(), report)) {
+    if (regularFile) {
+      [[maybe_unused]] const int truncated =
+          ftruncate(printer.fd(), before.st_size);
+    }
+    return failure(kErrorDuringWrite);
+  }
   return {};
 }
 

@@ -26,8 +26,10 @@ PrinterDevice PrinterDeviceFor(const char* variable);
 // PrinterDeviceFor(getenv("QUORVEL_PRINTER")).
 PrinterDevice PrinterDeviceFromEnvironment();
 
-// Opens `device` for appending, writes `report` (whole records) and closes
-// it. Errors, on unit 1 with the path as file:
+// Opens `device` for appending, writes `report` (whole records) in one
+// write under an exclusive flock(2) and closes it; the console events wait
+// meanwhile. A report that fails part-way on a regular file is cut away
+// again. Errors, on unit 1 with the path as file:
 // - the open: ENOENT, ENOTDIR 29; EACCES, EPERM, EROFS 9; ENXIO, ENODEV 42;
 //   EEXIST 10; ENAMETOOLONG, EINVAL, EISDIR 43; anything else 30. An open
 //   refused for want of rights (EACCES, EPERM, EROFS) is tried once more

@@ -102,10 +102,13 @@ TEST(PrintReportTest, FullDeviceFailsWith38) {
 }
 
 // A printer that fills up in the middle of a report: the write fails with
-// error 38 and what was printed before stays printed. The file size limit
-// makes the printer file full after `kLimit` bytes.
-TEST_F(PrinterTest, PrinterThatFillsUpKeepsWhatWasPrinted) {
+// error 38 and the file is cut back to what it held before, so no half
+// report stays behind. The file size limit makes the file full after
+// `kLimit` bytes.
+TEST_F(PrinterTest, PrinterThatFillsUpKeepsNoHalfReport) {
   const std::string path = dir_ / "printer.txt";
+  const std::string earlier = "an earlier report\r\n\f";
+  ASSERT_TRUE(PrintReport({path, true}, earlier).has_value());
   const std::string report(2000, 'r');
   constexpr rlim_t kLimit = 500;
   rlimit saved{};
@@ -120,7 +123,7 @@ TEST_F(PrinterTest, PrinterThatFillsUpKeepsWhatWasPrinted) {
 
   ASSERT_FALSE(status.has_value());
   EXPECT_EQ(status.error(), (IoError{kErrorDuringWrite, kPrinterUnit, path}));
-  EXPECT_EQ(ReadWhole(path), report.substr(0, kLimit));
+  EXPECT_EQ(ReadWhole(path), earlier);
 }
 
 TEST(PrintReportTest, ReadOnlyFileFailsWith47) {
