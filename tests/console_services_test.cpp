@@ -410,6 +410,25 @@ std::vector<std::pair<std::string, std::vector<int>>> ReportRuns(
   return runs;
 }
 
+// A printer path of 20 000 characters with a line feed in it: the
+// diagnostic is still one line, the name shortened and escaped, and the
+// traceback follows.
+TEST_F(PrinterTest, HugeStrangePathStillGivesALineAndATraceback) {
+  const std::string path =
+      (dir_ / (std::string(10000, 'a') + "\n" + std::string(10000, 'z')))
+          .string();
+  const ProgramResult result = Print(path.c_str(), 3);
+  const std::vector<std::string> lines = Lines(result.stderrText);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0].starts_with(
+      "pelmor: severe (43): file name specification error, unit 1, file "))
+      << lines[0].substr(0, 100);
+  EXPECT_NE(lines[0].find("..."), std::string::npos);
+  EXPECT_TRUE(lines[0].ends_with(std::string(50, 'z')));
+  ExpectSevereReport(result.stderrText, lines[0]);
+  EXPECT_EQ(result.exitStatus, 43);
+}
+
 TEST_F(PrinterTest, NewFileIsCreatedAndReportsFollowEachOther) {
   const std::string path = dir_ / "printer.txt";
   for (int report = 0; report < 2; ++report) {

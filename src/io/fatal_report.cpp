@@ -53,6 +53,36 @@ std::string_view MessageFor(int number) {
   return kUnknownMessage;
 }
 
+// A file name as a diagnostic shows it: control characters as escapes
+// (\n, \t, \xHH), so the line stays one line; a name longer than
+// kLongestName shortened in its middle, marked "...", so the line and the
+// traceback after it always fit the diagnostic's room.
+constexpr std::size_t kLongestName = 1024;
+
+std::string PrintableName(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  if (shown.size() <= kLongestName) return shown;
+  constexpr std::string_view kMark = "...";
+  const std::size_t kept = (kLongestName - kMark.size()) / 2;
+  return shown.substr(0, kept) + std::string(kMark) +
+         shown.substr(shown.size() - kept);
+}
+
 std::string FillMessage(std::string_view text, const IoError& error) {
   std::string filled;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,7 +90,7 @@ std::string FillMessage(std::string_view text, const IoError& error) {
       filled += std::to_string(error.unit);
       ++i;
     } else if (text.substr(i, 2) == "%s") {
-      filled += error.file;
+      filled += PrintableName(error.file);
       ++i;
     } else {
       filled += text[i];
