@@ -145,11 +145,17 @@ TEST_P(PromptTest, TerminalKeysAndClosingTheTerminalAreTheEvents) {
   }
 }
 
-TEST_P(PromptTest, EndOfInputIsError24WithATraceback) {
+// The traceback shows the calls where the error arose, the failing read,
+// not where main() reports it.
+TEST_P(PromptTest, EndOfInputIsError24WithATracebackFromTheRead) {
   const ProgramResult result = RunProgram(Options());
-  ExpectSevereReport(
+  const std::vector<std::string> frames = ExpectSevereReport(
       result.stderrText,
       "pelmor: severe (24): end-of-file during read, unit -4, file CONIN$");
+  ASSERT_FALSE(frames.empty());
+  EXPECT_NE(frames[0].find("quorvel::LineReader::ReadLineField"),
+            std::string::npos)
+      << frames[0];
   EXPECT_EQ(result.exitStatus, 24);
 }
 

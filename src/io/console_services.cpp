@@ -1,7 +1,6 @@
 #include "io/console_services.h"
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -17,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/call_stack.h"
 #include "io/diagnostics_internal.h"
 #include "io/fatal_report.h"
 #include "io/fd_write.h"
@@ -119,10 +119,6 @@ void PrepareDiagnostics() {
   if (dladdr(reinterpret_cast<void*>(&malloc), &info) != 0) {
     allocatorModule = info.dli_fbase;
   }
-  // The first backtrace loads the unwinder; a fault handler must not be the
-  // one to do that.
-  void* frame[1];
-  backtrace(frame, 1);
 }
 
 void HandleConsoleEvent(int signal) {
@@ -152,12 +148,11 @@ bool InsideAllocator(void* pc) {
 
 [[noreturn]] void ReportFault(const PreparedLine& line, void* context) {
   void* const pc = FaultingInstruction(context);
-  void* frames[diagnostics::kMaxTracebackFrames];
-  const int count = diagnostics::CaptureFrames(pc, frames);
+  const CallStack stack = CallStack::Capture(pc);
   diagnostics::FixedText text;
   text.Append(line.view());
   diagnostics::AppendTraceback(
-      text, {frames, static_cast<std::size_t>(count)},
+      text, stack.frames(),
       pc != nullptr ? diagnostics::FirstFrame::kFaultingInstruction
                     : diagnostics::FirstFrame::kReturnAddress,
       InsideAllocator(pc) ? diagnostics::RoutineNames::kAsLinked

@@ -14,9 +14,6 @@
 
 namespace quorvel::diagnostics {
 
-// A traceback shows at most this many calls.
-inline constexpr int kMaxTracebackFrames = 20;
-
 // Text of bounded size held in place; whatever would pass the capacity is
 // cut off.
 class FixedText {
@@ -33,13 +30,6 @@ class FixedText {
   std::array<char, 16384> data_;
   std::size_t size_ = 0;
 };
-
-// Fills `frames` with the code addresses of the calling thread's active
-// calls, innermost first, beginning with the one at `start` (a return
-// address, or the address of a faulting instruction) so that the frames of
-// the diagnostics themselves are left out; when `start` is not among them,
-// from the innermost call on. Returns how many it filled.
-int CaptureFrames(const void* start, std::span<void*> frames);
 
 // What frames[0] of a traceback is: a return address (the call is the
 // byte before it) or the faulting instruction itself.

@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,19 +153,6 @@ void FixedText::AppendHex(std::uintptr_t value) {
   Append({digits, sizeof digits});
 }
 
-int CaptureFrames(const void* start, std::span<void*> frames) {
-  // Room for the diagnostics' own frames (and a signal trampoline) in front
-  // of the calls that are shown.
-  void* active[kMaxTracebackFrames + 44];
-  const int count = backtrace(active, std::size(active));
-  int first = 0;
-  while (first < count && active[first] != start) ++first;
-  if (first == count) first = 0;
-  const int kept = std::min(count - first, static_cast<int>(frames.size()));
-  std::copy_n(active + first, kept, frames.begin());
-  return kept;
-}
-
 void AppendTraceback(FixedText& text, std::span<void* const> frames,
                      FirstFrame firstFrame, RoutineNames names) {
   text.AppendPadded("Image", kImageWidth);
@@ -218,12 +204,14 @@ std::string DiagnosticLine(const IoError& error) {
   // The diagnostic is written whole and the process ends with this error's
   // status: a console event arriving meanwhile is held back and dropped.
   const HeldConsoleEvents held;
-  void* frames[diagnostics::kMaxTracebackFrames];
-  const int count =
-      diagnostics::CaptureFrames(__builtin_return_address(0), frames);
+  // The calls where the error arose; an error formed without them (none of
+  // this program's) shows where it is reported.
+  const CallStack stack = error.origin.frames().empty()
+                              ? CallStack::Capture(__builtin_return_address(0))
+                              : error.origin;
   diagnostics::FixedText text;
   text.Append(DiagnosticLine(error));
-  diagnostics::AppendTraceback(text, {frames, static_cast<std::size_t>(count)},
+  diagnostics::AppendTraceback(text, stack.frames(),
                                diagnostics::FirstFrame::kReturnAddress,
                                diagnostics::RoutineNames::kDemangled);
   diagnostics::WriteAndExit(text.view(), error.number);

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "io/call_stack.h"
+
 namespace quorvel {
 
 // Error numbers that this program can raise. Their message texts live with
@@ -42,11 +44,20 @@ inline constexpr const char* kInternalReadFile = "Internal List-Directed Read";
 inline constexpr int kPrinterUnit = 1;
 
 struct IoError {
+  IoError() = default;
+  // Records the calls active where the error is formed, from the caller of
+  // this constructor on, for the traceback of its diagnostic.
+  IoError(int number, int unit, std::string file);
+
   int number = 0;    // error number, e.g. kErrorEndOfFile
   int unit = 0;      // signed unit number, e.g. kConsoleInputUnit
   std::string file;  // file name shown in the diagnostic
+  CallStack origin;  // where the error arose
 
-  friend bool operator==(const IoError&, const IoError&) = default;
+  // Errors are the same error wherever they arose.
+  friend bool operator==(const IoError& a, const IoError& b) {
+    return a.number == b.number && a.unit == b.unit && a.file == b.file;
+  }
 };
 
 // Outcome of an operation that either succeeds (with a value) or fails
