@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -61,15 +60,11 @@ PreparedLine accessViolationLine;
 PreparedLine stackOverflowLine;
 PreparedLine divideByZeroLine;
 
-// A fault at an address from a little below the lowest address the stack may
-// grow to, up to its top, is the stack running out.
-constexpr std::uintptr_t kStackGuardSpan = std::uintptr_t{1} << 20;
-std::uintptr_t stackOverflowLow = 0;
-std::uintptr_t stackTop = 0;
-
-// The module that holds the allocator: a fault inside it may leave the heap
-// locked, so the traceback then shows routine names without demangling.
-void* allocatorModule = nullptr;
+// A fault at an address near the stack pointer is the stack running out:
+// a call or push just below it, or a store into a new frame just above it.
+// The start-up learns nothing about the stack for this, to stay cheap.
+constexpr std::uintptr_t kBelowStackPointer = std::uintptr_t{64} << 10;
+constexpr std::uintptr_t kAboveStackPointer = std::uintptr_t{1} << 20;
 
 // The handlers run on their own stack, so that a stack overflow can still be
 // reported.
@@ -94,19 +89,6 @@ void SetFloatingPointEnvironment() {
   fedisableexcept(FE_ALL_EXCEPT);
 }
 
-void FindStackBounds() {
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-  void* low = nullptr;
-  std::size_t size = 0;
-  if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
-    const auto lowest = reinterpret_cast<std::uintptr_t>(low);
-    stackOverflowLow = lowest > kStackGuardSpan ? lowest - kStackGuardSpan : 0;
-    stackTop = lowest + size;
-  }
-  pthread_attr_destroy(&attributes);
-}
-
 void PrepareDiagnostics() {
   for (std::size_t i = 0; i < std::size(kConsoleEvents); ++i) {
     eventLines[i].Prepare({kErrorConsoleEvent, 0, kConsoleEvents[i].name});
@@ -114,11 +96,6 @@ void PrepareDiagnostics() {
   accessViolationLine.Prepare({kErrorAccessViolation, 0, ""});
   stackOverflowLine.Prepare({kErrorStackOverflow, 0, ""});
   divideByZeroLine.Prepare({kErrorIntegerDivideByZero, 0, ""});
-  FindStackBounds();
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&malloc), &info) != 0) {
-    allocatorModule = info.dli_fbase;
-  }
 }
 
 void HandleConsoleEvent(int signal) {
@@ -129,25 +106,38 @@ void HandleConsoleEvent(int signal) {
   }
 }
 
-void* FaultingInstruction(void* context) {
+// The faulting instruction and the stack pointer at the fault; null where
+// the processor is not known (the traceback then starts at the handler).
+struct FaultPlace {
+  void* instruction = nullptr;
+  std::uintptr_t stackPointer = 0;
+};
+
+FaultPlace PlaceOf(void* context) {
   const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
 #if defined(__x86_64__)
-  return reinterpret_cast<void*>(machine->gregs[REG_RIP]);
+  return {reinterpret_cast<void*>(machine->gregs[REG_RIP]),
+          static_cast<std::uintptr_t>(machine->gregs[REG_RSP])};
 #elif defined(__aarch64__)
-  return reinterpret_cast<void*>(machine->pc);
+  return {reinterpret_cast<void*>(machine->pc), machine->sp};
 #else
   (void)machine;
-  return nullptr;  // the traceback then starts at the handler
+  return {};
 #endif
 }
 
+// Whether `pc` lies in the module that holds the allocator: a fault there
+// may leave the heap locked, so the traceback must not allocate.
 bool InsideAllocator(void* pc) {
-  Dl_info info{};
-  return dladdr(pc, &info) != 0 && info.dli_fbase == allocatorModule;
+  Dl_info allocator{};
+  Dl_info faulting{};
+  return dladdr(reinterpret_cast<void*>(&malloc), &allocator) != 0 &&
+         dladdr(pc, &faulting) != 0 &&
+         faulting.dli_fbase == allocator.dli_fbase;
 }
 
 [[noreturn]] void ReportFault(const PreparedLine& line, void* context) {
-  void* const pc = FaultingInstruction(context);
+  void* const pc = PlaceOf(context).instruction;
   const CallStack stack = CallStack::Capture(pc);
   diagnostics::FixedText text;
   text.Append(line.view());
@@ -155,8 +145,8 @@ bool InsideAllocator(void* pc) {
       text, stack.frames(),
       pc != nullptr ? diagnostics::FirstFrame::kFaultingInstruction
                     : diagnostics::FirstFrame::kReturnAddress,
-      InsideAllocator(pc) ? diagnostics::RoutineNames::kAsLinked
-                          : diagnostics::RoutineNames::kDemangled);
+      InsideAllocator(pc) ? diagnostics::Demangling::kWithoutAllocating
+                          : diagnostics::Demangling::kMayAllocate);
   diagnostics::WriteAndExit(text.view(), line.number);
 }
 
@@ -180,7 +170,10 @@ void HandleFault(int signal, siginfo_t* info, void* context) {
   }
   if (signal == SIGFPE) ReportFault(divideByZeroLine, context);
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  const bool stackOverflow = address >= stackOverflowLow && address < stackTop;
+  const std::uintptr_t stackPointer = PlaceOf(context).stackPointer;
+  const bool stackOverflow = stackPointer != 0 &&
+                             address + kBelowStackPointer >= stackPointer &&
+                             address < stackPointer + kAboveStackPointer;
   ReportFault(stackOverflow ? stackOverflowLine : accessViolationLine, context);
 }
 

@@ -11,6 +11,15 @@
 #include "io/console_services.h"
 #include "io/diagnostics_internal.h"
 #include "io/fd_write.h"
+#include "io/own_symbols.h"
+
+// libstdc++'s demangler that writes through a callback instead of
+// allocating. Its object comes along with __cxa_demangle into a statically
+// linked program; a shared libstdc++ does not export it, so the reference is
+// weak and null there.
+extern "C" int __gcclibcxx_demangle_callback(
+    const char* mangled, void (*callback)(const char*, std::size_t, void*),
+    void* opaque) __attribute__((weak));
 
 namespace quorvel {
 namespace {
@@ -103,11 +112,24 @@ std::string_view BaseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Appends a routine's name: demangled when asked for and possible, else as
-// linked.
+void AppendPiece(const char* piece, std::size_t size, void* text) {
+  static_cast<diagnostics::FixedText*>(text)->Append({piece, size});
+}
+
+// Appends a routine's name, demangled when possible, padded to `width`. The
+// demangler that libstdc++ links into a static program writes through a
+// callback and allocates nothing, so it is safe anywhere; without it, names
+// are demangled with __cxa_demangle, which allocates, only where the
+// caller allows it.
 void AppendRoutine(diagnostics::FixedText& text, const char* linkedName,
-                   diagnostics::RoutineNames names, std::size_t width) {
-  if (names == diagnostics::RoutineNames::kDemangled) {
+                   diagnostics::Demangling demangling, std::size_t width) {
+  const std::size_t start = text.size();
+  if (__gcclibcxx_demangle_callback != nullptr &&
+      __gcclibcxx_demangle_callback(linkedName, AppendPiece, &text) == 0) {
+    text.PadFrom(start, width);
+    return;
+  }
+  if (demangling == diagnostics::Demangling::kMayAllocate) {
     int status = 0;
     char* readable = abi::__cxa_demangle(linkedName, nullptr, nullptr, &status);
     if (status == 0 && readable != nullptr) {
@@ -137,8 +159,13 @@ void FixedText::Append(std::string_view text) {
 }
 
 void FixedText::AppendPadded(std::string_view text, std::size_t width) {
+  const std::size_t start = size_;
   Append(text);
-  std::size_t column = text.size();
+  PadFrom(start, width);
+}
+
+void FixedText::PadFrom(std::size_t start, std::size_t width) {
+  std::size_t column = size_ - start;
   do {
     Append(" ");
   } while (++column < width);
@@ -154,7 +181,7 @@ void FixedText::AppendHex(std::uintptr_t value) {
 }
 
 void AppendTraceback(FixedText& text, std::span<void* const> frames,
-                     FirstFrame firstFrame, RoutineNames names) {
+                     FirstFrame firstFrame, Demangling demangling) {
   text.AppendPadded("Image", kImageWidth);
   text.AppendPadded("PC", kPcWidth);
   text.AppendPadded("Routine", kRoutineWidth);
@@ -165,18 +192,28 @@ void AppendTraceback(FixedText& text, std::span<void* const> frames,
     // A return address may lie just past the end of its routine (after a
     // call that does not return); the call itself is the byte before it.
     const bool exact = i == 0 && firstFrame == FirstFrame::kFaultingInstruction;
+    const auto* const call = reinterpret_cast<void*>(exact ? pc : pc - 1);
+    // The executable's own symbol table names all its routines, static
+    // ones and those of a statically linked program included; dladdr(3)
+    // names those of the shared libraries.
+    std::string_view image = kUnknown;
+    const char* routine = nullptr;
+    OwnRoutine own;
     Dl_info info{};
-    const bool known =
-        dladdr(reinterpret_cast<void*>(exact ? pc : pc - 1), &info) != 0;
-    if (known && info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
-      text.AppendPadded(BaseName(info.dli_fname), kImageWidth);
-    } else {
-      text.AppendPadded(kUnknown, kImageWidth);
+    if (FindOwnRoutine(call, own)) {
+      image = own.image;
+      routine = own.routine.data();
+    } else if (dladdr(call, &info) != 0) {
+      if (info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+        image = BaseName(info.dli_fname);
+      }
+      routine = info.dli_sname;
     }
+    text.AppendPadded(image, kImageWidth);
     text.AppendHex(pc);
     text.Append("  ");
-    if (known && info.dli_sname != nullptr) {
-      AppendRoutine(text, info.dli_sname, names, kRoutineWidth);
+    if (routine != nullptr) {
+      AppendRoutine(text, routine, demangling, kRoutineWidth);
     } else {
       text.AppendPadded(kUnknown, kRoutineWidth);
     }
@@ -213,7 +250,7 @@ std::string DiagnosticLine(const IoError& error) {
   text.Append(DiagnosticLine(error));
   diagnostics::AppendTraceback(text, stack.frames(),
                                diagnostics::FirstFrame::kReturnAddress,
-                               diagnostics::RoutineNames::kDemangled);
+                               diagnostics::Demangling::kMayAllocate);
   diagnostics::WriteAndExit(text.view(), error.number);
 }
 

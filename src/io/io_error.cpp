@@ -2,10 +2,11 @@
 
 namespace quorvel {
 
-[[gnu::noinline]] IoError::IoError(int number, int unit, std::string file)
-    : number(number),
-      unit(unit),
-      file(std::move(file)),
-      origin(CallStack::Capture(__builtin_return_address(0))) {}
+[[gnu::noinline]] std::unexpected<IoError> Failure(IoError error) {
+  if (error.origin.frames().empty()) {
+    error.origin = CallStack::Capture(__builtin_return_address(0));
+  }
+  return std::unexpected<IoError>(std::move(error));
+}
 
 }  // namespace quorvel

@@ -45,14 +45,13 @@ inline constexpr int kPrinterUnit = 1;
 
 struct IoError {
   IoError() = default;
-  // Records the calls active where the error is formed, from the caller of
-  // this constructor on, for the traceback of its diagnostic.
-  IoError(int number, int unit, std::string file);
+  IoError(int number, int unit, std::string file)
+      : number(number), unit(unit), file(std::move(file)) {}
 
   int number = 0;    // error number, e.g. kErrorEndOfFile
   int unit = 0;      // signed unit number, e.g. kConsoleInputUnit
   std::string file;  // file name shown in the diagnostic
-  CallStack origin;  // where the error arose
+  CallStack origin;  // where the error arose: recorded by Failure
 
   // Errors are the same error wherever they arose.
   friend bool operator==(const IoError& a, const IoError& b) {
@@ -66,26 +65,27 @@ template <typename Value>
 using IoResult = std::expected<Value, IoError>;
 using IoStatus = IoResult<void>;
 
-inline std::unexpected<IoError> Failure(IoError error) {
-  return std::unexpected<IoError>(std::move(error));
-}
+// The failure of an operation that has just met `error`. Records the calls
+// active here, from the caller on, as the error's origin (unless it has
+// one), for the traceback of its diagnostic.
+std::unexpected<IoError> Failure(IoError error);
 
 // Returns the failure of `expression` (an IoStatus) from the calling
 // function, which returns an IoStatus or IoResult.
-#define QUORVEL_TRY(expression)                                     \
-  do {                                                              \
-    if (auto quorvelStatus_ = (expression); !quorvelStatus_) {      \
-      return ::quorvel::Failure(std::move(quorvelStatus_.error())); \
-    }                                                               \
+#define QUORVEL_TRY(expression)                                  \
+  do {                                                           \
+    if (auto quorvelStatus_ = (expression); !quorvelStatus_) {   \
+      return std::unexpected(std::move(quorvelStatus_.error())); \
+    }                                                            \
   } while (false)
 
 // Declares `name` as the value of `expression` (an IoResult), or returns
 // its failure from the calling function.
-#define QUORVEL_TRY_ASSIGN(name, expression)                     \
-  auto name##Result_ = (expression);                             \
-  if (!name##Result_) {                                          \
-    return ::quorvel::Failure(std::move(name##Result_.error())); \
-  }                                                              \
+#define QUORVEL_TRY_ASSIGN(name, expression)                  \
+  auto name##Result_ = (expression);                          \
+  if (!name##Result_) {                                       \
+    return std::unexpected(std::move(name##Result_.error())); \
+  }                                                           \
   auto name = std::move(*name##Result_)
 
 inline IoError ConsoleOutputError(int number) {
