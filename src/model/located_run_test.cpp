@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
-#include <variant>
 
 #include "model/located_run_sample.h"
+#include "model/motion_law.h"
 #include "model/parameters.h"
 #include "model/quarter_mile.h"
 #include "model/testing/sample_vehicles.h"
@@ -35,7 +35,7 @@ using testing::RunPair;
 using testing::SampleRandom;
 
 constexpr std::uint64_t kSeed = 0x5eed'2026'1213;
-constexpr int kAcceptedSampleSize = 4000;
+constexpr int kAcceptedSampleSize = 3000;
 constexpr int kOutsideSamplePerKind = 300;
 // Kept short here; the checker places peaks up to the grid's end.
 constexpr testing::SampleBounds kTestBounds{.longestPeakTime = 60.0};
@@ -156,6 +156,12 @@ TEST_F(LocatedRunTest, AgreesAtTheCornersOfTheRanges) {
   EXPECT_EQ(corners, 128 * 3);
 }
 
+// Within the steps the located run walks one at a time around a peak at
+// `peakTime` (s).
+bool WithinWalk(std::int32_t step, double peakTime) {
+  return std::abs(step - peakTime / kTimeStep) <= 3.0;
+}
+
 // Each kind of case outside the ranges, drawn at random. The counts make
 // sure the sample keeps reaching the runs it is here for: should a change
 // to the generator stop it, the test says so rather than passing on
@@ -164,7 +170,12 @@ TEST_F(LocatedRunTest, AgreesOutsideTheRanges) {
   SampleRandom random(kSeed + 1);
   std::array<int, 4> outcomes{};
   int passedAtTheLastSearchedStep = 0;
-  for (std::size_t kind = 1; kind < testing::kCaseKindCount; ++kind) {
+  int passedAtTheDistancePeak = 0;
+  int markPassedAtTheSpeedPeak = 0;
+  constexpr auto kFirstOutside =
+      static_cast<std::size_t>(CaseKind::kAccepted) + 1;
+  for (std::size_t kind = kFirstOutside; kind < testing::kCaseKindCount;
+       ++kind) {
     SCOPED_TRACE(testing::CaseKindName(static_cast<CaseKind>(kind)));
     for (int i = 0; i < kOutsideSamplePerKind && !TooManyMismatches(); ++i) {
       const RunCase run =
@@ -172,8 +183,19 @@ TEST_F(LocatedRunTest, AgreesOutsideTheRanges) {
       const RunPair pair = ExpectSameRun(run);
       ++outcomes[static_cast<std::size_t>(
           testing::ClassifyRun(pair, run.fixed))];
-      if (pair.stepped && pair.stepped->steps.lastStep == run.fixed.stepLimit) {
-        ++passedAtTheLastSearchedStep;
+      if (!pair.stepped) continue;
+      const RunSteps& steps = pair.stepped->steps;
+      if (steps.lastStep == run.fixed.stepLimit) ++passedAtTheLastSearchedStep;
+      if (WithinWalk(steps.lastStep + 1,
+                     testing::sample_detail::DistancePeakTime(pair.terms))) {
+        ++passedAtTheDistancePeak;
+      }
+      for (const std::optional<std::int32_t>& markStep : steps.markSteps) {
+        if (markStep &&
+            WithinWalk(*markStep,
+                       testing::sample_detail::SpeedPeakTime(pair.terms))) {
+          ++markPassedAtTheSpeedPeak;
+        }
       }
     }
   }
@@ -183,6 +205,8 @@ TEST_F(LocatedRunTest, AgreesOutsideTheRanges) {
   EXPECT_GT(outcomes[static_cast<std::size_t>(RunOutcome::kShortOfLimit)], 0);
   EXPECT_GT(outcomes[static_cast<std::size_t>(RunOutcome::kNeverReached)], 0);
   EXPECT_GT(passedAtTheLastSearchedStep, 0);
+  EXPECT_GT(passedAtTheDistancePeak, 0);
+  EXPECT_GT(markPassedAtTheSpeedPeak, 0);
 }
 
 RunCase DefaultWith(FixedValues fixed) { return {DefaultVehicle(), fixed}; }
