@@ -1,7 +1,8 @@
 // Random vehicles for checking the located run against the stepping run, and
 // the comparison of the two. located_run_test draws a sample of them on every
-// build; bench/located_run_check draws millions. Both draw from this one
-// generator, so a case the checker reports can be rebuilt in the test.
+// test run; bench/located_run_check draws millions. Both draw from this one
+// generator, and Describe prints a case exactly, so one the checker reports
+// can go into the test as it is.
 //
 // Accepted vehicles alone almost never reach the runs where the located run
 // could go wrong (a quarter mile past the speed peak, near the distance peak,
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
