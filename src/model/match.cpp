@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <variant>
 
 namespace quorvel {
 namespace {
@@ -119,18 +120,23 @@ std::int64_t FirstWhere(std::int64_t first, std::int64_t last,
   return last;
 }
 
-// The hit nearest `index` within the jitter window around it, looking down
-// from index - 1 when `downOnly`.
-std::optional<std::int64_t> HitNear(const Axis& axis, std::int64_t index,
-                                    bool downOnly) {
-  for (std::int64_t distance = downOnly ? 1 : 0; distance <= kJitterWindow;
-       ++distance) {
-    for (const std::int64_t candidate : {index - distance, index + distance}) {
-      if (downOnly && candidate >= index) continue;
-      if (candidate >= 0 && candidate < axis.Count() && axis.Hits(candidate)) {
-        return candidate;
-      }
-    }
+bool HitsWithin(const Axis& axis, std::int64_t index) {
+  return index >= 0 && index < axis.Count() && axis.Hits(index);
+}
+
+// The hit nearest `index` at most kJitterWindow away, the lower one first.
+std::optional<std::int64_t> HitAround(const Axis& axis, std::int64_t index) {
+  for (std::int64_t distance = 0; distance <= kJitterWindow; ++distance) {
+    if (HitsWithin(axis, index - distance)) return index - distance;
+    if (HitsWithin(axis, index + distance)) return index + distance;
+  }
+  return std::nullopt;
+}
+
+// The nearest hit among the kJitterWindow indices below `index`.
+std::optional<std::int64_t> HitJustBelow(const Axis& axis, std::int64_t index) {
+  for (std::int64_t distance = 1; distance <= kJitterWindow; ++distance) {
+    if (HitsWithin(axis, index - distance)) return index - distance;
   }
   return std::nullopt;
 }
@@ -149,7 +155,7 @@ std::int64_t LowestHit(const Axis& axis, std::int64_t hit) {
       return axis.At(i).slowness >= target;
     });
     if (!axis.Hits(lowest)) lowest = hit;
-    if (const auto below = HitNear(axis, lowest, /*downOnly=*/true)) {
+    if (const auto below = HitJustBelow(axis, lowest)) {
       hit = *below;
       continue;
     }
@@ -231,8 +237,9 @@ std::expected<MatchAnswer, MatchError> MatchFigure(const MatchRequest& request,
   }
   VehicleSpec vehicle = request.vehicle;
   SetParameter(vehicle, request.solve, ParameterOf(request.solve).defaultValue);
-  if (Validate(vehicle))
+  if (Validate(vehicle)) {
     return std::unexpected(MatchError::kVehicleNotAccepted);
+  }
 
   const Axis axis(request, fixed);
   const std::int64_t target = axis.Target();
@@ -243,7 +250,7 @@ std::expected<MatchAnswer, MatchError> MatchFigure(const MatchRequest& request,
     return i == count || axis.At(i).slowness >= target;
   });
   MatchAnswer answer;
-  if (const auto hit = HitNear(axis, crossing, /*downOnly=*/false)) {
+  if (const auto hit = HitAround(axis, crossing)) {
     answer = ExactAnswer(axis, *hit);
   } else if (crossing == 0) {
     answer = Answer(axis, MatchStatus::kOutOfReach, 0, 0, 0);

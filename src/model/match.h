@@ -25,8 +25,9 @@
 namespace quorvel {
 
 enum class MatchStatus {
-  // Every value in [low, high] that prints the target lies in the range;
-  // low and high print it.
+  // low and high are the lowest and the highest value that print the
+  // target. Where two teeth of the trap speed print it, the values between
+  // the teeth print other speeds.
   kExact,
   // No value prints the target: low and high are the two neighbouring
   // values whose figures lie on either side of it.
@@ -47,8 +48,8 @@ struct MatchAnswer {
   float high = 0.0f;
   // kExact: the float nearest (low + high) / 2. kBetween: the one of low
   // and high whose figure is nearer the target (low on a tie). kOutOfReach:
-  // low. Its figure may differ from the target: the range can span two teeth
-  // of the trap speed.
+  // low. For kExact its figure may differ from the target where the range
+  // spans two teeth of the trap speed.
   float value = 0.0f;
   Estimate estimate;  // the vehicle with the solved parameter at `value`
 };
