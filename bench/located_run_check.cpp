@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/located_run_sample.h"
+#include "model/testing/located_run_sample.h"
 
 namespace quorvel {
 namespace {

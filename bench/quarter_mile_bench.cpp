@@ -14,7 +14,7 @@
 
 #include "model/estimate.h"
 #include "model/frontal_area.h"
-#include "model/located_run_sample.h"
+#include "model/testing/located_run_sample.h"
 #include "model/motion_law.h"
 #include "model/parameters.h"
 #include "model/quarter_mile.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "model/located_run_sample.h"
+#include "model/testing/located_run_sample.h"
 #include "model/motion_law.h"
 #include "model/parameters.h"
 #include "model/quarter_mile.h"

@@ -9,8 +9,8 @@
 // beyond the step limit, terms it cannot shape), so most kinds here leave the
 // accepted ranges on purpose and aim at those runs.
 
-#ifndef QUORVEL_MODEL_LOCATED_RUN_SAMPLE_H_
-#define QUORVEL_MODEL_LOCATED_RUN_SAMPLE_H_
+#ifndef QUORVEL_MODEL_TESTING_LOCATED_RUN_SAMPLE_H_
+#define QUORVEL_MODEL_TESTING_LOCATED_RUN_SAMPLE_H_
 
 #include <algorithm>
 #include <array>
@@ -564,4 +564,4 @@ inline RunOutcome ClassifyRun(const RunPair& pair, const FixedValues& fixed) {
 
 }  // namespace quorvel::testing
 
-#endif  // QUORVEL_MODEL_LOCATED_RUN_SAMPLE_H_
+#endif  // QUORVEL_MODEL_TESTING_LOCATED_RUN_SAMPLE_H_
