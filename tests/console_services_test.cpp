@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -190,15 +192,33 @@ TEST_P(PromptTest, FailingStandardStreamsAreSevereErrors) {
   }
 }
 
+// Waits until process `pid` is blocked in system call `number` (as
+// /proc/PID/syscall shows it); false after ten seconds.
+bool WaitUntilBlockedIn(pid_t pid, long number) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::istringstream line(ReadFile(path));
+    long current = -1;
+    if (line >> current && current == number) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // Ctrl-C while a severe diagnostic waits for a full standard error: the
 // diagnostic is still written whole and the process ends with its error,
 // never with the event's status.
 TEST(HeldEventsTest, InterruptDuringASevereDiagnosticKeepsTheDiagnostic) {
+  // The input comes from a file: a pipe fed by the test would have the test
+  // read standard error meanwhile, and so empty it.
+  ScratchFolder scratch;
+  const std::string input = scratch.File("input");
+  std::ofstream(input) << "\n\nabc\n";
   ProgramOptions options = Command({QUORVEL_BINARY});
-  options.input = "\n\nabc\n";
+  options.stdinPath = input;
   options.stderrFull = true;
   ChildProcess child(options);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitUntilBlockedIn(child.pid(), SYS_write));
   child.Signal(SIGINT);
   const ProgramResult result = child.Finish();
   const std::string diagnostic =
@@ -222,7 +242,7 @@ TEST(HeldEventsTest, InterruptWhilePrintingTakesEffectAfterTheWholeReport) {
   ChildProcess child(options);
   child.WriteInput(std::string(9, '\n') + "y\n");
   ASSERT_TRUE(child.WaitForOutput("Print the results?"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitUntilBlockedIn(child.pid(), SYS_openat));
   child.Signal(SIGINT);
   const std::string printed = ReadFile(fifo);  // lets the open go through
   const ProgramResult result = child.Finish();

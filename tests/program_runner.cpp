@@ -105,6 +105,11 @@ ChildProcess::ChildProcess(const ProgramOptions& options) {
     signal(SIGPIPE, SIG_DFL);
     if (options.closeStdin) {
       close(0);
+    } else if (options.stdinPath) {
+      const int fd = open(options.stdinPath->c_str(), O_RDONLY);
+      if (fd < 0) _exit(127);
+      dup2(fd, 0);
+      close(fd);
     } else {
       dup2(in[0], 0);
     }

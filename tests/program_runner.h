@@ -18,6 +18,8 @@ namespace quorvel::testing {
 struct ProgramOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::string input;              // fed to standard input, which then closes
+  // Standard input is this file instead of a pipe; `input` is then unused.
+  std::optional<std::string> stdinPath;
   // Environment changes on top of this process's environment.
   std::vector<std::pair<std::string, std::string>> setEnv;
   std::vector<std::string> unsetEnv;
