@@ -1,0 +1,46 @@
+// The rows that batch and sweep write: CSV (RFC 4180, a header row) or
+// JSON Lines (one object a row), with the same columns in the same order:
+// name (when the input has one), the nine inputs, the thirteen figures and
+// the status. Numbers are the figures' floats as their shortest text.
+
+#ifndef QUORVEL_CLI_ROW_FORMAT_H_
+#define QUORVEL_CLI_ROW_FORMAT_H_
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/estimate.h"
+#include "model/parameters.h"
+#include "model/vehicle.h"
+
+namespace quorvel::cli {
+
+enum class OutputFormat { kReport, kCsv, kJson };
+
+// A cell of a rejected row as given; empty when the row has no such cell.
+// CSV writes a missing cell empty, JSON as null.
+using GivenCell = std::optional<std::string_view>;
+
+// The header row (CSV only; JSON Lines has none), ended by LF.
+// Precondition: format is kCsv or kJson (so for every Append* below).
+void AppendHeader(std::string& out, OutputFormat format, bool withName);
+
+// A computed row: status "ok", or "no solution" with the figures empty
+// (the frontal area is still known). `name` is written when given.
+void AppendComputedRow(std::string& out, OutputFormat format,
+                       std::optional<std::string_view> name,
+                       const VehicleSpec& vehicle, const Estimate& estimate);
+
+// A rejected row: the nine input cells repeated as given (text; in JSON as
+// strings, a missing cell as null), the figures empty and the status
+// "rejected: " + reason. `name` is empty when the input has no name column.
+void AppendRejectedRow(std::string& out, OutputFormat format,
+                       std::optional<GivenCell> name,
+                       const std::array<GivenCell, kParameterCount>& inputs,
+                       std::string_view reason);
+
+}  // namespace quorvel::cli
+
+#endif  // QUORVEL_CLI_ROW_FORMAT_H_
