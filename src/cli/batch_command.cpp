@@ -57,10 +57,12 @@ class RowBlock {
 };
 
 ChunkOutput ComputeChunk(const RowBlock& block, OutputFormat format,
-                         const ColumnMap& columns) {
+                         const ColumnMap& columns, bool formulas) {
   ChunkOutput output;
   block.ForEachRow([&](std::span<const std::string_view> cells) {
-    if (AppendBatchRow(output.text, format, columns, cells)) ++output.rejected;
+    if (AppendBatchRow(output.text, format, columns, cells, formulas)) {
+      ++output.rejected;
+    }
     ++output.rows;
   });
   return output;
@@ -107,7 +109,8 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   auto output = Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
-  AppendHeader(header, arguments.format, columns->name.has_value());
+  AppendHeader(header, arguments.format, columns->name.has_value(),
+               arguments.formulas);
   if (auto written = output->Write(header); !written) {
     return {kExitWriteFailed, written.error()};
   }
@@ -126,12 +129,13 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
         return {};
       });
   const OutputFormat format = arguments.format;
+  const bool formulas = arguments.formulas;
   auto block = std::make_shared<RowBlock>();
   const auto submit = [&]() -> std::expected<void, std::string> {
     std::shared_ptr<const RowBlock> full = std::move(block);
     block = std::make_shared<RowBlock>();
-    return pipeline.Submit([full, format, columns] {
-      return ComputeChunk(*full, format, *columns);
+    return pipeline.Submit([full, format, columns, formulas] {
+      return ComputeChunk(*full, format, *columns, formulas);
     });
   };
   while (true) {

@@ -31,7 +31,7 @@ GivenCell CellAt(std::span<const std::string_view> cells, std::size_t index) {
 bool AppendRejected(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells,
-                    std::string_view reason) {
+                    std::string_view reason, bool formulas) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   // A column the file lacks repeats the default that stood in for it.
@@ -46,7 +46,7 @@ bool AppendRejected(std::string& out, OutputFormat format,
       inputs[index] = defaults[index];
     }
   }
-  AppendRejectedRow(out, format, name, inputs, reason);
+  AppendRejectedRow(out, format, name, inputs, reason, formulas);
   return true;
 }
 
@@ -76,12 +76,13 @@ std::expected<ColumnMap, std::string> MapColumns(
 
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
-                    std::span<const std::string_view> cells) {
+                    std::span<const std::string_view> cells, bool formulas) {
   if (cells.size() != columns.fieldCount) {
     return AppendRejected(out, format, columns, cells,
                           std::to_string(cells.size()) +
                               " fields where the header has " +
-                              std::to_string(columns.fieldCount));
+                              std::to_string(columns.fieldCount),
+                          formulas);
   }
   VehicleSpec vehicle = DefaultVehicle();
   for (const Parameter& parameter : kParameters) {
@@ -90,17 +91,19 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
     if (!index) continue;
     auto value = ReadParameterValue(parameter, cells[*index], Naming::kColumn);
     if (!value) {
-      return AppendRejected(out, format, columns, cells, value.error());
+      return AppendRejected(out, format, columns, cells, value.error(),
+                            formulas);
     }
     SetParameter(vehicle, parameter.id, *value);
   }
   if (std::string problem = VehicleProblem(vehicle, Naming::kColumn);
       !problem.empty()) {
-    return AppendRejected(out, format, columns, cells, problem);
+    return AppendRejected(out, format, columns, cells, problem, formulas);
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
-  AppendComputedRow(out, format, name, vehicle, EstimateVehicle(vehicle));
+  AppendComputedRow(out, format, name, vehicle, EstimateVehicle(vehicle),
+                    formulas);
   return false;
 }
 

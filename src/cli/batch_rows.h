@@ -33,10 +33,12 @@ std::expected<ColumnMap, std::string> MapColumns(
 // Appends the output row of one input row. Missing columns take their
 // defaults. Rejected (and so reported through the return value, true) when
 // the field count differs from the header's, a cell is not a number of its
-// column's kind, or the vehicle is not accepted (Validate).
+// column's kind, or the vehicle is not accepted (Validate). `formulas` adds
+// the classic rules' columns, as AppendHeader's does.
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
-                    std::span<const std::string_view> cells);
+                    std::span<const std::string_view> cells,
+                    bool formulas = false);
 
 }  // namespace quorvel::cli
 

@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/estimate_command.h"
 #include "cli/help_text.h"
+#include "cli/match_command.h"
 #include "cli/outcome.h"
 #include "cli/output_file.h"
 #include "cli/sweep_command.h"
@@ -56,6 +57,8 @@ Outcome Run(const Arguments& arguments) {
       return RunBatch(arguments, jobs);
     case Command::kSweep:
       return RunSweep(arguments, jobs);
+    case Command::kMatch:
+      return RunMatch(arguments);
     case Command::kHelp:
     case Command::kVersion:
       break;

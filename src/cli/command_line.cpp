@@ -19,6 +19,9 @@ enum OptionValue : int {
   kJobsOption = 'j',
   kYesOption = 'y',
   kVersionOption = 'V',
+  kFormulasOption = 'F',
+  kTargetOption = 't',
+  kSolveOption = 's',
   kFirstVehicleOption = 256,
 };
 
@@ -31,14 +34,19 @@ struct CommandTraits {
   std::size_t maxOperands;
   OutputFormat defaultFormat;
   bool reportFormat;  // --format report is accepted
+  bool formulas;      // --formulas
+  bool match;         // --target and --solve
 };
 
 constexpr CommandTraits kCommands[] = {
     {Command::kEstimate, "estimate", true, false, false, 0,
-     OutputFormat::kReport, true},
-    {Command::kBatch, "batch", false, true, false, 1, OutputFormat::kCsv,
-     false},
-    {Command::kSweep, "sweep", true, true, true, 0, OutputFormat::kCsv, false},
+     OutputFormat::kReport, true, true, false},
+    {Command::kBatch, "batch", false, true, false, 1, OutputFormat::kCsv, false,
+     true, false},
+    {Command::kSweep, "sweep", true, true, true, 0, OutputFormat::kCsv, false,
+     true, false},
+    {Command::kMatch, "match", true, false, false, 0, OutputFormat::kReport,
+     true, false, true},
 };
 
 // The options of a subcommand; `names` holds the vehicle options' names as
@@ -53,6 +61,13 @@ std::vector<option> LongOptions(const CommandTraits& traits,
     options.push_back({"jobs", required_argument, nullptr, kJobsOption});
   }
   if (traits.yes) options.push_back({"yes", no_argument, nullptr, kYesOption});
+  if (traits.formulas) {
+    options.push_back({"formulas", no_argument, nullptr, kFormulasOption});
+  }
+  if (traits.match) {
+    options.push_back({"target", required_argument, nullptr, kTargetOption});
+    options.push_back({"solve", required_argument, nullptr, kSolveOption});
+  }
   if (traits.vehicleOptions) {
     for (const Parameter& parameter : kParameters) {
       const auto index = static_cast<std::size_t>(parameter.id);
@@ -130,6 +145,17 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
       }
       case kYesOption:
         arguments.yes = true;
+        break;
+      case kFormulasOption:
+        arguments.formulas = true;
+        break;
+      case kTargetOption:
+        if (arguments.target) return fail("option --target is given twice");
+        arguments.target = optarg;
+        break;
+      case kSolveOption:
+        if (arguments.solve) return fail("option --solve is given twice");
+        arguments.solve = optarg;
         break;
       case ':':
         return fail("option " + Quoted(given) + " needs a value");

@@ -17,7 +17,7 @@
 
 namespace quorvel::cli {
 
-enum class Command { kHelp, kVersion, kEstimate, kBatch, kSweep };
+enum class Command { kHelp, kVersion, kEstimate, kBatch, kSweep, kMatch };
 
 // The name a subcommand is typed as ("estimate"); empty for kHelp and
 // kVersion.
@@ -32,6 +32,10 @@ struct Arguments {
   std::optional<std::string> outputPath;
   std::optional<int> jobs;  // empty: every core
   bool yes = false;
+  bool formulas = false;  // --formulas: the classic rules' columns
+  // match: --target FIGURE=VALUE and --solve PARAMETER, as typed.
+  std::optional<std::string> target;
+  std::optional<std::string> solve;
   std::vector<std::string> operands;
 };
 
@@ -44,11 +48,12 @@ struct UsageError {
 
 // Parses argv (argc >= 2). A subcommand accepts only its own options: the
 // vehicle options for estimate and sweep, --format with the formats it
-// writes, --output and --jobs for batch and sweep, --yes for sweep, one
-// operand for batch. A vehicle option given twice, an unknown option or
-// subcommand, a missing or bad value of --format or --jobs is an error.
-// Vehicle values are not read here. Uses getopt_long's global state, so it
-// is not reentrant.
+// writes, --output and --jobs for batch and sweep, --yes for sweep,
+// --formulas for estimate, batch and sweep, --target and --solve (and the
+// vehicle options) for match, one operand for batch. A vehicle option given
+// twice, an unknown option or subcommand, a missing or bad value of --format or
+// --jobs is an error. Vehicle values are not read here. Uses getopt_long's
+// global state, so it is not reentrant.
 std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv);
 
 }  // namespace quorvel::cli

@@ -1,6 +1,7 @@
 #include "cli/estimate_command.h"
 
 #include "app/report.h"
+#include "cli/formula_report.h"
 #include "cli/output_file.h"
 #include "cli/parameter_text.h"
 #include "io/record_format.h"
@@ -35,16 +36,23 @@ std::expected<VehicleSpec, std::string> VehicleFromOptions(
   return vehicle;
 }
 
-std::string EstimateText(const VehicleSpec& vehicle, OutputFormat format) {
+std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate) {
+  if (!estimate.figures) return std::string(kNoSolutionLine);
+  return RenderStatements(
+      ReportLines(ReportCopy::kConsole, vehicle, *estimate.figures), "\n");
+}
+
+std::string EstimateText(const VehicleSpec& vehicle, OutputFormat format,
+                         bool formulas) {
   const Estimate estimate = EstimateVehicle(vehicle);
   if (format == OutputFormat::kReport) {
-    if (!estimate.figures) return std::string(kNoSolutionLine);
-    return RenderStatements(
-        ReportLines(ReportCopy::kConsole, vehicle, *estimate.figures), "\n");
+    std::string text = ReportText(vehicle, estimate);
+    if (formulas) text += ClassicFormulasBlock(vehicle);
+    return text;
   }
   std::string text;
-  AppendHeader(text, format, false);
-  AppendComputedRow(text, format, std::nullopt, vehicle, estimate);
+  AppendHeader(text, format, false, formulas);
+  AppendComputedRow(text, format, std::nullopt, vehicle, estimate, formulas);
   return text;
 }
 
@@ -53,7 +61,8 @@ Outcome RunEstimate(const Arguments& arguments) {
   if (!vehicle) return {kExitUsage, vehicle.error()};
   auto output = Output::Open(std::nullopt);
   if (!output) return {kExitWriteFailed, output.error()};
-  if (auto written = output->Write(EstimateText(*vehicle, arguments.format));
+  if (auto written = output->Write(
+          EstimateText(*vehicle, arguments.format, arguments.formulas));
       !written) {
     return {kExitWriteFailed, written.error()};
   }

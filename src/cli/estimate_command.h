@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "cli/outcome.h"
+#include "model/estimate.h"
 #include "model/vehicle.h"
 
 namespace quorvel::cli {
@@ -19,9 +20,15 @@ namespace quorvel::cli {
 std::expected<VehicleSpec, std::string> VehicleFromOptions(
     const Arguments& arguments);
 
-// The text the subcommand writes for `vehicle` in `format`.
+// The dialogue's report of `vehicle` and its estimate with LF line ends, or
+// one line saying that the run has no solution.
+std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate);
+
+// The text the subcommand writes for `vehicle` in `format`; `formulas` adds
+// the classic rules (columns, or a block under the report).
 // Precondition: Validate(vehicle) accepts it.
-std::string EstimateText(const VehicleSpec& vehicle, OutputFormat format);
+std::string EstimateText(const VehicleSpec& vehicle, OutputFormat format,
+                         bool formulas = false);
 
 // Runs the subcommand and writes to standard output.
 Outcome RunEstimate(const Arguments& arguments);

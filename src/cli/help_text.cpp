@@ -15,6 +15,8 @@ constexpr std::string_view kOverview =
     "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
     "                     [--jobs N] [--yes]\n"
+    "       quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
+    "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
     "       quorvel --help | --version\n"
     "\n"
     "Estimates how a car accelerates: 0-60, 0-80, 0-100 and 60-80 mph times,\n"
@@ -23,6 +25,7 @@ constexpr std::string_view kOverview =
     "  estimate  one vehicle from options\n"
     "  batch     one output row per row of a CSV file of vehicles\n"
     "  sweep     every combination of lists and ranges of vehicle options\n"
+    "  match     the values of one parameter that give a measured figure\n"
     "\n"
     "'quorvel SUBCOMMAND --help' describes each.\n";
 
@@ -58,6 +61,54 @@ constexpr std::string_view kSweep =
     "Combinations whose shift counts do not fit are left out and counted on\n"
     "standard error. More than 10000000 rows need --yes.\n";
 
+constexpr std::string_view kFormulasOption =
+    "  --formulas           add the quarter mile by the classic rules of\n"
+    "                       Huntington, Fox and Hale, from the power and the\n"
+    "                       weight alone\n";
+
+constexpr std::string_view kMatch =
+    "Usage: quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
+    "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "\n"
+    "Works backwards from a measured run: finds the values of PARAMETER at\n"
+    "which the model prints FIGURE as VALUE, the other parameters taken from\n"
+    "the vehicle options or their defaults.\n"
+    "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
+    "                       or json (one object)\n"
+    "  --target FIGURE=VALUE\n"
+    "                       FIGURE is one of the output columns\n"
+    "                       quarter_mile_time_s, quarter_mile_speed_mph,\n"
+    "                       zero_to_sixty_s, zero_to_eighty_s,\n"
+    "                       zero_to_hundred_s, top_speed_mph\n"
+    "  --solve PARAMETER    horsepower (the default), weight_lb or\n"
+    "                       drag_coefficient; not also given as an option\n"
+    "\n"
+    "The answer is a range: the model runs in 1 ms steps, so a printed figure\n"
+    "belongs to a band of values. low and high (both included) are the lowest\n"
+    "and highest single-precision values of PARAMETER, inside its accepted\n"
+    "range, whose FIGURE printed to three decimals equals VALUE printed to\n"
+    "three decimals; value is the float nearest their middle, and the figures\n"
+    "shown are those at value. status says how the range was found:\n"
+    "  exact         every value from low to high prints VALUE (a trap speed\n"
+    "                can print it on two neighbouring bands; the range then\n"
+    "                spans both)\n"
+    "  between       no value prints VALUE: low and high are the neighbouring\n"
+    "                values whose figures lie on either side; the figures are\n"
+    "                those of the nearer\n"
+    "  out of reach  no value inside the accepted range comes that far (or\n"
+    "                reaches the speed mark): the nearest value is given\n"
+    "CSV and JSON fields: solve, low, high, value, status, then the output\n"
+    "columns of the vehicle at value (in JSON under \"figures\").\n";
+
+constexpr std::string_view kMatchExitStatuses =
+    "Exit status:\n"
+    "  0  exact or between\n"
+    "  1  out of reach (the answer is still written)\n"
+    "  2  usage error: unknown option or figure, bad value, a parameter that\n"
+    "     cannot be solved for or that FIGURE does not depend on (the top\n"
+    "     speed does not depend on the weight), --solve X with --X\n"
+    "  3  a write failed\n";
+
 constexpr std::string_view kOutputOptions =
     "  -f, --format FORMAT  csv (the default) or json (JSON Lines)\n"
     "  -o, --output FILE    write FILE (complete or not at all) instead of\n"
@@ -69,7 +120,9 @@ constexpr std::string_view kColumns =
     "frontal_area_sqft, zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s,\n"
     "sixty_to_eighty_s, quarter_mile_time_s, quarter_mile_speed_mph,\n"
     "quarter_mile_wind_force_lb, simulation_distance_ft, top_speed_mph,\n"
-    "top_speed_time_s, top_speed_wind_force_lb, top_speed_distance_ft, "
+    "top_speed_time_s, top_speed_wind_force_lb, top_speed_distance_ft,\n"
+    "with --formulas huntington_quarter_mile_time_s,\n"
+    "huntington_quarter_mile_speed_mph and the same for fox_ and hale_, "
     "status\n"
     "(ok, no solution, or rejected: and the reason). A speed not reached is\n"
     "an empty cell (null in JSON).\n";
@@ -138,6 +191,7 @@ std::string HelpText(Command command) {
       break;
     case Command::kEstimate:
       text = kEstimate;
+      text += kFormulasOption;
       text += VehicleOptions();
       text += "\n";
       text += kNumbers;
@@ -152,6 +206,7 @@ std::string HelpText(Command command) {
           "value or a field count unlike the header's is written as\n"
           "given with status \"rejected: ...\".\n\n";
       text += kOutputOptions;
+      text += kFormulasOption;
       text += "\n";
       text += kColumns;
       text += "\n";
@@ -164,11 +219,21 @@ std::string HelpText(Command command) {
       text += "\n";
       text += VehicleOptions();
       text += kOutputOptions;
+      text += kFormulasOption;
       text += "  --yes                run a sweep of more than 10000000 rows\n";
       text += "\n";
       text += kColumns;
       text += "\n";
       text += kExitStatuses;
+      break;
+    case Command::kMatch:
+      text = kMatch;
+      text += "\n";
+      text += VehicleOptions();
+      text += "\n";
+      text += kNumbers;
+      text += "\n";
+      text += kMatchExitStatuses;
       break;
   }
   return text;

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "cli/number_text.h"
+#include "model/classic_formulas.h"
 #include "model/quarter_mile.h"
 
 namespace quorvel::cli {
@@ -13,9 +14,11 @@ constexpr std::string_view kNameColumn = "name";
 constexpr std::string_view kStatusColumn = "status";
 
 // A figure of a solved run; empty for a speed mark the run does not reach.
+// `target` is the figure that match can solve for under the column's name.
 struct FigureColumn {
   std::string_view name;
   std::optional<float> (*value)(const VehicleFigures&);
+  std::optional<TargetFigure> target = std::nullopt;
 };
 
 bool Reached(const VehicleFigures& f, SpeedMark mark) {
@@ -33,16 +36,19 @@ constexpr FigureColumn kFigureColumns[] = {
     {"zero_to_sixty_s",
      [](const VehicleFigures& f) {
        return IfReached(f, SpeedMark::kSixty, f.run.figures.zeroToSixtyTime);
-     }},
+     },
+     TargetFigure::kZeroToSixty},
     {"zero_to_eighty_s",
      [](const VehicleFigures& f) {
        return IfReached(f, SpeedMark::kEighty, f.run.figures.zeroToEightyTime);
-     }},
+     },
+     TargetFigure::kZeroToEighty},
     {"zero_to_hundred_s",
      [](const VehicleFigures& f) {
        return IfReached(f, SpeedMark::kHundred,
                         f.run.figures.zeroToHundredTime);
-     }},
+     },
+     TargetFigure::kZeroToHundred},
     {"sixty_to_eighty_s",
      [](const VehicleFigures& f) {
        if (!Reached(f, SpeedMark::kSixty)) return std::optional<float>();
@@ -51,11 +57,13 @@ constexpr FigureColumn kFigureColumns[] = {
     {"quarter_mile_time_s",
      [](const VehicleFigures& f) {
        return std::optional(f.run.figures.quarterMileTime);
-     }},
+     },
+     TargetFigure::kQuarterMileTime},
     {"quarter_mile_speed_mph",
      [](const VehicleFigures& f) {
        return std::optional(f.run.figures.quarterMileSpeed);
-     }},
+     },
+     TargetFigure::kQuarterMileSpeed},
     {"quarter_mile_wind_force_lb",
      [](const VehicleFigures& f) {
        return std::optional(f.run.figures.quarterMileWindForce);
@@ -65,9 +73,8 @@ constexpr FigureColumn kFigureColumns[] = {
        return std::optional(f.run.figures.simulationDistance);
      }},
     {"top_speed_mph",
-     [](const VehicleFigures& f) {
-       return std::optional(f.topSpeed.topSpeed);
-     }},
+     [](const VehicleFigures& f) { return std::optional(f.topSpeed.topSpeed); },
+     TargetFigure::kTopSpeed},
     {"top_speed_time_s",
      [](const VehicleFigures& f) {
        return std::optional(f.topSpeed.topSpeedTime);
@@ -83,13 +90,24 @@ constexpr FigureColumn kFigureColumns[] = {
 };
 constexpr std::string_view kFrontalAreaColumn = "frontal_area_sqft";
 
+// The classic rules' columns, before the status: "huntington" gives
+// huntington_quarter_mile_time_s and huntington_quarter_mile_speed_mph.
+constexpr std::string_view kFormulaTimeSuffix = "_quarter_mile_time_s";
+constexpr std::string_view kFormulaSpeedSuffix = "_quarter_mile_speed_mph";
+
 // Writes one row's cells in either format: CSV cells joined by commas, or a
-// JSON object whose keys are the column names.
+// JSON object whose keys are the column names. Without braces it writes the
+// JSON members alone, for a caller that embeds them in its own object.
 class RowWriter {
  public:
-  RowWriter(std::string& out, OutputFormat format)
-      : out_(out), json_(format == OutputFormat::kJson) {
-    if (json_) out_.push_back('{');
+  enum class Braces { kWith, kWithout };
+
+  RowWriter(std::string& out, OutputFormat format,
+            Braces braces = Braces::kWith)
+      : out_(out),
+        json_(format == OutputFormat::kJson),
+        braces_(braces == Braces::kWith) {
+    if (json_ && braces_) out_.push_back('{');
   }
 
   void Text(std::string_view column, std::string_view text) {
@@ -124,7 +142,7 @@ class RowWriter {
     }
   }
   void End() {
-    if (json_) out_.push_back('}');
+    if (json_ && braces_) out_.push_back('}');
     out_.push_back('\n');
   }
 
@@ -187,6 +205,7 @@ class RowWriter {
 
   std::string& out_;
   bool json_;
+  bool braces_;
   bool first_ = true;
 };
 
@@ -194,14 +213,40 @@ void AppendEmptyFigures(RowWriter& row) {
   for (const FigureColumn& column : kFigureColumns) row.Missing(column.name);
 }
 
-}  // namespace
+std::string FormulaColumn(const ClassicRule& rule, std::string_view suffix) {
+  std::string column(rule.name);
+  column.append(suffix);
+  return column;
+}
 
-void AppendHeader(std::string& out, OutputFormat format, bool withName) {
-  if (format == OutputFormat::kJson) return;
-  if (withName) {
-    out.append(kNameColumn);
+void AppendFormulaNames(std::string& out) {
+  for (const ClassicRule& rule : kClassicRules) {
     out.push_back(',');
+    out.append(FormulaColumn(rule, kFormulaTimeSuffix));
+    out.push_back(',');
+    out.append(FormulaColumn(rule, kFormulaSpeedSuffix));
   }
+}
+
+// The rules need only the power and the weight, so a vehicle without a
+// solution still has them.
+void AppendFormulas(RowWriter& row, const VehicleSpec& vehicle) {
+  for (const ClassicRule& rule : kClassicRules) {
+    const ClassicQuarterMile quarterMile =
+        ApplyClassicRule(rule, vehicle.horsepower, vehicle.weightPounds);
+    row.Number(FormulaColumn(rule, kFormulaTimeSuffix), quarterMile.time);
+    row.Number(FormulaColumn(rule, kFormulaSpeedSuffix), quarterMile.speed);
+  }
+}
+
+void AppendEmptyFormulas(RowWriter& row) {
+  for (const ClassicRule& rule : kClassicRules) {
+    row.Missing(FormulaColumn(rule, kFormulaTimeSuffix));
+    row.Missing(FormulaColumn(rule, kFormulaSpeedSuffix));
+  }
+}
+
+void AppendVehicleNames(std::string& out) {
   for (const Parameter& parameter : kParameters) {
     out.append(parameter.column);
     out.push_back(',');
@@ -211,6 +256,63 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName) {
     out.push_back(',');
     out.append(column.name);
   }
+}
+
+void AppendVehicle(RowWriter& row, const VehicleSpec& vehicle,
+                   const Estimate& estimate) {
+  for (const Parameter& parameter : kParameters) {
+    row.Number(parameter.column, GetParameter(vehicle, parameter.id));
+  }
+  row.Number(kFrontalAreaColumn, estimate.frontalArea);
+  if (!estimate.figures) {
+    AppendEmptyFigures(row);
+    return;
+  }
+  for (const FigureColumn& column : kFigureColumns) {
+    const std::optional<float> value = column.value(*estimate.figures);
+    if (value) {
+      row.Number(column.name, *value);
+    } else {
+      row.Missing(column.name);
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<TargetFigure> TargetFigureOfColumn(std::string_view column) {
+  for (const FigureColumn& figure : kFigureColumns) {
+    if (figure.name == column) return figure.target;
+  }
+  return std::nullopt;
+}
+
+std::string_view ColumnOfTargetFigure(TargetFigure figure) {
+  for (const FigureColumn& column : kFigureColumns) {
+    if (column.target == figure) return column.name;
+  }
+  return {};
+}
+
+std::string TargetFigureColumnList() {
+  std::string list;
+  for (const FigureColumn& figure : kFigureColumns) {
+    if (!figure.target) continue;
+    if (!list.empty()) list.append(", ");
+    list.append(figure.name);
+  }
+  return list;
+}
+
+void AppendHeader(std::string& out, OutputFormat format, bool withName,
+                  bool formulas) {
+  if (format == OutputFormat::kJson) return;
+  if (withName) {
+    out.append(kNameColumn);
+    out.push_back(',');
+  }
+  AppendVehicleNames(out);
+  if (formulas) AppendFormulaNames(out);
   out.push_back(',');
   out.append(kStatusColumn);
   out.push_back('\n');
@@ -218,34 +320,20 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName) {
 
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
-                       const VehicleSpec& vehicle, const Estimate& estimate) {
+                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       bool formulas) {
   RowWriter row(out, format);
   if (name) row.Text(kNameColumn, *name);
-  for (const Parameter& parameter : kParameters) {
-    row.Number(parameter.column, GetParameter(vehicle, parameter.id));
-  }
-  row.Number(kFrontalAreaColumn, estimate.frontalArea);
-  if (estimate.figures) {
-    for (const FigureColumn& column : kFigureColumns) {
-      const std::optional<float> value = column.value(*estimate.figures);
-      if (value) {
-        row.Number(column.name, *value);
-      } else {
-        row.Missing(column.name);
-      }
-    }
-    row.Text(kStatusColumn, "ok");
-  } else {
-    AppendEmptyFigures(row);
-    row.Text(kStatusColumn, "no solution");
-  }
+  AppendVehicle(row, vehicle, estimate);
+  if (formulas) AppendFormulas(row, vehicle);
+  row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
   row.End();
 }
 
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
                        const std::array<GivenCell, kParameterCount>& inputs,
-                       std::string_view reason) {
+                       std::string_view reason, bool formulas) {
   RowWriter row(out, format);
   if (name) row.Given(kNameColumn, *name);
   for (const Parameter& parameter : kParameters) {
@@ -253,10 +341,19 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
   }
   row.Missing(kFrontalAreaColumn);
   AppendEmptyFigures(row);
+  if (formulas) AppendEmptyFormulas(row);
   std::string status = "rejected: ";
   status.append(reason);
   row.Text(kStatusColumn, status);
   row.End();
+}
+
+void AppendVehicleColumnNames(std::string& out) { AppendVehicleNames(out); }
+
+void AppendVehicleCells(std::string& out, OutputFormat format,
+                        const VehicleSpec& vehicle, const Estimate& estimate) {
+  RowWriter row(out, format, RowWriter::Braces::kWithout);
+  AppendVehicle(row, vehicle, estimate);
 }
 
 }  // namespace quorvel::cli

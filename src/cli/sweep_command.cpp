@@ -16,7 +16,7 @@ namespace {
 constexpr std::int64_t kChunkRows = 2048;
 
 ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
-                         std::int64_t end, OutputFormat format) {
+                         std::int64_t end, OutputFormat format, bool formulas) {
   ChunkOutput output;
   for (std::int64_t index = begin; index < end; ++index) {
     const VehicleSpec vehicle = grid.At(index);
@@ -25,7 +25,7 @@ ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
       continue;
     }
     AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                      EstimateVehicle(vehicle));
+                      EstimateVehicle(vehicle), formulas);
     ++output.rows;
   }
   return output;
@@ -71,7 +71,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   auto output = Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
-  AppendHeader(header, arguments.format, false);
+  AppendHeader(header, arguments.format, false, arguments.formulas);
   if (auto written = output->Write(header); !written) {
     return {kExitWriteFailed, written.error()};
   }
@@ -88,10 +88,11 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
         return {};
       });
   const OutputFormat format = arguments.format;
+  const bool formulas = arguments.formulas;
   for (std::int64_t begin = 0; begin < grid->rows(); begin += kChunkRows) {
     const std::int64_t end = std::min(grid->rows(), begin + kChunkRows);
-    if (auto submitted = pipeline.Submit([grid, begin, end, format] {
-          return ComputeChunk(*grid, begin, end, format);
+    if (auto submitted = pipeline.Submit([grid, begin, end, format, formulas] {
+          return ComputeChunk(*grid, begin, end, format, formulas);
         });
         !submitted) {
       return {kExitWriteFailed, submitted.error()};
