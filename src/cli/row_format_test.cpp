@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "model/classic_formulas.h"
 #include "model/estimate.h"
+#include "model/match_figure.h"
 #include "model/testing/sample_vehicles.h"
 
 namespace quorvel::cli {
@@ -17,9 +19,9 @@ using Json =
     nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                          std::int64_t, std::uint64_t, float>;
 
-std::vector<std::string> HeaderColumns(bool withName) {
+std::vector<std::string> HeaderColumns(bool withName, bool formulas = false) {
   std::string header;
-  AppendHeader(header, OutputFormat::kCsv, withName);
+  AppendHeader(header, OutputFormat::kCsv, withName, formulas);
   std::vector<std::string> columns;
   std::size_t start = 0;
   header.pop_back();
@@ -101,6 +103,91 @@ TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
   std::string csv;
   AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "a, b");
   EXPECT_EQ(csv, "\"1,5\"\"\",,,,,,,,,,,,,,,,,,,,,,\"rejected: a, b\"\n");
+}
+
+TEST(RowFormatTest, FormulaColumnsStandBeforeTheStatus) {
+  const std::vector<std::string> plain = HeaderColumns(false);
+  const std::vector<std::string> columns = HeaderColumns(false, true);
+  ASSERT_EQ(columns.size(), plain.size() + 6);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end() - 1, columns.begin()));
+  const std::vector<std::string> added(columns.end() - 7, columns.end());
+  EXPECT_EQ(added,
+            (std::vector<std::string>{
+                "huntington_quarter_mile_time_s",
+                "huntington_quarter_mile_speed_mph", "fox_quarter_mile_time_s",
+                "fox_quarter_mile_speed_mph", "hale_quarter_mile_time_s",
+                "hale_quarter_mile_speed_mph", "status"}));
+}
+
+// The rules need only the power and the weight: a run without a solution
+// still has them, a rejected row has none.
+TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  Estimate estimate = EstimateVehicle(vehicle);
+  for (const bool solved : {true, false}) {
+    SCOPED_TRACE(solved ? "solved" : "no solution");
+    if (!solved) estimate.figures.reset();
+    std::string line;
+    AppendComputedRow(line, OutputFormat::kJson, std::nullopt, vehicle,
+                      estimate, true);
+    const Json row = Json::parse(line);
+    EXPECT_EQ(Keys(row), HeaderColumns(false, true));
+    // 6.290 * (3400 / 345)^(1/3) s and 234 * (345 / 3400)^(1/3) mph.
+    EXPECT_NEAR(row["huntington_quarter_mile_time_s"].get<float>(), 13.4856,
+                1e-4);
+    EXPECT_NEAR(row["hale_quarter_mile_speed_mph"].get<float>(), 109.143, 1e-3);
+    const ClassicQuarterMile fox = ApplyClassicRule(
+        kClassicRules[1], vehicle.horsepower, vehicle.weightPounds);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(
+                  row["fox_quarter_mile_speed_mph"].get<float>()),
+              std::bit_cast<std::uint32_t>(fox.speed));
+  }
+  std::array<GivenCell, kParameterCount> inputs;
+  std::string csv;
+  AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "why", true);
+  EXPECT_EQ(csv, std::string(28, ',') + "rejected: why\n");
+}
+
+// match names its figures by these columns; the model's names for them
+// must agree, figure by figure.
+TEST(RowFormatTest, TargetFiguresAreNamedByTheirOutputColumns) {
+  const std::vector<std::string> columns = HeaderColumns(false);
+  for (const auto& [figure, name] : kTargetFigures) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(TargetFigureOfColumn(name), figure);
+    EXPECT_EQ(ColumnOfTargetFigure(figure), name);
+    EXPECT_NE(std::find(columns.begin(), columns.end(), name), columns.end());
+  }
+  for (const std::string_view other :
+       {"sixty_to_eighty_s", "top_speed_time_s", "horsepower", "status", "",
+        "quarter_mile_time"}) {
+    EXPECT_FALSE(TargetFigureOfColumn(other).has_value()) << other;
+  }
+  EXPECT_EQ(TargetFigureColumnList(),
+            "zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s, "
+            "quarter_mile_time_s, quarter_mile_speed_mph, top_speed_mph");
+}
+
+// match writes its own fields around the vehicle's cells.
+TEST(RowFormatTest, VehicleCellsAreTheRowWithoutNameAndStatus) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  const Estimate estimate = EstimateVehicle(vehicle);
+  std::string names;
+  AppendVehicleColumnNames(names);
+  std::string header;
+  AppendHeader(header, OutputFormat::kCsv, false);
+  EXPECT_EQ(names + ",status\n", header);
+  std::string cells;
+  AppendVehicleCells(cells, OutputFormat::kCsv, vehicle, estimate);
+  std::string row;
+  AppendComputedRow(row, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
+  EXPECT_EQ(cells + ",ok\n", row);
+  std::string members;
+  AppendVehicleCells(members, OutputFormat::kJson, vehicle, estimate);
+  std::string object;
+  AppendComputedRow(object, OutputFormat::kJson, std::nullopt, vehicle,
+                    estimate);
+  EXPECT_EQ("{" + members + ",\"status\":\"ok\"}\n", object);
 }
 
 TEST(RowFormatTest, JsonHasNoHeader) {
