@@ -215,6 +215,11 @@ TEST(MatchCliTest, HelpSaysWhatTheRangeIs) {
   EXPECT_EQ(match.exitStatus, 0);
   EXPECT_NE(match.stdoutText.find("(both included)"), std::string::npos);
   EXPECT_NE(match.stdoutText.find("out of reach"), std::string::npos);
+  for (const char* figure :
+       {"zero_to_sixty_s", "zero_to_eighty_s", "zero_to_hundred_s",
+        "quarter_mile_time_s", "quarter_mile_speed_mph", "top_speed_mph"}) {
+    EXPECT_NE(match.stdoutText.find(figure), std::string::npos) << figure;
+  }
   const ProgramResult overview = RunQuorvel({"--help"});
   EXPECT_NE(overview.stdoutText.find("quorvel match --target FIGURE=VALUE"),
             std::string::npos);

@@ -1,6 +1,7 @@
 #include "cli/help_text.h"
 
 #include "cli/parameter_text.h"
+#include "cli/row_format.h"
 #include "version.h"
 
 namespace quorvel::cli {
@@ -75,13 +76,11 @@ constexpr std::string_view kMatch =
     "the vehicle options or their defaults.\n"
     "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
     "                       or json (one object)\n"
-    "  --target FIGURE=VALUE\n"
-    "                       FIGURE is one of the output columns\n"
-    "                       quarter_mile_time_s, quarter_mile_speed_mph,\n"
-    "                       zero_to_sixty_s, zero_to_eighty_s,\n"
-    "                       zero_to_hundred_s, top_speed_mph\n"
     "  --solve PARAMETER    horsepower (the default), weight_lb or\n"
     "                       drag_coefficient; not also given as an option\n"
+    "  --target FIGURE=VALUE\n";
+
+constexpr std::string_view kMatchRange =
     "\n"
     "The answer is a range: the model runs in 1 ms steps, so a printed figure\n"
     "belongs to a band of values. low and high (both included) are the lowest\n"
@@ -135,7 +134,8 @@ constexpr std::string_view kNumbers =
 constexpr std::string_view kExitStatuses =
     "Exit status:\n"
     "  0  every row computed (rows without a solution included)\n"
-    "  1  some rows rejected (batch; every row is still written)\n"
+    "  1  some rows rejected (batch; every row is still written), or the\n"
+    "     target out of reach (match; the answer is still written)\n"
     "  2  usage or input error: unknown option, bad value, value out of "
     "range,\n"
     "     unknown column, unreadable or malformed input\n"
@@ -159,6 +159,27 @@ std::string VehicleOptions() {
     text += line;
   }
   return text;
+}
+
+// The words of `text` in lines of at most 76 columns, each line indented by
+// `indent` blanks and ended by LF.
+std::string Wrapped(std::string_view text, std::size_t indent) {
+  std::string wrapped;
+  std::string line(indent, ' ');
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (line.size() > indent && line.size() + 1 + word.size() > 76) {
+      wrapped += line + "\n";
+      line.assign(indent, ' ');
+    }
+    if (line.size() > indent) line.push_back(' ');
+    line.append(word);
+    start = end + 1;
+  }
+  return wrapped + line + "\n";
 }
 
 std::string ColumnNames() {
@@ -228,6 +249,10 @@ std::string HelpText(Command command) {
       break;
     case Command::kMatch:
       text = kMatch;
+      text += Wrapped(
+          "FIGURE is one of the output columns " + TargetFigureColumnList(),
+          23);
+      text += kMatchRange;
       text += "\n";
       text += VehicleOptions();
       text += "\n";
