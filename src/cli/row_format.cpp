@@ -90,10 +90,33 @@ constexpr FigureColumn kFigureColumns[] = {
 };
 constexpr std::string_view kFrontalAreaColumn = "frontal_area_sqft";
 
-// The classic rules' columns, before the status: "huntington" gives
-// huntington_quarter_mile_time_s and huntington_quarter_mile_speed_mph.
-constexpr std::string_view kFormulaTimeSuffix = "_quarter_mile_time_s";
-constexpr std::string_view kFormulaSpeedSuffix = "_quarter_mile_speed_mph";
+// The classic rules' columns, before the status, in kClassicRules order.
+struct FormulaColumns {
+  std::string_view time;
+  std::string_view speed;
+};
+constexpr FormulaColumns kFormulaColumns[] = {
+    {"huntington_quarter_mile_time_s", "huntington_quarter_mile_speed_mph"},
+    {"fox_quarter_mile_time_s", "fox_quarter_mile_speed_mph"},
+    {"hale_quarter_mile_time_s", "hale_quarter_mile_speed_mph"},
+};
+
+// Each rule's columns are its name and the figure's column.
+constexpr bool FormulaColumnsNameTheRules() {
+  if (std::size(kFormulaColumns) != kClassicRules.size()) return false;
+  for (std::size_t i = 0; i < kClassicRules.size(); ++i) {
+    const std::string_view name = kClassicRules[i].name;
+    const std::string_view time = kFormulaColumns[i].time;
+    const std::string_view speed = kFormulaColumns[i].speed;
+    if (!time.starts_with(name) || !speed.starts_with(name) ||
+        time.substr(name.size()) != "_quarter_mile_time_s" ||
+        speed.substr(name.size()) != "_quarter_mile_speed_mph") {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(FormulaColumnsNameTheRules());
 
 // Writes one row's cells in either format: CSV cells joined by commas, or a
 // JSON object whose keys are the column names. Without braces it writes the
@@ -213,36 +236,30 @@ void AppendEmptyFigures(RowWriter& row) {
   for (const FigureColumn& column : kFigureColumns) row.Missing(column.name);
 }
 
-std::string FormulaColumn(const ClassicRule& rule, std::string_view suffix) {
-  std::string column(rule.name);
-  column.append(suffix);
-  return column;
-}
-
 void AppendFormulaNames(std::string& out) {
-  for (const ClassicRule& rule : kClassicRules) {
+  for (const FormulaColumns& columns : kFormulaColumns) {
     out.push_back(',');
-    out.append(FormulaColumn(rule, kFormulaTimeSuffix));
+    out.append(columns.time);
     out.push_back(',');
-    out.append(FormulaColumn(rule, kFormulaSpeedSuffix));
+    out.append(columns.speed);
   }
 }
 
 // The rules need only the power and the weight, so a vehicle without a
 // solution still has them.
 void AppendFormulas(RowWriter& row, const VehicleSpec& vehicle) {
-  for (const ClassicRule& rule : kClassicRules) {
-    const ClassicQuarterMile quarterMile =
-        ApplyClassicRule(rule, vehicle.horsepower, vehicle.weightPounds);
-    row.Number(FormulaColumn(rule, kFormulaTimeSuffix), quarterMile.time);
-    row.Number(FormulaColumn(rule, kFormulaSpeedSuffix), quarterMile.speed);
+  for (std::size_t i = 0; i < kClassicRules.size(); ++i) {
+    const ClassicQuarterMile quarterMile = ApplyClassicRule(
+        kClassicRules[i], vehicle.horsepower, vehicle.weightPounds);
+    row.Number(kFormulaColumns[i].time, quarterMile.time);
+    row.Number(kFormulaColumns[i].speed, quarterMile.speed);
   }
 }
 
 void AppendEmptyFormulas(RowWriter& row) {
-  for (const ClassicRule& rule : kClassicRules) {
-    row.Missing(FormulaColumn(rule, kFormulaTimeSuffix));
-    row.Missing(FormulaColumn(rule, kFormulaSpeedSuffix));
+  for (const FormulaColumns& columns : kFormulaColumns) {
+    row.Missing(columns.time);
+    row.Missing(columns.speed);
   }
 }
 
