@@ -210,6 +210,16 @@ TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
   }
 }
 
+TEST(MatchCliTest, AFailedWriteIsStatusThree) {
+  ProgramOptions options;
+  options.argv = {QUORVEL_BINARY, "match", "--target",
+                  "quarter_mile_time_s=13.210"};
+  options.stdoutReaderGone = true;
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_TRUE(result.stderrText.starts_with("quorvel: ")) << result.stderrText;
+}
+
 TEST(MatchCliTest, HelpSaysWhatTheRangeIs) {
   const ProgramResult match = RunQuorvel({"match", "--help"});
   EXPECT_EQ(match.exitStatus, 0);
