@@ -1,7 +1,8 @@
 // quorvel: estimates how a car accelerates from nine figures typed at the
-// console. Command-line arguments are ignored.
+// console, or, with arguments, from the command line.
 
 #include "app/main_loop.h"
+#include "cli/cli_main.h"
 #include "io/console.h"
 #include "io/console_services.h"
 #include "io/fatal_report.h"
@@ -9,7 +10,8 @@
 #include "io/line_input.h"
 #include "io/printer.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return quorvel::cli::Main(argc, argv);
   quorvel::InitializeProcess();
 
   quorvel::FdByteSource standardInput(0);

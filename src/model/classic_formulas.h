@@ -29,8 +29,8 @@ struct ClassicRule {
   double speedConstant;  // mph
 };
 
-// Huntington (1958), Fox (1973) and Hale, in that order; doc/
-// working_backwards.md gives the sources.
+// Huntington (1958), Fox (1973) and Hale, in that order; the README and
+// the man page give the sources.
 inline constexpr std::array<ClassicRule, 3> kClassicRules = {{
     {"huntington", 6.290, 224.0},
     {"fox", 6.269, 230.0},

@@ -1,0 +1,110 @@
+#include "cli/batch_rows.h"
+
+#include "cli/parameter_text.h"
+#include "model/estimate.h"
+
+namespace quorvel::cli {
+namespace {
+
+constexpr std::string_view kNameColumn = "name";
+
+std::string AcceptedColumns() {
+  std::string names(kNameColumn);
+  for (const Parameter& parameter : kParameters) {
+    names += ", ";
+    names += parameter.column;
+  }
+  return names;
+}
+
+std::string ColumnError(std::string_view problem, std::string_view column) {
+  return std::string(problem) + " column '" + std::string(column) +
+         "' (accepted: " + AcceptedColumns() + ")";
+}
+
+// The cell at `index`, if the row has one.
+GivenCell CellAt(std::span<const std::string_view> cells, std::size_t index) {
+  if (index >= cells.size()) return std::nullopt;
+  return cells[index];
+}
+
+bool AppendRejected(std::string& out, OutputFormat format,
+                    const ColumnMap& columns,
+                    std::span<const std::string_view> cells,
+                    std::string_view reason, bool formulas) {
+  std::optional<GivenCell> name;
+  if (columns.name) name = CellAt(cells, *columns.name);
+  // A column the file lacks repeats the default that stood in for it.
+  std::array<std::string, kParameterCount> defaults;
+  std::array<GivenCell, kParameterCount> inputs;
+  for (const Parameter& parameter : kParameters) {
+    const auto index = static_cast<std::size_t>(parameter.id);
+    if (columns.parameters[index]) {
+      inputs[index] = CellAt(cells, *columns.parameters[index]);
+    } else {
+      defaults[index] = ValueText(parameter.defaultValue);
+      inputs[index] = defaults[index];
+    }
+  }
+  AppendRejectedRow(out, format, name, inputs, reason, formulas);
+  return true;
+}
+
+}  // namespace
+
+std::expected<ColumnMap, std::string> MapColumns(
+    std::span<const std::string> header) {
+  ColumnMap columns;
+  columns.fieldCount = header.size();
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::string& column = header[i];
+    std::optional<std::size_t>* slot = nullptr;
+    if (column == kNameColumn) {
+      slot = &columns.name;
+    } else if (const Parameter* parameter = FindParameterByColumn(column)) {
+      slot = &columns.parameters[static_cast<std::size_t>(parameter->id)];
+    } else {
+      return std::unexpected(ColumnError("unknown", column));
+    }
+    if (slot->has_value()) {
+      return std::unexpected(ColumnError("repeated", column));
+    }
+    *slot = i;
+  }
+  return columns;
+}
+
+bool AppendBatchRow(std::string& out, OutputFormat format,
+                    const ColumnMap& columns,
+                    std::span<const std::string_view> cells, bool formulas) {
+  if (cells.size() != columns.fieldCount) {
+    return AppendRejected(out, format, columns, cells,
+                          std::to_string(cells.size()) +
+                              " fields where the header has " +
+                              std::to_string(columns.fieldCount),
+                          formulas);
+  }
+  VehicleSpec vehicle = DefaultVehicle();
+  for (const Parameter& parameter : kParameters) {
+    const auto& index =
+        columns.parameters[static_cast<std::size_t>(parameter.id)];
+    if (!index) continue;
+    auto value = ReadParameterValue(parameter, cells[*index], Naming::kColumn);
+    if (!value) {
+      return AppendRejected(out, format, columns, cells, value.error(),
+                            formulas);
+    }
+    SetParameter(vehicle, parameter.id, *value);
+  }
+  if (std::string problem = VehicleProblem(vehicle, Naming::kColumn);
+      !problem.empty()) {
+    return AppendRejected(out, format, columns, cells, problem, formulas);
+  }
+  std::optional<std::string_view> name;
+  if (columns.name) name = cells[*columns.name];
+  AppendComputedRow(out, format, name, vehicle, EstimateVehicle(vehicle),
+                    formulas);
+  return false;
+}
+
+}  // namespace quorvel::cli

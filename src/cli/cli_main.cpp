@@ -1,0 +1,96 @@
+#include "cli/cli_main.h"
+
+#include <sched.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "cli/batch_command.h"
+#include "cli/command_line.h"
+#include "cli/estimate_command.h"
+#include "cli/help_text.h"
+#include "cli/match_command.h"
+#include "cli/outcome.h"
+#include "cli/output_file.h"
+#include "cli/sweep_command.h"
+#include "io/fd_write.h"
+
+namespace quorvel::cli {
+namespace {
+
+// The cores this process may run on.
+int AvailableCores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return std::max(1, CPU_COUNT(&cores));
+  }
+  return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+std::string HelpPointer(Command command) {
+  std::string pointer = "(see 'quorvel ";
+  if (command != Command::kHelp && command != Command::kVersion) {
+    pointer += std::string(CommandName(command)) + " ";
+  }
+  return pointer + "--help')";
+}
+
+Outcome WriteText(const std::string& text) {
+  auto output = Output::Open(std::nullopt);
+  if (auto written = output->Write(text); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  return {};
+}
+
+Outcome Run(const Arguments& arguments) {
+  if (arguments.command == Command::kVersion) return WriteText(VersionText());
+  if (arguments.command == Command::kHelp || arguments.help) {
+    return WriteText(HelpText(arguments.command));
+  }
+  const int jobs = arguments.jobs.value_or(AvailableCores());
+  switch (arguments.command) {
+    case Command::kEstimate:
+      return RunEstimate(arguments);
+    case Command::kBatch:
+      return RunBatch(arguments, jobs);
+    case Command::kSweep:
+      return RunSweep(arguments, jobs);
+    case Command::kMatch:
+      return RunMatch(arguments);
+    case Command::kHelp:
+    case Command::kVersion:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
+  const auto arguments = ParseArguments(argc, argv);
+  Outcome outcome;
+  Command command = Command::kHelp;
+  if (arguments) {
+    command = arguments->command;
+    outcome = Run(*arguments);
+  } else {
+    command = arguments.error().command;
+    outcome = {kExitUsage, arguments.error().message};
+  }
+  if (!outcome.message.empty()) {
+    std::string line = "quorvel: " + outcome.message;
+    if (outcome.status == kExitUsage) {
+      line.push_back(' ');
+      line += HelpPointer(command);
+    }
+    line += "\n";
+    // Nothing is left to tell the user if standard error fails too.
+    WriteFully(STDERR_FILENO, line);
+  }
+  return outcome.status;
+}
+
+}  // namespace quorvel::cli

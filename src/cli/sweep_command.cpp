@@ -1,0 +1,116 @@
+#include "cli/sweep_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "cli/ordered_pipeline.h"
+#include "cli/output_file.h"
+#include "cli/progress.h"
+#include "cli/row_format.h"
+#include "model/estimate.h"
+
+namespace quorvel::cli {
+namespace {
+
+constexpr std::int64_t kChunkRows = 2048;
+
+ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
+                         std::int64_t end, OutputFormat format, bool formulas) {
+  ChunkOutput output;
+  for (std::int64_t index = begin; index < end; ++index) {
+    const VehicleSpec vehicle = grid.At(index);
+    if (!ShiftPairFits(vehicle)) {
+      ++output.skipped;
+      continue;
+    }
+    AppendComputedRow(output.text, format, std::nullopt, vehicle,
+                      EstimateVehicle(vehicle), formulas);
+    ++output.rows;
+  }
+  return output;
+}
+
+}  // namespace
+
+std::expected<SweepGrid, std::string> SweepGrid::Make(
+    const Arguments& arguments) {
+  SweepGrid grid;
+  for (const auto& [id, text] : arguments.vehicleOptions) {
+    auto axis = ReadSweepAxis(ParameterOf(id), text);
+    if (!axis) return std::unexpected(axis.error());
+    if (grid.rows_ > INT64_MAX / axis->count()) {
+      return std::unexpected("the sweep has more than " +
+                             std::to_string(INT64_MAX) + " rows");
+    }
+    grid.rows_ *= axis->count();
+    grid.axes_.push_back(std::move(*axis));
+  }
+  return grid;
+}
+
+VehicleSpec SweepGrid::At(std::int64_t index) const {
+  VehicleSpec vehicle = DefaultVehicle();
+  for (auto axis = axes_.rbegin(); axis != axes_.rend(); ++axis) {
+    SetParameter(vehicle, axis->id(), axis->At(index % axis->count()));
+    index /= axis->count();
+  }
+  return vehicle;
+}
+
+Outcome RunSweep(const Arguments& arguments, int jobs) {
+  auto made = SweepGrid::Make(arguments);
+  if (!made) return {kExitUsage, made.error()};
+  const auto grid = std::make_shared<const SweepGrid>(std::move(*made));
+  if (grid->rows() > kSweepRowsWithoutYes && !arguments.yes) {
+    return {kExitUsage, "the sweep has " + std::to_string(grid->rows()) +
+                            " rows, more than " +
+                            std::to_string(kSweepRowsWithoutYes) +
+                            ": add --yes to run it"};
+  }
+  auto output = Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
+  std::string header;
+  AppendHeader(header, arguments.format, false, arguments.formulas);
+  if (auto written = output->Write(header); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+
+  Progress progress(STDERR_FILENO, grid->rows());
+  std::int64_t done = 0;
+  std::int64_t skipped = 0;
+  OrderedPipeline pipeline(
+      jobs, [&](const ChunkOutput& chunk) -> std::expected<void, std::string> {
+        if (auto written = output->Write(chunk.text); !written) return written;
+        done += chunk.rows + chunk.skipped;
+        skipped += chunk.skipped;
+        progress.Update(done);
+        return {};
+      });
+  const OutputFormat format = arguments.format;
+  const bool formulas = arguments.formulas;
+  for (std::int64_t begin = 0; begin < grid->rows(); begin += kChunkRows) {
+    const std::int64_t end = std::min(grid->rows(), begin + kChunkRows);
+    if (auto submitted = pipeline.Submit([grid, begin, end, format, formulas] {
+          return ComputeChunk(*grid, begin, end, format, formulas);
+        });
+        !submitted) {
+      return {kExitWriteFailed, submitted.error()};
+    }
+  }
+  if (auto finished = pipeline.Finish(); !finished) {
+    return {kExitWriteFailed, finished.error()};
+  }
+  if (auto committed = output->Commit(); !committed) {
+    return {kExitWriteFailed, committed.error()};
+  }
+  if (skipped > 0) {
+    return {kExitOk, std::to_string(skipped) + " of " +
+                         std::to_string(grid->rows()) +
+                         " combinations left out: their quarter-mile shifts "
+                         "do not fit the available shifts"};
+  }
+  return {};
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,45 @@
+// quorvel sweep: every combination of the values given to the vehicle
+// options, computed in chunks on worker threads and written in order.
+
+#ifndef QUORVEL_CLI_SWEEP_COMMAND_H_
+#define QUORVEL_CLI_SWEEP_COMMAND_H_
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/outcome.h"
+#include "cli/sweep_axis.h"
+#include "model/vehicle.h"
+
+namespace quorvel::cli {
+
+// Sweeps of more rows than this need --yes.
+inline constexpr std::int64_t kSweepRowsWithoutYes = 10'000'000;
+
+// The combinations of a sweep, numbered from 0: the last axis varies
+// fastest; options not swept keep their defaults.
+class SweepGrid {
+ public:
+  // Errors: an axis that ReadSweepAxis rejects; more rows than int64_t.
+  static std::expected<SweepGrid, std::string> Make(const Arguments& arguments);
+
+  std::int64_t rows() const { return rows_; }
+  // Precondition: 0 <= index < rows().
+  VehicleSpec At(std::int64_t index) const;
+
+ private:
+  std::vector<SweepAxis> axes_;
+  std::int64_t rows_ = 1;
+};
+
+// Runs the subcommand: writes the combinations whose shift counts fit and
+// says on standard error how many were left out (status 0). A grid over
+// kSweepRowsWithoutYes rows without --yes is a usage error.
+Outcome RunSweep(const Arguments& arguments, int jobs);
+
+}  // namespace quorvel::cli
+
+#endif  // QUORVEL_CLI_SWEEP_COMMAND_H_

@@ -1,0 +1,304 @@
+// quorvel match and --formulas from outside: the built program run with
+// arguments, its standard output, the one line on standard error and the
+// exit status.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace quorvel::testing {
+namespace {
+
+// JSON with float numbers, as the program writes them.
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                         std::int64_t, std::uint64_t, float>;
+
+ProgramResult RunQuorvel(std::vector<std::string> arguments,
+                         std::string input = "") {
+  ProgramOptions options;
+  options.argv = {QUORVEL_BINARY};
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  options.input = std::move(input);
+  return RunProgram(options);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Nine significant digits read back as the same float.
+std::string FloatArgument(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+// The quarter-mile time that `estimate` prints for the default car with
+// `horsepower`, to three decimals.
+std::string PrintedTimeAt(float horsepower) {
+  const ProgramResult result =
+      RunQuorvel({"estimate", "--horsepower", FloatArgument(horsepower),
+                  "--format", "json"});
+  EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
+  const Json row = Json::parse(result.stdoutText);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f",
+                static_cast<double>(row["quarter_mile_time_s"].get<float>()));
+  return text;
+}
+
+TEST(MatchCliTest, TheDefaultCarsTimeGivesARangeHolding345Horsepower) {
+  const ProgramResult result = RunQuorvel(
+      {"match", "--target", "quarter_mile_time_s=13.210", "--format", "json"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.stderrText, "");
+  const Json answer = Json::parse(result.stdoutText);
+  EXPECT_EQ(answer["solve"], "horsepower");
+  EXPECT_EQ(answer["status"], "exact");
+  const float low = answer["low"].get<float>();
+  const float high = answer["high"].get<float>();
+  const float value = answer["value"].get<float>();
+  EXPECT_LE(low, 345.0f);
+  EXPECT_GE(high, 345.0f);
+  EXPECT_LE(low, value);
+  EXPECT_LE(value, high);
+  EXPECT_EQ(answer["figures"]["horsepower"].get<float>(), value);
+  EXPECT_FALSE(answer["figures"].contains("status"));
+  // The ends print the target; the floats just outside them do not.
+  EXPECT_EQ(PrintedTimeAt(low), "13.210");
+  EXPECT_EQ(PrintedTimeAt(high), "13.210");
+  EXPECT_NE(PrintedTimeAt(std::nextafter(low, 0.0f)), "13.210");
+  EXPECT_NE(PrintedTimeAt(std::nextafter(high, 2000.0f)), "13.210");
+}
+
+TEST(MatchCliTest, EachFormatWritesTheSameAnswer) {
+  const std::vector<std::string> target = {
+      "match", "--target", "quarter_mile_time_s=14", "--solve", "weight_lb"};
+  std::vector<std::string> csvArguments = target;
+  csvArguments.insert(csvArguments.end(), {"--format", "csv"});
+  const ProgramResult csv = RunQuorvel(csvArguments);
+  EXPECT_EQ(csv.exitStatus, 0) << csv.stderrText;
+  const std::vector<std::string> lines = Lines(csv.stdoutText);
+  ASSERT_EQ(lines.size(), 2u) << csv.stdoutText;
+  EXPECT_TRUE(lines[0].starts_with("solve,low,high,value,status,horsepower,"));
+  // solve, low, high, value, status.
+  std::vector<std::string> fields;
+  for (std::size_t start = 0, field = 0; field < 5; ++field) {
+    const std::size_t comma = lines[1].find(',', start);
+    fields.push_back(lines[1].substr(start, comma - start));
+    start = comma + 1;
+  }
+  EXPECT_EQ(fields[0], "weight_lb");
+  EXPECT_EQ(fields[4], "exact");
+
+  const ProgramResult report = RunQuorvel(target);
+  EXPECT_EQ(report.exitStatus, 0) << report.stderrText;
+  EXPECT_TRUE(report.stdoutText.starts_with(
+      "  Solved weight_lb for quarter_mile_time_s 14.000: exact\n"
+      "  weight_lb " +
+      fields[1] + " to " + fields[2] +
+      " (both included) print it;\n"
+      "  the report below is at weight_lb " +
+      fields[3] + "\n"))
+      << report.stdoutText;
+  EXPECT_NE(report.stdoutText.find(
+                "Quarter mile elapsed time in seconds:          14.000"),
+            std::string::npos)
+      << report.stdoutText;
+}
+
+// Beyond what the accepted range gives, and a speed mark the car stops
+// reaching: the answer is still written, with status 1 and one line.
+TEST(MatchCliTest, TargetsOutOfReachAnswerTheNearestWithStatusOne) {
+  const struct {
+    std::vector<std::string> arguments;
+    float value;
+    std::string message;
+  } cases[] = {
+      {{"--target", "quarter_mile_time_s=3"},
+       1000.0f,
+       "quorvel: quarter_mile_time_s 3.000 is out of reach by horsepower "
+       "within 125 to 1000: the nearest is "},
+      {{"--target", "top_speed_mph=400", "--solve", "drag_coefficient"},
+       0.2f,
+       "quorvel: top_speed_mph 400.000 is out of reach by drag_coefficient "
+       "within 0.2 to 0.4: the nearest is "},
+      {{"--target", "zero_to_hundred_s=40"},
+       0.0f,
+       "quorvel: zero_to_hundred_s 40.000 is out of reach by horsepower "
+       "within 125 to 1000: the nearest is "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    std::vector<std::string> arguments = {"match", "--format", "json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = RunQuorvel(arguments);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.stderrText.starts_with(c.message)) << result.stderrText;
+    EXPECT_EQ(
+        std::count(result.stderrText.begin(), result.stderrText.end(), '\n'),
+        1);
+    const Json answer = Json::parse(result.stdoutText);
+    EXPECT_EQ(answer["status"], "out of reach");
+    EXPECT_EQ(answer["low"], answer["high"]);
+    if (c.value != 0.0f) {
+      EXPECT_EQ(answer["value"].get<float>(), c.value);
+    }
+  }
+  // The last power that still reaches 100 mph: its time is a figure, never
+  // an empty one or 0.
+  const ProgramResult mark = RunQuorvel(
+      {"match", "--target", "zero_to_hundred_s=40", "--format", "json"});
+  const Json figures = Json::parse(mark.stdoutText)["figures"];
+  ASSERT_TRUE(figures["zero_to_hundred_s"].is_number());
+  EXPECT_GT(figures["zero_to_hundred_s"].get<float>(), 13.0f);
+}
+
+TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--target", "elapsed_time=13"},
+       "--target 'elapsed_time=13': 'elapsed_time' is not a figure to match"},
+      {{"--target", "quarter_mile_time_s=13.2s"},
+       "--target 'quarter_mile_time_s=13.2s': '13.2s' is not a plain decimal "
+       "number"},
+      {{"--target", "quarter_mile_time_s"},
+       "--target 'quarter_mile_time_s' is not FIGURE=VALUE"},
+      {{}, "match needs --target FIGURE=VALUE"},
+      {{"--target", "quarter_mile_time_s=13", "--solve", "grill_area_sqft"},
+       "--solve 'grill_area_sqft' is not a parameter that can be solved for"},
+      {{"--target", "top_speed_mph=170", "--solve", "weight_lb"},
+       "top_speed_mph does not depend on weight_lb"},
+      {{"--target", "quarter_mile_time_s=13", "--solve", "drag_coefficient",
+        "--drag-coefficient", "0.3"},
+       "--drag-coefficient is the parameter solved for"},
+      {{"--target", "quarter_mile_time_s=13", "--horsepower", "300"},
+       "--horsepower is the parameter solved for (the default)"},
+      {{"--target", "quarter_mile_time_s=13", "--formulas"},
+       "unknown or ambiguous option '--formulas'"},
+      {{"--target", "quarter_mile_time_s=13", "--weight", "1000"},
+       "--weight 1000 is outside the accepted range 1500 to 4500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> arguments = {"match"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = RunQuorvel(arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.stdoutText, "");
+    EXPECT_TRUE(result.stderrText.starts_with("quorvel: " + c.message))
+        << result.stderrText;
+    EXPECT_TRUE(result.stderrText.ends_with("(see 'quorvel match --help')\n"))
+        << result.stderrText;
+  }
+}
+
+TEST(MatchCliTest, AFailedWriteIsStatusThree) {
+  ProgramOptions options;
+  options.argv = {QUORVEL_BINARY, "match", "--target",
+                  "quarter_mile_time_s=13.210"};
+  options.stdoutReaderGone = true;
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_TRUE(result.stderrText.starts_with("quorvel: ")) << result.stderrText;
+}
+
+TEST(MatchCliTest, HelpSaysWhatTheRangeIs) {
+  const ProgramResult match = RunQuorvel({"match", "--help"});
+  EXPECT_EQ(match.exitStatus, 0);
+  EXPECT_NE(match.stdoutText.find("(both included)"), std::string::npos);
+  EXPECT_NE(match.stdoutText.find("out of reach"), std::string::npos);
+  for (const char* figure :
+       {"zero_to_sixty_s", "zero_to_eighty_s", "zero_to_hundred_s",
+        "quarter_mile_time_s", "quarter_mile_speed_mph", "top_speed_mph"}) {
+    EXPECT_NE(match.stdoutText.find(figure), std::string::npos) << figure;
+  }
+  const ProgramResult overview = RunQuorvel({"--help"});
+  EXPECT_NE(overview.stdoutText.find("quorvel match --target FIGURE=VALUE"),
+            std::string::npos);
+}
+
+const std::vector<std::string> kFormulaColumns = {
+    "huntington_quarter_mile_time_s", "huntington_quarter_mile_speed_mph",
+    "fox_quarter_mile_time_s",        "fox_quarter_mile_speed_mph",
+    "hale_quarter_mile_time_s",       "hale_quarter_mile_speed_mph"};
+
+// The CSV header's last seven columns.
+std::vector<std::string> LastColumns(const std::string& header) {
+  std::vector<std::string> columns;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = header.find(',', start);
+    columns.push_back(header.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return {columns.end() - 7, columns.end()};
+}
+
+TEST(FormulasCliTest, EverySubcommandThatEstimatesTakesThem) {
+  std::vector<std::string> expected = kFormulaColumns;
+  expected.push_back("status");
+
+  const ProgramResult estimate =
+      RunQuorvel({"estimate", "--formulas", "--format", "csv"});
+  EXPECT_EQ(estimate.exitStatus, 0);
+  EXPECT_EQ(LastColumns(Lines(estimate.stdoutText)[0]), expected);
+
+  const ProgramResult batch = RunQuorvel(
+      {"batch", "--formulas"}, "name,horsepower\ncar,300\nbad,12abc\n");
+  EXPECT_EQ(batch.exitStatus, 1);
+  const std::vector<std::string> rows = Lines(batch.stdoutText);
+  ASSERT_EQ(rows.size(), 3u) << batch.stdoutText;
+  EXPECT_EQ(LastColumns(rows[0]), expected);
+  EXPECT_TRUE(rows[1].ends_with(",ok")) << rows[1];
+  EXPECT_NE(rows[2].find(",,,,,,,rejected: "), std::string::npos) << rows[2];
+
+  const ProgramResult sweep = RunQuorvel(
+      {"sweep", "--formulas", "--format", "json", "--weight", "2000,3000"});
+  EXPECT_EQ(sweep.exitStatus, 0);
+  const std::vector<std::string> objects = Lines(sweep.stdoutText);
+  ASSERT_EQ(objects.size(), 2u);
+  for (const std::string& line : objects) {
+    const Json row = Json::parse(line);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : row.items()) keys.push_back(key);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 7, keys.end()), expected);
+  }
+  // A lighter car: a shorter time by every rule.
+  EXPECT_LT(Json::parse(objects[0])["hale_quarter_mile_time_s"].get<float>(),
+            Json::parse(objects[1])["hale_quarter_mile_time_s"].get<float>());
+}
+
+TEST(FormulasCliTest, TheReportGainsABlockUnderIt) {
+  const ProgramResult plain = RunQuorvel({"estimate"});
+  const ProgramResult withFormulas = RunQuorvel({"estimate", "--formulas"});
+  EXPECT_EQ(withFormulas.exitStatus, 0);
+  ASSERT_TRUE(withFormulas.stdoutText.starts_with(plain.stdoutText));
+  EXPECT_EQ(withFormulas.stdoutText.substr(plain.stdoutText.size()),
+            "\n"
+            "  Classic rules for the quarter mile:     time s   speed mph\n"
+            "  Huntington                              13.486     104.479\n"
+            "  Fox                                     13.441     107.277\n"
+            "  Hale                                    12.489     109.143\n");
+}
+
+}  // namespace
+}  // namespace quorvel::testing
