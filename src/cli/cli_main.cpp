@@ -36,8 +36,7 @@ std::string HelpPointer(Command command) {
 }
 
 Outcome WriteText(const std::string& text) {
-  auto output = Output::Open(std::nullopt);
-  if (auto written = output->Write(text); !written) {
+  if (auto written = Output::StandardOutput().Write(text); !written) {
     return {kExitWriteFailed, written.error()};
   }
   return {};

@@ -51,9 +51,8 @@ std::string EstimateText(const VehicleSpec& vehicle, OutputFormat format) {
 Outcome RunEstimate(const Arguments& arguments) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
-  auto output = Output::Open(std::nullopt);
-  if (!output) return {kExitWriteFailed, output.error()};
-  if (auto written = output->Write(EstimateText(*vehicle, arguments.format));
+  if (auto written = Output::StandardOutput().Write(
+          EstimateText(*vehicle, arguments.format));
       !written) {
     return {kExitWriteFailed, written.error()};
   }
