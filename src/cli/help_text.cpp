@@ -138,6 +138,7 @@ std::string HelpText(Command command) {
       break;
     case Command::kEstimate:
       text = kEstimate;
+      text += "\n";
       text += VehicleOptions();
       text += "\n";
       text += kNumbers;
