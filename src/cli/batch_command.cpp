@@ -105,8 +105,9 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   FdByteSource source(input.fd);
   CsvReader reader(source);
   auto hasHeader = reader.Next();
-  if (!hasHeader)
+  if (!hasHeader) {
     return {kExitUsage, InputError(input.name, hasHeader.error())};
+  }
   if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
   auto mapped = MapColumns(reader.fields());
   if (!mapped) return {kExitUsage, input.name + ": " + mapped.error()};
