@@ -349,6 +349,23 @@ TEST(CliWriteTest, FailedWritesAreStatusThree) {
   EXPECT_EQ(noFolder.exitStatus, 3);
 }
 
+// A write that fails in the middle of --output (here past the file size
+// limit) leaves neither the temporary file nor a partial target.
+TEST(CliWriteTest, FailedOutputLeavesNoPartialFile) {
+  ScratchFolder folder;
+  ProgramOptions options;
+  options.argv = {"/usr/bin/prlimit", "--fsize=100000",
+                  QUORVEL_BINARY,     "sweep",
+                  "--weight",         "1500:4500:1",
+                  "--output",         folder.File("out.csv")};
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.stderrText, "quorvel: cannot write '" +
+                                   folder.File("out.csv") +
+                                   "': File too large\n");
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
 // A sweep stopped by a signal removes its temporary file on the way out.
 TEST(CliWriteTest, SignalLeavesNoPartialFile) {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
