@@ -4,9 +4,9 @@
 // read never seen here or an unclosed quote on a line that exists, and the
 // records written back with every field quoted read back the same.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -36,13 +36,13 @@ std::optional<Records> ReadAll(const std::string& text, std::size_t chunk) {
     if (!next) {
       Check(next.error().kind ==
             quorvel::cli::CsvError::Kind::kUnterminatedQuote);
-      Check(next.error().line > previousLine - 1 &&
-            next.error().line <= lastLine);
+      Check(next.error().line >= previousLine && next.error().line <= lastLine);
       return std::nullopt;
     }
     if (!*next) return records;
     Check(!reader.fields().empty());
-    Check(reader.recordLine() > previousLine && reader.recordLine() <= lastLine);
+    Check(reader.recordLine() > previousLine &&
+          reader.recordLine() <= lastLine);
     previousLine = reader.recordLine();
     records.emplace_back(reader.fields().begin(), reader.fields().end());
   }
