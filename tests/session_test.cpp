@@ -143,14 +143,17 @@ TEST(DefaultSessionTest, ShowsTheDefaultReportBetweenSeparators) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
-// Arguments are ignored: the program runs the same dialogue.
-TEST(DefaultSessionTest, IgnoresCommandLineArguments) {
-  ProgramOptions plain;
-  plain.argv = {QUORVEL_BINARY};
-  plain.input = kDefaults + "\n\n";
-  ProgramOptions withArguments = plain;
-  withArguments.argv = {QUORVEL_BINARY, "--help", "-x"};
-  EXPECT_EQ(RunProgram(withArguments).stdoutText, RunProgram(plain).stdoutText);
+// Arguments select the command line: the dialogue does not start, and the
+// answers piped in are left unread.
+TEST(DefaultSessionTest, ArgumentsSelectTheCommandLine) {
+  ProgramOptions withArguments;
+  withArguments.argv = {QUORVEL_BINARY, "--help"};
+  withArguments.input = kDefaults + "\n\n";
+  const ProgramResult result = RunProgram(withArguments);
+  EXPECT_TRUE(result.stdoutText.starts_with("Usage: quorvel"));
+  EXPECT_EQ(result.stdoutText.find("Enter car"), std::string::npos);
+  EXPECT_EQ(result.stderrText, "");
+  EXPECT_EQ(result.exitStatus, 0);
 }
 
 }  // namespace

@@ -22,9 +22,16 @@ namespace {
 // few enough that the chunks in flight stay small.
 constexpr std::size_t kChunkRows = 2048;
 
+// Room for a typical row's cells and output row, so the texts of a chunk
+// grow without copying themselves over.
+constexpr std::size_t kInputRowBytes = 96;
+constexpr std::size_t kOutputRowBytes = 320;
+
 // The cells of a chunk's rows, copied out of the reader into one text.
 class RowBlock {
  public:
+  RowBlock() { text_.reserve(kChunkRows * kInputRowBytes); }
+
   void Add(std::span<const std::string> cells) {
     for (const std::string& cell : cells) {
       text_ += cell;
@@ -59,6 +66,7 @@ class RowBlock {
 ChunkOutput ComputeChunk(const RowBlock& block, OutputFormat format,
                          const ColumnMap& columns, bool formulas) {
   ChunkOutput output;
+  output.text.reserve(block.rows() * kOutputRowBytes);
   block.ForEachRow([&](std::span<const std::string_view> cells) {
     if (AppendBatchRow(output.text, format, columns, cells, formulas)) {
       ++output.rejected;
@@ -99,8 +107,9 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   FdByteSource source(input.fd);
   CsvReader reader(source);
   auto hasHeader = reader.Next();
-  if (!hasHeader)
+  if (!hasHeader) {
     return {kExitUsage, InputError(input.name, hasHeader.error())};
+  }
   if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
   auto mapped = MapColumns(reader.fields());
   if (!mapped) return {kExitUsage, input.name + ": " + mapped.error()};

@@ -37,8 +37,7 @@ std::string HelpPointer(Command command) {
 }
 
 Outcome WriteText(const std::string& text) {
-  auto output = Output::Open(std::nullopt);
-  if (auto written = output->Write(text); !written) {
+  if (auto written = Output::StandardOutput().Write(text); !written) {
     return {kExitWriteFailed, written.error()};
   }
   return {};
@@ -69,7 +68,10 @@ Outcome Run(const Arguments& arguments) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  // A closed pipe and a file grown past its size limit are failed writes
+  // (EPIPE, EFBIG) to report, not signals that end the process.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   const auto arguments = ParseArguments(argc, argv);
   Outcome outcome;
   Command command = Command::kHelp;

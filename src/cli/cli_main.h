@@ -8,7 +8,8 @@ namespace quorvel::cli {
 // Runs the subcommand argv selects and returns the exit status: 0, 1 (rows
 // rejected), 2 (usage or input error), 3 (failed write). Writes every byte
 // through WriteFully; a problem is one line on standard error. Ignores
-// SIGPIPE, so a closed standard output is a failed write.
+// SIGPIPE and SIGXFSZ, so a closed standard output or a file past its size
+// limit is a failed write.
 // Precondition: argc >= 2.
 int Main(int argc, char** argv);
 

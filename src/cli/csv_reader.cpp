@@ -12,6 +12,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 std::expected<bool, CsvError> CsvReader::Fill() {
+  // A terminal would wait for a second end of input.
+  if (ended_) return false;
   const ssize_t count = source_.Read(buffer_.data(), buffer_.size());
   if (count < 0) {
     return std::unexpected(
@@ -19,7 +21,8 @@ std::expected<bool, CsvError> CsvReader::Fill() {
   }
   position_ = 0;
   end_ = static_cast<std::size_t>(count);
-  return count > 0;
+  ended_ = count == 0;
+  return !ended_;
 }
 
 std::string& CsvReader::NewField() {
@@ -53,7 +56,10 @@ std::expected<bool, CsvError> CsvReader::Next() {
           return std::unexpected(
               CsvError{CsvError::Kind::kRead, static_cast<int>(-count), 0});
         }
-        if (count == 0) break;
+        if (count == 0) {
+          ended_ = true;
+          break;
+        }
         end_ += static_cast<std::size_t>(count);
         have = end_ - position_;
       }

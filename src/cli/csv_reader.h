@@ -55,6 +55,7 @@ class CsvReader {
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool started_ = false;  // the byte-order mark has been looked for
+  bool ended_ = false;    // a read found the end of the input
   std::int64_t line_ = 1;
   std::int64_t recordLine_ = 0;
   std::vector<std::string> fields_;

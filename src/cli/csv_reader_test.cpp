@@ -86,6 +86,18 @@ TEST(CsvReaderTest, CountsLinesInsideQuotedFields) {
   EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 5}));
 }
 
+TEST(CsvReaderTest, ReadsNoMoreAfterTheEnd) {
+  for (const std::string text : {"", "\xEF\xBB\xBF", "a\n"}) {
+    StringSource source(text);
+    CsvReader reader(source);
+    while (*reader.Next()) {
+    }
+    const int reads = source.reads();
+    EXPECT_FALSE(*reader.Next());
+    EXPECT_EQ(source.reads(), reads) << text;
+  }
+}
+
 TEST(CsvReaderTest, PassesOnAFailedRead) {
   StringSource source("a,b\n1,", 4096, -EIO);
   CsvReader reader(source);

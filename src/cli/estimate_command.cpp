@@ -59,9 +59,7 @@ std::string EstimateText(const VehicleSpec& vehicle, OutputFormat format,
 Outcome RunEstimate(const Arguments& arguments) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
-  auto output = Output::Open(std::nullopt);
-  if (!output) return {kExitWriteFailed, output.error()};
-  if (auto written = output->Write(
+  if (auto written = Output::StandardOutput().Write(
           EstimateText(*vehicle, arguments.format, arguments.formulas));
       !written) {
     return {kExitWriteFailed, written.error()};

@@ -213,6 +213,7 @@ std::string HelpText(Command command) {
     case Command::kEstimate:
       text = kEstimate;
       text += kFormulasOption;
+      text += "\n";
       text += VehicleOptions();
       text += "\n";
       text += kNumbers;

@@ -69,7 +69,7 @@ mode_t NewFileMode() {
 
 std::expected<Output, WriteError> Output::Open(
     const std::optional<std::string>& path) {
-  if (!path) return Output(STDOUT_FILENO, "standard output", "", "");
+  if (!path) return StandardOutput();
   std::string temporary = TemporaryPattern(*path);
   // Blocked while the file is made, so a signal cannot leave it unnamed.
   sigset_t blocked, previous;
@@ -88,6 +88,10 @@ std::expected<Output, WriteError> Output::Open(
                            std::strerror(openError));
   }
   return Output(fd, Quoted(*path), std::move(temporary), *path);
+}
+
+Output Output::StandardOutput() {
+  return Output(STDOUT_FILENO, "standard output", "", "");
 }
 
 Output::Output(Output&& other) noexcept

@@ -24,6 +24,7 @@ class Output {
   // Output with a path exists at a time (the signal handlers know one file).
   static std::expected<Output, WriteError> Open(
       const std::optional<std::string>& path);
+  static Output StandardOutput();
 
   Output(Output&& other) noexcept;
   Output& operator=(Output&&) = delete;

@@ -22,8 +22,10 @@ std::string ParameterName(const Parameter& parameter, Naming naming) {
 
 std::expected<ParameterValue, std::string> ReadParameterValue(
     const Parameter& parameter, std::string_view text, Naming naming) {
-  const std::string name = ParameterName(parameter, naming);
-  if (text.empty()) return std::unexpected(name + " is empty");
+  // Batch reads every cell here: the name is formed only for a message.
+  if (text.empty()) {
+    return std::unexpected(ParameterName(parameter, naming) + " is empty");
+  }
   std::expected<ParameterValue, NumberError> value;
   if (parameter.isInteger()) {
     value = ReadInteger(text);
@@ -31,7 +33,8 @@ std::expected<ParameterValue, std::string> ReadParameterValue(
     value = ReadFloat(text);
   }
   if (!value) {
-    return std::unexpected(name + " " + Quoted(text) + " " + value.error());
+    return std::unexpected(ParameterName(parameter, naming) + " " +
+                           Quoted(text) + " " + value.error());
   }
   return *value;
 }

@@ -9,15 +9,18 @@
 namespace quorvel::cli {
 namespace {
 
-constexpr auto kQuietTime = std::chrono::seconds(1);
 constexpr auto kRedrawTime = std::chrono::milliseconds(250);
 // Carriage return, then erase to the end of the line.
 constexpr std::string_view kEraseLine = "\r\x1b[K";
 
 }  // namespace
 
-Progress::Progress(int fd, std::optional<std::int64_t> total)
-    : fd_(fd), terminal_(isatty(fd) == 1), total_(total) {}
+Progress::Progress(int fd, std::optional<std::int64_t> total,
+                   std::chrono::milliseconds quietTime)
+    : fd_(fd),
+      terminal_(isatty(fd) == 1),
+      total_(total),
+      quietTime_(quietTime) {}
 
 Progress::~Progress() {
   // Progress is a courtesy: a failed write of it changes nothing.
@@ -27,7 +30,7 @@ Progress::~Progress() {
 void Progress::Update(std::int64_t rows) {
   if (!terminal_) return;
   const Clock::time_point now = Clock::now();
-  if (now - start_ < kQuietTime || (shown_ && now - lastShown_ < kRedrawTime)) {
+  if (now - start_ < quietTime_ || (shown_ && now - lastShown_ < kRedrawTime)) {
     return;
   }
   std::string line(kEraseLine);

@@ -14,7 +14,9 @@ namespace quorvel::cli {
 class Progress {
  public:
   // `total`: the rows expected, when known (a sweep); shown as a percentage.
-  Progress(int fd, std::optional<std::int64_t> total);
+  // Nothing is shown before `quietTime` has passed.
+  Progress(int fd, std::optional<std::int64_t> total,
+           std::chrono::milliseconds quietTime = std::chrono::seconds(1));
   // Erases the line if one was shown.
   ~Progress();
   Progress(const Progress&) = delete;
@@ -28,6 +30,7 @@ class Progress {
   int fd_;
   bool terminal_;
   std::optional<std::int64_t> total_;
+  std::chrono::milliseconds quietTime_;
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastShown_;
   bool shown_ = false;

@@ -157,8 +157,9 @@ class RowWriter {
     Key(column);
     if (json_) out_.append("null");
   }
+  // A missing cell, and in JSON an empty one, is null.
   void Given(std::string_view column, const GivenCell& cell) {
-    if (cell) {
+    if (cell && !(json_ && cell->empty())) {
       Text(column, *cell);
     } else {
       Missing(column);

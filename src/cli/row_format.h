@@ -42,7 +42,7 @@ void AppendComputedRow(std::string& out, OutputFormat format,
                        bool formulas = false);
 
 // A rejected row: the nine input cells repeated as given (text; in JSON as
-// strings, a missing cell as null), the figures empty and the status
+// strings, an empty or missing cell as null), the figures empty and the status
 // "rejected: " + reason. `name` is empty when the input has no name column.
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,

@@ -96,7 +96,7 @@ TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
   EXPECT_EQ(Keys(row), HeaderColumns(true));
   EXPECT_TRUE(row["name"].is_null());
   EXPECT_EQ(row["horsepower"], "1,5\"");
-  EXPECT_EQ(row["drag_coefficient"], "");
+  EXPECT_TRUE(row["drag_coefficient"].is_null());
   EXPECT_TRUE(row["weight_lb"].is_null());
   EXPECT_TRUE(row["frontal_area_sqft"].is_null());
   EXPECT_EQ(row["status"], "rejected: why");

@@ -18,6 +18,8 @@ constexpr std::int64_t kChunkRows = 2048;
 ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                          std::int64_t end, OutputFormat format, bool formulas) {
   ChunkOutput output;
+  // Room for each row's text, so the chunk's text never copies itself over.
+  output.text.reserve(static_cast<std::size_t>(end - begin) * 320);
   for (std::int64_t index = begin; index < end; ++index) {
     const VehicleSpec vehicle = grid.At(index);
     if (!ShiftPairFits(vehicle)) {

@@ -1,0 +1,392 @@
+// The command line from outside: the built program run with arguments, its
+// standard output, the one line on standard error and the exit status, for
+// every subcommand, the failed writes and the files left behind.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/testing/scratch_folder.h"
+#include "program_runner.h"
+
+namespace quorvel::testing {
+namespace {
+
+constexpr char kGoldenDir[] = QUORVEL_GOLDEN_DIR;
+
+ProgramResult RunQuorvel(std::vector<std::string> arguments,
+                         std::string input = "") {
+  ProgramOptions options;
+  options.argv = {QUORVEL_BINARY};
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  options.input = std::move(input);
+  return RunProgram(options);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string WithCrLf(const std::string& text) {
+  std::string converted;
+  for (char c : text) {
+    if (c == '\n') converted.push_back('\r');
+    converted.push_back(c);
+  }
+  return converted;
+}
+
+// The files in `folder`, by name.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A CSV of `count` accepted vehicles, every fifth row with a name that
+// needs quoting.
+std::string VehicleFile(int count) {
+  std::string text = "name,horsepower,weight_lb,quarter_mile_shifts\n";
+  for (int i = 0; i < count; ++i) {
+    text += (i % 5 == 0 ? "\"car, " + std::to_string(i) + "\""
+                        : "car" + std::to_string(i)) +
+            "," + std::to_string(125 + i % 876) + "," +
+            std::to_string(1500 + (i * 7) % 3001) + "," +
+            std::to_string(1 + i % 4) + "\n";
+  }
+  return text;
+}
+
+TEST(CliHelpTest, HelpAndVersionOnStandardOutput) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string start;
+  } cases[] = {
+      {{"--help"}, "Usage: quorvel "},
+      {{"-h"}, "Usage: quorvel "},
+      {{"--version"}, "quorvel 3.0\n"},
+      {{"-V"}, "quorvel 3.0\n"},
+      {{"estimate", "--help"}, "Usage: quorvel estimate"},
+      {{"batch", "-h"}, "Usage: quorvel batch"},
+      {{"sweep", "--weight", "1", "--help"}, "Usage: quorvel sweep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const ProgramResult result = RunQuorvel(c.arguments);
+    EXPECT_TRUE(result.stdoutText.starts_with(c.start)) << result.stdoutText;
+    EXPECT_EQ(result.stderrText, "");
+    EXPECT_EQ(result.exitStatus, 0);
+  }
+  const std::string help = RunQuorvel({"--help"}).stdoutText;
+  for (const char* word : {"estimate", "batch", "sweep", "Exit status"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  const std::string estimateHelp =
+      RunQuorvel({"estimate", "--help"}).stdoutText;
+  for (const char* option :
+       {"--horsepower", "--drag-coefficient", "--weight", "--grill-area",
+        "--windshield-area", "--windshield-angle", "--wheelspin-time",
+        "--available-shifts", "--quarter-mile-shifts", "--format"}) {
+    EXPECT_NE(estimateHelp.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CliUsageTest, UsageErrorsAreOneLineAndStatusTwo) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"frob"}, "quorvel: unknown subcommand 'frob' (see 'quorvel --help')"},
+      {{"--bogus"},
+       "quorvel: unknown option '--bogus' before the subcommand (see "
+       "'quorvel --help')"},
+      {{"estimate", "--wieght", "3000"},
+       "quorvel: unknown or ambiguous option '--wieght' (see 'quorvel "
+       "estimate --help')"},
+      {{"estimate", "--weight"},
+       "quorvel: option '--weight' needs a value (see 'quorvel estimate "
+       "--help')"},
+      {{"estimate", "--weight", "12,5"},
+       "quorvel: --weight '12,5' is not a plain decimal number (see 'quorvel "
+       "estimate --help')"},
+      {{"estimate", "--weight", "9000"},
+       "quorvel: --weight 9000 is outside the accepted range 1500 to 4500 "
+       "(see 'quorvel estimate --help')"},
+      {{"estimate", "--available-shifts", "3", "--quarter-mile-shifts", "3"},
+       "quorvel: --quarter-mile-shifts 3 does not fit --available-shifts 3: "
+       "accepted 1 to --available-shifts - 1 (see 'quorvel estimate "
+       "--help')"},
+      {{"estimate", "--format", "xml"},
+       "quorvel: --format 'xml' is not one of report, csv, json (see "
+       "'quorvel estimate --help')"},
+      {{"estimate", "--output", "x"},
+       "quorvel: unknown or ambiguous option '--output' (see 'quorvel "
+       "estimate --help')"},
+      {{"batch", "--format", "report"},
+       "quorvel: --format 'report' is not one of csv, json (see 'quorvel "
+       "batch --help')"},
+      {{"batch", "--jobs", "0"},
+       "quorvel: --jobs '0' is not a whole number from 1 to 1024 (see "
+       "'quorvel batch --help')"},
+      {{"batch", "/nonexistent/cars.csv"},
+       "quorvel: cannot read '/nonexistent/cars.csv': No such file or "
+       "directory (see 'quorvel batch --help')"},
+      {{"sweep", "--weight", "1500:4500:0.0001"},
+       "quorvel: the sweep has 30000001 rows, more than 10000000: add --yes "
+       "to run it (see 'quorvel sweep --help')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ProgramResult result = RunQuorvel(c.arguments);
+    EXPECT_EQ(result.stderrText, c.message + "\n");
+    EXPECT_EQ(result.stdoutText, "");
+    EXPECT_EQ(result.exitStatus, 2);
+  }
+}
+
+// The report of estimate is the dialogue's report, line for line, with LF
+// line ends.
+TEST(CliEstimateTest, ReportIsTheDialoguesReport) {
+  const ProgramResult defaults = RunQuorvel({"estimate"});
+  EXPECT_EQ(WithCrLf(defaults.stdoutText),
+            ReadFile(std::string(kGoldenDir) + "/default_report.txt"));
+  EXPECT_EQ(defaults.exitStatus, 0);
+
+  const ProgramResult changed =
+      RunQuorvel({"estimate", "--horsepower", "500", "--weight", "2.2e3",
+                  "--windshield-angle", "30", "--quarter-mile-shifts", "3"});
+  ProgramOptions dialogue;
+  dialogue.argv = {QUORVEL_BINARY};
+  dialogue.input = "500\n\n2.2e3\n\n\n30\n\n\n3\n\n\n";
+  const ProgramResult session = RunProgram(dialogue);
+  ASSERT_EQ(session.exitStatus, 0);
+  EXPECT_NE(session.stdoutText.find(WithCrLf(changed.stdoutText)),
+            std::string::npos)
+      << changed.stdoutText;
+}
+
+TEST(CliEstimateTest, CsvAndJsonHoldOneVehicle) {
+  const ProgramResult csv =
+      RunQuorvel({"estimate", "--format", "csv", "--weight", "3000"});
+  const std::vector<std::string> lines = Lines(csv.stdoutText);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("horsepower,drag_coefficient,weight_lb,"));
+  EXPECT_TRUE(lines[1].starts_with("345,0.29,3000,"));
+  EXPECT_TRUE(lines[1].ends_with(",ok"));
+
+  const ProgramResult json =
+      RunQuorvel({"estimate", "-f", "json", "--weight=3000"});
+  ASSERT_EQ(Lines(json.stdoutText).size(), 1u);
+  const auto object = nlohmann::json::parse(json.stdoutText);
+  EXPECT_EQ(object["weight_lb"], 3000);
+  EXPECT_EQ(object["status"], "ok");
+  EXPECT_EQ(json.exitStatus, 0);
+}
+
+TEST(CliBatchTest, RejectedRowsAreWrittenWithStatusOne) {
+  const std::string input =
+      "\xEF\xBB\xBFname,weight_lb,available_shifts\r\n"
+      "a,3000,5\r\n"
+      "b,12abc,5\r\n"
+      "\r\n"
+      "c,3000\r\n"
+      "d,3000,1\r\n"
+      "e,2000,4\r\n";
+  const ProgramResult result = RunQuorvel({"batch"}, input);
+  const std::vector<std::string> lines = Lines(result.stdoutText);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(lines[0].starts_with("name,horsepower,"));
+  const char* statuses[] = {
+      ",ok", ",rejected: weight_lb '12abc' is not a plain decimal number",
+      ",rejected: 2 fields where the header has 3",
+      ",rejected: quarter_mile_shifts 2 does not fit available_shifts 1: "
+      "accepted 1 to available_shifts - 1",
+      ",ok"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(lines[i + 1].ends_with(statuses[i])) << lines[i + 1];
+    EXPECT_EQ(lines[i + 1][0], "abcde"[i]);
+  }
+  EXPECT_EQ(result.stderrText, "quorvel: 3 of 5 rows rejected\n");
+  EXPECT_EQ(result.exitStatus, 1);
+}
+
+TEST(CliBatchTest, FileStdinOutputAndJobsGiveTheSameRows) {
+  ScratchFolder folder;
+  const std::string input = VehicleFile(5000);
+  {
+    std::FILE* file = std::fopen(folder.File("cars.csv").c_str(), "w");
+    std::fputs(input.c_str(), file);
+    std::fclose(file);
+  }
+  const ProgramResult one = RunQuorvel({"batch", "-", "--jobs", "1"}, input);
+  ASSERT_EQ(one.exitStatus, 0) << one.stderrText;
+  EXPECT_EQ(Lines(one.stdoutText).size(), 5001u);
+  EXPECT_EQ(RunQuorvel({"batch", "--jobs", "3"}, input).stdoutText,
+            one.stdoutText);
+  EXPECT_EQ(RunQuorvel({"batch", folder.File("cars.csv")}).stdoutText,
+            one.stdoutText);
+  const ProgramResult toFile = RunQuorvel(
+      {"batch", folder.File("cars.csv"), "-o", folder.File("out.csv")});
+  EXPECT_EQ(toFile.exitStatus, 0);
+  EXPECT_EQ(toFile.stdoutText, "");
+  EXPECT_EQ(ReadFile(folder.File("out.csv")), one.stdoutText);
+  EXPECT_EQ(FilesIn(folder.path()),
+            (std::vector<std::string>{"cars.csv", "out.csv"}));
+
+  const ProgramResult json = RunQuorvel({"batch", "--format", "json"}, input);
+  const std::vector<std::string> objects = Lines(json.stdoutText);
+  ASSERT_EQ(objects.size(), 5000u);
+  EXPECT_EQ(nlohmann::json::parse(objects[0])["name"], "car, 0");
+  EXPECT_EQ(nlohmann::json::parse(objects[4999])["name"], "car4999");
+}
+
+TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
+  ScratchFolder folder;
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"weight_lb\n3000\n\"3000\n4000\n",
+       "quorvel: standard input line 3: a quoted field is not closed (see "
+       "'quorvel batch --help')"},
+      {"weight_lb,colour\n3000,red\n",
+       "quorvel: standard input: unknown column 'colour' (accepted: name, "
+       "horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
+       "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
+       "available_shifts, quarter_mile_shifts) (see 'quorvel batch --help')"},
+      {"",
+       "quorvel: standard input has no header row (see 'quorvel batch "
+       "--help')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ProgramResult result =
+        RunQuorvel({"batch", "--output", folder.File("out.csv")}, c.input);
+    EXPECT_EQ(result.stderrText, c.message + "\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+  }
+}
+
+TEST(CliSweepTest, EveryCombinationLastOptionFastest) {
+  const ProgramResult drag =
+      RunQuorvel({"sweep", "--drag-coefficient", "0.20:0.40:0.01"});
+  EXPECT_EQ(drag.exitStatus, 0);
+  EXPECT_EQ(Lines(drag.stdoutText).size(), 22u);
+
+  const ProgramResult grid =
+      RunQuorvel({"sweep", "--quarter-mile-shifts", "1:4:1",
+                  "--available-shifts", "2,5", "--format", "json"});
+  std::vector<std::pair<int, int>> pairs;
+  for (const std::string& line : Lines(grid.stdoutText)) {
+    const auto row = nlohmann::json::parse(line);
+    pairs.emplace_back(row["quarter_mile_shifts"], row["available_shifts"]);
+  }
+  EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{
+                       {1, 2}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+  EXPECT_EQ(grid.stderrText,
+            "quorvel: 3 of 8 combinations left out: their quarter-mile shifts "
+            "do not fit the available shifts\n");
+  EXPECT_EQ(grid.exitStatus, 0);
+}
+
+TEST(CliWriteTest, FailedWritesAreStatusThree) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+  } cases[] = {
+      {{"--help"}, ""},
+      {{"--version"}, ""},
+      {{"estimate"}, ""},
+      {{"estimate", "--format", "json"}, ""},
+      {{"batch"}, VehicleFile(10)},
+      {{"sweep", "--weight", "1500:4500:500"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    ProgramOptions full;
+    full.argv = {QUORVEL_BINARY};
+    full.argv.insert(full.argv.end(), c.arguments.begin(), c.arguments.end());
+    full.input = c.input;
+    full.stdoutPath = "/dev/full";
+    const ProgramResult fullResult = RunProgram(full);
+    EXPECT_EQ(fullResult.exitStatus, 3);
+    EXPECT_EQ(fullResult.stderrText,
+              "quorvel: cannot write standard output: No space left on "
+              "device\n");
+
+    ProgramOptions broken = full;
+    broken.stdoutPath.reset();
+    broken.stdoutReaderGone = true;
+    const ProgramResult brokenResult = RunProgram(broken);
+    EXPECT_EQ(brokenResult.exitStatus, 3);
+    EXPECT_EQ(brokenResult.stderrText,
+              "quorvel: cannot write standard output: Broken pipe\n");
+  }
+  const ProgramResult noFolder =
+      RunQuorvel({"sweep", "--output", "/nonexistent/out.csv"});
+  EXPECT_EQ(noFolder.stderrText,
+            "quorvel: cannot write '/nonexistent/out.csv': No such file or "
+            "directory\n");
+  EXPECT_EQ(noFolder.exitStatus, 3);
+}
+
+// A write that fails in the middle of --output (here past the file size
+// limit) leaves neither the temporary file nor a partial target.
+TEST(CliWriteTest, FailedOutputLeavesNoPartialFile) {
+  ScratchFolder folder;
+  ProgramOptions options;
+  options.argv = {"/usr/bin/prlimit", "--fsize=100000",
+                  QUORVEL_BINARY,     "sweep",
+                  "--weight",         "1500:4500:1",
+                  "--output",         folder.File("out.csv")};
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.stderrText, "quorvel: cannot write '" +
+                                   folder.File("out.csv") +
+                                   "': File too large\n");
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+}
+
+// A sweep stopped by a signal removes its temporary file on the way out.
+TEST(CliWriteTest, SignalLeavesNoPartialFile) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    ScratchFolder folder;
+    ProgramOptions options;
+    options.argv = {
+        QUORVEL_BINARY, "sweep", "--weight", "1500:4500:0.001",     "--yes",
+        "--jobs",       "1",     "--output", folder.File("out.csv")};
+    ChildProcess child(options);
+    // Wait for the temporary file.
+    for (int i = 0; i < 500 && FilesIn(folder.path()).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(FilesIn(folder.path()).size(), 1u);
+    child.Signal(signalNumber);
+    const ProgramResult result = child.Finish();
+    EXPECT_EQ(result.termSignal, signalNumber);
+    EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
