@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "io/testing/lines.h"
 #include "io/testing/scratch_folder.h"
 #include "program_runner.h"
 
@@ -20,27 +21,6 @@ namespace quorvel::testing {
 namespace {
 
 constexpr char kGoldenDir[] = QUORVEL_GOLDEN_DIR;
-
-ProgramResult RunQuorvel(std::vector<std::string> arguments,
-                         std::string input = "") {
-  ProgramOptions options;
-  options.argv = {QUORVEL_BINARY};
-  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-  options.input = std::move(input);
-  return RunProgram(options);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string WithCrLf(const std::string& text) {
   std::string converted;

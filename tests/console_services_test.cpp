@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "io/testing/lines.h"
 #include "io/testing/scratch_folder.h"
 #include "program_runner.h"
 
@@ -36,13 +37,6 @@ ProgramOptions Command(std::vector<std::string> argv) {
   ProgramOptions options;
   options.argv = std::move(argv);
   return options;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // Checks that `stderrText` is `firstLine`, a traceback header and 1 to 20

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "io/testing/lines.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
@@ -19,27 +20,6 @@ namespace {
 using Json =
     nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                          std::int64_t, std::uint64_t, float>;
-
-ProgramResult RunQuorvel(std::vector<std::string> arguments,
-                         std::string input = "") {
-  ProgramOptions options;
-  options.argv = {QUORVEL_BINARY};
-  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-  options.input = std::move(input);
-  return RunProgram(options);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 // Nine significant digits read back as the same float.
 std::string FloatArgument(float value) {

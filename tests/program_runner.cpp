@@ -270,6 +270,15 @@ ProgramResult RunProgram(const ProgramOptions& options) {
   return child.Finish();
 }
 
+ProgramResult RunQuorvel(std::vector<std::string> arguments,
+                         std::string input) {
+  ProgramOptions options;
+  options.argv = {QUORVEL_BINARY};
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  options.input = std::move(input);
+  return RunProgram(options);
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)),

@@ -114,6 +114,10 @@ class TerminalProcess {
 // Starts the program, feeds it options.input, closes its input and waits.
 ProgramResult RunProgram(const ProgramOptions& options);
 
+// Runs the built quorvel with `arguments`, `input` on its standard input.
+ProgramResult RunQuorvel(std::vector<std::string> arguments,
+                         std::string input = "");
+
 // Reads a whole file; empty when it does not exist.
 std::string ReadFile(const std::string& path);
 

@@ -5,21 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "io/testing/lines.h"
 #include "model/parameters.h"
 
 namespace quorvel::cli {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+using testing::Lines;
 
 // The default car, 345 hp and 3400 lb: T * (3400 / 345)^(1/3) and
 // S * (345 / 3400)^(1/3), worked by hand to three decimals.
