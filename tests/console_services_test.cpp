@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/testing/scratch_folder.h"
@@ -93,11 +99,11 @@ struct EventCase {
 
 const EventCase kEvents[] = {
     {SIGINT, '\x03',
-     "pelmor: error (200): program aborting due to control-C event\n", 0},
+     "pelmor: error (200): program aborting due to control-C event\n", 130},
     {SIGQUIT, '\x1c',
-     "pelmor: error (200): program aborting due to control-BREAK event\n", 1},
+     "pelmor: error (200): program aborting due to control-BREAK event\n", 131},
     {SIGHUP, 0,
-     "pelmor: error (200): program aborting due to window-CLOSE event\n", 2},
+     "pelmor: error (200): program aborting due to window-CLOSE event\n", 129},
 };
 
 TEST_P(PromptTest, SignalAtThePromptEndsWithTheEventLineAndStatus) {
@@ -109,6 +115,20 @@ TEST_P(PromptTest, SignalAtThePromptEndsWithTheEventLineAndStatus) {
     EXPECT_EQ(result.stderrText, event.line);
     EXPECT_EQ(result.exitStatus, event.status) << event.line;
     EXPECT_EQ(result.termSignal, 0) << event.line;
+  }
+}
+
+// Fault signals that another process sends are no faults of the program's:
+// they take their default action instead of a diagnostic.
+TEST_P(PromptTest, FaultSignalsSentByAnotherProcessTakeTheirDefaultAction) {
+  for (const int signal : {SIGFPE, SIGSEGV, SIGBUS}) {
+    SCOPED_TRACE(strsignal(signal));
+    ChildProcess child(Options());
+    ASSERT_TRUE(child.WaitForOutput(GetParam().prompt));
+    child.Signal(signal);
+    const ProgramResult result = child.Finish();
+    EXPECT_EQ(result.termSignal, signal);
+    EXPECT_EQ(result.stderrText, "");
   }
 }
 
@@ -127,11 +147,17 @@ TEST_P(PromptTest, TerminalKeysAndClosingTheTerminalAreTheEvents) {
   }
 }
 
-TEST_P(PromptTest, EndOfInputIsError24WithATraceback) {
+// The traceback shows the calls where the error arose, the failing read,
+// not where main() reports it.
+TEST_P(PromptTest, EndOfInputIsError24WithATracebackFromTheRead) {
   const ProgramResult result = RunProgram(Options());
-  ExpectSevereReport(
+  const std::vector<std::string> frames = ExpectSevereReport(
       result.stderrText,
       "pelmor: severe (24): end-of-file during read, unit -4, file CONIN$");
+  ASSERT_FALSE(frames.empty());
+  EXPECT_NE(frames[0].find("quorvel::LineReader::ReadLineField"),
+            std::string::npos)
+      << frames[0];
   EXPECT_EQ(result.exitStatus, 24);
 }
 
@@ -164,6 +190,67 @@ TEST_P(PromptTest, FailingStandardStreamsAreSevereErrors) {
     ExpectSevereReport(result.stderrText, c.line);
     EXPECT_EQ(result.exitStatus, c.status);
   }
+}
+
+// Waits until process `pid` is blocked in system call `number` (as
+// /proc/PID/syscall shows it); false after ten seconds.
+bool WaitUntilBlockedIn(pid_t pid, long number) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::istringstream line(ReadFile(path));
+    long current = -1;
+    if (line >> current && current == number) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Ctrl-C while a severe diagnostic waits for a full standard error: the
+// diagnostic is still written whole and the process ends with its error,
+// never with the event's status.
+TEST(HeldEventsTest, InterruptDuringASevereDiagnosticKeepsTheDiagnostic) {
+  // The input comes from a file: a pipe fed by the test would have the test
+  // read standard error meanwhile, and so empty it.
+  ScratchFolder scratch;
+  const std::string input = scratch.File("input");
+  std::ofstream(input) << "\n\nabc\n";
+  ProgramOptions options = Command({QUORVEL_BINARY});
+  options.stdinPath = input;
+  options.stderrFull = true;
+  ChildProcess child(options);
+  ASSERT_TRUE(WaitUntilBlockedIn(child.pid(), SYS_write));
+  child.Signal(SIGINT);
+  const ProgramResult result = child.Finish();
+  const std::string diagnostic =
+      result.stderrText.substr(result.stderrText.find_first_not_of('#'));
+  ExpectSevereReport(diagnostic,
+                     "pelmor: severe (59): list-directed I/O syntax error, "
+                     "unit -5, file Internal List-Directed Read");
+  EXPECT_EQ(diagnostic.find("control-C"), std::string::npos);
+  EXPECT_EQ(result.exitStatus, 59);
+}
+
+// Ctrl-C while a report goes to a printer that keeps the program waiting (a
+// FIFO nobody reads yet): the report still arrives whole, then the event
+// takes effect.
+TEST(HeldEventsTest, InterruptWhilePrintingTakesEffectAfterTheWholeReport) {
+  ScratchFolder scratch;
+  const std::string fifo = scratch.File("printer");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ProgramOptions options = Command({QUORVEL_BINARY});
+  options.setEnv = {{"QUORVEL_PRINTER", fifo}};
+  ChildProcess child(options);
+  child.WriteInput(std::string(9, '\n') + "y\n");
+  ASSERT_TRUE(child.WaitForOutput("Print the results?"));
+  ASSERT_TRUE(WaitUntilBlockedIn(child.pid(), SYS_openat));
+  child.Signal(SIGINT);
+  const std::string printed = ReadFile(fifo);  // lets the open go through
+  const ProgramResult result = child.Finish();
+  EXPECT_EQ(result.stderrText,
+            "pelmor: error (200): program aborting due to control-C event\n");
+  EXPECT_EQ(result.exitStatus, 130);
+  EXPECT_EQ(Lines(printed).size(), 34u);
+  EXPECT_TRUE(printed.ends_with("   \f\r\n"));
 }
 
 TEST(StopProgramTest, AnsweredPromptEndsWithStatusZeroAndNoDiagnostic) {
@@ -332,6 +419,42 @@ TEST_F(PrinterTest, FailuresEndWithTheirErrorOnUnit1) {
   EXPECT_EQ(ReadFile(readOnly), "kept\n");
 }
 
+// The print driver's records, "report <id> record <n>", as the report ids
+// in the order their runs of consecutive records appear, each with the
+// numbers of its records.
+std::vector<std::pair<std::string, std::vector<int>>> ReportRuns(
+    const std::string& text) {
+  std::vector<std::pair<std::string, std::vector<int>>> runs;
+  for (const std::string& line : Lines(text)) {
+    std::istringstream in(line);
+    std::string report, id, record;
+    int number = 0;
+    in >> report >> id >> record >> number;
+    if (runs.empty() || runs.back().first != id) runs.push_back({id, {}});
+    runs.back().second.push_back(number);
+  }
+  return runs;
+}
+
+// A printer path of 20 000 characters with a line feed in it: the
+// diagnostic is still one line, the name shortened and escaped, and the
+// traceback follows.
+TEST_F(PrinterTest, HugeStrangePathStillGivesALineAndATraceback) {
+  const std::string path =
+      (dir_ / (std::string(10000, 'a') + "\n" + std::string(10000, 'z')))
+          .string();
+  const ProgramResult result = Print(path.c_str(), 3);
+  const std::vector<std::string> lines = Lines(result.stderrText);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0].starts_with(
+      "pelmor: severe (43): file name specification error, unit 1, file "))
+      << lines[0].substr(0, 100);
+  EXPECT_NE(lines[0].find("..."), std::string::npos);
+  EXPECT_TRUE(lines[0].ends_with(std::string(50, 'z')));
+  ExpectSevereReport(result.stderrText, lines[0]);
+  EXPECT_EQ(result.exitStatus, 43);
+}
+
 TEST_F(PrinterTest, NewFileIsCreatedAndReportsFollowEachOther) {
   const std::string path = dir_ / "printer.txt";
   for (int report = 0; report < 2; ++report) {
@@ -340,7 +463,55 @@ TEST_F(PrinterTest, NewFileIsCreatedAndReportsFollowEachOther) {
     EXPECT_EQ(result.stderrText, "");
     EXPECT_EQ(result.exitStatus, 0);
   }
-  EXPECT_EQ(ReadFile(path), "record 1\r\nrecord 2\r\nrecord 1\r\nrecord 2\r\n");
+  const auto runs = ReportRuns(ReadFile(path));
+  ASSERT_EQ(runs.size(), 2u);
+  for (const auto& [id, records] : runs) {
+    EXPECT_EQ(records, (std::vector<int>{1, 2})) << id;
+  }
+}
+
+// Ten sessions printing three reports each into one file at the same
+// moment: every report stays whole, its records together and in order.
+TEST_F(PrinterTest, ReportsOfSessionsPrintingAtOnceStayWhole) {
+  const std::string path = dir_ / "printer.txt";
+  constexpr int kSessions = 10;
+  constexpr int kReports = 3;
+  constexpr int kRecords = 34;
+  std::vector<std::unique_ptr<ChildProcess>> sessions;
+  for (int session = 0; session < kSessions; ++session) {
+    ProgramOptions options =
+        Command({driver_, std::to_string(kRecords), std::to_string(kReports)});
+    options.setEnv = {{"QUORVEL_PRINTER", path}};
+    sessions.push_back(std::make_unique<ChildProcess>(options));
+  }
+  for (auto& session : sessions) {
+    EXPECT_EQ(session->Finish().exitStatus, 0);
+  }
+  std::vector<int> whole(kRecords);
+  for (int i = 0; i < kRecords; ++i) whole[i] = i + 1;
+  const auto runs = ReportRuns(ReadFile(path));
+  EXPECT_EQ(runs.size(), std::size_t{kSessions * kReports});
+  for (const auto& [id, records] : runs) {
+    EXPECT_EQ(records, whole) << "report " << id << " is cut";
+  }
+}
+
+// A file size limit makes the write fail part-way: that is error 38 like
+// any failed write (not a silent death by SIGXFSZ), and the report is cut
+// away again.
+TEST_F(PrinterTest, FileSizeLimitFailsTheWriteAndLeavesNoHalfReport) {
+  const std::string path = dir_ / "printer.txt";
+  std::ofstream(path) << "earlier\r\n";
+  ProgramOptions options = Command({driver_, "34"});
+  options.setEnv = {{"QUORVEL_PRINTER", path}};
+  options.fileSizeLimit = 200;
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.termSignal, 0);
+  ExpectSevereReport(
+      result.stderrText,
+      "pelmor: severe (38): error during write, unit 1, file " + path);
+  EXPECT_EQ(result.exitStatus, 38);
+  EXPECT_EQ(ReadFile(path), "earlier\r\n");
 }
 
 TEST_F(PrinterTest, PrinterNeverTakesTheClosedStandardOutputsPlace) {
@@ -353,8 +524,9 @@ TEST_F(PrinterTest, PrinterNeverTakesTheClosedStandardOutputsPlace) {
       result.stderrText,
       "pelmor: severe (38): error during write, unit -1, file CONOUT$");
   EXPECT_EQ(result.exitStatus, 38);
-  EXPECT_EQ(ReadFile(path), "record 1\r\nrecord 2\r\n")
-      << "console text went to the printer";
+  const auto runs = ReportRuns(ReadFile(path));
+  ASSERT_EQ(runs.size(), 1u) << "console text went to the printer";
+  EXPECT_EQ(runs[0].second, (std::vector<int>{1, 2}));
 }
 
 TEST_F(PrinterTest, AbsentParallelPortIsFileNotFoundAndIsNotCreated) {

@@ -61,6 +61,16 @@ bool CollectOutput(int& outFd, int& errFd, ProgramResult& result,
   }
 }
 
+// Shrinks the pipe to one page and fills it.
+void FillPipe(int fds[2]) {
+  const int size = fcntl(fds[1], F_SETPIPE_SZ, 4096);
+  if (size <= 0) throw std::runtime_error("F_SETPIPE_SZ failed");
+  const std::string filler(static_cast<std::size_t>(size), '#');
+  if (write(fds[1], filler.data(), filler.size()) != size) {
+    throw std::runtime_error("cannot fill the pipe");
+  }
+}
+
 // Waits for the child and records how it ended.
 void Reap(pid_t& pid, ProgramResult& result) {
   int status = 0;
@@ -80,6 +90,7 @@ ChildProcess::ChildProcess(const ProgramOptions& options) {
   MakePipe(in);
   MakePipe(out);
   MakePipe(err);
+  if (options.stderrFull) FillPipe(err);
   std::vector<char*> argv;
   for (const auto& arg : options.argv)
     argv.push_back(const_cast<char*>(arg.c_str()));
@@ -94,6 +105,11 @@ ChildProcess::ChildProcess(const ProgramOptions& options) {
     signal(SIGPIPE, SIG_DFL);
     if (options.closeStdin) {
       close(0);
+    } else if (options.stdinPath) {
+      const int fd = open(options.stdinPath->c_str(), O_RDONLY);
+      if (fd < 0) _exit(127);
+      dup2(fd, 0);
+      close(fd);
     } else {
       dup2(in[0], 0);
     }
@@ -114,6 +130,10 @@ ChildProcess::ChildProcess(const ProgramOptions& options) {
       close(fd);
     } else {
       dup2(out[1], 1);
+    }
+    if (options.fileSizeLimit) {
+      const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
     if (options.runAs) {
       const auto [uid, gid] = *options.runAs;

@@ -4,6 +4,7 @@
 #ifndef QUORVEL_TESTS_PROGRAM_RUNNER_H_
 #define QUORVEL_TESTS_PROGRAM_RUNNER_H_
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -17,6 +18,8 @@ namespace quorvel::testing {
 struct ProgramOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::string input;              // fed to standard input, which then closes
+  // Standard input is this file instead of a pipe; `input` is then unused.
+  std::optional<std::string> stdinPath;
   // Environment changes on top of this process's environment.
   std::vector<std::pair<std::string, std::string>> setEnv;
   std::vector<std::string> unsetEnv;
@@ -30,6 +33,12 @@ struct ProgramOptions {
   // Run as this user and group, with no supplementary groups (the test
   // process must be root), e.g. to meet file modes that root would bypass.
   std::optional<std::pair<uid_t, gid_t>> runAs;
+  // The largest file the child may write (RLIMIT_FSIZE), in bytes.
+  std::optional<rlim_t> fileSizeLimit;
+  // Standard error is a pipe that is already full when the child starts,
+  // so its first write blocks until the test reads; the filler bytes ('#')
+  // come first in stderrText.
+  bool stderrFull = false;
 };
 
 struct ProgramResult {

@@ -1,9 +1,7 @@
 #include "io/console_services.h"
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/call_stack.h"
 #include "io/diagnostics_internal.h"
 #include "io/fatal_report.h"
 #include "io/fd_write.h"
@@ -40,18 +39,18 @@ struct PreparedLine {
   std::string_view view() const { return {text.data(), size}; }
 };
 
-// The console events: the key or terminal event, its signal, its name in
-// the diagnostic, and the exit status (the event number).
+// The console events: the key or terminal event, its signal and its name in
+// the diagnostic. An interrupted session has not succeeded, so it ends as a
+// shell reports a process that the signal ended: 128 plus the signal.
 struct ConsoleEvent {
   int signal;
   const char* name;
-  int status;
 };
 
 constexpr ConsoleEvent kConsoleEvents[] = {
-    {SIGINT, "control-C", 0},
-    {SIGQUIT, "control-BREAK", 1},
-    {SIGHUP, "window-CLOSE", 2},
+    {SIGINT, "control-C"},
+    {SIGQUIT, "control-BREAK"},
+    {SIGHUP, "window-CLOSE"},
 };
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE};
@@ -61,15 +60,11 @@ PreparedLine accessViolationLine;
 PreparedLine stackOverflowLine;
 PreparedLine divideByZeroLine;
 
-// A fault at an address from a little below the lowest address the stack may
-// grow to, up to its top, is the stack running out.
-constexpr std::uintptr_t kStackGuardSpan = std::uintptr_t{1} << 20;
-std::uintptr_t stackOverflowLow = 0;
-std::uintptr_t stackTop = 0;
-
-// The module that holds the allocator: a fault inside it may leave the heap
-// locked, so the traceback then shows routine names without demangling.
-void* allocatorModule = nullptr;
+// A fault at an address near the stack pointer is the stack running out:
+// a call or push just below it, or a store into a new frame just above it.
+// The start-up learns nothing about the stack for this, to stay cheap.
+constexpr std::uintptr_t kBelowStackPointer = std::uintptr_t{64} << 10;
+constexpr std::uintptr_t kAboveStackPointer = std::uintptr_t{1} << 20;
 
 // The handlers run on their own stack, so that a stack overflow can still be
 // reported.
@@ -94,19 +89,6 @@ void SetFloatingPointEnvironment() {
   fedisableexcept(FE_ALL_EXCEPT);
 }
 
-void FindStackBounds() {
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-  void* low = nullptr;
-  std::size_t size = 0;
-  if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
-    const auto lowest = reinterpret_cast<std::uintptr_t>(low);
-    stackOverflowLow = lowest > kStackGuardSpan ? lowest - kStackGuardSpan : 0;
-    stackTop = lowest + size;
-  }
-  pthread_attr_destroy(&attributes);
-}
-
 void PrepareDiagnostics() {
   for (std::size_t i = 0; i < std::size(kConsoleEvents); ++i) {
     eventLines[i].Prepare({kErrorConsoleEvent, 0, kConsoleEvents[i].name});
@@ -114,71 +96,84 @@ void PrepareDiagnostics() {
   accessViolationLine.Prepare({kErrorAccessViolation, 0, ""});
   stackOverflowLine.Prepare({kErrorStackOverflow, 0, ""});
   divideByZeroLine.Prepare({kErrorIntegerDivideByZero, 0, ""});
-  FindStackBounds();
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&malloc), &info) != 0) {
-    allocatorModule = info.dli_fbase;
-  }
-  // The first backtrace loads the unwinder; a fault handler must not be the
-  // one to do that.
-  void* frame[1];
-  backtrace(frame, 1);
 }
 
 void HandleConsoleEvent(int signal) {
   for (std::size_t i = 0; i < std::size(kConsoleEvents); ++i) {
     if (kConsoleEvents[i].signal != signal) continue;
     WriteFully(STDERR_FILENO, eventLines[i].view());
-    _exit(kConsoleEvents[i].status);
+    _exit(128 + signal);
   }
 }
 
-void* FaultingInstruction(void* context) {
+// The faulting instruction and the stack pointer at the fault; null where
+// the processor is not known (the traceback then starts at the handler).
+struct FaultPlace {
+  void* instruction = nullptr;
+  std::uintptr_t stackPointer = 0;
+};
+
+FaultPlace PlaceOf(void* context) {
   const auto* machine = &static_cast<ucontext_t*>(context)->uc_mcontext;
 #if defined(__x86_64__)
-  return reinterpret_cast<void*>(machine->gregs[REG_RIP]);
+  return {reinterpret_cast<void*>(machine->gregs[REG_RIP]),
+          static_cast<std::uintptr_t>(machine->gregs[REG_RSP])};
 #elif defined(__aarch64__)
-  return reinterpret_cast<void*>(machine->pc);
+  return {reinterpret_cast<void*>(machine->pc), machine->sp};
 #else
   (void)machine;
-  return nullptr;  // the traceback then starts at the handler
+  return {};
 #endif
 }
 
+// Whether `pc` lies in the module that holds the allocator: a fault there
+// may leave the heap locked, so the traceback must not allocate.
 bool InsideAllocator(void* pc) {
-  Dl_info info{};
-  return dladdr(pc, &info) != 0 && info.dli_fbase == allocatorModule;
+  Dl_info allocator{};
+  Dl_info faulting{};
+  return dladdr(reinterpret_cast<void*>(&malloc), &allocator) != 0 &&
+         dladdr(pc, &faulting) != 0 &&
+         faulting.dli_fbase == allocator.dli_fbase;
 }
 
 [[noreturn]] void ReportFault(const PreparedLine& line, void* context) {
-  void* const pc = FaultingInstruction(context);
-  void* frames[diagnostics::kMaxTracebackFrames];
-  const int count = diagnostics::CaptureFrames(pc, frames);
+  void* const pc = PlaceOf(context).instruction;
+  const CallStack stack = CallStack::Capture(pc);
   diagnostics::FixedText text;
   text.Append(line.view());
   diagnostics::AppendTraceback(
-      text, {frames, static_cast<std::size_t>(count)},
+      text, stack.frames(),
       pc != nullptr ? diagnostics::FirstFrame::kFaultingInstruction
                     : diagnostics::FirstFrame::kReturnAddress,
-      InsideAllocator(pc) ? diagnostics::RoutineNames::kAsLinked
-                          : diagnostics::RoutineNames::kDemangled);
+      InsideAllocator(pc) ? diagnostics::Demangling::kWithoutAllocating
+                          : diagnostics::Demangling::kMayAllocate);
   diagnostics::WriteAndExit(text.view(), line.number);
 }
 
+// Gives `signal` back to its default action: raised again now, it is
+// delivered as soon as the handler returns and unblocks it.
+void TakeDefaultAction(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
 void HandleFault(int signal, siginfo_t* info, void* context) {
-  if (signal == SIGFPE) {
-    // Floating-point traps are masked; any other arithmetic trap keeps the
-    // default action once the faulting instruction runs again.
-    if (info->si_code != FPE_INTDIV) {
-      struct sigaction fallback {};
-      fallback.sa_handler = SIG_DFL;
-      sigaction(SIGFPE, &fallback, nullptr);
-      return;
-    }
-    ReportFault(divideByZeroLine, context);
+  // A fault signal that another process sent (kill, sigqueue) is no fault
+  // of this program's: it takes the default action, as it would elsewhere.
+  // So do arithmetic traps other than an integer division (floating-point
+  // traps are masked).
+  if (info->si_code <= 0 || (signal == SIGFPE && info->si_code != FPE_INTDIV)) {
+    TakeDefaultAction(signal);
+    return;
   }
+  if (signal == SIGFPE) ReportFault(divideByZeroLine, context);
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  const bool stackOverflow = address >= stackOverflowLow && address < stackTop;
+  const std::uintptr_t stackPointer = PlaceOf(context).stackPointer;
+  const bool stackOverflow = stackPointer != 0 &&
+                             address + kBelowStackPointer >= stackPointer &&
+                             address < stackPointer + kAboveStackPointer;
   ReportFault(stackOverflow ? stackOverflowLine : accessViolationLine, context);
 }
 
@@ -207,11 +202,13 @@ void InstallHandlers() {
   action.sa_sigaction = HandleFault;
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 
-  // A write to a pipe whose reader has gone fails with EPIPE and is reported
-  // like any failed write, instead of killing the process silently.
+  // A write to a pipe whose reader has gone fails with EPIPE, and a write
+  // past the file size limit with EFBIG: each is reported like any failed
+  // write, instead of killing the process silently.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace
@@ -228,5 +225,18 @@ void ClearScreen(int fd) {
 }
 
 void StopProgram() { std::exit(EXIT_SUCCESS); }
+
+HeldConsoleEvents::HeldConsoleEvents() {
+  sigset_t events;
+  sigemptyset(&events);
+  for (const ConsoleEvent& event : kConsoleEvents) {
+    sigaddset(&events, event.signal);
+  }
+  pthread_sigmask(SIG_BLOCK, &events, &saved_);
+}
+
+HeldConsoleEvents::~HeldConsoleEvents() {
+  pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
 
 }  // namespace quorvel

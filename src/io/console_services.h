@@ -5,6 +5,8 @@
 #ifndef QUORVEL_IO_CONSOLE_SERVICES_H_
 #define QUORVEL_IO_CONSOLE_SERVICES_H_
 
+#include <signal.h>
+
 namespace quorvel {
 
 // Runs once before the main loop: holds closed standard descriptors with
@@ -19,6 +21,21 @@ void ClearScreen(int fd);
 
 // Ends the process normally with exit status 0, writing nothing.
 [[noreturn]] void StopProgram();
+
+// Holds the console events (SIGINT, SIGQUIT, SIGHUP) back while it lives, so
+// that what is being written (a printed report, a severe diagnostic) is
+// written whole. An event that arrives meanwhile waits, and takes effect
+// when the hold ends; a process that ends first drops it.
+class HeldConsoleEvents {
+ public:
+  HeldConsoleEvents();
+  ~HeldConsoleEvents();
+  HeldConsoleEvents(const HeldConsoleEvents&) = delete;
+  HeldConsoleEvents& operator=(const HeldConsoleEvents&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 }  // namespace quorvel
 

@@ -14,9 +14,6 @@
 
 namespace quorvel::diagnostics {
 
-// A traceback shows at most this many calls.
-inline constexpr int kMaxTracebackFrames = 20;
-
 // Text of bounded size held in place; whatever would pass the capacity is
 // cut off.
 class FixedText {
@@ -24,34 +21,32 @@ class FixedText {
   void Append(std::string_view text);
   // `text`, then blanks up to `width` columns, and at least one blank.
   void AppendPadded(std::string_view text, std::size_t width);
+  // Blanks after what was appended since `start`, as AppendPadded pads.
+  void PadFrom(std::size_t start, std::size_t width);
   // `value` as 16 upper-case hexadecimal digits.
   void AppendHex(std::uintptr_t value);
 
   std::string_view view() const { return {data_.data(), size_}; }
+  std::size_t size() const { return size_; }
 
  private:
   std::array<char, 16384> data_;
   std::size_t size_ = 0;
 };
 
-// Fills `frames` with the code addresses of the calling thread's active
-// calls, innermost first, beginning with the one at `start` (a return
-// address, or the address of a faulting instruction) so that the frames of
-// the diagnostics themselves are left out; when `start` is not among them,
-// from the innermost call on. Returns how many it filled.
-int CaptureFrames(const void* start, std::span<void*> frames);
-
 // What frames[0] of a traceback is: a return address (the call is the
 // byte before it) or the faulting instruction itself.
 enum class FirstFrame { kReturnAddress, kFaultingInstruction };
-// How routines are named: demangled C++ names (demangling allocates) or the
-// names as linked.
-enum class RoutineNames { kDemangled, kAsLinked };
+// Whether routine names may be demangled by allocating: not inside a fault
+// handler that may have interrupted the allocator. Without allocating they
+// are demangled where the program links an allocation-free demangler, and
+// shown as linked otherwise.
+enum class Demangling { kMayAllocate, kWithoutAllocating };
 
 // Appends the header line (titles "Image", "PC", "Routine", "Line",
 // "Source") and one line per frame.
 void AppendTraceback(FixedText& text, std::span<void* const> frames,
-                     FirstFrame firstFrame, RoutineNames names);
+                     FirstFrame firstFrame, Demangling demangling);
 
 // Writes `text` to standard error in one write (finishing a short write),
 // then ends the process with status `number` & 0xFF.

@@ -2,15 +2,24 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
+#include "io/console_services.h"
 #include "io/diagnostics_internal.h"
 #include "io/fd_write.h"
+#include "io/own_symbols.h"
+
+// libstdc++'s demangler that writes through a callback instead of
+// allocating. Its object comes along with __cxa_demangle into a statically
+// linked program; a shared libstdc++ does not export it, so the reference is
+// weak and null there.
+extern "C" int __gcclibcxx_demangle_callback(
+    const char* mangled, void (*callback)(const char*, std::size_t, void*),
+    void* opaque) __attribute__((weak));
 
 namespace quorvel {
 namespace {
@@ -52,6 +61,36 @@ std::string_view MessageFor(int number) {
   return kUnknownMessage;
 }
 
+// A file name as a diagnostic shows it: control characters as escapes
+// (\n, \t, \xHH), so the line stays one line; a name longer than
+// kLongestName shortened in its middle, marked "...", so the line and the
+// traceback after it always fit the diagnostic's room.
+constexpr std::size_t kLongestName = 1024;
+
+std::string PrintableName(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  if (shown.size() <= kLongestName) return shown;
+  constexpr std::string_view kMark = "...";
+  const std::size_t kept = (kLongestName - kMark.size()) / 2;
+  return shown.substr(0, kept) + std::string(kMark) +
+         shown.substr(shown.size() - kept);
+}
+
 std::string FillMessage(std::string_view text, const IoError& error) {
   std::string filled;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -59,7 +98,7 @@ std::string FillMessage(std::string_view text, const IoError& error) {
       filled += std::to_string(error.unit);
       ++i;
     } else if (text.substr(i, 2) == "%s") {
-      filled += error.file;
+      filled += PrintableName(error.file);
       ++i;
     } else {
       filled += text[i];
@@ -73,11 +112,24 @@ std::string_view BaseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Appends a routine's name: demangled when asked for and possible, else as
-// linked.
+void AppendPiece(const char* piece, std::size_t size, void* text) {
+  static_cast<diagnostics::FixedText*>(text)->Append({piece, size});
+}
+
+// Appends a routine's name, demangled when possible, padded to `width`. The
+// demangler that libstdc++ links into a static program writes through a
+// callback and allocates nothing, so it is safe anywhere; without it, names
+// are demangled with __cxa_demangle, which allocates, only where the
+// caller allows it.
 void AppendRoutine(diagnostics::FixedText& text, const char* linkedName,
-                   diagnostics::RoutineNames names, std::size_t width) {
-  if (names == diagnostics::RoutineNames::kDemangled) {
+                   diagnostics::Demangling demangling, std::size_t width) {
+  const std::size_t start = text.size();
+  if (__gcclibcxx_demangle_callback != nullptr &&
+      __gcclibcxx_demangle_callback(linkedName, AppendPiece, &text) == 0) {
+    text.PadFrom(start, width);
+    return;
+  }
+  if (demangling == diagnostics::Demangling::kMayAllocate) {
     int status = 0;
     char* readable = abi::__cxa_demangle(linkedName, nullptr, nullptr, &status);
     if (status == 0 && readable != nullptr) {
@@ -107,8 +159,13 @@ void FixedText::Append(std::string_view text) {
 }
 
 void FixedText::AppendPadded(std::string_view text, std::size_t width) {
+  const std::size_t start = size_;
   Append(text);
-  std::size_t column = text.size();
+  PadFrom(start, width);
+}
+
+void FixedText::PadFrom(std::size_t start, std::size_t width) {
+  std::size_t column = size_ - start;
   do {
     Append(" ");
   } while (++column < width);
@@ -123,21 +180,8 @@ void FixedText::AppendHex(std::uintptr_t value) {
   Append({digits, sizeof digits});
 }
 
-int CaptureFrames(const void* start, std::span<void*> frames) {
-  // Room for the diagnostics' own frames (and a signal trampoline) in front
-  // of the calls that are shown.
-  void* active[kMaxTracebackFrames + 44];
-  const int count = backtrace(active, std::size(active));
-  int first = 0;
-  while (first < count && active[first] != start) ++first;
-  if (first == count) first = 0;
-  const int kept = std::min(count - first, static_cast<int>(frames.size()));
-  std::copy_n(active + first, kept, frames.begin());
-  return kept;
-}
-
 void AppendTraceback(FixedText& text, std::span<void* const> frames,
-                     FirstFrame firstFrame, RoutineNames names) {
+                     FirstFrame firstFrame, Demangling demangling) {
   text.AppendPadded("Image", kImageWidth);
   text.AppendPadded("PC", kPcWidth);
   text.AppendPadded("Routine", kRoutineWidth);
@@ -148,18 +192,28 @@ void AppendTraceback(FixedText& text, std::span<void* const> frames,
     // A return address may lie just past the end of its routine (after a
     // call that does not return); the call itself is the byte before it.
     const bool exact = i == 0 && firstFrame == FirstFrame::kFaultingInstruction;
+    const auto* const call = reinterpret_cast<void*>(exact ? pc : pc - 1);
+    // The executable's own symbol table names all its routines, static
+    // ones and those of a statically linked program included; dladdr(3)
+    // names those of the shared libraries.
+    std::string_view image = kUnknown;
+    const char* routine = nullptr;
+    OwnRoutine own;
     Dl_info info{};
-    const bool known =
-        dladdr(reinterpret_cast<void*>(exact ? pc : pc - 1), &info) != 0;
-    if (known && info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
-      text.AppendPadded(BaseName(info.dli_fname), kImageWidth);
-    } else {
-      text.AppendPadded(kUnknown, kImageWidth);
+    if (FindOwnRoutine(call, own)) {
+      image = own.image;
+      routine = own.routine.data();
+    } else if (dladdr(call, &info) != 0) {
+      if (info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+        image = BaseName(info.dli_fname);
+      }
+      routine = info.dli_sname;
     }
+    text.AppendPadded(image, kImageWidth);
     text.AppendHex(pc);
     text.Append("  ");
-    if (known && info.dli_sname != nullptr) {
-      AppendRoutine(text, info.dli_sname, names, kRoutineWidth);
+    if (routine != nullptr) {
+      AppendRoutine(text, routine, demangling, kRoutineWidth);
     } else {
       text.AppendPadded(kUnknown, kRoutineWidth);
     }
@@ -184,14 +238,19 @@ std::string DiagnosticLine(const IoError& error) {
 }
 
 [[gnu::noinline]] void ReportFatalError(const IoError& error) {
-  void* frames[diagnostics::kMaxTracebackFrames];
-  const int count =
-      diagnostics::CaptureFrames(__builtin_return_address(0), frames);
+  // The diagnostic is written whole and the process ends with this error's
+  // status: a console event arriving meanwhile is held back and dropped.
+  const HeldConsoleEvents held;
+  // The calls where the error arose; an error formed without them (none of
+  // this program's) shows where it is reported.
+  const CallStack stack = error.origin.frames().empty()
+                              ? CallStack::Capture(__builtin_return_address(0))
+                              : error.origin;
   diagnostics::FixedText text;
   text.Append(DiagnosticLine(error));
-  diagnostics::AppendTraceback(text, {frames, static_cast<std::size_t>(count)},
+  diagnostics::AppendTraceback(text, stack.frames(),
                                diagnostics::FirstFrame::kReturnAddress,
-                               diagnostics::RoutineNames::kDemangled);
+                               diagnostics::Demangling::kMayAllocate);
   diagnostics::WriteAndExit(text.view(), error.number);
 }
 

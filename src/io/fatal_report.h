@@ -26,7 +26,10 @@ inline constexpr int kErrorConsoleEvent = 200;
 // The diagnostic line of `error`, ended by LF, e.g.
 // "pelmor: severe (24): end-of-file during read, unit -4, file CONIN$\n".
 // Every number but kErrorConsoleEvent is severe; a number outside the
-// program's table gets a generic message with unit and file.
+// program's table gets a generic message with unit and file. The file name
+// shows its control characters as escapes (\n, \t, \xHH) and, when over
+// 1024 characters, is shortened in its middle ("..."), so the line is always
+// one line of bounded length.
 std::string DiagnosticLine(const IoError& error);
 
 // Writes the diagnostic line and the traceback of the calling thread (the

@@ -67,6 +67,33 @@ TEST(DiagnosticLineTest, EveryMessageOfTheTable) {
   }
 }
 
+// A printer path with control characters or of any length still gives one
+// line of bounded length: escapes keep it one line, and a long name is
+// shortened in its middle.
+TEST(DiagnosticLineTest, FileNamesStayOnOneBoundedLine) {
+  struct NameCase {
+    std::string file;
+    std::string shown;
+  };
+  const std::string head(600, 'h');
+  const std::string tail(600, 't');
+  const NameCase cases[] = {
+      {"/tmp/two\nlines", "/tmp/two\\nlines"},
+      {"tab\there", "tab\\there"},
+      {"bell\a, escape\x1b, delete\x7f, \xc3\xa9",
+       "bell\\x07, escape\\x1B, delete\\x7F, \xc3\xa9"},
+      {head + tail, head.substr(0, 510) + "..." + tail.substr(0, 510)},
+  };
+  for (const NameCase& c : cases) {
+    const std::string line = DiagnosticLine({29, 1, c.file});
+    EXPECT_EQ(line, "pelmor: severe (29): file not found, unit 1, file " +
+                        c.shown + "\n");
+  }
+  const std::string huge = DiagnosticLine({29, 1, std::string(20000, 'x')});
+  EXPECT_EQ(huge.find('\n'), huge.size() - 1);
+  EXPECT_LT(huge.size(), 1200u);
+}
+
 TEST(DiagnosticLineTest, FileNameIsTakenVerbatim) {
   // A printer path may hold anything, placeholders included.
   EXPECT_EQ(DiagnosticLine({29, 1, "/tmp/%d %s"}),

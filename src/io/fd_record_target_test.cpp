@@ -99,6 +99,27 @@ TEST(FdRecordTargetTest, CompletesWritesInterruptedBySignals) {
   EXPECT_TRUE(received == record);
 }
 
+// A non-blocking descriptor whose reader is late: the pipe fills, write(2)
+// says EAGAIN, and the record must still arrive whole instead of failing.
+TEST(FdRecordTargetTest, WaitsOnAFullNonBlockingDescriptor) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string record(1 << 20, 'q');
+  std::string received;
+  std::thread lateReader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    received = ReadAll(fds[0]);
+  });
+  FdRecordTarget target(fds[1], kConsoleOutputUnit, kConsoleOutputFile);
+  const IoStatus status = target.Write(record);
+  ::close(fds[1]);
+  lateReader.join();
+  ::close(fds[0]);
+  EXPECT_TRUE(status.has_value());
+  EXPECT_TRUE(received == record) << received.size() << " bytes arrived";
+}
+
 struct FailingCase {
   const char* name;
   std::function<int()> open;  // returns the descriptor to write to

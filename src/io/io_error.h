@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "io/call_stack.h"
+
 namespace quorvel {
 
 // Error numbers that this program can raise. Their message texts live with
@@ -42,11 +44,19 @@ inline constexpr const char* kInternalReadFile = "Internal List-Directed Read";
 inline constexpr int kPrinterUnit = 1;
 
 struct IoError {
+  IoError() = default;
+  IoError(int number, int unit, std::string file)
+      : number(number), unit(unit), file(std::move(file)) {}
+
   int number = 0;    // error number, e.g. kErrorEndOfFile
   int unit = 0;      // signed unit number, e.g. kConsoleInputUnit
   std::string file;  // file name shown in the diagnostic
+  CallStack origin;  // where the error arose: recorded by Failure
 
-  friend bool operator==(const IoError&, const IoError&) = default;
+  // Errors are the same error wherever they arose.
+  friend bool operator==(const IoError& a, const IoError& b) {
+    return a.number == b.number && a.unit == b.unit && a.file == b.file;
+  }
 };
 
 // Outcome of an operation that either succeeds (with a value) or fails
@@ -55,26 +65,27 @@ template <typename Value>
 using IoResult = std::expected<Value, IoError>;
 using IoStatus = IoResult<void>;
 
-inline std::unexpected<IoError> Failure(IoError error) {
-  return std::unexpected<IoError>(std::move(error));
-}
+// The failure of an operation that has just met `error`. Records the calls
+// active here, from the caller on, as the error's origin (unless it has
+// one), for the traceback of its diagnostic.
+std::unexpected<IoError> Failure(IoError error);
 
 // Returns the failure of `expression` (an IoStatus) from the calling
 // function, which returns an IoStatus or IoResult.
-#define QUORVEL_TRY(expression)                                     \
-  do {                                                              \
-    if (auto quorvelStatus_ = (expression); !quorvelStatus_) {      \
-      return ::quorvel::Failure(std::move(quorvelStatus_.error())); \
-    }                                                               \
+#define QUORVEL_TRY(expression)                                  \
+  do {                                                           \
+    if (auto quorvelStatus_ = (expression); !quorvelStatus_) {   \
+      return std::unexpected(std::move(quorvelStatus_.error())); \
+    }                                                            \
   } while (false)
 
 // Declares `name` as the value of `expression` (an IoResult), or returns
 // its failure from the calling function.
-#define QUORVEL_TRY_ASSIGN(name, expression)                     \
-  auto name##Result_ = (expression);                             \
-  if (!name##Result_) {                                          \
-    return ::quorvel::Failure(std::move(name##Result_.error())); \
-  }                                                              \
+#define QUORVEL_TRY_ASSIGN(name, expression)                  \
+  auto name##Result_ = (expression);                          \
+  if (!name##Result_) {                                       \
+    return std::unexpected(std::move(name##Result_.error())); \
+  }                                                           \
   auto name = std::move(*name##Result_)
 
 inline IoError ConsoleOutputError(int number) {

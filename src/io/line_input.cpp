@@ -9,11 +9,14 @@
 
 #include "io/line_input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "io/fd_write.h"
 
 namespace quorvel {
 namespace {
@@ -69,7 +72,13 @@ ssize_t FdByteSource::Read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t count = read(fd_, buffer, size);
     if (count >= 0) return count;
-    if (errno != EINTR) return -errno;
+    if (errno == EINTR) continue;
+    // A non-blocking standard input with nothing typed yet is waited for.
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+        WaitUntilReady(fd_, POLLIN)) {
+      continue;
+    }
+    return -errno;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "io/line_input.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/time.h>
@@ -216,6 +217,29 @@ TEST(FdByteSourceTest, ReadRetriesAfterSignal) {
   EXPECT_EQ(alarms.load(), 1);
   ASSERT_TRUE(status.has_value()) << "error " << status.error().number;
   EXPECT_EQ(Text(text), Padded("42"));
+}
+
+// A non-blocking standard input with nothing typed yet: read(2) says EAGAIN,
+// which must wait for the line rather than fail as a broken input.
+TEST(FdByteSourceTest, WaitsForInputOnANonBlockingDescriptor) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+  std::thread lateWriter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(::write(fds[1], "345\n", 4), 4);
+    ::close(fds[1]);
+  });
+  FdByteSource source(fds[0]);
+  LineReader reader(source);
+  TextVariable text;
+  const IoStatus first = reader.ReadLineField(text, 17);
+  const IoStatus second = reader.ReadLineField(text, 17);
+  lateWriter.join();
+  ::close(fds[0]);
+  ASSERT_TRUE(first.has_value()) << first.error().number;
+  ASSERT_FALSE(second.has_value());
+  EXPECT_EQ(second.error(), ConsoleInputError(kErrorEndOfFile));
 }
 
 TEST(FdByteSourceTest, EndOfInputAndFailures) {

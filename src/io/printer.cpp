@@ -1,11 +1,16 @@
 #include "io/printer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "io/console_services.h"
 #include "io/fd_write.h"
 
 namespace quorvel {
@@ -63,15 +68,32 @@ class OpenPrinter {
   int fd_;
 };
 
+// True when `path` leads to the default device: resolved against the
+// working folder and through the links of the folders on its way, without
+// opening the device.
+bool LeadsToDefaultDevice(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path resolved =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  return !error && resolved == kDefaultPrinterPath;
+}
+
 }  // namespace
 
+PrinterDevice PrinterDeviceFor(const char* variable) {
+  if (variable == nullptr || variable[0] == '\0') {
+    return {kDefaultPrinterPath, false};
+  }
+  return {variable, !LeadsToDefaultDevice(variable)};
+}
+
 PrinterDevice PrinterDeviceFromEnvironment() {
-  const char* path = std::getenv("QUORVEL_PRINTER");
-  if (path != nullptr && path[0] != '\0') return {path, true};
-  return {kDefaultPrinterPath, false};
+  return PrinterDeviceFor(std::getenv("QUORVEL_PRINTER"));
 }
 
 IoStatus PrintReport(const PrinterDevice& device, std::string_view report) {
+  // A report reaches the printer whole: no console event cuts it short.
+  const HeldConsoleEvents held;
   const auto failure = [&](int number) {
     return Failure({number, kPrinterUnit, device.path});
   };
@@ -93,7 +115,22 @@ IoStatus PrintReport(const PrinterDevice& device, std::string_view report) {
     return failure(OpenFailureNumber(error));
   }
   const OpenPrinter printer(writable);
-  if (!WriteFully(printer.fd(), report)) return failure(kErrorDuringWrite);
+  // Sessions printing at the same moment take turns, so their reports never
+  // interleave. A printer that cannot be locked is printed to all the same.
+  while (flock(printer.fd(), LOCK_EX) != 0 && errno == EINTR) {
+  }
+  // A file is cut back to its size before the report when the write fails
+  // part-way (a full disk, a file size limit): no half report stays behind.
+  struct stat before {};
+  const bool regularFile =
+      fstat(printer.fd(), &before) == 0 && S_ISREG(before.st_mode);
+  if (!WriteFully(printer.fd(), report)) {
+    if (regularFile) {
+      [[maybe_unused]] const int truncated =
+          ftruncate(printer.fd(), before.st_size);
+    }
+    return failure(kErrorDuringWrite);
+  }
   return {};
 }
 

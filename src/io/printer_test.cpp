@@ -102,10 +102,13 @@ TEST(PrintReportTest, FullDeviceFailsWith38) {
 }
 
 // A printer that fills up in the middle of a report: the write fails with
-// error 38 and what was printed before stays printed. The file size limit
-// makes the printer file full after `kLimit` bytes.
-TEST_F(PrinterTest, PrinterThatFillsUpKeepsWhatWasPrinted) {
+// error 38 and the file is cut back to what it held before, so no half
+// report stays behind. The file size limit makes the file full after
+// `kLimit` bytes.
+TEST_F(PrinterTest, PrinterThatFillsUpKeepsNoHalfReport) {
   const std::string path = dir_ / "printer.txt";
+  const std::string earlier = "an earlier report\r\n\f";
+  ASSERT_TRUE(PrintReport({path, true}, earlier).has_value());
   const std::string report(2000, 'r');
   constexpr rlim_t kLimit = 500;
   rlimit saved{};
@@ -120,7 +123,7 @@ TEST_F(PrinterTest, PrinterThatFillsUpKeepsWhatWasPrinted) {
 
   ASSERT_FALSE(status.has_value());
   EXPECT_EQ(status.error(), (IoError{kErrorDuringWrite, kPrinterUnit, path}));
-  EXPECT_EQ(ReadWhole(path), report.substr(0, kLimit));
+  EXPECT_EQ(ReadWhole(path), earlier);
 }
 
 TEST(PrintReportTest, ReadOnlyFileFailsWith47) {
@@ -159,6 +162,30 @@ TEST(PrinterDeviceTest, VariableNamesAFileThatMayBeCreated) {
   const PrinterDevice device = PrinterDeviceFromEnvironment();
   EXPECT_EQ(device.path, "/tmp/my printer;rm -rf x");
   EXPECT_TRUE(device.createIfMissing);
+}
+
+// Which printer paths may be created, decided without opening any of them:
+// every way of naming the parallel port is never created.
+TEST_F(PrinterTest, ThePortIsNeverCreatedHoweverItIsNamed) {
+  fs::create_directory_symlink("/dev", dir_ / "devices");
+  struct Case {
+    std::string variable;
+    bool created;
+  };
+  const Case cases[] = {
+      {"/dev/lp0", false},
+      {"/dev//lp0", false},
+      {"/dev/./../dev/lp0", false},
+      {fs::relative("/dev/lp0").string(), false},
+      {(dir_ / "devices" / "lp0").string(), false},
+      {(dir_ / "printer.txt").string(), true},
+      {"/dev/lp0.txt", true},
+  };
+  for (const Case& c : cases) {
+    const PrinterDevice device = PrinterDeviceFor(c.variable.c_str());
+    EXPECT_EQ(device.path, c.variable);
+    EXPECT_EQ(device.createIfMissing, c.created) << c.variable;
+  }
 }
 
 TEST(PrinterDeviceTest, UnsetOrEmptyVariableMeansTheParallelPort) {

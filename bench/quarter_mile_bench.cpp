@@ -1,0 +1,89 @@
+// What the located run saves: the stepping run and the located run of the
+// same vehicle, and the whole estimate (frontal area, quarter mile, top
+// speed) over a fixed set of accepted vehicles, as vehicles per second on
+// one core. The located run is meant to be some 300 times faster than
+// stepping on the default vehicle, and the estimate to pass a million
+// vehicles per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/estimate.h"
+#include "model/frontal_area.h"
+#include "model/testing/located_run_sample.h"
+#include "model/motion_law.h"
+#include "model/parameters.h"
+#include "model/quarter_mile.h"
+#include "model/testing/sample_vehicles.h"
+
+namespace quorvel {
+namespace {
+
+LawTerms TermsOf(const VehicleSpec& vehicle, const FixedValues& fixed) {
+  return FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
+}
+
+// The reference: every step walked, the time summed step by step.
+void BM_SteppingRun(benchmark::State& state, const VehicleSpec& vehicle) {
+  const FixedValues fixed;
+  const LawTerms terms = TermsOf(vehicle, fixed);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(StepThroughRun(terms, vehicle, fixed));
+  }
+}
+
+// The same run and figures from a few law evaluations.
+void BM_LocatedRun(benchmark::State& state, const VehicleSpec& vehicle) {
+  const FixedValues fixed;
+  const LawTerms terms = TermsOf(vehicle, fixed);
+  for (auto _ : state) {
+    const std::optional<RunSteps> steps = LocateRun(terms, fixed);
+    benchmark::DoNotOptimize(steps);
+    if (steps) {
+      benchmark::DoNotOptimize(FinishRun(terms, *steps, vehicle, fixed));
+    }
+  }
+}
+
+// The same random accepted vehicles on every run of the benchmark.
+std::vector<VehicleSpec> AcceptedVehicles(std::size_t count) {
+  testing::SampleRandom random(20261213);
+  std::vector<VehicleSpec> vehicles;
+  vehicles.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    vehicles.push_back(
+        testing::DrawCase(testing::CaseKind::kAccepted, random).vehicle);
+  }
+  return vehicles;
+}
+
+void BM_EstimateVehicles(benchmark::State& state) {
+  const std::vector<VehicleSpec> vehicles =
+      AcceptedVehicles(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    for (const VehicleSpec& vehicle : vehicles) {
+      benchmark::DoNotOptimize(EstimateVehicle(vehicle));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(vehicles.size()));
+}
+
+BENCHMARK_CAPTURE(BM_SteppingRun, default_vehicle, DefaultVehicle())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LocatedRun, default_vehicle, DefaultVehicle())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SteppingRun, slowest_vehicle, testing::SlowestVehicle())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LocatedRun, slowest_vehicle, testing::SlowestVehicle())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EstimateVehicles)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quorvel
+
+BENCHMARK_MAIN();

@@ -1,0 +1,119 @@
+#include "model/match_figure.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace quorvel {
+namespace {
+
+constexpr std::int64_t kThousand = 1000;
+// A float's significand has 24 bits.
+constexpr int kSignificandBits = 24;
+// 2^52: beyond it the thousandths no longer fit the 64-bit arithmetic below.
+constexpr float kLargestPrinted = 4503599627370496.0f;
+
+std::optional<std::int32_t> MarkStep(const Estimate& estimate, SpeedMark mark) {
+  return estimate.figures->run.steps.markSteps[static_cast<std::size_t>(mark)];
+}
+
+// The magnitude `significand` * 2^exponent * 1000, rounded to an integer,
+// ties to even.
+std::int64_t ScaledThousandths(std::int64_t significand, int exponent) {
+  const std::int64_t scaled = significand * kThousand;  // < 2^34
+  if (exponent >= 0) return scaled << exponent;
+  const int shift = -exponent;
+  // Below half a unit: rounds to 0 (scaled < 2^34 <= 2^(shift - 1)).
+  if (shift > 35) return 0;
+  const std::int64_t whole = scaled >> shift;
+  const std::int64_t rest = scaled - (whole << shift);
+  const std::int64_t half = std::int64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (whole & 1) != 0)) return whole + 1;
+  return whole;
+}
+
+}  // namespace
+
+std::optional<TargetFigure> FindTargetFigure(std::string_view column) {
+  for (const TargetFigureName& name : kTargetFigures) {
+    if (name.column == column) return name.figure;
+  }
+  return std::nullopt;
+}
+
+bool IsTime(TargetFigure figure) {
+  return figure != TargetFigure::kQuarterMileSpeed &&
+         figure != TargetFigure::kTopSpeed;
+}
+
+bool IsSolvable(ParameterId parameter) {
+  return parameter == ParameterId::kHorsepower ||
+         parameter == ParameterId::kWeight ||
+         parameter == ParameterId::kDragCoefficient;
+}
+
+bool DependsOn(TargetFigure figure, ParameterId parameter) {
+  if (!IsSolvable(parameter)) return false;
+  // The top speed's time scales with the mass and its speed does not.
+  return !(figure == TargetFigure::kTopSpeed &&
+           parameter == ParameterId::kWeight);
+}
+
+bool FasterAsItGrows(ParameterId parameter) {
+  return parameter == ParameterId::kHorsepower;
+}
+
+std::optional<float> FigureValue(const Estimate& estimate,
+                                 TargetFigure figure) {
+  if (!FigureStep(estimate, figure)) return std::nullopt;
+  const QuarterMileFigures& run = estimate.figures->run.figures;
+  switch (figure) {
+    case TargetFigure::kQuarterMileTime:
+      return run.quarterMileTime;
+    case TargetFigure::kQuarterMileSpeed:
+      return run.quarterMileSpeed;
+    case TargetFigure::kZeroToSixty:
+      return run.zeroToSixtyTime;
+    case TargetFigure::kZeroToEighty:
+      return run.zeroToEightyTime;
+    case TargetFigure::kZeroToHundred:
+      return run.zeroToHundredTime;
+    case TargetFigure::kTopSpeed:
+      return estimate.figures->topSpeed.topSpeed;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> FigureStep(const Estimate& estimate,
+                                       TargetFigure figure) {
+  if (!estimate.figures) return std::nullopt;
+  switch (figure) {
+    case TargetFigure::kQuarterMileTime:
+    case TargetFigure::kQuarterMileSpeed:
+      return estimate.figures->run.steps.lastStep;
+    case TargetFigure::kZeroToSixty:
+      return MarkStep(estimate, SpeedMark::kSixty);
+    case TargetFigure::kZeroToEighty:
+      return MarkStep(estimate, SpeedMark::kEighty);
+    case TargetFigure::kZeroToHundred:
+      return MarkStep(estimate, SpeedMark::kHundred);
+    case TargetFigure::kTopSpeed:
+      return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> PrintedThousandths(float value) {
+  if (!std::isfinite(value) || std::fabs(value) >= kLargestPrinted) {
+    return std::nullopt;
+  }
+  int exponent = 0;
+  const float fraction = std::frexp(std::fabs(value), &exponent);
+  // value = significand * 2^(exponent - 24), the significand exact.
+  const auto significand =
+      static_cast<std::int64_t>(std::ldexp(fraction, kSignificandBits));
+  const std::int64_t magnitude =
+      ScaledThousandths(significand, exponent - kSignificandBits);
+  return std::signbit(value) ? -magnitude : magnitude;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,176 @@
+#include "model/match_figure.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "model/parameters.h"
+#include "model/testing/sample_vehicles.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SlowestVehicle;
+
+// glibc's printf rounds the exact binary value, ties to even: the report's
+// rounding.
+std::string PrintfThousandths(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+  std::string digits;
+  for (const char c : std::string(text)) {
+    if (c != '.') digits += c;
+  }
+  return digits == "-0000" ? "0000" : digits;
+}
+
+std::string ThousandthsText(std::int64_t thousandths) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%04lld", thousandths < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(thousandths)));
+  return text;
+}
+
+TEST(PrintedThousandthsTest, RoundsTheExactValueTiesToEven) {
+  struct Case {
+    float value;
+    std::int64_t thousandths;
+  };
+  const Case cases[] = {
+      {13.21f, 13210},
+      {13.2105f, 13210},  // 13.21049976...
+      {2.0625f, 2062},    // a tie, to the even neighbour
+      {2.1875f, 2188},    // a tie, to the even neighbour
+      {-2.0625f, -2062},
+      {0.0004f, 0},
+      {-0.0004f, 0},
+      {0.0005f, 1},  // 0.000500000024...
+      {16777216.0f, 16777216000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(PrintedThousandths(c.value), c.thousandths);
+  }
+}
+
+TEST(PrintedThousandthsTest, AgreesWithPrintfOverManyBinades) {
+  // Every 4099th bit pattern from 2^-12 to 2^40: all exponents, the ties
+  // among them included.
+  const std::uint32_t first = std::bit_cast<std::uint32_t>(0x1p-12f);
+  const std::uint32_t last = std::bit_cast<std::uint32_t>(0x1p40f);
+  for (std::uint32_t bits = first; bits < last; bits += 4099) {
+    for (const float value :
+         {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+      const std::optional<std::int64_t> printed = PrintedThousandths(value);
+      ASSERT_TRUE(printed.has_value());
+      ASSERT_EQ(ThousandthsText(*printed), PrintfThousandths(value)) << value;
+    }
+  }
+}
+
+TEST(PrintedThousandthsTest, NothingForValuesNoFigureTakes) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float value :
+       {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 0x1p52f}) {
+    EXPECT_FALSE(PrintedThousandths(value).has_value()) << value;
+  }
+  EXPECT_TRUE(PrintedThousandths(std::nextafter(0x1p52f, 0.0f)).has_value());
+}
+
+TEST(TargetFigureTest, ColumnsFindTheirFigure) {
+  for (const TargetFigureName& name : kTargetFigures) {
+    EXPECT_EQ(FindTargetFigure(name.column), name.figure);
+  }
+  EXPECT_FALSE(FindTargetFigure("quarter_mile_wind_force_lb").has_value());
+  EXPECT_FALSE(FindTargetFigure("horsepower").has_value());
+}
+
+TEST(TargetFigureTest, OnlyPowerWeightAndDragAreSolvable) {
+  for (const Parameter& parameter : kParameters) {
+    const bool solvable = parameter.id == ParameterId::kHorsepower ||
+                          parameter.id == ParameterId::kWeight ||
+                          parameter.id == ParameterId::kDragCoefficient;
+    EXPECT_EQ(IsSolvable(parameter.id), solvable) << parameter.column;
+    for (const TargetFigureName& name : kTargetFigures) {
+      // The top speed is the only figure a solvable parameter leaves alone.
+      const bool depends =
+          solvable && !(name.figure == TargetFigure::kTopSpeed &&
+                        parameter.id == ParameterId::kWeight);
+      EXPECT_EQ(DependsOn(name.figure, parameter.id), depends)
+          << parameter.column << " " << name.column;
+    }
+  }
+}
+
+// The one independence the table declares holds in the model's arithmetic
+// too: the printed top speed stays the same across the weights.
+TEST(TargetFigureTest, TopSpeedDoesNotMoveWithTheWeight) {
+  EXPECT_FALSE(DependsOn(TargetFigure::kTopSpeed, ParameterId::kWeight));
+  VehicleSpec vehicle = DefaultVehicle();
+  const std::optional<float> reference =
+      FigureValue(EstimateVehicle(vehicle), TargetFigure::kTopSpeed);
+  ASSERT_TRUE(reference.has_value());
+  for (float weight = 1500.0f; weight <= 4500.0f; weight += 7.3f) {
+    vehicle.weightPounds = weight;
+    const std::optional<float> topSpeed =
+        FigureValue(EstimateVehicle(vehicle), TargetFigure::kTopSpeed);
+    ASSERT_TRUE(topSpeed.has_value());
+    EXPECT_EQ(PrintedThousandths(*topSpeed), PrintedThousandths(*reference))
+        << weight;
+  }
+}
+
+TEST(FigureValueTest, AMarkNotPassedIsEmptyNotZero) {
+  const Estimate estimate = EstimateVehicle(SlowestVehicle());
+  EXPECT_TRUE(FigureValue(estimate, TargetFigure::kZeroToSixty).has_value());
+  for (const TargetFigure figure :
+       {TargetFigure::kZeroToEighty, TargetFigure::kZeroToHundred}) {
+    EXPECT_FALSE(FigureValue(estimate, figure).has_value());
+    EXPECT_FALSE(FigureStep(estimate, figure).has_value());
+  }
+}
+
+TEST(FigureValueTest, ReadsEachFigureAndItsStep) {
+  const Estimate estimate = EstimateVehicle(DefaultVehicle());
+  ASSERT_TRUE(estimate.figures.has_value());
+  const QuarterMileRun& run = estimate.figures->run;
+  struct Case {
+    TargetFigure figure;
+    float value;
+    std::optional<std::int32_t> step;
+  };
+  const Case cases[] = {
+      {TargetFigure::kQuarterMileTime, run.figures.quarterMileTime,
+       run.steps.lastStep},
+      {TargetFigure::kQuarterMileSpeed, run.figures.quarterMileSpeed,
+       run.steps.lastStep},
+      {TargetFigure::kZeroToSixty, run.figures.zeroToSixtyTime,
+       run.steps.markSteps[0]},
+      {TargetFigure::kZeroToEighty, run.figures.zeroToEightyTime,
+       run.steps.markSteps[1]},
+      {TargetFigure::kZeroToHundred, run.figures.zeroToHundredTime,
+       run.steps.markSteps[2]},
+      {TargetFigure::kTopSpeed, estimate.figures->topSpeed.topSpeed, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FigureValue(estimate, c.figure), c.value);
+    EXPECT_EQ(FigureStep(estimate, c.figure), c.step);
+  }
+}
+
+TEST(FigureValueTest, NoSolutionHasNoFigures) {
+  VehicleSpec weak = DefaultVehicle();
+  weak.horsepower = 4.5f;
+  const Estimate estimate = EstimateVehicle(weak);
+  for (const TargetFigureName& name : kTargetFigures) {
+    EXPECT_FALSE(FigureValue(estimate, name.figure).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

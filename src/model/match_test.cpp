@@ -1,0 +1,401 @@
+#include "model/match.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/frontal_area.h"
+#include "model/motion_law.h"
+#include "model/parameters.h"
+#include "model/quarter_mile.h"
+#include "model/testing/sample_vehicles.h"
+#include "model/top_speed.h"
+
+namespace quorvel {
+namespace {
+
+using testing::LightVehicle;
+using testing::SlowestVehicle;
+
+// How far beyond a range the checks look: with the located run, and with
+// the stepping reference at each end.
+constexpr std::int64_t kScanMargin = 1000;
+constexpr std::int64_t kReferenceMargin = 50;
+
+VehicleSpec MiddleVehicle() {
+  return {.horsepower = 520.0f,
+          .dragCoefficient = 0.33f,
+          .weightPounds = 2750.0f,
+          .grillArea = 6.5f,
+          .windshieldArea = 11.0f,
+          .windshieldAngle = 31.0f,
+          .wheelspinTime = 1.6f,
+          .availableShifts = 4,
+          .quarterMileShifts = 3};
+}
+
+std::string Name(ParameterId solve, TargetFigure figure) {
+  std::string name(ParameterOf(solve).column);
+  for (const TargetFigureName& entry : kTargetFigures) {
+    if (entry.figure == figure) name += " for " + std::string(entry.column);
+  }
+  return name;
+}
+
+VehicleSpec With(VehicleSpec vehicle, ParameterId solve, float value) {
+  SetParameter(vehicle, solve, value);
+  return vehicle;
+}
+
+// Estimate has no equality of its own.
+bool SameEstimate(const Estimate& a, const Estimate& b) {
+  if (a.frontalArea != b.frontalArea) return false;
+  if (!a.figures || !b.figures) return !a.figures && !b.figures;
+  return a.figures->run.steps == b.figures->run.steps &&
+         a.figures->run.figures == b.figures->run.figures &&
+         a.figures->topSpeed == b.figures->topSpeed;
+}
+
+std::optional<std::int64_t> Printed(const Estimate& estimate,
+                                    TargetFigure figure) {
+  const std::optional<float> value = FigureValue(estimate, figure);
+  return value ? PrintedThousandths(*value) : std::nullopt;
+}
+
+std::optional<std::int64_t> LocatedFigure(const MatchRequest& request,
+                                          float value,
+                                          const FixedValues& fixed = {}) {
+  return Printed(
+      EstimateVehicle(With(request.vehicle, request.solve, value), fixed),
+      request.figure);
+}
+
+// The same figure with the run stepped through one step at a time.
+std::optional<std::int64_t> SteppedFigure(const MatchRequest& request,
+                                          float value) {
+  const FixedValues fixed;
+  const VehicleSpec vehicle = With(request.vehicle, request.solve, value);
+  Estimate estimate;
+  estimate.frontalArea = FrontalArea(vehicle);
+  if (const auto run = StepThroughRun(
+          FormLawTerms(vehicle, estimate.frontalArea, fixed), vehicle, fixed)) {
+    estimate.figures = VehicleFigures{
+        *run, EstimateTopSpeed(vehicle, estimate.frontalArea, fixed)};
+  }
+  return Printed(estimate, request.figure);
+}
+
+// The float `offset` bit patterns away from `value`, when it lies within
+// the solved parameter's accepted range.
+std::optional<float> Neighbour(ParameterId solve, float value,
+                               std::int64_t offset) {
+  const Parameter& parameter = ParameterOf(solve);
+  const float neighbour = std::bit_cast<float>(static_cast<std::uint32_t>(
+      std::int64_t{std::bit_cast<std::uint32_t>(value)} + offset));
+  if (!InRange(parameter, neighbour)) return std::nullopt;
+  return neighbour;
+}
+
+// The first and last floats that print the target, scanning from `margin`
+// floats below `low` to `margin` floats above `high`.
+struct ScannedRange {
+  std::optional<float> first;
+  std::optional<float> last;
+};
+ScannedRange Scan(const MatchRequest& request, float low, float high,
+                  std::int64_t margin, const FixedValues& fixed = {}) {
+  ScannedRange range;
+  const std::int64_t span = std::bit_cast<std::uint32_t>(high) -
+                            std::int64_t{std::bit_cast<std::uint32_t>(low)};
+  for (std::int64_t offset = -margin; offset <= span + margin; ++offset) {
+    const std::optional<float> value = Neighbour(request.solve, low, offset);
+    if (!value) continue;
+    if (LocatedFigure(request, *value, fixed) == request.targetThousandths) {
+      if (!range.first) range.first = *value;
+      range.last = *value;
+    }
+  }
+  return range;
+}
+
+// Near each end of an exact range, the stepping reference prints the same
+// as the located run, and the target inside the range's end only.
+void ExpectReferenceAgrees(const MatchRequest& request,
+                           const MatchAnswer& answer) {
+  for (const auto& [end, outward] :
+       {std::pair{answer.low, -1}, std::pair{answer.high, 1}}) {
+    for (std::int64_t offset = -kReferenceMargin; offset <= kReferenceMargin;
+         ++offset) {
+      const std::optional<float> value = Neighbour(request.solve, end, offset);
+      if (!value) continue;
+      const std::optional<std::int64_t> stepped =
+          SteppedFigure(request, *value);
+      EXPECT_EQ(stepped, LocatedFigure(request, *value)) << *value;
+      if (offset == 0) {
+        EXPECT_EQ(stepped, request.targetThousandths);
+      } else if (offset * outward > 0) {
+        EXPECT_NE(stepped, request.targetThousandths) << *value;
+      }
+    }
+  }
+}
+
+struct ExactCase {
+  const char* vehicleName;
+  VehicleSpec vehicle;
+  ParameterId solve;
+  TargetFigure figure;
+};
+
+// The target is each vehicle's own printed figure, so the answer must be an
+// exact range that holds the vehicle's own value.
+TEST(MatchFigureTest, ExactRangesAgreeWithAScanAndTheReference) {
+  constexpr ParameterId kPower = ParameterId::kHorsepower;
+  constexpr ParameterId kWeight = ParameterId::kWeight;
+  constexpr ParameterId kDrag = ParameterId::kDragCoefficient;
+  constexpr TargetFigure kTime = TargetFigure::kQuarterMileTime;
+  constexpr TargetFigure kTrap = TargetFigure::kQuarterMileSpeed;
+  constexpr TargetFigure kSixty = TargetFigure::kZeroToSixty;
+  constexpr TargetFigure kHundred = TargetFigure::kZeroToHundred;
+  constexpr TargetFigure kTop = TargetFigure::kTopSpeed;
+  const ExactCase cases[] = {
+      {"default", DefaultVehicle(), kPower, kTime},
+      {"default", DefaultVehicle(), kPower, kTrap},
+      {"default", DefaultVehicle(), kPower, kSixty},
+      {"default", DefaultVehicle(), kPower, kTop},
+      {"default", DefaultVehicle(), kWeight, kTime},
+      {"default", DefaultVehicle(), kWeight, kTrap},
+      {"default", DefaultVehicle(), kWeight, kHundred},
+      {"default", DefaultVehicle(), kDrag, kTime},
+      {"default", DefaultVehicle(), kDrag, kTrap},
+      {"default", DefaultVehicle(), kDrag, kTop},
+      {"light", LightVehicle(2), kPower, kTime},
+      {"light", LightVehicle(2), kPower, kTrap},
+      {"light", LightVehicle(2), kWeight, kTrap},
+      {"light", LightVehicle(2), kWeight, kSixty},
+      {"light", LightVehicle(2), kDrag, kTrap},
+      {"light", LightVehicle(2), kDrag, kTop},
+      {"slowest", SlowestVehicle(), kPower, kTime},
+      {"slowest", SlowestVehicle(), kPower, kTrap},
+      {"slowest", SlowestVehicle(), kWeight, kTime},
+      {"slowest", SlowestVehicle(), kDrag, kTrap},
+      {"middle", MiddleVehicle(), kPower, kHundred},
+      {"middle", MiddleVehicle(), kPower, kTrap},
+      {"middle", MiddleVehicle(), kWeight, kTime},
+      {"middle", MiddleVehicle(), kDrag, kTime},
+      {"middle", MiddleVehicle(), kDrag, kTop},
+  };
+  for (const ExactCase& c : cases) {
+    SCOPED_TRACE(c.vehicleName + (" vehicle, " + Name(c.solve, c.figure)));
+    const float own = std::get<float>(GetParameter(c.vehicle, c.solve));
+    MatchRequest request{.vehicle = c.vehicle,
+                         .solve = c.solve,
+                         .figure = c.figure,
+                         .targetThousandths = 0};
+    const std::optional<std::int64_t> target = LocatedFigure(request, own);
+    ASSERT_TRUE(target.has_value());
+    request.targetThousandths = *target;
+
+    const auto answer = MatchFigure(request);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, MatchStatus::kExact);
+    EXPECT_LE(answer->low, own);
+    EXPECT_GE(answer->high, own);
+    const ScannedRange scanned =
+        Scan(request, answer->low, answer->high, kScanMargin);
+    EXPECT_EQ(scanned.first, answer->low);
+    EXPECT_EQ(scanned.last, answer->high);
+    ExpectReferenceAgrees(request, *answer);
+
+    // The value is the float nearest the middle, and the figures are its.
+    const double middle =
+        (static_cast<double>(answer->low) + answer->high) / 2.0;
+    EXPECT_EQ(answer->value, static_cast<float>(middle));
+    EXPECT_TRUE(
+        SameEstimate(answer->estimate,
+                     EstimateVehicle(With(c.vehicle, c.solve, answer->value))));
+  }
+}
+
+TEST(MatchFigureTest, DefaultElapsedTimeGivesTheDefaultPower) {
+  const auto answer = MatchFigure({.vehicle = DefaultVehicle(),
+                                   .solve = ParameterId::kHorsepower,
+                                   .figure = TargetFigure::kQuarterMileTime,
+                                   .targetThousandths = 13210});
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, MatchStatus::kExact);
+  EXPECT_LE(answer->low, 345.0f);
+  EXPECT_GE(answer->high, 345.0f);
+}
+
+// The trap speed grows while the run keeps its last step and drops back
+// when it loses one, so a speed can be printed on two neighbouring teeth;
+// the range covers both, and the values between them print other speeds.
+TEST(MatchFigureTest, TrapSpeedRangeSpansBothTeeth) {
+  const MatchRequest request{.vehicle = DefaultVehicle(),
+                             .solve = ParameterId::kHorsepower,
+                             .figure = TargetFigure::kQuarterMileSpeed,
+                             .targetThousandths = 107588};
+  const auto answer = MatchFigure(request);
+  ASSERT_TRUE(answer.has_value());
+  ASSERT_EQ(answer->status, MatchStatus::kExact);
+  const VehicleSpec atLow = With(request.vehicle, request.solve, answer->low);
+  const VehicleSpec atHigh = With(request.vehicle, request.solve, answer->high);
+  EXPECT_EQ(EstimateVehicle(atLow).figures->run.steps.lastStep,
+            EstimateVehicle(atHigh).figures->run.steps.lastStep + 1);
+  const ScannedRange scanned =
+      Scan(request, answer->low, answer->high, kScanMargin);
+  EXPECT_EQ(scanned.first, answer->low);
+  EXPECT_EQ(scanned.last, answer->high);
+}
+
+// With 10 000 s per shift the elapsed time is near 20 000 s, where floats
+// lie about 2 ms apart: 20011.810 is printed by no value.
+TEST(MatchFigureTest, AFigureNoValuePrintsLiesBetweenTwoNeighbours) {
+  FixedValues fixed;
+  fixed.shiftTime = 10000.0f;
+  const MatchRequest request{.vehicle = DefaultVehicle(),
+                             .solve = ParameterId::kHorsepower,
+                             .figure = TargetFigure::kQuarterMileTime,
+                             .targetThousandths = 20011810};
+  const auto answer = MatchFigure(request, fixed);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, MatchStatus::kBetween);
+  EXPECT_EQ(Neighbour(request.solve, answer->low, 1), answer->high);
+  const std::optional<std::int64_t> atLow =
+      LocatedFigure(request, answer->low, fixed);
+  const std::optional<std::int64_t> atHigh =
+      LocatedFigure(request, answer->high, fixed);
+  ASSERT_TRUE(atLow && atHigh);
+  // More power, a shorter time: the target lies strictly between.
+  EXPECT_GT(*atLow, request.targetThousandths);
+  EXPECT_LT(*atHigh, request.targetThousandths);
+  // Both are 1 ms away: the tie goes to the lower value.
+  EXPECT_EQ(answer->value, answer->low);
+  EXPECT_EQ(Printed(answer->estimate, request.figure), atLow);
+  const ScannedRange scanned =
+      Scan(request, answer->low, answer->high, kScanMargin, fixed);
+  EXPECT_FALSE(scanned.first.has_value());
+}
+
+struct OutOfReachCase {
+  const char* name;
+  VehicleSpec vehicle;
+  ParameterId solve;
+  TargetFigure figure;
+  std::int64_t targetThousandths;
+  float limit;
+};
+
+TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
+  const OutOfReachCase cases[] = {
+      {"too quick for 1000 hp", DefaultVehicle(), ParameterId::kHorsepower,
+       TargetFigure::kQuarterMileTime, 5000, 1000.0f},
+      {"too slow for 125 hp", DefaultVehicle(), ParameterId::kHorsepower,
+       TargetFigure::kQuarterMileTime, 30000, 125.0f},
+      {"too fast a trap for 1500 lb", DefaultVehicle(), ParameterId::kWeight,
+       TargetFigure::kQuarterMileSpeed, 500000, 1500.0f},
+      {"too low a top speed for drag 0.4", LightVehicle(2),
+       ParameterId::kDragCoefficient, TargetFigure::kTopSpeed, 50000, 0.4f},
+  };
+  for (const OutOfReachCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto answer =
+        MatchFigure({c.vehicle, c.solve, c.figure, c.targetThousandths});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
+    EXPECT_EQ(answer->low, c.limit);
+    EXPECT_EQ(answer->high, c.limit);
+    EXPECT_EQ(answer->value, c.limit);
+    EXPECT_TRUE(SameEstimate(
+        answer->estimate, EstimateVehicle(With(c.vehicle, c.solve, c.limit))));
+  }
+}
+
+// The default car passes 100 mph within the quarter mile only above about
+// 277 hp: a 30 s time to 100 mph is beyond every value, and the answer is
+// the last value at which the mark is still passed, never an empty figure
+// read as 0.
+TEST(MatchFigureTest, AnUnreachedMarkIsBeyondReach) {
+  const MatchRequest request{.vehicle = DefaultVehicle(),
+                             .solve = ParameterId::kHorsepower,
+                             .figure = TargetFigure::kZeroToHundred,
+                             .targetThousandths = 30000};
+  const auto answer = MatchFigure(request);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
+  EXPECT_EQ(answer->low, answer->value);
+  const std::optional<std::int64_t> reached =
+      Printed(answer->estimate, request.figure);
+  ASSERT_TRUE(reached.has_value());
+  EXPECT_LT(*reached, request.targetThousandths);
+  const std::optional<float> weaker =
+      Neighbour(request.solve, answer->value, -1);
+  ASSERT_TRUE(weaker.has_value());
+  EXPECT_FALSE(LocatedFigure(request, *weaker).has_value());
+  EXPECT_FALSE(SteppedFigure(request, *weaker).has_value());
+}
+
+// The slowest car passes 80 mph at no drag coefficient: the answer is the
+// limit towards a faster car, with the figure left empty.
+TEST(MatchFigureTest, AMarkNeverReachedAnswersTheFastLimitEmpty) {
+  const MatchRequest request{.vehicle = SlowestVehicle(),
+                             .solve = ParameterId::kDragCoefficient,
+                             .figure = TargetFigure::kZeroToEighty,
+                             .targetThousandths = 20000};
+  const auto answer = MatchFigure(request);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
+  EXPECT_EQ(answer->value, 0.2f);
+  EXPECT_FALSE(FigureValue(answer->estimate, request.figure).has_value());
+}
+
+struct ErrorCase {
+  const char* name;
+  VehicleSpec vehicle;
+  ParameterId solve;
+  TargetFigure figure;
+  MatchError error;
+};
+
+TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
+  VehicleSpec hugeGrill = DefaultVehicle();
+  hugeGrill.grillArea = 50.0f;
+  VehicleSpec badShifts = DefaultVehicle();
+  badShifts.quarterMileShifts = 5;
+  VehicleSpec unusedWeight = DefaultVehicle();
+  unusedWeight.weightPounds = 99999.0f;  // ignored: it is the solved one
+  const ErrorCase cases[] = {
+      {"grill area", DefaultVehicle(), ParameterId::kGrillArea,
+       TargetFigure::kQuarterMileTime, MatchError::kNotSolvable},
+      {"shifts", DefaultVehicle(), ParameterId::kQuarterMileShifts,
+       TargetFigure::kQuarterMileTime, MatchError::kNotSolvable},
+      {"top speed by weight", DefaultVehicle(), ParameterId::kWeight,
+       TargetFigure::kTopSpeed, MatchError::kFigureIndependent},
+      {"grill out of range", hugeGrill, ParameterId::kHorsepower,
+       TargetFigure::kQuarterMileTime, MatchError::kVehicleNotAccepted},
+      {"shifts that do not fit", badShifts, ParameterId::kHorsepower,
+       TargetFigure::kQuarterMileTime, MatchError::kVehicleNotAccepted},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto answer = MatchFigure({c.vehicle, c.solve, c.figure, 13210});
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_EQ(answer.error(), c.error);
+  }
+  EXPECT_TRUE(MatchFigure({unusedWeight, ParameterId::kWeight,
+                           TargetFigure::kQuarterMileTime, 13210})
+                  .has_value());
+}
+
+TEST(MatchFigureTest, StatusNames) {
+  EXPECT_EQ(MatchStatusName(MatchStatus::kExact), "exact");
+  EXPECT_EQ(MatchStatusName(MatchStatus::kBetween), "between");
+  EXPECT_EQ(MatchStatusName(MatchStatus::kOutOfReach), "out of reach");
+}
+
+}  // namespace
+}  // namespace quorvel
