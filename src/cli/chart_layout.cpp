@@ -26,7 +26,7 @@ constexpr double kTickGap = 6.0;
 constexpr double kLegendGap = 16.0;
 constexpr double kLegendSample = 30.0;
 constexpr double kLegendPadding = 8.0;
-constexpr double kLegendMaxNameWidth = 170.0;
+constexpr double kLegendMaxNameWidth = 190.0;
 
 // Label candidates: distances from the anchor, px, and directions, the
 // preferred first (right and below, then the other corners and sides).
@@ -58,14 +58,22 @@ ChartRect Candidate(const LabelRequest& label, Direction direction,
           label.height};
 }
 
-// Conflicts of `box`: placed labels and obstacles it overlaps, curves it
-// meets.
+// A label over another label, a mark or a curve's end hides it; a label
+// over the middle of a curve hides only a little of it, so that weighs less.
+constexpr int kHidingOverlap = 100;
+
+// How badly `box` conflicts: placed labels and obstacles it overlaps,
+// curves it meets.
 int Conflicts(const ChartRect& box, std::span<const ChartRect> placed,
               std::span<const std::vector<SvgPoint>> curves,
               std::span<const ChartRect> obstacles) {
   int count = 0;
-  for (const ChartRect& other : placed) count += Overlap(box, other);
-  for (const ChartRect& other : obstacles) count += Overlap(box, other);
+  for (const ChartRect& other : placed) {
+    count += Overlap(box, other) ? kHidingOverlap : 0;
+  }
+  for (const ChartRect& other : obstacles) {
+    count += Overlap(box, other) ? kHidingOverlap : 0;
+  }
   const ChartRect clear = Grown(box, kCurveClearance);
   for (const std::vector<SvgPoint>& curve : curves) {
     for (std::size_t i = 1; i < curve.size(); ++i) {

@@ -87,7 +87,8 @@ struct LabelRequest {
 // The labels' boxes, in request order, each inside `bounds`, clear of the
 // curves (polylines), of `obstacles` and of the labels placed before it,
 // as near its anchor as that allows; where no place near it is clear, the
-// place with the fewest conflicts.
+// place with the fewest conflicts, where crossing a curve counts far less
+// than covering another label or an obstacle.
 std::vector<ChartRect> PlaceLabels(
     std::span<const LabelRequest> labels, const ChartRect& bounds,
     std::span<const std::vector<SvgPoint>> curves,
