@@ -133,6 +133,10 @@ ChartFrame LayOutChart(const ChartFrameRequest& request) {
   frame.xTitle = {kLeft + width / 2, request.height - 10.0};
   frame.yTickRight = kLeft - kTickGap;
   if (request.legendRows > 0) {
+    frame.legendPadding = kLegendPadding;
+    frame.legendSampleWidth = kLegendSample;
+    frame.legendNameWidth =
+        std::min(request.legendNameWidth, kLegendMaxNameWidth);
     frame.legend = ChartRect{
         kLeft + width + kLegendGap, top, legendWidth,
         2 * kLegendPadding +

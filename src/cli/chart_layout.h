@@ -71,6 +71,11 @@ struct ChartFrame {
   std::vector<SvgPoint> yTitles;
   double yTickRight = 0.0;
   std::optional<ChartRect> legend;  // right of the panels, at their top
+  // Inside the legend: padding all round, then per row a line sample and a
+  // name of at most legendNameWidth.
+  double legendPadding = 0.0;
+  double legendSampleWidth = 0.0;  // the sample and the space after it
+  double legendNameWidth = 0.0;
 };
 
 // Preconditions: panelCount >= 1; the page is large enough for the

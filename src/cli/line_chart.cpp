@@ -175,6 +175,11 @@ class ChartDrawing {
       const SeriesStyle style = StyleOf(series.style);
       std::vector<SvgPoint> piece;
       const auto flush = [&] {
+        // A point between gaps has no line to draw: a dot shows it.
+        if (piece.size() == 1) {
+          svg_.Circle(piece.front(), kCurveWidth, style.colour,
+                      Stroke("none", 0.0));
+        }
         svg_.Polyline(piece, Stroke(style.colour, kCurveWidth, style.dashes));
         if (!piece.empty()) curves.push_back(std::move(piece));
         piece.clear();
@@ -256,19 +261,17 @@ class ChartDrawing {
     const ChartRect& box = *frame_.legend;
     svg_.Rectangle({box.x, box.y}, box.width, box.height, "#ffffff",
                    Stroke("#bbbbbb", 1.0));
-    constexpr double kPadding = 8.0;
-    constexpr double kSample = 24.0;
-    const double nameWidth = box.width - 2 * kPadding - kSample - 6.0;
+    const double sampleLeft = box.x + frame_.legendPadding;
+    const double sampleRight = sampleLeft + frame_.legendSampleWidth - 6.0;
     for (std::size_t i = 0; i < chart_.legend.size(); ++i) {
       const LegendEntry& entry = chart_.legend[i];
       const SeriesStyle style = StyleOf(entry.style);
-      const double middle =
-          box.y + kPadding + kLegendRowHeight * (static_cast<double>(i) + 0.5);
-      svg_.Line({box.x + kPadding, middle},
-                {box.x + kPadding + kSample, middle},
+      const double middle = box.y + frame_.legendPadding +
+                            kLegendRowHeight * (static_cast<double>(i) + 0.5);
+      svg_.Line({sampleLeft, middle}, {sampleRight, middle},
                 Stroke(style.colour, kCurveWidth, style.dashes));
-      svg_.Text({box.x + kPadding + kSample + 6.0, middle + 4.0},
-                Fitted(entry.name, kLegendSize, nameWidth),
+      svg_.Text({sampleLeft + frame_.legendSampleWidth, middle + 4.0},
+                Fitted(entry.name, kLegendSize, frame_.legendNameWidth),
                 TextStyle(kLegendSize, SvgTextAnchor::kStart));
     }
   }
