@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,18 +107,14 @@ TEST(RunChartTest, SeveralRunsGetALegendAndShorterLabels) {
   EXPECT_THAT(chart.title, HasSubstr("8 vehicles"));
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A regression check of the whole drawing; the parts have tests of their
-// own. Rewrite the golden file when the drawing changes on purpose.
+// own.
 TEST(RunChartTest, DrawsTheDefaultVehicleAsBefore) {
   const std::vector<ChartedRun> runs = {
       Charted(DescribeVehicle(DefaultVehicle()), DefaultVehicle())};
   const std::string svg = RenderLineChart(RunChart(runs));
-  EXPECT_EQ(svg, ReadWholeFile(QUORVEL_GOLDEN_DIR "/run_chart_default.svg"));
+  EXPECT_EQ(svg, testing::GoldenSvg(QUORVEL_GOLDEN_DIR "/run_chart_default.svg",
+                                    svg));
   const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
   EXPECT_TRUE(xml.ok()) << xml.errors;
   const testing::ToolVerdict png = testing::RenderToPng(svg);

@@ -1,6 +1,7 @@
-// Checks of an SVG document by real tools, for the tests of what writes
-// one: xmllint for well-formed XML, rsvg-convert for a renderer that draws
-// it. A missing tool fails the check: CI installs both.
+// Checks of an SVG document for the tests of what writes one: by real
+// tools (xmllint for well-formed XML, rsvg-convert for a renderer that
+// draws it; a missing tool fails the check, CI installs both) and against
+// a golden file.
 
 #ifndef QUORVEL_IO_TESTING_SVG_TOOLS_H_
 #define QUORVEL_IO_TESTING_SVG_TOOLS_H_
@@ -49,6 +50,17 @@ inline ToolVerdict CheckWellFormed(const std::string& svg) {
 // rsvg-convert to PNG: drawn by a real renderer.
 inline ToolVerdict RenderToPng(const std::string& svg) {
   return RunToolOn(svg, "rsvg-convert --format=png", "chart.png");
+}
+
+// The text of a golden SVG file; with QUORVEL_WRITE_GOLDEN set in the
+// environment, `svg` is written to it first (for a drawing changed on
+// purpose: look at the result before committing it).
+inline std::string GoldenSvg(const std::string& path, const std::string& svg) {
+  if (std::getenv("QUORVEL_WRITE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << svg;
+  }
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace quorvel::testing
