@@ -27,7 +27,7 @@ constexpr std::string_view kAxisInk = "#444444";
 constexpr std::string_view kGridInk = "#e4e4e4";
 constexpr double kCurveWidth = 2.0;
 constexpr double kMarkRadius = 3.5;
-constexpr double kEndClearance = 6.0;
+constexpr double kEndClearance = 8.0;
 // px of plot per tick interval at most, across and down.
 constexpr double kXTickSpacing = 80.0;
 constexpr double kYTickSpacing = 45.0;
@@ -238,9 +238,22 @@ class ChartDrawing {
       // On white, so that a label that could not stay clear still reads.
       svg_.Rectangle({boxes[i].x - 1.0, boxes[i].y}, boxes[i].width + 2.0,
                      boxes[i].height, "#ffffff", Stroke("none", 0.0));
-      svg_.Text({boxes[i].x, boxes[i].bottom() - 3.0}, labelled[i]->label,
-                TextStyle(kLabelSize, SvgTextAnchor::kStart,
-                          StyleOf(labelled[i]->style).colour));
+      // The box allows for wide glyphs; the text keeps to the side facing
+      // its mark so that no gap opens between them.
+      const ChartRect& at = boxes[i];
+      const double anchorX = requests[i].anchor.x;
+      SvgPoint baseline{at.x, at.bottom() - 3.0};
+      SvgTextAnchor side = SvgTextAnchor::kStart;
+      if (at.right() <= anchorX) {
+        baseline.x = at.right();
+        side = SvgTextAnchor::kEnd;
+      } else if (at.x < anchorX) {
+        baseline.x = at.x + at.width / 2;
+        side = SvgTextAnchor::kMiddle;
+      }
+      svg_.Text(
+          baseline, labelled[i]->label,
+          TextStyle(kLabelSize, side, StyleOf(labelled[i]->style).colour));
     }
   }
 
