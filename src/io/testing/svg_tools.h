@@ -52,11 +52,11 @@ inline ToolVerdict RenderToPng(const std::string& svg) {
   return RunToolOn(svg, "rsvg-convert --format=png", "chart.png");
 }
 
-// The text of a golden SVG file; with QUORVEL_WRITE_GOLDEN set in the
+// The text of a golden SVG file; with QUORVEL_UPDATE_GOLDEN set in the
 // environment, `svg` is written to it first (for a drawing changed on
 // purpose: look at the result before committing it).
 inline std::string GoldenSvg(const std::string& path, const std::string& svg) {
-  if (std::getenv("QUORVEL_WRITE_GOLDEN") != nullptr) {
+  if (std::getenv("QUORVEL_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << svg;
   }
   std::ifstream in(path, std::ios::binary);
