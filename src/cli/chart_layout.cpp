@@ -24,7 +24,7 @@ constexpr double kTickGap = 6.0;
 
 // The legend: a line sample, the name, padding all round.
 constexpr double kLegendGap = 16.0;
-constexpr double kLegendSample = 30.0;
+constexpr double kLegendSample = 40.0;
 constexpr double kLegendPadding = 8.0;
 constexpr double kLegendMaxNameWidth = 190.0;
 

@@ -23,12 +23,12 @@ TEST(LayOutChartTest, PanelsShareTheXAxisAndLeaveRoomForTheRest) {
        std::nullopt},
       {"two panels, note, legend",
        {800, 500, 2, true, 3, 100},
-       {{70, 56, 548, 190}, {70, 264, 548, 190}},
-       ChartRect{634, 56, 146, 70}},
+       {{70, 56, 538, 190}, {70, 264, 538, 190}},
+       ChartRect{624, 56, 156, 70}},
       {"a long name takes no more than its share",
        {800, 500, 1, false, 8, 1000},
-       {{70, 40, 458, 414}},
-       ChartRect{544, 40, 236, 160}},
+       {{70, 40, 448, 414}},
+       ChartRect{534, 40, 246, 160}},
       {"three panels on a small page",
        {400, 300, 3, true, 0, 0},
        {{70, 56, 310, 54}, {70, 128, 310, 54}, {70, 200, 310, 54}},
@@ -192,6 +192,19 @@ TEST(PlaceLabelsTest, WithNoClearPlaceTakesTheFewestConflicts) {
   const std::vector<ChartRect> boxes =
       PlaceLabels(labels, bounds, {}, obstacles);
   EXPECT_EQ(boxes, (std::vector<ChartRect>{{25, 25, 30, 10}}));
+}
+
+// Crossing curves hides little of them; covering an obstacle (a mark, a
+// curve's end) or a label hides it: a label crosses curves first.
+TEST(PlaceLabelsTest, CrossesCurvesRatherThanCoverAnObstacle) {
+  const ChartRect bounds{0, 0, 200, 100};
+  // The lower half is an obstacle; curves fill the upper half.
+  const std::vector<ChartRect> obstacles = {{0, 50, 200, 50}};
+  std::vector<std::vector<SvgPoint>> curves;
+  for (double y = 2; y < 50; y += 5) curves.push_back({{0, y}, {200, y}});
+  const std::vector<LabelRequest> labels = {{{100, 50}, 30, 10}};
+  EXPECT_EQ(PlaceLabels(labels, bounds, curves, obstacles),
+            (std::vector<ChartRect>{{105, 35, 30, 10}}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #ifndef QUORVEL_IO_TESTING_SVG_TOOLS_H_
 #define QUORVEL_IO_TESTING_SVG_TOOLS_H_
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
