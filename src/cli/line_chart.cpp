@@ -17,14 +17,9 @@ namespace {
 // Each style its own dash family (solid, long, dotted, dash-dot, short,
 // dash-dot-dot, paired dots, sparse), so that curves stay apart in grey.
 constexpr SeriesStyle kStyles[kSeriesStyleCount] = {
-    {"#1f4e9c", ""},
-    {"#d9480f", "10 5"},
-    {"#2b8a3e", "2 3"},
-    {"#000000", "12 3 2 3"},
-    {"#ae3ec9", "4 3"},
-    {"#b8860b", "12 3 2 3 2 3"},
-    {"#0c8599", "2 2 2 8"},
-    {"#7f5539", "8 8"},
+    {"#1f4e9c", ""},         {"#d9480f", "10 5"}, {"#2b8a3e", "2 3"},
+    {"#000000", "12 3 2 3"}, {"#ae3ec9", "4 3"},  {"#b8860b", "12 3 2 3 2 3"},
+    {"#0c8599", "2 2 2 8"},  {"#7f5539", "8 8"},
 };
 
 constexpr std::string_view kInk = "#222222";
