@@ -70,7 +70,12 @@ void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
 
 }  // namespace
 
-LineChart RunChart(std::span<const ChartedRun> runs) {
+std::expected<LineChart, RunChartError> RunChart(
+    std::span<const ChartedRun> runs) {
+  if (runs.empty()) return std::unexpected(RunChartError::kNoRun);
+  if (runs.size() > kMaxChartedRuns) {
+    return std::unexpected(RunChartError::kTooManyRuns);
+  }
   LineChart chart;
   chart.title =
       runs.size() == 1
@@ -91,6 +96,16 @@ LineChart RunChart(std::span<const ChartedRun> runs) {
   }
   chart.panels = {std::move(speed), std::move(distance)};
   return chart;
+}
+
+std::string_view DescribeRunChartError(RunChartError error) {
+  switch (error) {
+    case RunChartError::kNoRun:
+      return "a run chart needs at least one run";
+    case RunChartError::kTooManyRuns:
+      return "a run chart draws at most 8 runs";
+  }
+  return "";
 }
 
 std::string DescribeVehicle(const VehicleSpec& vehicle) {

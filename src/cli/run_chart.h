@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/line_chart.h"
 #include "model/run_trace.h"
@@ -29,8 +31,17 @@ struct ChartedRun {
   RunTrace trace;    // TraceRun(vehicle, kRunChartEvery) or finer
 };
 
-// Preconditions: 1 to kMaxChartedRuns runs.
-LineChart RunChart(std::span<const ChartedRun> runs);
+enum class RunChartError {
+  kNoRun,        // nothing to draw
+  kTooManyRuns,  // more than kMaxChartedRuns
+};
+
+// The chart's content, ready for RenderLineChart.
+std::expected<LineChart, RunChartError> RunChart(
+    std::span<const ChartedRun> runs);
+
+// A message for the error, naming the limit.
+std::string_view DescribeRunChartError(RunChartError error);
 
 // A vehicle's name for a chart when it has none of its own: its power,
 // weight and drag coefficient, "345 hp, 3400 lb, Cd 0.29".

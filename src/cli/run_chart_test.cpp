@@ -41,7 +41,7 @@ TEST(RunChartTest, MarksSitOnTheRunsStepsAndLabelsGiveTheReportsFigures) {
   for (const FigureCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<ChartedRun> runs = {Charted(c.name, c.vehicle)};
-    const LineChart chart = RunChart(runs);
+    const LineChart chart = *RunChart(runs);
     const QuarterMileFigures report =
         EstimateVehicle(c.vehicle).figures->run.figures;
     ASSERT_EQ(chart.panels.size(), 2u);
@@ -90,7 +90,7 @@ TEST(RunChartTest, SeveralRunsGetALegendAndShorterLabels) {
     vehicle.horsepower = 200.0f + 100.0f * static_cast<float>(i);
     runs.push_back(Charted("car " + std::to_string(i), vehicle));
   }
-  const LineChart chart = RunChart(runs);
+  const LineChart chart = *RunChart(runs);
   ASSERT_EQ(chart.legend.size(), kMaxChartedRuns);
   for (std::size_t i = 0; i < kMaxChartedRuns; ++i) {
     EXPECT_EQ(chart.legend[i].name, runs[i].name);
@@ -107,12 +107,36 @@ TEST(RunChartTest, SeveralRunsGetALegendAndShorterLabels) {
   EXPECT_THAT(chart.title, HasSubstr("8 vehicles"));
 }
 
+TEST(RunChartTest, DrawsOneToEightRuns) {
+  const ChartedRun run = Charted("car", DefaultVehicle());
+  const struct {
+    std::size_t count;
+    std::optional<RunChartError> error;
+  } cases[] = {
+      {0, RunChartError::kNoRun},
+      {1, std::nullopt},
+      {kMaxChartedRuns, std::nullopt},
+      {kMaxChartedRuns + 1, RunChartError::kTooManyRuns},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ChartedRun> runs(c.count, run);
+    const auto chart = RunChart(runs);
+    if (c.error) {
+      ASSERT_FALSE(chart.has_value()) << c.count;
+      EXPECT_EQ(chart.error(), *c.error);
+      EXPECT_FALSE(DescribeRunChartError(*c.error).empty());
+    } else {
+      EXPECT_TRUE(chart.has_value()) << c.count;
+    }
+  }
+}
+
 // A regression check of the whole drawing; the parts have tests of their
 // own.
 TEST(RunChartTest, DrawsTheDefaultVehicleAsBefore) {
   const std::vector<ChartedRun> runs = {
       Charted(DescribeVehicle(DefaultVehicle()), DefaultVehicle())};
-  const std::string svg = RenderLineChart(RunChart(runs));
+  const std::string svg = RenderLineChart(*RunChart(runs));
   EXPECT_EQ(svg, testing::GoldenSvg(QUORVEL_GOLDEN_DIR "/run_chart_default.svg",
                                     svg));
   const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
