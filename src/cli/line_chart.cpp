@@ -64,15 +64,12 @@ std::string Fitted(std::string_view text, double size, double width) {
   std::string fitted(text);
   while (!fitted.empty() &&
          TextWidth(fitted, size) + TextWidth(kEllipsis, size) > width) {
-    fitted.pop_back();
+    // The last character: its continuation bytes, then its first byte.
     while (!fitted.empty() &&
            (static_cast<std::uint8_t>(fitted.back()) & 0xC0u) == 0x80u) {
       fitted.pop_back();
     }
-    // A lead byte left without its continuation bytes goes too.
-    if (!fitted.empty() && static_cast<std::uint8_t>(fitted.back()) >= 0xC0u) {
-      fitted.pop_back();
-    }
+    if (!fitted.empty()) fitted.pop_back();
   }
   return fitted + std::string(kEllipsis);
 }

@@ -108,22 +108,28 @@ TEST(RenderLineChartTest, GapsBreakACurveAndALonePointIsADot) {
   EXPECT_EQ(Count(svg, "<circle"), 4);
 }
 
-TEST(RenderLineChartTest, ShortensWhatDoesNotFit) {
+TEST(RenderLineChartTest, ShortensWhatDoesNotFitAtACharacter) {
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += "\xC3\xA9";  // é
   LineChart chart = SampleChart();
   chart.legend[0].name = std::string(80, 'n');
+  chart.legend[1].name = "a" + accented;
   chart.title = std::string(300, 't');
-  const std::vector<std::string> texts = Texts(RenderLineChart(chart));
-  bool legendShortened = false;
-  bool titleShortened = false;
-  for (const std::string& text : texts) {
-    EXPECT_LT(text.size(), 200u);
-    if (text.starts_with("nnn"))
-      legendShortened = text.ends_with("\xE2\x80\xA6");
-    if (text.starts_with("ttt"))
-      titleShortened = text.ends_with("\xE2\x80\xA6");
-  }
-  EXPECT_TRUE(legendShortened);
-  EXPECT_TRUE(titleShortened);
+  const std::string svg = RenderLineChart(chart);
+  const std::vector<std::string> texts = Texts(svg);
+  const auto shortened = [&texts](const std::string& start) {
+    for (const std::string& text : texts) {
+      if (text.starts_with(start)) return text.ends_with("\xE2\x80\xA6");
+    }
+    return false;
+  };
+  EXPECT_TRUE(shortened("nnn"));
+  EXPECT_TRUE(shortened("ttt"));
+  // Cut between characters, never inside one (which the writer would
+  // have to replace).
+  EXPECT_TRUE(shortened("a\xC3\xA9\xC3\xA9"));
+  EXPECT_THAT(svg, Not(HasSubstr("\xEF\xBF\xBD")));
+  for (const std::string& text : texts) EXPECT_LT(text.size(), 200u);
 }
 
 TEST(RenderLineChartTest, AChartWithoutDataStillHasAxes) {
