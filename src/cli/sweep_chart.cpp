@@ -114,8 +114,7 @@ std::expected<LineChart, SweepChartError> SweepChart(
       }
     }
   }
-  const std::size_t linesPerFigure =
-      std::max<std::size_t>(1, lineValues.size());
+  const std::size_t linesPerFigure = request.lines ? lineValues.size() : 1;
   if (request.figures.size() * linesPerFigure > kMaxSweepCurves) {
     return std::unexpected(SweepChartError::kTooManyCurves);
   }

@@ -168,6 +168,19 @@ TEST(SweepChartTest, OneCurvePerValueOfTheSecondOption) {
   EXPECT_THAT(chart.note, ::testing::HasSubstr("no value"));
 }
 
+TEST(SweepChartTest, NoRowsDrawNoCurves) {
+  for (const std::size_t lines : {0u, 2u}) {
+    SweepChartRequest request = Request(1, lines);
+    request.rows.clear();
+    const auto chart = SweepChart(request);
+    ASSERT_TRUE(chart.has_value()) << lines;
+    ASSERT_EQ(chart->panels.size(), 1u);
+    const std::size_t expectedSeries = lines == 0 ? 1 : 0;
+    EXPECT_EQ(chart->panels[0].series.size(), expectedSeries) << lines;
+    EXPECT_TRUE(testing::CheckWellFormed(RenderLineChart(*chart)).ok());
+  }
+}
+
 TEST(SweepChartTest, OneFigureWithoutSecondOptionNeedsNoLegend) {
   const LineChart chart = *SweepChart(Request(1, 0));
   EXPECT_TRUE(chart.legend.empty());
