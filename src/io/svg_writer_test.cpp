@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,30 @@ TEST(SvgWriterTest, NoNameBreaksTheDocumentForRealTools) {
     const testing::ToolVerdict png = testing::RenderToPng(svg);
     EXPECT_TRUE(png.ok()) << png.status << " " << png.errors << "\n" << svg;
   }
+}
+
+// Random bytes, markup-heavy, in every text and attribute of one document:
+// any hole in the escaping makes it ill-formed.
+TEST(SvgWriterTest, RandomNamesKeepTheDocumentWellFormed) {
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> length(0, 24);
+  std::uniform_int_distribution<int> byte(0, 255);
+  const std::string markup = "<>&\"';]]!-?/=";
+  std::uniform_int_distribution<std::size_t> pick(0, markup.size() - 1);
+  SvgWriter writer(400, 300, "random names");
+  for (int i = 0; i < 2000; ++i) {
+    std::string name;
+    for (int n = length(random); n > 0; --n) {
+      name += byte(random) < 96 ? markup[pick(random)]
+                                : static_cast<char>(byte(random));
+    }
+    writer.Text({10, 20}, name, SvgTextStyle{});
+    writer.Rectangle({0, 0}, 1, 1, name,
+                     {.colour = name, .width = 1, .dashes = name});
+  }
+  const std::string svg = std::move(writer).Finish();
+  const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
+  EXPECT_TRUE(xml.ok()) << xml.errors.substr(0, 2000);
 }
 
 // The checks themselves can fail: a broken document does not pass them.
