@@ -12,7 +12,9 @@
 #include "cli/help_text.h"
 #include "cli/outcome.h"
 #include "cli/output_file.h"
+#include "cli/plot_command.h"
 #include "cli/sweep_command.h"
+#include "cli/trace_command.h"
 #include "io/fd_write.h"
 
 namespace quorvel::cli {
@@ -55,6 +57,10 @@ Outcome Run(const Arguments& arguments) {
       return RunBatch(arguments, jobs);
     case Command::kSweep:
       return RunSweep(arguments, jobs);
+    case Command::kTrace:
+      return RunTraceCommand(arguments);
+    case Command::kPlot:
+      return RunPlot(arguments);
     case Command::kHelp:
     case Command::kVersion:
       break;

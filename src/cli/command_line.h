@@ -13,11 +13,20 @@
 #include <vector>
 
 #include "cli/row_format.h"
+#include "cli/trace_table.h"
 #include "model/parameters.h"
 
 namespace quorvel::cli {
 
-enum class Command { kHelp, kVersion, kEstimate, kBatch, kSweep };
+enum class Command {
+  kHelp,
+  kVersion,
+  kEstimate,
+  kBatch,
+  kSweep,
+  kTrace,
+  kPlot
+};
 
 // The name a subcommand is typed as ("estimate"); empty for kHelp and
 // kVersion.
@@ -33,6 +42,12 @@ struct Arguments {
   std::optional<int> jobs;  // empty: every core
   bool yes = false;
   std::vector<std::string> operands;
+  // trace: --every as typed and --format (table, csv or json).
+  std::optional<std::string> every;
+  TraceFormat traceFormat = TraceFormat::kTable;
+  std::optional<std::string> batchPath;    // plot --batch
+  std::optional<std::string> plotPath;     // sweep --plot
+  std::optional<std::string> plotFigures;  // sweep --y, as typed
 };
 
 // The usage error: one line naming the problem; the caller adds where to
@@ -45,7 +60,9 @@ struct UsageError {
 // Parses argv (argc >= 2). A subcommand accepts only its own options: the
 // vehicle options for estimate and sweep, --format with the formats it
 // writes, --output and --jobs for batch and sweep, --yes for sweep, one
-// operand for batch. A vehicle option given twice, an unknown option or
+// operand for batch; trace takes the vehicle options, --every and --format
+// table|csv|json; plot the vehicle options, --batch and --output; sweep
+// also --plot and --y. A vehicle option given twice, an unknown option or
 // subcommand, a missing or bad value of --format or --jobs is an error.
 // Vehicle values are not read here. Uses getopt_long's global state, so it
 // is not reentrant.
