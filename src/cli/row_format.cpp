@@ -260,4 +260,14 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
   row.End();
 }
 
+std::optional<float> FigureValue(std::string_view column,
+                                 const Estimate& estimate) {
+  if (column == kFrontalAreaColumn) return estimate.frontalArea;
+  if (!estimate.figures) return std::nullopt;
+  for (const FigureColumn& figure : kFigureColumns) {
+    if (figure.name == column) return figure.value(*estimate.figures);
+  }
+  return std::nullopt;
+}
+
 }  // namespace quorvel::cli

@@ -41,6 +41,12 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        const std::array<GivenCell, kParameterCount>& inputs,
                        std::string_view reason);
 
+// The value of the figure in output column `column` ("zero_to_sixty_s"):
+// empty for a column that is no figure, a vehicle without a solution (but
+// for the frontal area, always known) or a speed mark not reached.
+std::optional<float> FigureValue(std::string_view column,
+                                 const Estimate& estimate);
+
 }  // namespace quorvel::cli
 
 #endif  // QUORVEL_CLI_ROW_FORMAT_H_
