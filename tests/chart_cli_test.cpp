@@ -324,5 +324,30 @@ TEST(ChartCliRefusalTest, UnwritableChartFilesLeaveNothingBehind) {
   }
 }
 
+// The README's images are what its documented commands write.
+TEST(ReadmeChartsTest, CommittedImagesAreWhatTheCommandsWrite) {
+  const std::string doc = std::string(QUORVEL_GOLDEN_DIR) + "/../../doc/";
+  ScratchFolder folder;
+  const struct {
+    const char* image;
+    std::vector<std::string> arguments;  // before the chart's path
+  } cases[] = {
+      {"run_chart.svg", {"plot", "--output"}},
+      {"sweep_chart.svg",
+       {"sweep", "--weight", "1500:4500:1000", "--horsepower", "125:1000:25",
+        "--plot"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back(folder.File(c.image));
+    const ProgramResult result = RunQuorvel(arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.stderrText;
+    const std::string written = ReadFile(folder.File(c.image));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written, ReadFile(doc + c.image));
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::testing
