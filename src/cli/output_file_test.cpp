@@ -1,4 +1,4 @@
-#include "io/whole_file.h"
+#include "cli/output_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 
 #include "io/testing/scratch_folder.h"
 
-namespace quorvel {
+namespace quorvel::cli {
 namespace {
 
 using ::testing::HasSubstr;
@@ -37,13 +37,22 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
   return names;
 }
 
-TEST(WriteWholeFileTest, CreatesAFileWithTheUmasksMode) {
+// A whole file written the way the subcommands write one.
+std::expected<void, WriteError> WriteWhole(const std::string& path,
+                                           std::string_view bytes) {
+  auto output = Output::Open(path);
+  if (!output) return std::unexpected(output.error());
+  if (auto written = output->Write(bytes); !written) return written;
+  return output->Commit();
+}
+
+TEST(OutputFileTest, CreatesAFileWithTheUmasksMode) {
   testing::ScratchFolder folder;
   const std::string path = folder.File("chart.svg");
   const mode_t previous = ::umask(022);
-  const auto written = WriteWholeFile(path, "<svg/>\n");
+  const auto written = WriteWhole(path, "<svg/>\n");
   ::umask(previous);
-  ASSERT_TRUE(written.has_value()) << written.error().reason;
+  ASSERT_TRUE(written.has_value()) << written.error();
   EXPECT_EQ(Contents(path), "<svg/>\n");
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
@@ -51,16 +60,16 @@ TEST(WriteWholeFileTest, CreatesAFileWithTheUmasksMode) {
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
-TEST(WriteWholeFileTest, ReplacesAnExistingFileWhole) {
+TEST(OutputFileTest, ReplacesAnExistingFileWhole) {
   testing::ScratchFolder folder;
   const std::string path = folder.File("chart.svg");
   std::ofstream(path) << std::string(10000, 'x');
-  ASSERT_TRUE(WriteWholeFile(path, "short").has_value());
+  ASSERT_TRUE(WriteWhole(path, "short").has_value());
   EXPECT_EQ(Contents(path), "short");
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
-TEST(WriteWholeFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
+TEST(OutputFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   testing::ScratchFolder folder;
   std::filesystem::create_directory(folder.path() / "taken");
   const struct {
@@ -69,25 +78,40 @@ TEST(WriteWholeFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
     const char* reason;
   } cases[] = {
       {"missing folder", folder.File("missing/chart.svg"),
-       "cannot create a file beside it: No such file or directory"},
-      {"target is a folder", folder.File("taken"),
-       "cannot replace it: Is a directory"},
+       ": No such file or directory"},
+      {"target is a folder", folder.File("taken"), ": Is a directory"},
   };
   for (const auto& c : cases) {
-    const auto written = WriteWholeFile(c.path, "<svg/>\n");
-    ASSERT_FALSE(written.has_value()) << c.name;
-    EXPECT_EQ(written.error().path, c.path) << c.name;
-    EXPECT_THAT(written.error().reason, HasSubstr(c.reason)) << c.name;
-    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"taken"})
-        << c.name;
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken")) << c.name;
+    SCOPED_TRACE(c.name);
+    const auto written = WriteWhole(c.path, "<svg/>\n");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_THAT(written.error(),
+                HasSubstr("cannot write '" + c.path + "'" + c.reason));
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken"));
   }
+}
+
+// An output dropped before Commit (a failure on the way) removes its
+// temporary file and leaves the target as it was.
+TEST(OutputFileTest, AnOutputNotCommittedLeavesTheOldFile) {
+  testing::ScratchFolder folder;
+  const std::string path = folder.File("chart.svg");
+  std::ofstream(path) << "old";
+  {
+    auto output = Output::Open(path);
+    ASSERT_TRUE(output.has_value());
+    ASSERT_TRUE(output->Write("new").has_value());
+    EXPECT_EQ(Names(folder.path()).size(), 2u);
+  }
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
 }
 
 // A write that fails part-way (here a file size limit, as a full disk
 // would) keeps the old file and leaves no partial one. In a child process:
 // the limit is the process's.
-TEST(WriteWholeFileTest, AWriteFailingPartWayKeepsTheOldFile) {
+TEST(OutputFileTest, AWriteFailingPartWayKeepsTheOldFile) {
   testing::ScratchFolder folder;
   const std::string path = folder.File("chart.svg");
   std::ofstream(path) << "old";
@@ -97,9 +121,10 @@ TEST(WriteWholeFileTest, AWriteFailingPartWayKeepsTheOldFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{100, 100};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const auto written = WriteWholeFile(path, std::string(1000, 'x'));
+    const auto written = WriteWhole(path, std::string(1000, 'x'));
     const bool asExpected =
-        !written && written.error().reason.starts_with("cannot write it: ");
+        !written &&
+        written.error() == "cannot write '" + path + "': File too large";
     ::_exit(asExpected ? 0 : 1);
   }
   int status = 0;
@@ -111,4 +136,4 @@ TEST(WriteWholeFileTest, AWriteFailingPartWayKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::cli
