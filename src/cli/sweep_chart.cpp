@@ -151,8 +151,10 @@ std::expected<LineChart, SweepChartError> SweepChart(
           if (!request.lines->unit.empty()) {
             series.name += " " + request.lines->unit;
           }
+          // The line's value first: a name shortened to fit the legend
+          // still tells the lines apart.
           if (request.figures.size() > 1) {
-            series.name = std::string(figure.label) + ", " + series.name;
+            series.name += ", " + std::string(figure.label);
           }
         } else {
           series.name = std::string(figure.label);

@@ -181,6 +181,16 @@ TEST(SweepChartTest, NoRowsDrawNoCurves) {
   }
 }
 
+// With several figures, a legend name gives the line's value first, so
+// that a name shortened to fit still tells the lines apart.
+TEST(SweepChartTest, SeveralFiguresByLineNameTheLineFirst) {
+  const LineChart chart = *SweepChart(Request(2, 2, 2));
+  ASSERT_EQ(chart.legend.size(), 4u);
+  EXPECT_EQ(chart.legend[0].name, "weight 2000 lb, quarter-mile time");
+  EXPECT_EQ(chart.legend[1].name, "weight 2500 lb, quarter-mile time");
+  EXPECT_EQ(chart.legend[2].name, "weight 2000 lb, quarter-mile speed");
+}
+
 TEST(SweepChartTest, OneFigureWithoutSecondOptionNeedsNoLegend) {
   const LineChart chart = *SweepChart(Request(1, 0));
   EXPECT_TRUE(chart.legend.empty());
