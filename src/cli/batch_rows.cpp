@@ -74,15 +74,12 @@ std::expected<ColumnMap, std::string> MapColumns(
   return columns;
 }
 
-bool AppendBatchRow(std::string& out, OutputFormat format,
-                    const ColumnMap& columns,
-                    std::span<const std::string_view> cells, bool formulas) {
+std::expected<VehicleSpec, std::string> BatchRowVehicle(
+    const ColumnMap& columns, std::span<const std::string_view> cells) {
   if (cells.size() != columns.fieldCount) {
-    return AppendRejected(out, format, columns, cells,
-                          std::to_string(cells.size()) +
-                              " fields where the header has " +
-                              std::to_string(columns.fieldCount),
-                          formulas);
+    return std::unexpected(std::to_string(cells.size()) +
+                           " fields where the header has " +
+                           std::to_string(columns.fieldCount));
   }
   VehicleSpec vehicle = DefaultVehicle();
   for (const Parameter& parameter : kParameters) {
@@ -90,19 +87,27 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
         columns.parameters[static_cast<std::size_t>(parameter.id)];
     if (!index) continue;
     auto value = ReadParameterValue(parameter, cells[*index], Naming::kColumn);
-    if (!value) {
-      return AppendRejected(out, format, columns, cells, value.error(),
-                            formulas);
-    }
+    if (!value) return std::unexpected(value.error());
     SetParameter(vehicle, parameter.id, *value);
   }
   if (std::string problem = VehicleProblem(vehicle, Naming::kColumn);
       !problem.empty()) {
-    return AppendRejected(out, format, columns, cells, problem, formulas);
+    return std::unexpected(problem);
+  }
+  return vehicle;
+}
+
+bool AppendBatchRow(std::string& out, OutputFormat format,
+                    const ColumnMap& columns,
+                    std::span<const std::string_view> cells, bool formulas) {
+  const auto vehicle = BatchRowVehicle(columns, cells);
+  if (!vehicle) {
+    return AppendRejected(out, format, columns, cells, vehicle.error(),
+                          formulas);
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
-  AppendComputedRow(out, format, name, vehicle, EstimateVehicle(vehicle),
+  AppendComputedRow(out, format, name, *vehicle, EstimateVehicle(*vehicle),
                     formulas);
   return false;
 }

@@ -14,6 +14,7 @@
 
 #include "cli/row_format.h"
 #include "model/parameters.h"
+#include "model/vehicle.h"
 
 namespace quorvel::cli {
 
@@ -29,6 +30,13 @@ struct ColumnMap {
 // it and lists the accepted names.
 std::expected<ColumnMap, std::string> MapColumns(
     std::span<const std::string> header);
+
+// The vehicle of one input row; missing columns take their defaults.
+// Errors (the rejection's reason): the field count differs from the
+// header's, a cell is not a number of its column's kind, or the vehicle is
+// not accepted (Validate).
+std::expected<VehicleSpec, std::string> BatchRowVehicle(
+    const ColumnMap& columns, std::span<const std::string_view> cells);
 
 // Appends the output row of one input row. Missing columns take their
 // defaults. Rejected (and so reported through the return value, true) when

@@ -13,7 +13,9 @@
 #include "cli/match_command.h"
 #include "cli/outcome.h"
 #include "cli/output_file.h"
+#include "cli/plot_command.h"
 #include "cli/sweep_command.h"
+#include "cli/trace_command.h"
 #include "io/fd_write.h"
 
 namespace quorvel::cli {
@@ -58,6 +60,10 @@ Outcome Run(const Arguments& arguments) {
       return RunSweep(arguments, jobs);
     case Command::kMatch:
       return RunMatch(arguments);
+    case Command::kTrace:
+      return RunTraceCommand(arguments);
+    case Command::kPlot:
+      return RunPlot(arguments);
     case Command::kHelp:
     case Command::kVersion:
       break;

@@ -22,6 +22,10 @@ enum OptionValue : int {
   kFormulasOption = 'F',
   kTargetOption = 't',
   kSolveOption = 's',
+  kEveryOption = 'e',
+  kBatchOption = 'b',
+  kPlotOption = 'p',
+  kFiguresOption = 'Y',
   kFirstVehicleOption = 256,
 };
 
@@ -47,15 +51,32 @@ constexpr CommandTraits kCommands[] = {
      true, false},
     {Command::kMatch, "match", true, false, false, 0, OutputFormat::kReport,
      true, false, true},
+    {Command::kTrace, "trace", true, false, false, 0, OutputFormat::kCsv, false,
+     false, false},
+    {Command::kPlot, "plot", true, false, false, 0, OutputFormat::kCsv, false,
+     false, false},
 };
 
 // The options of a subcommand; `names` holds the vehicle options' names as
 // NUL-ended strings and outlives the result.
 std::vector<option> LongOptions(const CommandTraits& traits,
                                 const std::vector<std::string>& names) {
-  std::vector<option> options = {
-      {"help", no_argument, nullptr, kHelpOption},
-      {"format", required_argument, nullptr, kFormatOption}};
+  std::vector<option> options = {{"help", no_argument, nullptr, kHelpOption}};
+  // A chart is SVG and nothing else.
+  if (traits.command != Command::kPlot) {
+    options.push_back({"format", required_argument, nullptr, kFormatOption});
+  }
+  if (traits.command == Command::kTrace) {
+    options.push_back({"every", required_argument, nullptr, kEveryOption});
+  }
+  if (traits.command == Command::kPlot) {
+    options.push_back({"batch", required_argument, nullptr, kBatchOption});
+    options.push_back({"output", required_argument, nullptr, kOutputOption});
+  }
+  if (traits.command == Command::kSweep) {
+    options.push_back({"plot", required_argument, nullptr, kPlotOption});
+    options.push_back({"y", required_argument, nullptr, kFiguresOption});
+  }
   if (traits.outputOptions) {
     options.push_back({"output", required_argument, nullptr, kOutputOption});
     options.push_back({"jobs", required_argument, nullptr, kJobsOption});
@@ -89,6 +110,12 @@ std::expected<OutputFormat, std::string> ReadFormat(
       (traits.reportFormat ? "report, csv, json" : "csv, json"));
 }
 
+std::expected<TraceFormat, std::string> ReadTraceFormat(std::string_view text) {
+  if (auto format = FindTraceFormat(text)) return *format;
+  return std::unexpected("--format " + Quoted(text) +
+                         " is not one of table, csv, json");
+}
+
 std::expected<int, std::string> ReadJobs(std::string_view text) {
   const auto jobs = ReadInteger(text);
   if (!jobs || *jobs < 1 || *jobs > 1024) {
@@ -110,7 +137,9 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
     names.emplace_back(parameter.option);
   }
   const std::vector<option> options = LongOptions(traits, names);
-  const std::string shortOptions = traits.outputOptions ? ":hf:o:j:" : ":hf:";
+  const std::string shortOptions = traits.outputOptions ? ":hf:o:j:"
+                                   : traits.command == Command::kPlot ? ":ho:"
+                                                                      : ":hf:";
 
   Arguments arguments;
   arguments.command = traits.command;
@@ -129,6 +158,12 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
         arguments.help = true;
         break;
       case kFormatOption: {
+        if (traits.command == Command::kTrace) {
+          auto format = ReadTraceFormat(optarg);
+          if (!format) return fail(format.error());
+          arguments.traceFormat = *format;
+          break;
+        }
         auto format = ReadFormat(optarg, traits);
         if (!format) return fail(format.error());
         arguments.format = *format;
@@ -156,6 +191,18 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
       case kSolveOption:
         if (arguments.solve) return fail("option --solve is given twice");
         arguments.solve = optarg;
+        break;
+      case kEveryOption:
+        arguments.every = optarg;
+        break;
+      case kBatchOption:
+        arguments.batchPath = optarg;
+        break;
+      case kPlotOption:
+        arguments.plotPath = optarg;
+        break;
+      case kFiguresOption:
+        arguments.plotFigures = optarg;
         break;
       case ':':
         return fail("option " + Quoted(given) + " needs a value");

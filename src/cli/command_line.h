@@ -13,11 +13,21 @@
 #include <vector>
 
 #include "cli/row_format.h"
+#include "cli/trace_table.h"
 #include "model/parameters.h"
 
 namespace quorvel::cli {
 
-enum class Command { kHelp, kVersion, kEstimate, kBatch, kSweep, kMatch };
+enum class Command {
+  kHelp,
+  kVersion,
+  kEstimate,
+  kBatch,
+  kSweep,
+  kMatch,
+  kTrace,
+  kPlot
+};
 
 // The name a subcommand is typed as ("estimate"); empty for kHelp and
 // kVersion.
@@ -37,6 +47,12 @@ struct Arguments {
   std::optional<std::string> target;
   std::optional<std::string> solve;
   std::vector<std::string> operands;
+  // trace: --every as typed and --format (table, csv or json).
+  std::optional<std::string> every;
+  TraceFormat traceFormat = TraceFormat::kTable;
+  std::optional<std::string> batchPath;    // plot --batch
+  std::optional<std::string> plotPath;     // sweep --plot
+  std::optional<std::string> plotFigures;  // sweep --y, as typed
 };
 
 // The usage error: one line naming the problem; the caller adds where to
@@ -50,10 +66,12 @@ struct UsageError {
 // vehicle options for estimate and sweep, --format with the formats it
 // writes, --output and --jobs for batch and sweep, --yes for sweep,
 // --formulas for estimate, batch and sweep, --target and --solve (and the
-// vehicle options) for match, one operand for batch. A vehicle option given
-// twice, an unknown option or subcommand, a missing or bad value of --format or
-// --jobs is an error. Vehicle values are not read here. Uses getopt_long's
-// global state, so it is not reentrant.
+// vehicle options) for match, one operand for batch; trace takes the
+// vehicle options, --every and --format table|csv|json; plot the vehicle
+// options, --batch and --output; sweep also --plot and --y. A vehicle option
+// given twice, an unknown option or subcommand, a missing or bad value of
+// --format or --jobs is an error. Vehicle values are not read here. Uses
+// getopt_long's global state, so it is not reentrant.
 std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv);
 
 }  // namespace quorvel::cli

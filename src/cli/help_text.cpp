@@ -15,7 +15,10 @@ constexpr std::string_view kOverview =
     "[--jobs N]\n"
     "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
-    "                     [--jobs N] [--yes]\n"
+    "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
+    "       quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
+    "                     [--format table|csv|json]\n"
+    "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
     "       quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
     "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
     "       quorvel --help | --version\n"
@@ -27,6 +30,8 @@ constexpr std::string_view kOverview =
     "  batch     one output row per row of a CSV file of vehicles\n"
     "  sweep     every combination of lists and ranges of vehicle options\n"
     "  match     the values of one parameter that give a measured figure\n"
+    "  trace     one vehicle's run step by step up to the quarter mile\n"
+    "  plot      an SVG chart of speed and distance against time\n"
     "\n"
     "'quorvel SUBCOMMAND --help' describes each.\n";
 
@@ -53,7 +58,7 @@ constexpr std::string_view kBatch =
 constexpr std::string_view kSweep =
     "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
-    "                     [--jobs N] [--yes]\n"
+    "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
     "\n"
     "Estimates every combination of the values given; the option given last\n"
     "varies fastest. Each vehicle option takes a value, a list a,b,c or a\n"
@@ -108,6 +113,45 @@ constexpr std::string_view kMatchExitStatuses =
     "     speed does not depend on the weight), --solve X with --X\n"
     "  3  a write failed\n";
 
+constexpr std::string_view kSweepPlot =
+    "  --plot FILE.svg      also draw the chosen figures against the swept\n"
+    "                       value (one or two options of several values; with\n"
+    "                       two, one line per value of the first, at most 8)\n"
+    "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
+    "                       (default quarter_mile_time_s); figures of\n"
+    "                       different units go in separate panels\n";
+
+constexpr std::string_view kTrace =
+    "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
+    "                     [--format table|csv|json]\n"
+    "\n"
+    "Writes one vehicle's run step by step up to the quarter mile: every\n"
+    "multiple of --every, and the steps where the speed first passes 60, 80\n"
+    "and 100 mph and the last step before the quarter mile, marked in the\n"
+    "event column (60_mph, 80_mph, 100_mph, quarter_mile). Columns: time_s,\n"
+    "speed_mph, distance_ft, wind_force_lb, event. time_s is the run's own\n"
+    "clock, before the wheelspin and shift allowances that the report's\n"
+    "times include.\n"
+    "  -f, --format FORMAT  table (the default): aligned columns, three\n"
+    "                       decimals; csv; json (JSON Lines). CSV and JSON\n"
+    "                       give each value as its shortest exact text\n"
+    "  --every SECONDS      the interval between rows (default 0.1), a\n"
+    "                       multiple of the run's 0.001 s step\n";
+
+constexpr std::string_view kPlot =
+    "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
+    "\n"
+    "Draws speed and distance against time up to the quarter mile, marked\n"
+    "at 60, 80 and 100 mph and at the quarter mile, as an SVG file. The time\n"
+    "axis is the run's own clock, as in trace; the marks' labels give the\n"
+    "report's figures, which include the wheelspin and shift allowances.\n"
+    "  --batch FILE         one curve per row of a CSV file of vehicles (as\n"
+    "                       batch reads, at most 8 rows), named by the name\n"
+    "                       column or the row number; rows rejected or\n"
+    "                       without a solution are named on standard error,\n"
+    "                       left out, and the exit status is 1\n"
+    "  -o, --output FILE    the SVG file to write (complete or not at all)\n";
+
 constexpr std::string_view kOutputOptions =
     "  -f, --format FORMAT  csv (the default) or json (JSON Lines)\n"
     "  -o, --output FILE    write FILE (complete or not at all) instead of\n"
@@ -134,8 +178,9 @@ constexpr std::string_view kNumbers =
 constexpr std::string_view kExitStatuses =
     "Exit status:\n"
     "  0  every row computed (rows without a solution included)\n"
-    "  1  some rows rejected (batch; every row is still written), or the\n"
-    "     target out of reach (match; the answer is still written)\n"
+    "  1  some rows rejected (batch; every row is still written) or left out\n"
+    "     of a chart (plot), a run without a solution (trace), or the target\n"
+    "     out of reach (match; the answer is still written)\n"
     "  2  usage or input error: unknown option, bad value, value out of "
     "range,\n"
     "     unknown column, unreadable or malformed input\n"
@@ -243,6 +288,7 @@ std::string HelpText(Command command) {
       text += kOutputOptions;
       text += kFormulasOption;
       text += "  --yes                run a sweep of more than 10000000 rows\n";
+      text += kSweepPlot;
       text += "\n";
       text += kColumns;
       text += "\n";
@@ -260,6 +306,24 @@ std::string HelpText(Command command) {
       text += kNumbers;
       text += "\n";
       text += kMatchExitStatuses;
+      break;
+    case Command::kTrace:
+      text = kTrace;
+      text += "\n";
+      text += VehicleOptions();
+      text += "\n";
+      text += kNumbers;
+      text += "\n";
+      text += kExitStatuses;
+      break;
+    case Command::kPlot:
+      text = kPlot;
+      text += "\n";
+      text += VehicleOptions();
+      text += "\n";
+      text += kNumbers;
+      text += "\n";
+      text += kExitStatuses;
       break;
   }
   return text;

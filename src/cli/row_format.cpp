@@ -374,4 +374,14 @@ void AppendVehicleCells(std::string& out, OutputFormat format,
   AppendVehicle(row, vehicle, estimate);
 }
 
+std::optional<float> FigureValue(std::string_view column,
+                                 const Estimate& estimate) {
+  if (column == kFrontalAreaColumn) return estimate.frontalArea;
+  if (!estimate.figures) return std::nullopt;
+  for (const FigureColumn& figure : kFigureColumns) {
+    if (figure.name == column) return figure.value(*estimate.figures);
+  }
+  return std::nullopt;
+}
+
 }  // namespace quorvel::cli

@@ -73,6 +73,12 @@ std::string_view ColumnOfTargetFigure(TargetFigure figure);
 // Those columns' names in output order, joined by ", ".
 std::string TargetFigureColumnList();
 
+// The value of the figure in output column `column` ("zero_to_sixty_s"):
+// empty for a column that is no figure, a vehicle without a solution (but
+// for the frontal area, always known) or a speed mark not reached.
+std::optional<float> FigureValue(std::string_view column,
+                                 const Estimate& estimate);
+
 }  // namespace quorvel::cli
 
 #endif  // QUORVEL_CLI_ROW_FORMAT_H_

@@ -8,6 +8,7 @@
 #include "cli/output_file.h"
 #include "cli/progress.h"
 #include "cli/row_format.h"
+#include "cli/sweep_plot.h"
 #include "model/estimate.h"
 
 namespace quorvel::cli {
@@ -70,6 +71,8 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
                             std::to_string(kSweepRowsWithoutYes) +
                             ": add --yes to run it"};
   }
+  const auto plot = PlanSweepPlot(arguments, *grid);
+  if (!plot) return {kExitUsage, plot.error()};
   auto output = Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
@@ -105,6 +108,11 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   }
   if (auto committed = output->Commit(); !committed) {
     return {kExitWriteFailed, committed.error()};
+  }
+  if (*plot) {
+    if (auto drawn = WriteSweepPlot(**plot, *grid); !drawn) {
+      return {kExitWriteFailed, drawn.error()};
+    }
   }
   if (skipped > 0) {
     return {kExitOk, std::to_string(skipped) + " of " +

@@ -27,6 +27,8 @@ class SweepGrid {
   static std::expected<SweepGrid, std::string> Make(const Arguments& arguments);
 
   std::int64_t rows() const { return rows_; }
+  // In the order given: the last varies fastest.
+  const std::vector<SweepAxis>& axes() const { return axes_; }
   // Precondition: 0 <= index < rows().
   VehicleSpec At(std::int64_t index) const;
 

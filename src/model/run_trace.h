@@ -1,0 +1,64 @@
+// The quarter-mile run step by step: the values the run forms at chosen
+// steps of its grid, for a table of the run and for charts of it.
+//
+// A trace holds every multiple of a step interval up to the last step before
+// the quarter mile, and the steps the run marks (the first steps past 60, 80
+// and 100 mph and the last step before the quarter mile), each step once.
+// Its times are the run's own clock: the wheelspin and shift allowances that
+// the figures include are not in them.
+
+#ifndef QUORVEL_MODEL_RUN_TRACE_H_
+#define QUORVEL_MODEL_RUN_TRACE_H_
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/motion_law.h"
+#include "model/quarter_mile.h"
+#include "model/vehicle.h"
+
+namespace quorvel {
+
+// What the run marks at a step. The speed marks share SpeedMark's order.
+enum class TraceEvent : std::size_t {
+  kSixtyMph,
+  kEightyMph,
+  kHundredMph,
+  kQuarterMile,
+};
+inline constexpr std::size_t kTraceEventCount = 4;
+
+struct TraceRow {
+  std::int32_t step = 0;
+  // ReplayStep at GridTime(step): time, speed in ft/s, distance, wind force.
+  ReplayState state;
+  // state.speed in mph, converted as the quarter-mile speed is.
+  float speedMph = 0.0f;
+  // Indexed by TraceEvent; none for a step that is only on the interval.
+  std::bitset<kTraceEventCount> events;
+};
+
+struct RunTrace {
+  RunSteps steps;
+  QuarterMileFigures figures;  // the report's figures, allowances included
+  std::vector<TraceRow> rows;  // by step, ascending, each step once
+};
+
+// The trace of `vehicle`'s run at every multiple of `everySteps` grid steps
+// (step 0 included) up to steps.lastStep, with the marked steps. Empty when
+// the run has no solution (see RunQuarterMile).
+// Precondition: everySteps >= 1.
+std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
+                                 std::int32_t everySteps,
+                                 const FixedValues& fixed = {});
+
+// The mph value of a speed in ft/s, rounded to float as the report's
+// quarter-mile speed is.
+float SpeedInMph(float feetPerSecond);
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_MODEL_RUN_TRACE_H_
