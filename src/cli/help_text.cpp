@@ -244,6 +244,19 @@ std::string ColumnNames() {
   return text + "\n";
 }
 
+// The help of a subcommand that takes the vehicle options: its own text,
+// the vehicle options, how numbers are read and the exit statuses.
+std::string VehicleCommandHelp(std::string text,
+                               std::string_view exitStatuses) {
+  text += "\n";
+  text += VehicleOptions();
+  text += "\n";
+  text += kNumbers;
+  text += "\n";
+  text += exitStatuses;
+  return text;
+}
+
 }  // namespace
 
 std::string HelpText(Command command) {
@@ -256,14 +269,8 @@ std::string HelpText(Command command) {
       text += kExitStatuses;
       break;
     case Command::kEstimate:
-      text = kEstimate;
-      text += kFormulasOption;
-      text += "\n";
-      text += VehicleOptions();
-      text += "\n";
-      text += kNumbers;
-      text += "\n";
-      text += kExitStatuses;
+      text = VehicleCommandHelp(
+          std::string(kEstimate) + std::string(kFormulasOption), kExitStatuses);
       break;
     case Command::kBatch:
       text = kBatch;
@@ -295,35 +302,19 @@ std::string HelpText(Command command) {
       text += kExitStatuses;
       break;
     case Command::kMatch:
-      text = kMatch;
-      text += Wrapped(
-          "FIGURE is one of the output columns " + TargetFigureColumnList(),
-          23);
-      text += kMatchRange;
-      text += "\n";
-      text += VehicleOptions();
-      text += "\n";
-      text += kNumbers;
-      text += "\n";
-      text += kMatchExitStatuses;
+      text = VehicleCommandHelp(
+          std::string(kMatch) +
+              Wrapped("FIGURE is one of the output columns " +
+                          TargetFigureColumnList(),
+                      23) +
+              std::string(kMatchRange),
+          kMatchExitStatuses);
       break;
     case Command::kTrace:
-      text = kTrace;
-      text += "\n";
-      text += VehicleOptions();
-      text += "\n";
-      text += kNumbers;
-      text += "\n";
-      text += kExitStatuses;
+      text = VehicleCommandHelp(std::string(kTrace), kExitStatuses);
       break;
     case Command::kPlot:
-      text = kPlot;
-      text += "\n";
-      text += VehicleOptions();
-      text += "\n";
-      text += kNumbers;
-      text += "\n";
-      text += kExitStatuses;
+      text = VehicleCommandHelp(std::string(kPlot), kExitStatuses);
       break;
   }
   return text;
