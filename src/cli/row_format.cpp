@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "cli/number_text.h"
+#include "io/utf8.h"
 #include "model/classic_formulas.h"
 #include "model/quarter_mile.h"
 
@@ -194,9 +195,24 @@ class RowWriter {
     out_.push_back('"');
   }
 
+  // A JSON string holds valid UTF-8 only: each byte of a name that begins
+  // no well-formed character becomes U+FFFD (CSV keeps the bytes as given).
   void AppendJsonString(std::string_view text) {
     out_.push_back('"');
-    for (char c : text) {
+    while (!text.empty()) {
+      const std::optional<Utf8Character> character = DecodeUtf8(text);
+      if (!character) {
+        out_.append(kReplacementCharacter);
+        text.remove_prefix(1);
+        continue;
+      }
+      if (character->length > 1) {
+        out_.append(text.substr(0, character->length));
+        text.remove_prefix(character->length);
+        continue;
+      }
+      const char c = text.front();
+      text.remove_prefix(1);
       switch (c) {
         case '"':
           out_.append("\\\"");

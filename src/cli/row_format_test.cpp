@@ -59,6 +59,32 @@ TEST(RowFormatTest, JsonRowsHoldTheCsvColumnsAsNumbers) {
   EXPECT_EQ(row["status"], "ok");
 }
 
+// Names that are not UTF-8 (a Latin-1 file, a cut sequence) would make the
+// line invalid JSON: each such byte becomes U+FFFD; CSV keeps the bytes.
+TEST(RowFormatTest, JsonStringsStayValidUtf8) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  const Estimate estimate = EstimateVehicle(vehicle);
+  struct NameCase {
+    std::string given;
+    std::string inJson;
+  };
+  const NameCase cases[] = {
+      {"caf\xe9", "caf\xef\xbf\xbd"},
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+      {"cut \xe2\x82", "cut \xef\xbf\xbd\xef\xbf\xbd"},
+      {"overlong \xc0\xaf", "overlong \xef\xbf\xbd\xef\xbf\xbd"},
+  };
+  for (const NameCase& c : cases) {
+    std::string json;
+    AppendComputedRow(json, OutputFormat::kJson, c.given, vehicle, estimate);
+    const Json row = Json::parse(json);  // throws on invalid UTF-8
+    EXPECT_EQ(row["name"], c.inJson);
+    std::string csv;
+    AppendComputedRow(csv, OutputFormat::kCsv, c.given, vehicle, estimate);
+    EXPECT_TRUE(csv.starts_with(c.given + ",")) << csv;
+  }
+}
+
 TEST(RowFormatTest, SpeedsNotReachedAreEmptyNeverZero) {
   const VehicleSpec vehicle = testing::SlowestVehicle();
   const Estimate estimate = EstimateVehicle(vehicle);

@@ -2,13 +2,14 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "io/utf8.h"
+
 namespace quorvel {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // Coordinates to a hundredth of a pixel: finer than any screen, and short.
 constexpr int kCoordinateDecimals = 2;
@@ -54,40 +55,13 @@ void AppendStroke(std::string& out, const SvgStroke& stroke) {
 // The length of the well-formed UTF-8 sequence at the start of `bytes`
 // whose character XML 1.0 allows; 0 when there is none.
 std::size_t AllowedCharacterLength(std::string_view bytes) {
-  const auto byte = [&bytes](std::size_t i) {
-    return static_cast<std::uint8_t>(bytes[i]);
-  };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) {
-    const bool allowed =
-        lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r';
-    return allowed ? 1 : 0;
-  }
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0u) != 0x80u) return 0;
-    code = (code << 6) | (byte(i) & 0x3Fu);
-  }
-  constexpr std::uint32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool overlong = code < kLowest[length];
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  const std::optional<Utf8Character> character = DecodeUtf8(bytes);
+  if (!character) return 0;
+  const std::uint32_t code = character->code;
+  const bool control =
+      code < 0x20 && code != '\t' && code != '\n' && code != '\r';
   const bool notCharacter = code == 0xFFFE || code == 0xFFFF;
-  if (overlong || surrogate || notCharacter || code > 0x10FFFF) return 0;
-  return length;
+  return control || notCharacter ? 0 : character->length;
 }
 
 }  // namespace
@@ -98,7 +72,7 @@ std::string EscapeXml(std::string_view text) {
   while (!text.empty()) {
     const std::size_t length = AllowedCharacterLength(text);
     if (length == 0) {
-      escaped += kReplacement;
+      escaped += kReplacementCharacter;
       text.remove_prefix(1);
       continue;
     }
