@@ -33,13 +33,6 @@ std::int64_t ScaledThousandths(std::int64_t significand, int exponent) {
 
 }  // namespace
 
-std::optional<TargetFigure> FindTargetFigure(std::string_view column) {
-  for (const TargetFigureName& name : kTargetFigures) {
-    if (name.column == column) return name.figure;
-  }
-  return std::nullopt;
-}
-
 bool IsTime(TargetFigure figure) {
   return figure != TargetFigure::kQuarterMileSpeed &&
          figure != TargetFigure::kTopSpeed;

@@ -38,10 +38,6 @@ inline constexpr std::array<TargetFigureName, 6> kTargetFigures = {{
     {TargetFigure::kTopSpeed, "top_speed_mph"},
 }};
 
-// The figure printed in output column `column`; empty when no target figure
-// has that name.
-std::optional<TargetFigure> FindTargetFigure(std::string_view column);
-
 // True for a time, whose larger values mean a slower car; false for a speed.
 bool IsTime(TargetFigure figure);
 

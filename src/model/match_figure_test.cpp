@@ -82,14 +82,6 @@ TEST(PrintedThousandthsTest, NothingForValuesNoFigureTakes) {
   EXPECT_TRUE(PrintedThousandths(std::nextafter(0x1p52f, 0.0f)).has_value());
 }
 
-TEST(TargetFigureTest, ColumnsFindTheirFigure) {
-  for (const TargetFigureName& name : kTargetFigures) {
-    EXPECT_EQ(FindTargetFigure(name.column), name.figure);
-  }
-  EXPECT_FALSE(FindTargetFigure("quarter_mile_wind_force_lb").has_value());
-  EXPECT_FALSE(FindTargetFigure("horsepower").has_value());
-}
-
 TEST(TargetFigureTest, OnlyPowerWeightAndDragAreSolvable) {
   for (const Parameter& parameter : kParameters) {
     const bool solvable = parameter.id == ParameterId::kHorsepower ||
