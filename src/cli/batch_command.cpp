@@ -76,14 +76,6 @@ ChunkOutput ComputeChunk(const RowBlock& block, OutputFormat format,
   return output;
 }
 
-std::string InputError(const std::string& inputName, const CsvError& error) {
-  if (error.kind == CsvError::Kind::kRead) {
-    return "cannot read " + inputName + ": " + std::strerror(error.errorNumber);
-  }
-  return inputName + " line " + std::to_string(error.line) +
-         ": a quoted field is not closed";
-}
-
 // The file descriptor of the input; closed by the caller when not 0.
 struct Input {
   int fd;
@@ -108,7 +100,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   CsvReader reader(source);
   auto hasHeader = reader.Next();
   if (!hasHeader) {
-    return {kExitUsage, InputError(input.name, hasHeader.error())};
+    return {kExitUsage, DescribeCsvError(input.name, hasHeader.error())};
   }
   if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
   auto mapped = MapColumns(reader.fields());
@@ -149,7 +141,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   };
   while (true) {
     auto next = reader.Next();
-    if (!next) return {kExitUsage, InputError(input.name, next.error())};
+    if (!next) return {kExitUsage, DescribeCsvError(input.name, next.error())};
     if (!*next) break;
     block->Add(reader.fields());
     if (block->rows() == kChunkRows) {

@@ -167,4 +167,13 @@ std::expected<bool, CsvError> CsvReader::Next() {
   return fieldCount_ > 0;
 }
 
+std::string DescribeCsvError(const std::string& inputName,
+                             const CsvError& error) {
+  if (error.kind == CsvError::Kind::kRead) {
+    return "cannot read " + inputName + ": " + std::strerror(error.errorNumber);
+  }
+  return inputName + " line " + std::to_string(error.line) +
+         ": a quoted field is not closed";
+}
+
 }  // namespace quorvel::cli

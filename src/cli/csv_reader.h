@@ -25,6 +25,11 @@ struct CsvError {
   friend bool operator==(const CsvError&, const CsvError&) = default;
 };
 
+// The message of `error` in the input named `inputName` (a file's path, or
+// "standard input"): the read's failure, or the line of an unclosed quote.
+std::string DescribeCsvError(const std::string& inputName,
+                             const CsvError& error);
+
 class CsvReader {
  public:
   explicit CsvReader(ByteSource& source) : source_(source) {}

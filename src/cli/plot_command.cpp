@@ -17,14 +17,6 @@
 namespace quorvel::cli {
 namespace {
 
-std::string InputError(const std::string& inputName, const CsvError& error) {
-  if (error.kind == CsvError::Kind::kRead) {
-    return "cannot read " + inputName + ": " + std::strerror(error.errorNumber);
-  }
-  return inputName + " line " + std::to_string(error.line) +
-         ": a quoted field is not closed";
-}
-
 std::string RowName(const ColumnMap& columns, std::span<const std::string> row,
                     std::size_t rowNumber) {
   if (columns.name && *columns.name < row.size() &&
@@ -88,7 +80,7 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
   CsvReader reader(source);
   auto hasHeader = reader.Next();
   if (!hasHeader)
-    return std::unexpected(InputError(inputName, hasHeader.error()));
+    return std::unexpected(DescribeCsvError(inputName, hasHeader.error()));
   if (!*hasHeader) return std::unexpected(inputName + " has no header row");
   auto columns = MapColumns(reader.fields());
   if (!columns) return std::unexpected(inputName + ": " + columns.error());
@@ -97,7 +89,8 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
   std::size_t rowNumber = 0;
   while (true) {
     auto next = reader.Next();
-    if (!next) return std::unexpected(InputError(inputName, next.error()));
+    if (!next)
+      return std::unexpected(DescribeCsvError(inputName, next.error()));
     if (!*next) break;
     if (++rowNumber > kMaxChartedRuns) {
       return std::unexpected(inputName + " has more than " +
