@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv_reader.h"
+#include "formats/csv_reader.h"
 #include "io/testing/console_doubles.h"
 
 namespace {
@@ -26,7 +26,7 @@ void Check(bool condition) {
 // The records of `text`, or empty after an unclosed quote.
 std::optional<Records> ReadAll(const std::string& text, std::size_t chunk) {
   quorvel::testing::StringSource source(text, chunk);
-  quorvel::cli::CsvReader reader(source);
+  quorvel::formats::CsvReader reader(source);
   Records records;
   std::int64_t previousLine = 0;
   const std::int64_t lastLine =
@@ -35,7 +35,7 @@ std::optional<Records> ReadAll(const std::string& text, std::size_t chunk) {
     const auto next = reader.Next();
     if (!next) {
       Check(next.error().kind ==
-            quorvel::cli::CsvError::Kind::kUnterminatedQuote);
+            quorvel::formats::CsvError::Kind::kUnterminatedQuote);
       Check(next.error().line >= previousLine && next.error().line <= lastLine);
       return std::nullopt;
     }

@@ -1,8 +1,8 @@
 // quorvel: estimates how a car accelerates from nine figures typed at the
 // console, or, with arguments, from the command line.
 
-#include "app/main_loop.h"
-#include "cli/cli_main.h"
+#include "commands/cli_main.h"
+#include "dialogue/main_loop.h"
 #include "io/console.h"
 #include "io/console_services.h"
 #include "io/fatal_report.h"
@@ -11,7 +11,7 @@
 #include "io/printer.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return quorvel::cli::Main(argc, argv);
+  if (argc > 1) return quorvel::commands::Main(argc, argv);
   quorvel::InitializeProcess();
 
   quorvel::FdByteSource standardInput(0);
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
   // Every failure of the dialogue comes back here as a value: this is the
   // one place that reports it and ends the process.
-  const quorvel::IoStatus status = quorvel::RunMainLoop(console);
+  const quorvel::IoStatus status = quorvel::dialogue::RunMainLoop(console);
   if (!status) quorvel::ReportFatalError(status.error());
   quorvel::StopProgram();
 }

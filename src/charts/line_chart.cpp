@@ -1,0 +1,314 @@
+#include "charts/line_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <utility>
+
+#include "charts/chart_layout.h"
+#include "charts/chart_scale.h"
+#include "charts/svg_writer.h"
+
+namespace quorvel::charts {
+namespace {
+
+// Each style its own dash family (solid, long, dotted, dash-dot, short,
+// dash-dot-dot, paired dots, sparse), so that curves stay apart in grey.
+constexpr SeriesStyle kStyles[kSeriesStyleCount] = {
+    {"#1f4e9c", ""},         {"#d9480f", "10 5"}, {"#2b8a3e", "2 3"},
+    {"#000000", "12 3 2 3"}, {"#ae3ec9", "4 3"},  {"#b8860b", "12 3 2 3 2 3"},
+    {"#0c8599", "2 2 2 8"},  {"#7f5539", "8 8"},
+};
+
+constexpr std::string_view kInk = "#222222";
+constexpr std::string_view kNoteInk = "#555555";
+constexpr std::string_view kAxisInk = "#444444";
+constexpr std::string_view kGridInk = "#e4e4e4";
+constexpr double kCurveWidth = 2.0;
+constexpr double kMarkRadius = 3.5;
+constexpr double kEndClearance = 8.0;
+// px of plot per tick interval at most, across and down.
+constexpr double kXTickSpacing = 80.0;
+constexpr double kYTickSpacing = 45.0;
+// A label farther than this from its mark gets a line to it, px.
+constexpr double kLeaderDistance = 8.0;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+struct Range {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+
+  void Add(double value) {
+    if (!std::isfinite(value)) return;
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  bool empty() const { return low > high; }
+};
+
+int MaxIntervals(double length, double spacing) {
+  return std::max(2, static_cast<int>(length / spacing));
+}
+
+AxisTicks TicksFor(Range range, bool fromZero, double length, double spacing) {
+  if (range.empty()) range = {0.0, 1.0};
+  if (fromZero) range.Add(0.0);
+  return NiceTicks(range.low, range.high, MaxIntervals(length, spacing));
+}
+
+// `text` cut at a character boundary, with an ellipsis, to fit `width`.
+std::string Fitted(std::string_view text, double size, double width) {
+  if (TextWidth(text, size) <= width) return std::string(text);
+  std::string fitted(text);
+  while (!fitted.empty() &&
+         TextWidth(fitted, size) + TextWidth(kEllipsis, size) > width) {
+    // The last character: its continuation bytes, then its first byte.
+    while (!fitted.empty() &&
+           (static_cast<std::uint8_t>(fitted.back()) & 0xC0u) == 0x80u) {
+      fitted.pop_back();
+    }
+    if (!fitted.empty()) fitted.pop_back();
+  }
+  return fitted + std::string(kEllipsis);
+}
+
+SvgStroke Stroke(std::string_view colour, double width,
+                 std::string_view dashes = "") {
+  return {.colour = colour, .width = width, .dashes = dashes};
+}
+
+SvgTextStyle TextStyle(double size, SvgTextAnchor anchor,
+                       std::string_view colour = kInk, bool bold = false,
+                       double rotation = 0.0) {
+  return {.size = size,
+          .anchor = anchor,
+          .bold = bold,
+          .colour = colour,
+          .rotation = rotation};
+}
+
+// The point of `box` nearest to `point`.
+SvgPoint NearestOnBox(const ChartRect& box, SvgPoint point) {
+  return {std::clamp(point.x, box.x, box.right()),
+          std::clamp(point.y, box.y, box.bottom())};
+}
+
+class ChartDrawing {
+ public:
+  ChartDrawing(const LineChart& chart, const ChartFrame& frame)
+      : chart_(chart),
+        frame_(frame),
+        svg_(chart.width, chart.height, chart.title) {}
+
+  std::string Draw() && {
+    DrawTitles();
+    Range xRange;
+    for (const ChartPanel& panel : chart_.panels) {
+      for (const ChartSeries& series : panel.series) {
+        for (const ChartPoint& point : series.points) xRange.Add(point.x);
+      }
+      for (const ChartMark& mark : panel.marks) xRange.Add(mark.at.x);
+    }
+    const ChartRect& first = frame_.panels.front();
+    const AxisTicks xTicks =
+        TicksFor(xRange, chart_.xFromZero, first.width, kXTickSpacing);
+    const LinearScale xScale{xTicks.low, xTicks.high, first.x, first.right()};
+    for (std::size_t i = 0; i < chart_.panels.size(); ++i) {
+      DrawPanel(chart_.panels[i], frame_.panels[i], frame_.yTitles[i], xTicks,
+                xScale);
+    }
+    DrawXAxis(xTicks, xScale);
+    DrawLegend();
+    return std::move(svg_).Finish();
+  }
+
+ private:
+  void DrawTitles() {
+    const double width = chart_.width - 20.0;
+    svg_.Text(frame_.title, Fitted(chart_.title, kTitleSize, width),
+              TextStyle(kTitleSize, SvgTextAnchor::kMiddle, kInk, true));
+    if (!chart_.note.empty()) {
+      svg_.Text(frame_.note, Fitted(chart_.note, kNoteSize, width),
+                TextStyle(kNoteSize, SvgTextAnchor::kMiddle, kNoteInk));
+    }
+  }
+
+  void DrawPanel(const ChartPanel& panel, const ChartRect& box, SvgPoint yTitle,
+                 const AxisTicks& xTicks, const LinearScale& xScale) {
+    Range yRange;
+    for (const ChartSeries& series : panel.series) {
+      for (const ChartPoint& point : series.points) yRange.Add(point.y);
+    }
+    for (const ChartMark& mark : panel.marks) yRange.Add(mark.at.y);
+    const AxisTicks yTicks =
+        TicksFor(yRange, chart_.yFromZero, box.height, kYTickSpacing);
+    const LinearScale yScale{yTicks.low, yTicks.high, box.bottom(), box.y};
+
+    // Gridlines first, light, so that the curves read over them.
+    for (const double value : xTicks.values) {
+      const double x = MapToRange(xScale, value);
+      svg_.Line({x, box.y}, {x, box.bottom()}, Stroke(kGridInk, 1.0));
+    }
+    for (const double value : yTicks.values) {
+      const double y = MapToRange(yScale, value);
+      svg_.Line({box.x, y}, {box.right(), y}, Stroke(kGridInk, 1.0));
+      svg_.Text({frame_.yTickRight, y + kTickLabelSize * 0.35},
+                TickLabel(value, yTicks.decimals),
+                TextStyle(kTickLabelSize, SvgTextAnchor::kEnd, kAxisInk));
+    }
+    svg_.Line({box.x, box.y}, {box.x, box.bottom()}, Stroke(kAxisInk, 1.0));
+    svg_.Line({box.x, box.bottom()}, {box.right(), box.bottom()},
+              Stroke(kAxisInk, 1.0));
+    svg_.Text(
+        yTitle, Fitted(panel.yTitle, kAxisTitleSize, box.height),
+        TextStyle(kAxisTitleSize, SvgTextAnchor::kMiddle, kInk, false, -90.0));
+
+    const auto toPage = [&](ChartPoint point) {
+      return SvgPoint{MapToRange(xScale, point.x), MapToRange(yScale, point.y)};
+    };
+    std::vector<std::vector<SvgPoint>> curves;
+    for (const ChartSeries& series : panel.series) {
+      const SeriesStyle style = StyleOf(series.style);
+      std::vector<SvgPoint> piece;
+      const auto flush = [&] {
+        // A point between gaps has no line to draw: a dot shows it.
+        if (piece.size() == 1) {
+          svg_.Circle(piece.front(), kCurveWidth, style.colour,
+                      Stroke("none", 0.0));
+        }
+        svg_.Polyline(piece, Stroke(style.colour, kCurveWidth, style.dashes));
+        if (!piece.empty()) curves.push_back(std::move(piece));
+        piece.clear();
+      };
+      for (const ChartPoint& point : series.points) {
+        if (std::isfinite(point.y)) {
+          piece.push_back(toPage(point));
+        } else {
+          flush();
+        }
+      }
+      flush();
+    }
+    DrawMarks(panel.marks, box, curves, toPage);
+  }
+
+  template <typename ToPage>
+  void DrawMarks(std::span<const ChartMark> marks, const ChartRect& box,
+                 std::span<const std::vector<SvgPoint>> curves,
+                 const ToPage& toPage) {
+    std::vector<ChartRect> rings;
+    std::vector<LabelRequest> requests;
+    std::vector<const ChartMark*> labelled;
+    for (const ChartMark& mark : marks) {
+      const SvgPoint at = toPage(mark.at);
+      rings.push_back({at.x - kMarkRadius, at.y - kMarkRadius, 2 * kMarkRadius,
+                       2 * kMarkRadius});
+      if (mark.label.empty()) continue;
+      requests.push_back(
+          {at, TextWidth(mark.label, kLabelSize), kLabelSize + 3.0});
+      labelled.push_back(&mark);
+    }
+    // The curves' ends stay uncovered like the marks.
+    std::vector<ChartRect> obstacles = rings;
+    for (const std::vector<SvgPoint>& curve : curves) {
+      const SvgPoint end = curve.back();
+      obstacles.push_back({end.x - kEndClearance, end.y - kEndClearance,
+                           2 * kEndClearance, 2 * kEndClearance});
+    }
+    const std::vector<ChartRect> boxes =
+        PlaceLabels(requests, box, curves, obstacles);
+    // Leaders under the rings, labels over everything; a label takes its
+    // curve's colour so that it is told by it among several.
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const SvgPoint at = requests[i].anchor;
+      const SvgPoint near = NearestOnBox(boxes[i], at);
+      if (std::hypot(near.x - at.x, near.y - at.y) > kLeaderDistance) {
+        svg_.Line(at, near, Stroke(kNoteInk, 0.75));
+      }
+    }
+    for (const ChartMark& mark : marks) {
+      svg_.Circle(toPage(mark.at), kMarkRadius, "#ffffff",
+                  Stroke(StyleOf(mark.style).colour, 1.5));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      // On white, so that a label that could not stay clear still reads.
+      svg_.Rectangle({boxes[i].x - 1.0, boxes[i].y}, boxes[i].width + 2.0,
+                     boxes[i].height, "#ffffff", Stroke("none", 0.0));
+      // The box allows for wide glyphs; the text keeps to the side facing
+      // its mark so that no gap opens between them.
+      const ChartRect& at = boxes[i];
+      const double anchorX = requests[i].anchor.x;
+      SvgPoint baseline{at.x, at.bottom() - 3.0};
+      SvgTextAnchor side = SvgTextAnchor::kStart;
+      if (at.right() <= anchorX) {
+        baseline.x = at.right();
+        side = SvgTextAnchor::kEnd;
+      } else if (at.x < anchorX) {
+        baseline.x = at.x + at.width / 2;
+        side = SvgTextAnchor::kMiddle;
+      }
+      svg_.Text(
+          baseline, labelled[i]->label,
+          TextStyle(kLabelSize, side, StyleOf(labelled[i]->style).colour));
+    }
+  }
+
+  void DrawXAxis(const AxisTicks& ticks, const LinearScale& scale) {
+    for (const double value : ticks.values) {
+      svg_.Text({MapToRange(scale, value), frame_.xTickBaseline},
+                TickLabel(value, ticks.decimals),
+                TextStyle(kTickLabelSize, SvgTextAnchor::kMiddle, kAxisInk));
+    }
+    svg_.Text(
+        frame_.xTitle,
+        Fitted(chart_.xTitle, kAxisTitleSize, frame_.panels.front().width),
+        TextStyle(kAxisTitleSize, SvgTextAnchor::kMiddle));
+  }
+
+  void DrawLegend() {
+    if (!frame_.legend) return;
+    const ChartRect& box = *frame_.legend;
+    svg_.Rectangle({box.x, box.y}, box.width, box.height, "#ffffff",
+                   Stroke("#bbbbbb", 1.0));
+    const double sampleLeft = box.x + frame_.legendPadding;
+    const double sampleRight = sampleLeft + frame_.legendSampleWidth - 6.0;
+    for (std::size_t i = 0; i < chart_.legend.size(); ++i) {
+      const LegendEntry& entry = chart_.legend[i];
+      const SeriesStyle style = StyleOf(entry.style);
+      const double middle = box.y + frame_.legendPadding +
+                            kLegendRowHeight * (static_cast<double>(i) + 0.5);
+      svg_.Line({sampleLeft, middle}, {sampleRight, middle},
+                Stroke(style.colour, kCurveWidth, style.dashes));
+      svg_.Text({sampleLeft + frame_.legendSampleWidth, middle + 4.0},
+                Fitted(entry.name, kLegendSize, frame_.legendNameWidth),
+                TextStyle(kLegendSize, SvgTextAnchor::kStart));
+    }
+  }
+
+  const LineChart& chart_;
+  const ChartFrame& frame_;
+  SvgWriter svg_;
+};
+
+}  // namespace
+
+SeriesStyle StyleOf(std::size_t style) { return kStyles[style]; }
+
+std::string RenderLineChart(const LineChart& chart) {
+  double legendNameWidth = 0.0;
+  for (const LegendEntry& entry : chart.legend) {
+    legendNameWidth =
+        std::max(legendNameWidth, TextWidth(entry.name, kLegendSize));
+  }
+  const ChartFrame frame = LayOutChart({.width = chart.width,
+                                        .height = chart.height,
+                                        .panelCount = chart.panels.size(),
+                                        .hasNote = !chart.note.empty(),
+                                        .legendRows = chart.legend.size(),
+                                        .legendNameWidth = legendNameWidth});
+  return ChartDrawing(chart, frame).Draw();
+}
+
+}  // namespace quorvel::charts

@@ -1,0 +1,77 @@
+// A line chart from plain data: one or more panels of curves stacked on a
+// shared x axis, marked points with labels, a legend; drawn as a standalone
+// SVG document that reads well at 800 x 500 px.
+
+#ifndef QUORVEL_CHARTS_LINE_CHART_H_
+#define QUORVEL_CHARTS_LINE_CHART_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::charts {
+
+// Curves are told apart by colour and by dash pattern, so that they stay
+// apart in greyscale too. There are this many styles.
+inline constexpr std::size_t kSeriesStyleCount = 8;
+
+struct SeriesStyle {
+  std::string_view colour;
+  std::string_view dashes;  // an SVG dasharray; empty for solid
+};
+
+// Precondition: style < kSeriesStyleCount.
+SeriesStyle StyleOf(std::size_t style);
+
+struct ChartPoint {
+  double x = 0.0;
+  double y = 0.0;  // NaN for a gap: the curve breaks there
+};
+
+struct ChartSeries {
+  std::string name;
+  std::size_t style = 0;
+  std::vector<ChartPoint> points;  // in drawing order
+};
+
+// A marked point, drawn as a ring in its series' colour, with its label
+// (none when empty).
+struct ChartMark {
+  std::size_t style = 0;
+  ChartPoint at;
+  std::string label;
+};
+
+struct ChartPanel {
+  std::string yTitle;  // with its unit
+  std::vector<ChartSeries> series;
+  std::vector<ChartMark> marks;
+};
+
+struct LegendEntry {
+  std::string name;
+  std::size_t style = 0;
+};
+
+struct LineChart {
+  std::string title;
+  std::string note;                 // a line under the title; empty for none
+  std::string xTitle;               // with its unit
+  bool xFromZero = false;           // the x axis includes 0
+  bool yFromZero = false;           // every y axis includes 0
+  std::vector<ChartPanel> panels;   // top to bottom
+  std::vector<LegendEntry> legend;  // empty for none
+  double width = 800.0;
+  double height = 500.0;
+};
+
+// The chart as an SVG document. Panels with no finite point get the axis
+// 0 to 1. Texts too long for their place are shortened with an ellipsis.
+// Preconditions: 1 to 4 panels; every style < kSeriesStyleCount; every x
+// finite; width and height of at least 300 x 200 px.
+std::string RenderLineChart(const LineChart& chart);
+
+}  // namespace quorvel::charts
+
+#endif  // QUORVEL_CHARTS_LINE_CHART_H_

@@ -1,0 +1,161 @@
+#include "charts/line_chart.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "io/testing/svg_tools.h"
+
+namespace quorvel::charts {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+
+// Two panels of two curves each, a gap, marks with labels, a legend.
+LineChart SampleChart() {
+  LineChart chart;
+  chart.title = "Sample & <test>";
+  chart.note = "A note under the title";
+  chart.xTitle = "time (s)";
+  chart.xFromZero = true;
+  chart.yFromZero = true;
+  ChartPanel upper{"speed (mph)", {}, {}};
+  upper.series.push_back({"first", 0, {{0, 0}, {5, 60}, {12.81, 107.6}}});
+  upper.series.push_back(
+      {"second",
+       1,
+       {{0, 0}, {2, 30}, {4, kGap}, {6, 50}, {7, 55}, {8, kGap}, {9, 58}}});
+  upper.marks.push_back({0,
+                         {5, 60},
+                         "0\xE2\x80\x93"
+                         "60 mph: 4.832 s"});
+  ChartPanel lower{"distance (ft)", {}, {}};
+  lower.series.push_back({"first", 0, {{0, 0}, {12.81, 1319.9}}});
+  lower.marks.push_back({0, {12.81, 1319.9}, "\xC2\xBC mile: 13.210 s"});
+  lower.marks.push_back({1, {6, 500}, ""});
+  chart.panels = {upper, lower};
+  chart.legend = {{"first", 0}, {"second", 1}};
+  return chart;
+}
+
+// The texts of the document's <text> elements, in order.
+std::vector<std::string> Texts(const std::string& svg) {
+  static const std::regex kText("<text[^>]*>([^<]*)</text>");
+  std::vector<std::string> texts;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText);
+       it != std::sregex_iterator(); ++it) {
+    texts.push_back((*it)[1]);
+  }
+  return texts;
+}
+
+int Count(const std::string& svg, const std::string& what) {
+  int count = 0;
+  for (auto at = svg.find(what); at != std::string::npos;
+       at = svg.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(RenderLineChartTest, IsAStandaloneDocumentThatRealToolsAccept) {
+  const std::string svg = RenderLineChart(SampleChart());
+  const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
+  EXPECT_TRUE(xml.ok()) << xml.errors;
+  const testing::ToolVerdict png = testing::RenderToPng(svg);
+  EXPECT_TRUE(png.ok()) << png.errors;
+  EXPECT_THAT(svg, HasSubstr("viewBox=\"0 0 800 500\""));
+  EXPECT_THAT(svg, HasSubstr("<title>Sample &amp; &lt;test&gt;</title>"));
+  EXPECT_THAT(svg, HasSubstr("font-family=\"sans-serif\""));
+  for (const char* external : {"<script", "href", "url(", "<image", "@import",
+                               "<style", "font-face"}) {
+    EXPECT_THAT(svg, Not(HasSubstr(external))) << external;
+  }
+}
+
+TEST(RenderLineChartTest, WritesTitlesTicksLegendAndLabels) {
+  const std::vector<std::string> texts = Texts(RenderLineChart(SampleChart()));
+  const std::set<std::string> present(texts.begin(), texts.end());
+  // Titles, tick values of all three axes, legend names, labels; an empty
+  // label writes no text.
+  for (const char* text :
+       {"Sample &amp; &lt;test&gt;", "A note under the title", "time (s)",
+        "speed (mph)", "distance (ft)", "0", "2", "12", "14", "50", "100",
+        "150", "500", "1000", "1500", "first", "second",
+        "0\xE2\x80\x93"
+        "60 mph: 4.832 s",
+        "\xC2\xBC mile: 13.210 s"}) {
+    EXPECT_EQ(present.count(text), 1u) << text;
+  }
+  EXPECT_EQ(present.count(""), 0u);
+}
+
+TEST(RenderLineChartTest, GapsBreakACurveAndALonePointIsADot) {
+  const std::string svg = RenderLineChart(SampleChart());
+  // "first" in each panel, "second" in two pieces and a lone point; the
+  // legend's samples are lines.
+  EXPECT_EQ(Count(svg, "<polyline"), 4);
+  // Three marks and the lone point.
+  EXPECT_EQ(Count(svg, "<circle"), 4);
+}
+
+TEST(RenderLineChartTest, ShortensWhatDoesNotFitAtACharacter) {
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += "\xC3\xA9";  // é
+  LineChart chart = SampleChart();
+  chart.legend[0].name = std::string(80, 'n');
+  chart.legend[1].name = "a" + accented;
+  chart.title = std::string(300, 't');
+  const std::string svg = RenderLineChart(chart);
+  const std::vector<std::string> texts = Texts(svg);
+  const auto shortened = [&texts](const std::string& start) {
+    for (const std::string& text : texts) {
+      if (text.starts_with(start)) return text.ends_with("\xE2\x80\xA6");
+    }
+    return false;
+  };
+  EXPECT_TRUE(shortened("nnn"));
+  EXPECT_TRUE(shortened("ttt"));
+  // Cut between characters, never inside one (which the writer would
+  // have to replace).
+  EXPECT_TRUE(shortened("a\xC3\xA9\xC3\xA9"));
+  EXPECT_THAT(svg, Not(HasSubstr("\xEF\xBF\xBD")));
+  for (const std::string& text : texts) EXPECT_LT(text.size(), 200u);
+}
+
+TEST(RenderLineChartTest, AChartWithoutDataStillHasAxes) {
+  LineChart chart;
+  chart.title = "empty";
+  chart.panels = {ChartPanel{"y", {{"none", 0, {{1, kGap}}}}, {}}};
+  const std::string svg = RenderLineChart(chart);
+  EXPECT_TRUE(testing::CheckWellFormed(svg).ok());
+  const std::vector<std::string> texts = Texts(svg);
+  EXPECT_THAT(texts, ::testing::Contains("0.0"));
+  EXPECT_THAT(texts, ::testing::Contains("1.0"));
+}
+
+// Curves must stay apart when printed in grey: by dash pattern, and no two
+// share a colour either.
+TEST(SeriesStyleTest, EveryStyleHasItsOwnColourAndDashPattern) {
+  std::set<std::string_view> colours;
+  std::set<std::string_view> dashes;
+  for (std::size_t style = 0; style < kSeriesStyleCount; ++style) {
+    colours.insert(StyleOf(style).colour);
+    dashes.insert(StyleOf(style).dashes);
+  }
+  EXPECT_EQ(colours.size(), kSeriesStyleCount);
+  EXPECT_EQ(dashes.size(), kSeriesStyleCount);
+  EXPECT_EQ(colours.count("#ffffff"), 0u);
+}
+
+}  // namespace
+}  // namespace quorvel::charts

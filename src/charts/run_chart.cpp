@@ -1,0 +1,117 @@
+#include "charts/run_chart.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace quorvel::charts {
+namespace {
+
+// With more runs than this, the speed marks carry no labels and the
+// quarter-mile marks only the time: more labels would crowd out the curves.
+constexpr std::size_t kMaxRunsWithFullLabels = 2;
+
+constexpr const char* kSpeedMarkNames[kSpeedMarkCount] = {"60", "80", "100"};
+
+// A figure as the report prints it: three decimals.
+std::string AsReported(float value, int decimals = 3) {
+  char text[64];
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                    std::chars_format::fixed, decimals);
+  return std::string(text, error == std::errc{} ? end : text);
+}
+
+// Trims "3400.000" to "3400", "0.290" to "0.29".
+std::string Shortest(float value) {
+  std::string text = AsReported(value);
+  while (text.ends_with('0')) text.pop_back();
+  if (text.ends_with('.')) text.pop_back();
+  return text;
+}
+
+float CrossingFigure(const QuarterMileFigures& figures, std::size_t mark) {
+  const float times[kSpeedMarkCount] = {figures.zeroToSixtyTime,
+                                        figures.zeroToEightyTime,
+                                        figures.zeroToHundredTime};
+  return times[mark];
+}
+
+void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
+            ChartPanel& speed, ChartPanel& distance) {
+  ChartSeries speedCurve{run.name, style, {}};
+  ChartSeries distanceCurve{run.name, style, {}};
+  for (const TraceRow& row : run.trace.rows) {
+    speedCurve.points.push_back({row.state.t, row.speedMph});
+    distanceCurve.points.push_back({row.state.t, row.state.distance});
+    const QuarterMileFigures& figures = run.trace.figures;
+    for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
+      if (!row.events[mark]) continue;
+      std::string label;
+      if (fullLabels) {
+        label = "0\xE2\x80\x93" + std::string(kSpeedMarkNames[mark]) +
+                " mph: " + AsReported(CrossingFigure(figures, mark)) + " s";
+      }
+      speed.marks.push_back(
+          {style, {row.state.t, row.speedMph}, std::move(label)});
+    }
+    if (row.events[static_cast<std::size_t>(TraceEvent::kQuarterMile)]) {
+      std::string label = AsReported(figures.quarterMileTime) + " s";
+      if (fullLabels) {
+        label = "\xC2\xBC mile: " + label + ", " +
+                AsReported(figures.quarterMileSpeed) + " mph";
+      }
+      distance.marks.push_back(
+          {style, {row.state.t, row.state.distance}, std::move(label)});
+    }
+  }
+  speed.series.push_back(std::move(speedCurve));
+  distance.series.push_back(std::move(distanceCurve));
+}
+
+}  // namespace
+
+std::expected<LineChart, RunChartError> RunChart(
+    std::span<const ChartedRun> runs) {
+  if (runs.empty()) return std::unexpected(RunChartError::kNoRun);
+  if (runs.size() > kMaxChartedRuns) {
+    return std::unexpected(RunChartError::kTooManyRuns);
+  }
+  LineChart chart;
+  chart.title =
+      runs.size() == 1
+          ? "Quarter-mile run: " + runs.front().name
+          : "Quarter-mile runs of " + std::to_string(runs.size()) + " vehicles";
+  chart.note =
+      "Time: the run's own clock, without the wheelspin and shift "
+      "allowances. Labels: the report's figures, with them.";
+  chart.xTitle = "run time (s)";
+  chart.xFromZero = true;
+  chart.yFromZero = true;
+  ChartPanel speed{"speed (mph)", {}, {}};
+  ChartPanel distance{"distance (ft)", {}, {}};
+  const bool fullLabels = runs.size() <= kMaxRunsWithFullLabels;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    AddRun(runs[i], i, fullLabels, speed, distance);
+    if (runs.size() > 1) chart.legend.push_back({runs[i].name, i});
+  }
+  chart.panels = {std::move(speed), std::move(distance)};
+  return chart;
+}
+
+std::string_view DescribeRunChartError(RunChartError error) {
+  switch (error) {
+    case RunChartError::kNoRun:
+      return "a run chart needs at least one run";
+    case RunChartError::kTooManyRuns:
+      return "a run chart draws at most 8 runs";
+  }
+  return "";
+}
+
+std::string DescribeVehicle(const VehicleSpec& vehicle) {
+  return Shortest(vehicle.horsepower) + " hp, " +
+         Shortest(vehicle.weightPounds) + " lb, Cd " +
+         Shortest(vehicle.dragCoefficient);
+}
+
+}  // namespace quorvel::charts

@@ -1,0 +1,52 @@
+// The chart of quarter-mile runs: speed and distance against the run's
+// clock for one vehicle or several side by side, with marks where the
+// speed passes 60, 80 and 100 mph and at the quarter mile whose labels give
+// the report's figures.
+
+#ifndef QUORVEL_CHARTS_RUN_CHART_H_
+#define QUORVEL_CHARTS_RUN_CHART_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "charts/line_chart.h"
+#include "model/run_trace.h"
+#include "model/vehicle.h"
+
+namespace quorvel::charts {
+
+// One chart holds at most this many runs (one style each).
+inline constexpr std::size_t kMaxChartedRuns = kSeriesStyleCount;
+
+// Steps between the points of a charted curve: 20 ms is smooth at any
+// size the chart is read at and keeps the longest run under 1200 points.
+inline constexpr std::int32_t kRunChartEvery = 20;
+
+struct ChartedRun {
+  std::string name;  // the legend's, and with one run the title's
+  RunTrace trace;    // TraceRun(vehicle, kRunChartEvery) or finer
+};
+
+enum class RunChartError {
+  kNoRun,        // nothing to draw
+  kTooManyRuns,  // more than kMaxChartedRuns
+};
+
+// The chart's content, ready for RenderLineChart.
+std::expected<LineChart, RunChartError> RunChart(
+    std::span<const ChartedRun> runs);
+
+// A message for the error, naming the limit.
+std::string_view DescribeRunChartError(RunChartError error);
+
+// A vehicle's name for a chart when it has none of its own: its power,
+// weight and drag coefficient, "345 hp, 3400 lb, Cd 0.29".
+std::string DescribeVehicle(const VehicleSpec& vehicle);
+
+}  // namespace quorvel::charts
+
+#endif  // QUORVEL_CHARTS_RUN_CHART_H_

@@ -1,0 +1,155 @@
+#include "charts/run_chart.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/testing/svg_tools.h"
+#include "model/estimate.h"
+#include "model/parameters.h"
+#include "model/testing/sample_vehicles.h"
+
+namespace quorvel::charts {
+namespace {
+
+using testing::AsPrinted;
+using ::testing::HasSubstr;
+
+ChartedRun Charted(const std::string& name, const VehicleSpec& vehicle) {
+  std::optional<RunTrace> trace = TraceRun(vehicle, kRunChartEvery);
+  if (!trace) throw std::logic_error("a sample vehicle without solution");
+  return {name, std::move(*trace)};
+}
+
+struct FigureCase {
+  const char* name;
+  VehicleSpec vehicle;
+  std::size_t speedMarks;  // the 60, 80 and 100 mph marks the run passes
+};
+
+// Each label carries the report's figure, printed as the report prints it,
+// at the step where the run's clock passes the mark.
+TEST(RunChartTest, MarksSitOnTheRunsStepsAndLabelsGiveTheReportsFigures) {
+  const FigureCase cases[] = {
+      {"default", DefaultVehicle(), 3},
+      {"slowest", testing::SlowestVehicle(), 1},
+      {"light", testing::LightVehicle(1), 3},
+  };
+  for (const FigureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ChartedRun> runs = {Charted(c.name, c.vehicle)};
+    const LineChart chart = *RunChart(runs);
+    const QuarterMileFigures report =
+        EstimateVehicle(c.vehicle).figures->run.figures;
+    ASSERT_EQ(chart.panels.size(), 2u);
+    const ChartPanel& speed = chart.panels[0];
+    const ChartPanel& distance = chart.panels[1];
+
+    const float crossingFigures[] = {report.zeroToSixtyTime,
+                                     report.zeroToEightyTime,
+                                     report.zeroToHundredTime};
+    const char* markNames[] = {"60 mph", "80 mph", "100 mph"};
+    ASSERT_EQ(speed.marks.size(), c.speedMarks);
+    for (std::size_t mark = 0; mark < c.speedMarks; ++mark) {
+      const ChartMark& drawn = speed.marks[mark];
+      const std::int32_t step = *runs[0].trace.steps.markSteps[mark];
+      EXPECT_DOUBLE_EQ(drawn.at.x, GridTime(step));
+      EXPECT_THAT(drawn.label, HasSubstr(markNames[mark]));
+      EXPECT_THAT(drawn.label,
+                  HasSubstr(AsPrinted(crossingFigures[mark], "0.000") + " s"));
+    }
+    ASSERT_EQ(distance.marks.size(), 1u);
+    const ChartMark& quarter = distance.marks[0];
+    EXPECT_DOUBLE_EQ(quarter.at.x, GridTime(runs[0].trace.steps.lastStep));
+    EXPECT_THAT(quarter.label,
+                HasSubstr(AsPrinted(report.quarterMileTime, "0.000") + " s"));
+    EXPECT_THAT(
+        quarter.label,
+        HasSubstr(AsPrinted(report.quarterMileSpeed, "0.000") + " mph"));
+
+    // The curves are the trace's rows, to the last step before the quarter
+    // mile.
+    ASSERT_EQ(speed.series.size(), 1u);
+    ASSERT_EQ(speed.series[0].points.size(), runs[0].trace.rows.size());
+    const TraceRow& last = runs[0].trace.rows.back();
+    EXPECT_DOUBLE_EQ(speed.series[0].points.back().y, last.speedMph);
+    EXPECT_DOUBLE_EQ(distance.series[0].points.back().y, last.state.distance);
+    EXPECT_THAT(chart.title, HasSubstr(c.name));
+    EXPECT_THAT(chart.note, HasSubstr("without the wheelspin and shift"));
+    EXPECT_TRUE(chart.legend.empty());
+  }
+}
+
+TEST(RunChartTest, SeveralRunsGetALegendAndShorterLabels) {
+  std::vector<ChartedRun> runs;
+  for (std::size_t i = 0; i < kMaxChartedRuns; ++i) {
+    VehicleSpec vehicle = DefaultVehicle();
+    vehicle.horsepower = 200.0f + 100.0f * static_cast<float>(i);
+    runs.push_back(Charted("car " + std::to_string(i), vehicle));
+  }
+  const LineChart chart = *RunChart(runs);
+  ASSERT_EQ(chart.legend.size(), kMaxChartedRuns);
+  for (std::size_t i = 0; i < kMaxChartedRuns; ++i) {
+    EXPECT_EQ(chart.legend[i].name, runs[i].name);
+    EXPECT_EQ(chart.legend[i].style, i);
+    EXPECT_EQ(chart.panels[0].series[i].style, i);
+    EXPECT_EQ(chart.panels[1].series[i].style, i);
+  }
+  for (const ChartMark& mark : chart.panels[0].marks) {
+    EXPECT_EQ(mark.label, "");
+  }
+  ASSERT_EQ(chart.panels[1].marks.size(), kMaxChartedRuns);
+  const float time = runs[0].trace.figures.quarterMileTime;
+  EXPECT_EQ(chart.panels[1].marks[0].label, AsPrinted(time, "0.000") + " s");
+  EXPECT_THAT(chart.title, HasSubstr("8 vehicles"));
+}
+
+TEST(RunChartTest, DrawsOneToEightRuns) {
+  const ChartedRun run = Charted("car", DefaultVehicle());
+  const struct {
+    std::size_t count;
+    std::optional<RunChartError> error;
+  } cases[] = {
+      {0, RunChartError::kNoRun},
+      {1, std::nullopt},
+      {kMaxChartedRuns, std::nullopt},
+      {kMaxChartedRuns + 1, RunChartError::kTooManyRuns},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ChartedRun> runs(c.count, run);
+    const auto chart = RunChart(runs);
+    if (c.error) {
+      ASSERT_FALSE(chart.has_value()) << c.count;
+      EXPECT_EQ(chart.error(), *c.error);
+      EXPECT_FALSE(DescribeRunChartError(*c.error).empty());
+    } else {
+      EXPECT_TRUE(chart.has_value()) << c.count;
+    }
+  }
+}
+
+// A regression check of the whole drawing; the parts have tests of their
+// own.
+TEST(RunChartTest, DrawsTheDefaultVehicleAsBefore) {
+  const std::vector<ChartedRun> runs = {
+      Charted(DescribeVehicle(DefaultVehicle()), DefaultVehicle())};
+  const std::string svg = RenderLineChart(*RunChart(runs));
+  EXPECT_EQ(svg, testing::GoldenSvg(QUORVEL_GOLDEN_DIR "/run_chart_default.svg",
+                                    svg));
+  const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
+  EXPECT_TRUE(xml.ok()) << xml.errors;
+  const testing::ToolVerdict png = testing::RenderToPng(svg);
+  EXPECT_TRUE(png.ok()) << png.errors;
+}
+
+TEST(DescribeVehicleTest, NamesPowerWeightAndDrag) {
+  EXPECT_EQ(DescribeVehicle(DefaultVehicle()), "345 hp, 3400 lb, Cd 0.29");
+  EXPECT_EQ(DescribeVehicle(testing::LightVehicle(1)),
+            "1000 hp, 1500 lb, Cd 0.2");
+}
+
+}  // namespace
+}  // namespace quorvel::charts

@@ -1,0 +1,75 @@
+// The chart of a sweep: chosen figures against the swept value, one curve
+// per value of a second swept option, figures of different units in panels
+// of their own.
+
+#ifndef QUORVEL_CHARTS_SWEEP_CHART_H_
+#define QUORVEL_CHARTS_SWEEP_CHART_H_
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charts/line_chart.h"
+#include "model/parameters.h"
+
+namespace quorvel::charts {
+
+// A figure a sweep chart can draw, known by its output column.
+struct SweepFigure {
+  std::string_view column;  // "quarter_mile_time_s"
+  std::string_view label;   // "quarter-mile time"
+  std::string_view unit;    // "s"
+};
+
+// The figure whose output column is `column`; empty for none.
+std::optional<SweepFigure> FindSweepFigure(std::string_view column);
+
+// A swept option as an axis or a legend names it.
+struct SweptOption {
+  std::string label;  // "horsepower"
+  std::string unit;   // "hp"; empty when dimensionless
+};
+
+// The parameter's option as the chart names it.
+SweptOption SweptOptionOf(ParameterId parameter);
+
+// One combination of the sweep.
+struct SweepRow {
+  double swept = 0.0;  // the swept value: the x axis
+  double line = 0.0;   // the second swept option's value, when there is one
+  // One per chosen figure, in the same order; empty where there is none
+  // (no solution, a speed mark not reached): the curve breaks there.
+  std::vector<std::optional<double>> figures;
+};
+
+struct SweepChartRequest {
+  SweptOption swept;
+  std::optional<SweptOption> lines;  // the second swept option, if any
+  std::vector<SweepFigure> figures;  // the chosen figures
+  std::vector<SweepRow> rows;        // in the sweep's order
+};
+
+// Each curve has a style of its own, so there are at most this many.
+inline constexpr std::size_t kMaxSweepCurves = kSeriesStyleCount;
+// Figures of at most this many units (panels) share a chart.
+inline constexpr std::size_t kMaxSweepPanels = 4;
+
+enum class SweepChartError {
+  kNoFigure,       // no figure chosen
+  kTooManyCurves,  // figures times values of the second option > 8
+  kTooManyPanels,  // figures of more than 4 units
+  kRowMismatch,    // a row without one value per chosen figure
+};
+
+// The chart's content, ready for RenderLineChart.
+std::expected<LineChart, SweepChartError> SweepChart(
+    const SweepChartRequest& request);
+
+// A message for the error, naming the limits.
+std::string_view DescribeSweepChartError(SweepChartError error);
+
+}  // namespace quorvel::charts
+
+#endif  // QUORVEL_CHARTS_SWEEP_CHART_H_

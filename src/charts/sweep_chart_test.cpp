@@ -1,0 +1,230 @@
+#include "charts/sweep_chart.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/testing/svg_tools.h"
+#include "model/estimate.h"
+
+namespace quorvel::charts {
+namespace {
+
+SweepFigure Figure(std::string_view column) {
+  const std::optional<SweepFigure> figure = FindSweepFigure(column);
+  if (!figure) throw std::logic_error("unknown figure column");
+  return *figure;
+}
+
+TEST(FindSweepFigureTest, KnowsEveryFigureColumnAndItsUnit) {
+  const struct {
+    const char* column;
+    const char* unit;
+  } cases[] = {
+      {"frontal_area_sqft", "sq ft"},    {"zero_to_sixty_s", "s"},
+      {"zero_to_eighty_s", "s"},         {"zero_to_hundred_s", "s"},
+      {"sixty_to_eighty_s", "s"},        {"quarter_mile_time_s", "s"},
+      {"quarter_mile_speed_mph", "mph"}, {"quarter_mile_wind_force_lb", "lb"},
+      {"simulation_distance_ft", "ft"},  {"top_speed_mph", "mph"},
+      {"top_speed_time_s", "s"},         {"top_speed_wind_force_lb", "lb"},
+      {"top_speed_distance_ft", "ft"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<SweepFigure> figure = FindSweepFigure(c.column);
+    ASSERT_TRUE(figure.has_value()) << c.column;
+    EXPECT_EQ(figure->unit, c.unit) << c.column;
+  }
+  // Inputs and the status are no figures.
+  for (const char* column : {"horsepower", "status", "name", "", "top_speed"}) {
+    EXPECT_FALSE(FindSweepFigure(column).has_value()) << column;
+  }
+}
+
+TEST(SweptOptionOfTest, NamesTheOptionWithItsUnit) {
+  EXPECT_EQ(SweptOptionOf(ParameterId::kHorsepower).label, "horsepower");
+  EXPECT_EQ(SweptOptionOf(ParameterId::kHorsepower).unit, "hp");
+  EXPECT_EQ(SweptOptionOf(ParameterId::kDragCoefficient).label,
+            "drag coefficient");
+  EXPECT_EQ(SweptOptionOf(ParameterId::kDragCoefficient).unit, "");
+}
+
+// `count` rows of one value per figure: x = 1, 2, ...; line values cycle
+// through `lineValues`, the slower-varying option first.
+SweepChartRequest Request(std::size_t figureCount, std::size_t lineCount,
+                          std::size_t unitCount = 1) {
+  const char* byUnit[] = {"quarter_mile_time_s", "quarter_mile_speed_mph",
+                          "top_speed_wind_force_lb", "simulation_distance_ft",
+                          "frontal_area_sqft"};
+  const char* seconds[] = {"quarter_mile_time_s", "zero_to_sixty_s",
+                           "zero_to_eighty_s",    "zero_to_hundred_s",
+                           "sixty_to_eighty_s",   "top_speed_time_s"};
+  SweepChartRequest request;
+  request.swept = SweptOptionOf(ParameterId::kHorsepower);
+  if (lineCount > 0) request.lines = SweptOptionOf(ParameterId::kWeight);
+  for (std::size_t f = 0; f < figureCount; ++f) {
+    request.figures.push_back(
+        Figure(f < unitCount ? byUnit[f] : seconds[f - unitCount + 1]));
+  }
+  for (std::size_t line = 0; line < std::max<std::size_t>(lineCount, 1);
+       ++line) {
+    for (int x = 1; x <= 3; ++x) {
+      request.rows.push_back(
+          {100.0 * x, 2000.0 + 500.0 * static_cast<double>(line),
+           std::vector<std::optional<double>>(figureCount, 1.0 * x)});
+    }
+  }
+  return request;
+}
+
+TEST(SweepChartTest, RefusesWhatCannotBeDrawnApart) {
+  const struct {
+    const char* name;
+    SweepChartRequest request;
+    std::optional<SweepChartError> error;
+  } cases[] = {
+      {"one figure, one line", Request(1, 0), std::nullopt},
+      {"one figure, 8 lines", Request(1, 8), std::nullopt},
+      {"one figure, 9 lines", Request(1, 9), SweepChartError::kTooManyCurves},
+      {"2 figures, 4 lines", Request(2, 4), std::nullopt},
+      {"3 figures, 3 lines", Request(3, 3), SweepChartError::kTooManyCurves},
+      {"no figure", Request(0, 0), SweepChartError::kNoFigure},
+      {"4 units", Request(4, 0, 4), std::nullopt},
+      {"5 units", Request(5, 0, 5), SweepChartError::kTooManyPanels},
+  };
+  for (const auto& c : cases) {
+    const auto chart = SweepChart(c.request);
+    if (c.error) {
+      ASSERT_FALSE(chart.has_value()) << c.name;
+      EXPECT_EQ(chart.error(), *c.error) << c.name;
+      EXPECT_FALSE(DescribeSweepChartError(*c.error).empty());
+    } else {
+      EXPECT_TRUE(chart.has_value()) << c.name;
+    }
+  }
+  SweepChartRequest ragged = Request(2, 0);
+  ragged.rows[1].figures.pop_back();
+  ASSERT_FALSE(SweepChart(ragged).has_value());
+  EXPECT_EQ(SweepChart(ragged).error(), SweepChartError::kRowMismatch);
+}
+
+TEST(SweepChartTest, FiguresOfOneUnitShareAPanel) {
+  SweepChartRequest request = Request(0, 0);
+  request.figures = {Figure("quarter_mile_time_s"), Figure("top_speed_mph"),
+                     Figure("zero_to_sixty_s")};
+  request.rows = {{300, 0, {13.0, 170.0, 5.0}}, {400, 0, {12.0, 180.0, 4.0}}};
+  const LineChart chart = *SweepChart(request);
+  ASSERT_EQ(chart.panels.size(), 2u);
+  EXPECT_EQ(chart.panels[0].yTitle, "time (s)");
+  EXPECT_EQ(chart.panels[1].yTitle, "top speed (mph)");
+  ASSERT_EQ(chart.panels[0].series.size(), 2u);
+  EXPECT_EQ(chart.panels[0].series[0].name, "quarter-mile time");
+  EXPECT_EQ(chart.panels[0].series[1].name,
+            "0\xE2\x80\x93"
+            "60 mph time");
+  EXPECT_EQ(chart.panels[0].series[1].points[1].y, 4.0);
+  EXPECT_EQ(chart.panels[1].series[0].points[0].y, 170.0);
+  // Styles are the chart's, not the panel's: no two curves look alike.
+  EXPECT_EQ(chart.panels[1].series[0].style, 2u);
+  EXPECT_EQ(chart.legend.size(), 3u);
+  EXPECT_EQ(chart.title, "Figures against horsepower");
+  EXPECT_EQ(chart.xTitle, "horsepower (hp)");
+  EXPECT_TRUE(chart.note.empty());
+}
+
+TEST(SweepChartTest, OneCurvePerValueOfTheSecondOption) {
+  SweepChartRequest request = Request(0, 0);
+  request.lines = SweptOptionOf(ParameterId::kWeight);
+  request.figures = {Figure("zero_to_hundred_s")};
+  // The sweep's order; the swept values need not come ascending.
+  request.rows = {{300, 3000, {9.0}},
+                  {200, 3000, {12.0}},
+                  {300, 2000, {7.0}},
+                  {200, 2000, {std::nullopt}},
+                  {400, 2000, {6.0}}};
+  const LineChart chart = *SweepChart(request);
+  ASSERT_EQ(chart.panels.size(), 1u);
+  const auto& series = chart.panels[0].series;
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(series[0].name, "weight 3000 lb");
+  EXPECT_EQ(series[1].name, "weight 2000 lb");
+  ASSERT_EQ(series[0].points.size(), 2u);
+  EXPECT_EQ(series[0].points[0].x, 200.0);
+  EXPECT_EQ(series[0].points[0].y, 12.0);
+  ASSERT_EQ(series[1].points.size(), 3u);
+  EXPECT_EQ(series[1].points[0].x, 200.0);
+  EXPECT_TRUE(std::isnan(series[1].points[0].y));
+  EXPECT_EQ(chart.legend.size(), 2u);
+  EXPECT_EQ(chart.panels[0].yTitle,
+            "0\xE2\x80\x93"
+            "100 mph time (s)");
+  EXPECT_EQ(chart.title,
+            "0\xE2\x80\x93"
+            "100 mph time against horsepower by weight");
+  // The missing value is explained.
+  EXPECT_THAT(chart.note, ::testing::HasSubstr("no value"));
+}
+
+TEST(SweepChartTest, NoRowsDrawNoCurves) {
+  for (const std::size_t lines : {0u, 2u}) {
+    SweepChartRequest request = Request(1, lines);
+    request.rows.clear();
+    const auto chart = SweepChart(request);
+    ASSERT_TRUE(chart.has_value()) << lines;
+    ASSERT_EQ(chart->panels.size(), 1u);
+    const std::size_t expectedSeries = lines == 0 ? 1 : 0;
+    EXPECT_EQ(chart->panels[0].series.size(), expectedSeries) << lines;
+    EXPECT_TRUE(testing::CheckWellFormed(RenderLineChart(*chart)).ok());
+  }
+}
+
+// With several figures, a legend name gives the line's value first, so
+// that a name shortened to fit still tells the lines apart.
+TEST(SweepChartTest, SeveralFiguresByLineNameTheLineFirst) {
+  const LineChart chart = *SweepChart(Request(2, 2, 2));
+  ASSERT_EQ(chart.legend.size(), 4u);
+  EXPECT_EQ(chart.legend[0].name, "weight 2000 lb, quarter-mile time");
+  EXPECT_EQ(chart.legend[1].name, "weight 2500 lb, quarter-mile time");
+  EXPECT_EQ(chart.legend[2].name, "weight 2000 lb, quarter-mile speed");
+}
+
+TEST(SweepChartTest, OneFigureWithoutSecondOptionNeedsNoLegend) {
+  const LineChart chart = *SweepChart(Request(1, 0));
+  EXPECT_TRUE(chart.legend.empty());
+  EXPECT_EQ(chart.title, "Quarter-mile time against horsepower");
+}
+
+// A regression check of the whole drawing: the quarter-mile time of the
+// default vehicle against horsepower, one curve per weight.
+TEST(SweepChartTest, DrawsAHorsepowerSweepAsBefore) {
+  SweepChartRequest request;
+  request.swept = SweptOptionOf(ParameterId::kHorsepower);
+  request.lines = SweptOptionOf(ParameterId::kWeight);
+  request.figures = {Figure("quarter_mile_time_s")};
+  for (const float weight : {1500.0f, 2500.0f, 3500.0f, 4500.0f}) {
+    for (float horsepower = 125.0f; horsepower <= 1000.0f;
+         horsepower += 25.0f) {
+      VehicleSpec vehicle = DefaultVehicle();
+      vehicle.horsepower = horsepower;
+      vehicle.weightPounds = weight;
+      const Estimate estimate = EstimateVehicle(vehicle);
+      ASSERT_TRUE(estimate.figures.has_value());
+      request.rows.push_back({horsepower,
+                              weight,
+                              {estimate.figures->run.figures.quarterMileTime}});
+    }
+  }
+  const std::string svg = RenderLineChart(*SweepChart(request));
+  EXPECT_EQ(svg, testing::GoldenSvg(
+                     QUORVEL_GOLDEN_DIR "/sweep_chart_horsepower.svg", svg));
+  const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
+  EXPECT_TRUE(xml.ok()) << xml.errors;
+  const testing::ToolVerdict png = testing::RenderToPng(svg);
+  EXPECT_TRUE(png.ok()) << png.errors;
+}
+
+}  // namespace
+}  // namespace quorvel::charts

@@ -1,0 +1,188 @@
+#include "commands/batch_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "formats/batch_rows.h"
+#include "formats/csv_reader.h"
+#include "io/line_input.h"
+#include "running/ordered_pipeline.h"
+#include "running/output_file.h"
+#include "running/progress.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::commands {
+namespace {
+
+// Rows handed to a worker at a time: enough to make the hand-over cheap,
+// few enough that the chunks in flight stay small.
+constexpr std::size_t kChunkRows = 2048;
+
+// Room for a typical row's cells and output row, so the texts of a chunk
+// grow without copying themselves over.
+constexpr std::size_t kInputRowBytes = 96;
+constexpr std::size_t kOutputRowBytes = 320;
+
+// The cells of a chunk's rows, copied out of the reader into one text.
+class RowBlock {
+ public:
+  RowBlock() { text_.reserve(kChunkRows * kInputRowBytes); }
+
+  void Add(std::span<const std::string> cells) {
+    for (const std::string& cell : cells) {
+      text_ += cell;
+      cellEnds_.push_back(text_.size());
+    }
+    rowEnds_.push_back(cellEnds_.size());
+  }
+  std::size_t rows() const { return rowEnds_.size(); }
+
+  // Calls `visit` with each row's cells, in order.
+  template <typename Visit>
+  void ForEachRow(Visit visit) const {
+    std::vector<std::string_view> cells;
+    std::size_t cell = 0;
+    std::size_t start = 0;
+    for (const std::size_t rowEnd : rowEnds_) {
+      cells.clear();
+      for (; cell < rowEnd; ++cell) {
+        cells.emplace_back(text_.data() + start, cellEnds_[cell] - start);
+        start = cellEnds_[cell];
+      }
+      visit(std::span<const std::string_view>(cells));
+    }
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> cellEnds_;
+  std::vector<std::size_t> rowEnds_;
+};
+
+running::ChunkOutput ComputeChunk(const RowBlock& block,
+                                  formats::OutputFormat format,
+                                  const formats::ColumnMap& columns,
+                                  bool formulas) {
+  running::ChunkOutput output;
+  output.text.reserve(block.rows() * kOutputRowBytes);
+  block.ForEachRow([&](std::span<const std::string_view> cells) {
+    if (formats::AppendBatchRow(output.text, format, columns, cells,
+                                formulas)) {
+      ++output.rejected;
+    }
+    ++output.rows;
+  });
+  return output;
+}
+
+// The file descriptor of the input; closed by the caller when not 0.
+struct Input {
+  int fd;
+  std::string name;  // as messages name it
+};
+
+std::expected<Input, std::string> OpenInput(const Arguments& arguments) {
+  if (arguments.operands.empty() || arguments.operands[0] == "-") {
+    return Input{STDIN_FILENO, "standard input"};
+  }
+  const std::string& path = arguments.operands[0];
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::unexpected("cannot read " + values::Quoted(path) + ": " +
+                           std::strerror(errno));
+  }
+  return Input{fd, values::Quoted(path)};
+}
+
+Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
+  FdByteSource source(input.fd);
+  formats::CsvReader reader(source);
+  auto hasHeader = reader.Next();
+  if (!hasHeader) {
+    return {kExitUsage,
+            formats::DescribeCsvError(input.name, hasHeader.error())};
+  }
+  if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
+  auto mapped = formats::MapColumns(reader.fields());
+  if (!mapped) return {kExitUsage, input.name + ": " + mapped.error()};
+  const auto columns = std::make_shared<const formats::ColumnMap>(*mapped);
+
+  auto output = running::Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
+  std::string header;
+  formats::AppendHeader(header, arguments.format, columns->name.has_value(),
+                        arguments.formulas);
+  if (auto written = output->Write(header); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+
+  running::Progress progress(STDERR_FILENO, std::nullopt);
+  std::int64_t rows = 0;
+  std::int64_t rejected = 0;
+  running::OrderedPipeline pipeline(
+      jobs,
+      [&](const running::ChunkOutput& chunk)
+          -> std::expected<void, std::string> {
+        if (auto written = output->Write(chunk.text); !written) {
+          return written;
+        }
+        rows += chunk.rows;
+        rejected += chunk.rejected;
+        progress.Update(rows);
+        return {};
+      });
+  const formats::OutputFormat format = arguments.format;
+  const bool formulas = arguments.formulas;
+  auto block = std::make_shared<RowBlock>();
+  const auto submit = [&]() -> std::expected<void, std::string> {
+    std::shared_ptr<const RowBlock> full = std::move(block);
+    block = std::make_shared<RowBlock>();
+    return pipeline.Submit([full, format, columns, formulas] {
+      return ComputeChunk(*full, format, *columns, formulas);
+    });
+  };
+  while (true) {
+    auto next = reader.Next();
+    if (!next)
+      return {kExitUsage, formats::DescribeCsvError(input.name, next.error())};
+    if (!*next) break;
+    block->Add(reader.fields());
+    if (block->rows() == kChunkRows) {
+      if (auto submitted = submit(); !submitted) {
+        return {kExitWriteFailed, submitted.error()};
+      }
+    }
+  }
+  if (block->rows() > 0) {
+    if (auto submitted = submit(); !submitted) {
+      return {kExitWriteFailed, submitted.error()};
+    }
+  }
+  if (auto finished = pipeline.Finish(); !finished) {
+    return {kExitWriteFailed, finished.error()};
+  }
+  if (auto committed = output->Commit(); !committed) {
+    return {kExitWriteFailed, committed.error()};
+  }
+  if (rejected > 0) {
+    return {kExitRejected, std::to_string(rejected) + " of " +
+                               std::to_string(rows) + " rows rejected"};
+  }
+  return {};
+}
+
+}  // namespace
+
+Outcome RunBatch(const Arguments& arguments, int jobs) {
+  auto input = OpenInput(arguments);
+  if (!input) return {kExitUsage, input.error()};
+  Outcome outcome = Run(arguments, jobs, *input);
+  if (input->fd != STDIN_FILENO) close(input->fd);
+  return outcome;
+}
+
+}  // namespace quorvel::commands

@@ -1,0 +1,104 @@
+#include "commands/cli_main.h"
+
+#include <sched.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "commands/batch_command.h"
+#include "commands/command_line.h"
+#include "commands/estimate_command.h"
+#include "commands/help_text.h"
+#include "commands/match_command.h"
+#include "commands/outcome.h"
+#include "commands/plot_command.h"
+#include "commands/sweep_command.h"
+#include "commands/trace_command.h"
+#include "io/fd_write.h"
+#include "running/output_file.h"
+
+namespace quorvel::commands {
+namespace {
+
+// The cores this process may run on.
+int AvailableCores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return std::max(1, CPU_COUNT(&cores));
+  }
+  return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+std::string HelpPointer(Command command) {
+  std::string pointer = "(see 'quorvel ";
+  if (command != Command::kHelp && command != Command::kVersion) {
+    pointer += std::string(CommandName(command)) + " ";
+  }
+  return pointer + "--help')";
+}
+
+Outcome WriteText(const std::string& text) {
+  if (auto written = running::Output::StandardOutput().Write(text); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  return {};
+}
+
+Outcome Run(const Arguments& arguments) {
+  if (arguments.command == Command::kVersion) return WriteText(VersionText());
+  if (arguments.command == Command::kHelp || arguments.help) {
+    return WriteText(HelpText(arguments.command));
+  }
+  const int jobs = arguments.jobs.value_or(AvailableCores());
+  switch (arguments.command) {
+    case Command::kEstimate:
+      return RunEstimate(arguments);
+    case Command::kBatch:
+      return RunBatch(arguments, jobs);
+    case Command::kSweep:
+      return RunSweep(arguments, jobs);
+    case Command::kMatch:
+      return RunMatch(arguments);
+    case Command::kTrace:
+      return RunTraceCommand(arguments);
+    case Command::kPlot:
+      return RunPlot(arguments);
+    case Command::kHelp:
+    case Command::kVersion:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  // A closed pipe and a file grown past its size limit are failed writes
+  // (EPIPE, EFBIG) to report, not signals that end the process.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  const auto arguments = ParseArguments(argc, argv);
+  Outcome outcome;
+  Command command = Command::kHelp;
+  if (arguments) {
+    command = arguments->command;
+    outcome = Run(*arguments);
+  } else {
+    command = arguments.error().command;
+    outcome = {kExitUsage, arguments.error().message};
+  }
+  if (!outcome.message.empty()) {
+    std::string line = "quorvel: " + outcome.message;
+    if (outcome.status == kExitUsage) {
+      line.push_back(' ');
+      line += HelpPointer(command);
+    }
+    line += "\n";
+    // Nothing is left to tell the user if standard error fails too.
+    WriteFully(STDERR_FILENO, line);
+  }
+  return outcome.status;
+}
+
+}  // namespace quorvel::commands

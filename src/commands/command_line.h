@@ -1,0 +1,80 @@
+// The command line taken apart: which subcommand, its options as texts and
+// its operands. getopt_long does the parsing (GNU conventions: options and
+// operands in any order, "--" ends the options, long options may be
+// abbreviated); the values are read later by the subcommands.
+
+#ifndef QUORVEL_COMMANDS_COMMAND_LINE_H_
+#define QUORVEL_COMMANDS_COMMAND_LINE_H_
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formats/row_format.h"
+#include "formats/trace_table.h"
+#include "model/parameters.h"
+
+namespace quorvel::commands {
+
+enum class Command {
+  kHelp,
+  kVersion,
+  kEstimate,
+  kBatch,
+  kSweep,
+  kMatch,
+  kTrace,
+  kPlot
+};
+
+// The name a subcommand is typed as ("estimate"); empty for kHelp and
+// kVersion.
+std::string_view CommandName(Command command);
+
+struct Arguments {
+  Command command = Command::kHelp;
+  bool help = false;  // SUBCOMMAND --help
+  // Vehicle options in the order given, each with its value as typed.
+  std::vector<std::pair<ParameterId, std::string>> vehicleOptions;
+  formats::OutputFormat format =
+      formats::OutputFormat::kReport;  // the subcommand's default
+  std::optional<std::string> outputPath;
+  std::optional<int> jobs;  // empty: every core
+  bool yes = false;
+  bool formulas = false;  // --formulas: the classic rules' columns
+  // match: --target FIGURE=VALUE and --solve PARAMETER, as typed.
+  std::optional<std::string> target;
+  std::optional<std::string> solve;
+  std::vector<std::string> operands;
+  // trace: --every as typed and --format (table, csv or json).
+  std::optional<std::string> every;
+  formats::TraceFormat traceFormat = formats::TraceFormat::kTable;
+  std::optional<std::string> batchPath;    // plot --batch
+  std::optional<std::string> plotPath;     // sweep --plot
+  std::optional<std::string> plotFigures;  // sweep --y, as typed
+};
+
+// The usage error: one line naming the problem; the caller adds where to
+// find help.
+struct UsageError {
+  Command command;  // the subcommand whose help to point to (kHelp: none)
+  std::string message;
+};
+
+// Parses argv (argc >= 2). A subcommand accepts only its own options: the
+// vehicle options for estimate and sweep, --format with the formats it
+// writes, --output and --jobs for batch and sweep, --yes for sweep,
+// --formulas for estimate, batch and sweep, --target and --solve (and the
+// vehicle options) for match, one operand for batch; trace takes the
+// vehicle options, --every and --format table|csv|json; plot the vehicle
+// options, --batch and --output; sweep also --plot and --y. A vehicle option
+// given twice, an unknown option or subcommand, a missing or bad value of
+// --format or --jobs is an error. Vehicle values are not read here. Uses
+// getopt_long's global state, so it is not reentrant.
+std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv);
+
+}  // namespace quorvel::commands
+
+#endif  // QUORVEL_COMMANDS_COMMAND_LINE_H_

@@ -1,0 +1,75 @@
+#include "commands/estimate_command.h"
+
+#include "formats/formula_report.h"
+#include "io/record_format.h"
+#include "model/estimate.h"
+#include "report/report.h"
+#include "running/output_file.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::commands {
+namespace {
+
+// The report's place for a vehicle whose run never passes the quarter mile.
+constexpr std::string_view kNoSolutionLine =
+    "  No solution: the run does not pass the quarter mile\n";
+
+}  // namespace
+
+std::expected<VehicleSpec, std::string> VehicleFromOptions(
+    const Arguments& arguments) {
+  VehicleSpec vehicle = DefaultVehicle();
+  for (const auto& [id, text] : arguments.vehicleOptions) {
+    const Parameter& parameter = ParameterOf(id);
+    auto value =
+        values::ReadParameterValue(parameter, text, values::Naming::kOption);
+    if (!value) return std::unexpected(value.error());
+    if (std::string problem =
+            values::RangeProblem(parameter, *value, values::Naming::kOption);
+        !problem.empty()) {
+      return std::unexpected(problem);
+    }
+    SetParameter(vehicle, id, *value);
+  }
+  if (std::string problem =
+          values::VehicleProblem(vehicle, values::Naming::kOption);
+      !problem.empty()) {
+    return std::unexpected(problem);
+  }
+  return vehicle;
+}
+
+std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate) {
+  if (!estimate.figures) return std::string(kNoSolutionLine);
+  return RenderStatements(report::ReportLines(report::ReportCopy::kConsole,
+                                              vehicle, *estimate.figures),
+                          "\n");
+}
+
+std::string EstimateText(const VehicleSpec& vehicle,
+                         formats::OutputFormat format, bool formulas) {
+  const Estimate estimate = EstimateVehicle(vehicle);
+  if (format == formats::OutputFormat::kReport) {
+    std::string text = ReportText(vehicle, estimate);
+    if (formulas) text += formats::ClassicFormulasBlock(vehicle);
+    return text;
+  }
+  std::string text;
+  formats::AppendHeader(text, format, false, formulas);
+  formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
+                             formulas);
+  return text;
+}
+
+Outcome RunEstimate(const Arguments& arguments) {
+  const auto vehicle = VehicleFromOptions(arguments);
+  if (!vehicle) return {kExitUsage, vehicle.error()};
+  if (auto written = running::Output::StandardOutput().Write(
+          EstimateText(*vehicle, arguments.format, arguments.formulas));
+      !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  return {};
+}
+
+}  // namespace quorvel::commands

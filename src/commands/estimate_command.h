@@ -1,0 +1,38 @@
+// quorvel estimate: one vehicle from options, written as the dialogue's
+// report, a CSV header and row, or one JSON object.
+
+#ifndef QUORVEL_COMMANDS_ESTIMATE_COMMAND_H_
+#define QUORVEL_COMMANDS_ESTIMATE_COMMAND_H_
+
+#include <expected>
+#include <string>
+
+#include "commands/command_line.h"
+#include "commands/outcome.h"
+#include "model/estimate.h"
+#include "model/vehicle.h"
+
+namespace quorvel::commands {
+
+// The vehicle of the options given, the others at their defaults. Errors
+// (usage errors) name the option, the value and, for a value out of range
+// or shift counts that do not fit, what is accepted.
+std::expected<VehicleSpec, std::string> VehicleFromOptions(
+    const Arguments& arguments);
+
+// The dialogue's report of `vehicle` and its estimate with LF line ends, or
+// one line saying that the run has no solution.
+std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate);
+
+// The text the subcommand writes for `vehicle` in `format`; `formulas` adds
+// the classic rules (columns, or a block under the report).
+// Precondition: Validate(vehicle) accepts it.
+std::string EstimateText(const VehicleSpec& vehicle,
+                         formats::OutputFormat format, bool formulas = false);
+
+// Runs the subcommand and writes to standard output.
+Outcome RunEstimate(const Arguments& arguments);
+
+}  // namespace quorvel::commands
+
+#endif  // QUORVEL_COMMANDS_ESTIMATE_COMMAND_H_

@@ -1,0 +1,325 @@
+#include "commands/help_text.h"
+
+#include "formats/row_format.h"
+#include "values/parameter_text.h"
+#include "version.h"
+
+namespace quorvel::commands {
+namespace {
+
+constexpr std::string_view kOverview =
+    "Usage: quorvel                      the dialogue: nine questions, one "
+    "report\n"
+    "       quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "       quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
+    "[--jobs N]\n"
+    "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
+    "[--output FILE]\n"
+    "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
+    "       quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
+    "                     [--format table|csv|json]\n"
+    "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
+    "       quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
+    "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "       quorvel --help | --version\n"
+    "\n"
+    "Estimates how a car accelerates: 0-60, 0-80, 0-100 and 60-80 mph times,\n"
+    "the quarter mile and the top speed.\n"
+    "\n"
+    "  estimate  one vehicle from options\n"
+    "  batch     one output row per row of a CSV file of vehicles\n"
+    "  sweep     every combination of lists and ranges of vehicle options\n"
+    "  match     the values of one parameter that give a measured figure\n"
+    "  trace     one vehicle's run step by step up to the quarter mile\n"
+    "  plot      an SVG chart of speed and distance against time\n"
+    "\n"
+    "'quorvel SUBCOMMAND --help' describes each.\n";
+
+constexpr std::string_view kEstimate =
+    "Usage: quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "\n"
+    "Estimates one vehicle; options not given take their defaults.\n"
+    "  -f, --format FORMAT  report (the default): the dialogue's report with\n"
+    "                       LF line ends; csv: a header and one row; json: "
+    "one\n"
+    "                       object\n";
+
+constexpr std::string_view kBatch =
+    "Usage: quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
+    "[--jobs N]\n"
+    "\n"
+    "Reads a CSV file of vehicles (standard input when FILE is - or absent)\n"
+    "and writes one row per input row, in input order.\n"
+    "\n"
+    "Input: RFC 4180 with a header row; LF or CR LF; a UTF-8 byte-order mark\n"
+    "and blank lines are skipped. Columns in any order, any subset (a missing\n"
+    "column takes its default): name (copied to the output),\n";
+
+constexpr std::string_view kSweep =
+    "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
+    "[--output FILE]\n"
+    "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
+    "\n"
+    "Estimates every combination of the values given; the option given last\n"
+    "varies fastest. Each vehicle option takes a value, a list a,b,c or a\n"
+    "range start:stop:step (stop included when the grid lands on it; each\n"
+    "value start + i*step is formed in decimal and rounded once).\n"
+    "Combinations whose shift counts do not fit are left out and counted on\n"
+    "standard error. More than 10000000 rows need --yes.\n";
+
+constexpr std::string_view kFormulasOption =
+    "  --formulas           add the quarter mile by the classic rules of\n"
+    "                       Huntington, Fox and Hale, from the power and the\n"
+    "                       weight alone\n";
+
+constexpr std::string_view kMatch =
+    "Usage: quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
+    "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "\n"
+    "Works backwards from a measured run: finds the values of PARAMETER at\n"
+    "which the model prints FIGURE as VALUE, the other parameters taken from\n"
+    "the vehicle options or their defaults.\n"
+    "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
+    "                       or json (one object)\n"
+    "  --solve PARAMETER    horsepower (the default), weight_lb or\n"
+    "                       drag_coefficient; not also given as an option\n"
+    "  --target FIGURE=VALUE\n";
+
+constexpr std::string_view kMatchRange =
+    "\n"
+    "The answer is a range: the model runs in 1 ms steps, so a printed figure\n"
+    "belongs to a band of values. low and high (both included) are the lowest\n"
+    "and highest single-precision values of PARAMETER, inside its accepted\n"
+    "range, whose FIGURE printed to three decimals equals VALUE printed to\n"
+    "three decimals; value is the float nearest their middle, and the figures\n"
+    "shown are those at value. status says how the range was found:\n"
+    "  exact         every value from low to high prints VALUE (a trap speed\n"
+    "                can print it on two neighbouring bands; the range then\n"
+    "                spans both)\n"
+    "  between       no value prints VALUE: low and high are the neighbouring\n"
+    "                values whose figures lie on either side; the figures are\n"
+    "                those of the nearer\n"
+    "  out of reach  no value inside the accepted range comes that far (or\n"
+    "                reaches the speed mark): the nearest value is given\n"
+    "CSV and JSON fields: solve, low, high, value, status, then the output\n"
+    "columns of the vehicle at value (in JSON under \"figures\").\n";
+
+constexpr std::string_view kMatchExitStatuses =
+    "Exit status:\n"
+    "  0  exact or between\n"
+    "  1  out of reach (the answer is still written)\n"
+    "  2  usage error: unknown option or figure, bad value, a parameter that\n"
+    "     cannot be solved for or that FIGURE does not depend on (the top\n"
+    "     speed does not depend on the weight), --solve X with --X\n"
+    "  3  a write failed\n";
+
+constexpr std::string_view kSweepPlot =
+    "  --plot FILE.svg      also draw the chosen figures against the swept\n"
+    "                       value (one or two options of several values; with\n"
+    "                       two, one line per value of the first, at most 8)\n"
+    "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
+    "                       (default quarter_mile_time_s); figures of\n"
+    "                       different units go in separate panels\n";
+
+constexpr std::string_view kTrace =
+    "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
+    "                     [--format table|csv|json]\n"
+    "\n"
+    "Writes one vehicle's run step by step up to the quarter mile: every\n"
+    "multiple of --every, and the steps where the speed first passes 60, 80\n"
+    "and 100 mph and the last step before the quarter mile, marked in the\n"
+    "event column (60_mph, 80_mph, 100_mph, quarter_mile). Columns: time_s,\n"
+    "speed_mph, distance_ft, wind_force_lb, event. time_s is the run's own\n"
+    "clock, before the wheelspin and shift allowances that the report's\n"
+    "times include.\n"
+    "  -f, --format FORMAT  table (the default): aligned columns, three\n"
+    "                       decimals; csv; json (JSON Lines). CSV and JSON\n"
+    "                       give each value as its shortest exact text\n"
+    "  --every SECONDS      the interval between rows (default 0.1), a\n"
+    "                       multiple of the run's 0.001 s step\n";
+
+constexpr std::string_view kPlot =
+    "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
+    "\n"
+    "Draws speed and distance against time up to the quarter mile, marked\n"
+    "at 60, 80 and 100 mph and at the quarter mile, as an SVG file. The time\n"
+    "axis is the run's own clock, as in trace; the marks' labels give the\n"
+    "report's figures, which include the wheelspin and shift allowances.\n"
+    "  --batch FILE         one curve per row of a CSV file of vehicles (as\n"
+    "                       batch reads, at most 8 rows), named by the name\n"
+    "                       column or the row number; rows rejected or\n"
+    "                       without a solution are named on standard error,\n"
+    "                       left out, and the exit status is 1\n"
+    "  -o, --output FILE    the SVG file to write (complete or not at all)\n";
+
+constexpr std::string_view kOutputOptions =
+    "  -f, --format FORMAT  csv (the default) or json (JSON Lines)\n"
+    "  -o, --output FILE    write FILE (complete or not at all) instead of\n"
+    "                       standard output\n"
+    "  -j, --jobs N         worker threads (default: every core)\n";
+
+constexpr std::string_view kColumns =
+    "Output columns: name (when the input has one), the nine inputs,\n"
+    "frontal_area_sqft, zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s,\n"
+    "sixty_to_eighty_s, quarter_mile_time_s, quarter_mile_speed_mph,\n"
+    "quarter_mile_wind_force_lb, simulation_distance_ft, top_speed_mph,\n"
+    "top_speed_time_s, top_speed_wind_force_lb, top_speed_distance_ft,\n"
+    "with --formulas huntington_quarter_mile_time_s,\n"
+    "huntington_quarter_mile_speed_mph and the same for fox_ and hale_, "
+    "status\n"
+    "(ok, no solution, or rejected: and the reason). A speed not reached is\n"
+    "an empty cell (null in JSON).\n";
+
+constexpr std::string_view kNumbers =
+    "Numbers are plain decimal text with an optional exponent (3400, 0.29,\n"
+    "3.4e3); shift counts are whole numbers. 12,5, nan, inf, hexadecimal and\n"
+    "empty values are rejected.\n";
+
+constexpr std::string_view kExitStatuses =
+    "Exit status:\n"
+    "  0  every row computed (rows without a solution included)\n"
+    "  1  some rows rejected (batch; every row is still written) or left out\n"
+    "     of a chart (plot), a run without a solution (trace), or the target\n"
+    "     out of reach (match; the answer is still written)\n"
+    "  2  usage or input error: unknown option, bad value, value out of "
+    "range,\n"
+    "     unknown column, unreadable or malformed input\n"
+    "  3  a write failed (full disk, closed standard output, unwritable "
+    "--output)\n";
+
+// One line per vehicle option: name, unit, default and accepted range.
+std::string VehicleOptions() {
+  std::string text = "Vehicle options (default; accepted range):\n";
+  for (const Parameter& parameter : kParameters) {
+    std::string line = "  --" + std::string(parameter.option) + " ";
+    line += parameter.isInteger() ? "N" : "X";
+    line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
+    std::string range = values::RangeText(parameter);
+    if (parameter.id == ParameterId::kQuarterMileShifts) {
+      range = "1 to available shifts - 1";
+    }
+    line += std::string(parameter.unit.empty() ? "" : parameter.unit) +
+            (parameter.unit.empty() ? "" : ", ") + "default " +
+            values::ValueText(parameter.defaultValue) + "; " + range + "\n";
+    text += line;
+  }
+  return text;
+}
+
+// The words of `text` in lines of at most 76 columns, each line indented by
+// `indent` blanks and ended by LF.
+std::string Wrapped(std::string_view text, std::size_t indent) {
+  std::string wrapped;
+  std::string line(indent, ' ');
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (line.size() > indent && line.size() + 1 + word.size() > 76) {
+      wrapped += line + "\n";
+      line.assign(indent, ' ');
+    }
+    if (line.size() > indent) line.push_back(' ');
+    line.append(word);
+    start = end + 1;
+  }
+  return wrapped + line + "\n";
+}
+
+std::string ColumnNames() {
+  std::string text = " ";
+  std::size_t lineLength = 1;
+  for (const Parameter& parameter : kParameters) {
+    if (lineLength + parameter.column.size() + 2 > 76) {
+      text += "\n ";
+      lineLength = 1;
+    }
+    text.push_back(' ');
+    text.append(parameter.column);
+    text.push_back(',');
+    lineLength += parameter.column.size() + 2;
+  }
+  text.back() = '.';
+  return text + "\n";
+}
+
+// The help of a subcommand that takes the vehicle options: its own text,
+// the vehicle options, how numbers are read and the exit statuses.
+std::string VehicleCommandHelp(std::string text,
+                               std::string_view exitStatuses) {
+  text += "\n";
+  text += VehicleOptions();
+  text += "\n";
+  text += kNumbers;
+  text += "\n";
+  text += exitStatuses;
+  return text;
+}
+
+}  // namespace
+
+std::string HelpText(Command command) {
+  std::string text;
+  switch (command) {
+    case Command::kHelp:
+    case Command::kVersion:
+      text = kOverview;
+      text += "\n";
+      text += kExitStatuses;
+      break;
+    case Command::kEstimate:
+      text = VehicleCommandHelp(
+          std::string(kEstimate) + std::string(kFormulasOption), kExitStatuses);
+      break;
+    case Command::kBatch:
+      text = kBatch;
+      text += ColumnNames();
+      text +=
+          "An unknown or repeated column is an error. A row with a bad\n"
+          "value or a field count unlike the header's is written as\n"
+          "given with status \"rejected: ...\".\n\n";
+      text += kOutputOptions;
+      text += kFormulasOption;
+      text += "\n";
+      text += kColumns;
+      text += "\n";
+      text += kNumbers;
+      text += "\n";
+      text += kExitStatuses;
+      break;
+    case Command::kSweep:
+      text = kSweep;
+      text += "\n";
+      text += VehicleOptions();
+      text += kOutputOptions;
+      text += kFormulasOption;
+      text += "  --yes                run a sweep of more than 10000000 rows\n";
+      text += kSweepPlot;
+      text += "\n";
+      text += kColumns;
+      text += "\n";
+      text += kExitStatuses;
+      break;
+    case Command::kMatch:
+      text = VehicleCommandHelp(
+          std::string(kMatch) +
+              Wrapped("FIGURE is one of the output columns " +
+                          formats::TargetFigureColumnList(),
+                      23) +
+              std::string(kMatchRange),
+          kMatchExitStatuses);
+      break;
+    case Command::kTrace:
+      text = VehicleCommandHelp(std::string(kTrace), kExitStatuses);
+      break;
+    case Command::kPlot:
+      text = VehicleCommandHelp(std::string(kPlot), kExitStatuses);
+      break;
+  }
+  return text;
+}
+
+std::string VersionText() { return "quorvel " QUORVEL_VERSION "\n"; }
+
+}  // namespace quorvel::commands

@@ -1,0 +1,275 @@
+#include "commands/match_command.h"
+
+#include <cstdio>
+
+#include "commands/estimate_command.h"
+#include "formats/row_format.h"
+#include "running/output_file.h"
+#include "values/number_text.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::commands {
+namespace {
+
+// An answer out of reach ends like a batch with rejected rows: the output
+// is written, and the status tells a script to look at it.
+constexpr int kExitOutOfReach = kExitRejected;
+
+// A target beyond every figure, for a VALUE too large to print: still far
+// inside the int64_t range that MatchFigure asks for.
+constexpr std::int64_t kUnreachableThousandths = std::int64_t{1} << 62;
+
+// "horsepower, drag_coefficient, weight_lb": the parameters match solves.
+std::string SolvableNames() {
+  std::string names;
+  for (const Parameter& parameter : kParameters) {
+    if (!IsSolvable(parameter.id)) continue;
+    if (!names.empty()) names.append(", ");
+    names.append(parameter.column);
+  }
+  return names;
+}
+
+// Thousandths as the report prints the figure: "13.210", "-0.005".
+std::string ThousandthsText(std::int64_t thousandths) {
+  const std::uint64_t magnitude =
+      thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
+                      : static_cast<std::uint64_t>(thousandths);
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%llu.%03llu", thousandths < 0 ? "-" : "",
+                static_cast<unsigned long long>(magnitude / 1000),
+                static_cast<unsigned long long>(magnitude % 1000));
+  return text;
+}
+
+std::string FloatText(float value) {
+  std::string text;
+  values::AppendFloat(text, value);
+  return text;
+}
+
+std::string_view SolvedName(const MatchRequest& request) {
+  return ParameterOf(request.solve).column;
+}
+
+VehicleSpec VehicleAtValue(const MatchRequest& request,
+                           const MatchAnswer& answer) {
+  VehicleSpec vehicle = request.vehicle;
+  SetParameter(vehicle, request.solve, answer.value);
+  return vehicle;
+}
+
+// "quarter_mile_time_s 13.210".
+std::string TargetText(const MatchRequest& request) {
+  return std::string(formats::ColumnOfTargetFigure(request.figure)) + " " +
+         ThousandthsText(request.targetThousandths);
+}
+
+// The two lines above the report: what was solved, and what the range is.
+std::string AnswerLines(const MatchRequest& request,
+                        const MatchAnswer& answer) {
+  const std::string solved(SolvedName(request));
+  std::string text = "  Solved " + solved + " for " + TargetText(request) +
+                     ": " + std::string(MatchStatusName(answer.status)) +
+                     "\n  ";
+  switch (answer.status) {
+    case MatchStatus::kExact:
+      text += solved + " " + FloatText(answer.low) + " to " +
+              FloatText(answer.high) + " (both included) print it;";
+      break;
+    case MatchStatus::kBetween:
+      text += "no " + solved + " prints it: " + FloatText(answer.low) +
+              " and " + FloatText(answer.high) + " lie on either side;";
+      break;
+    case MatchStatus::kOutOfReach:
+      text += "no " + solved + " from " +
+              values::RangeText(ParameterOf(request.solve)) +
+              " comes that far;";
+      break;
+  }
+  text += "\n  the report below is at " + std::string(solved) + " " +
+          FloatText(answer.value);
+  return text + "\n";
+}
+
+// The line on standard error for an answer out of reach.
+std::string OutOfReachMessage(const MatchRequest& request,
+                              const MatchAnswer& answer) {
+  std::string message = TargetText(request) + " is out of reach by " +
+                        std::string(SolvedName(request)) + " within " +
+                        values::RangeText(ParameterOf(request.solve)) + ": ";
+  const std::optional<float> nearest =
+      FigureValue(answer.estimate, request.figure);
+  const std::optional<std::int64_t> printed =
+      nearest ? PrintedThousandths(*nearest) : std::nullopt;
+  if (!printed) {
+    return message + "no value gives the figure; the answer is " +
+           FloatText(answer.value);
+  }
+  return message + "the nearest is " + ThousandthsText(*printed) + " at " +
+         FloatText(answer.value);
+}
+
+void AppendAnswerCsv(std::string& out, const MatchRequest& request,
+                     const MatchAnswer& answer) {
+  out.append("solve,low,high,value,status,");
+  formats::AppendVehicleColumnNames(out);
+  out.push_back('\n');
+  out.append(SolvedName(request));
+  for (const float number : {answer.low, answer.high, answer.value}) {
+    out.push_back(',');
+    values::AppendFloat(out, number);
+  }
+  // No status needs quotes: "exact", "between", "out of reach".
+  out.push_back(',');
+  out.append(MatchStatusName(answer.status));
+  out.push_back(',');
+  formats::AppendVehicleCells(out, formats::OutputFormat::kCsv,
+                              VehicleAtValue(request, answer), answer.estimate);
+  out.push_back('\n');
+}
+
+void AppendAnswerJson(std::string& out, const MatchRequest& request,
+                      const MatchAnswer& answer) {
+  // Neither the names nor the statuses need escapes.
+  out.append("{\"solve\":\"");
+  out.append(SolvedName(request));
+  out.append("\",\"low\":");
+  values::AppendFloat(out, answer.low);
+  out.append(",\"high\":");
+  values::AppendFloat(out, answer.high);
+  out.append(",\"value\":");
+  values::AppendFloat(out, answer.value);
+  out.append(",\"status\":\"");
+  out.append(MatchStatusName(answer.status));
+  out.append("\",\"figures\":{");
+  formats::AppendVehicleCells(out, formats::OutputFormat::kJson,
+                              VehicleAtValue(request, answer), answer.estimate);
+  out.append("}}\n");
+}
+
+std::string MatchErrorText(MatchError error) {
+  switch (error) {
+    case MatchError::kNotSolvable:
+      return "the parameter cannot be solved for (accepted: " +
+             SolvableNames() + ")";
+    case MatchError::kFigureIndependent:
+      return "the figure does not depend on the solved parameter";
+    case MatchError::kVehicleNotAccepted:
+      return "the vehicle is not accepted";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
+  const auto fail = [&](const std::string& problem) {
+    return std::unexpected("--target " + values::Quoted(text) + problem);
+  };
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return fail(" is not FIGURE=VALUE");
+  const std::string_view column = text.substr(0, equals);
+  const std::optional<TargetFigure> figure =
+      formats::TargetFigureOfColumn(column);
+  if (!figure) {
+    return fail(": " + values::Quoted(column) +
+                " is not a figure to match (accepted: " +
+                formats::TargetFigureColumnList() + ")");
+  }
+  const std::string_view valueText = text.substr(equals + 1);
+  const auto value = values::ReadFloat(valueText);
+  if (!value)
+    return fail(": " + values::Quoted(valueText) + " " + value.error());
+  const std::optional<std::int64_t> thousandths = PrintedThousandths(*value);
+  if (thousandths) return MatchTarget{*figure, column, *thousandths};
+  return MatchTarget{
+      *figure, column,
+      *value < 0 ? -kUnreachableThousandths : kUnreachableThousandths};
+}
+
+std::expected<ParameterId, std::string> ReadSolvedParameter(
+    std::string_view text) {
+  const Parameter* parameter = FindParameterByColumn(text);
+  if (parameter == nullptr || !IsSolvable(parameter->id)) {
+    return std::unexpected("--solve " + values::Quoted(text) +
+                           " is not a parameter that can be solved for "
+                           "(accepted: " +
+                           SolvableNames() + ")");
+  }
+  return parameter->id;
+}
+
+std::expected<MatchRequest, std::string> MatchRequestFromArguments(
+    const Arguments& arguments) {
+  if (!arguments.target) {
+    return std::unexpected(std::string("match needs --target FIGURE=VALUE"));
+  }
+  const auto target = ReadMatchTarget(*arguments.target);
+  if (!target) return std::unexpected(target.error());
+  MatchRequest request;
+  request.figure = target->figure;
+  request.targetThousandths = target->thousandths;
+  if (arguments.solve) {
+    const auto solve = ReadSolvedParameter(*arguments.solve);
+    if (!solve) return std::unexpected(solve.error());
+    request.solve = *solve;
+  }
+  const Parameter& solved = ParameterOf(request.solve);
+  for (const auto& [id, text] : arguments.vehicleOptions) {
+    if (id == request.solve) {
+      return std::unexpected(
+          "--" + std::string(solved.option) + " is the parameter solved for (" +
+          (arguments.solve ? "--solve " + std::string(solved.column)
+                           : "the default") +
+          "); leave the option out or solve for another");
+    }
+  }
+  if (!DependsOn(request.figure, request.solve)) {
+    return std::unexpected(std::string(target->column) +
+                           " does not depend on " + std::string(solved.column) +
+                           ", so it cannot be solved from it");
+  }
+  auto vehicle = VehicleFromOptions(arguments);
+  if (!vehicle) return std::unexpected(vehicle.error());
+  request.vehicle = *vehicle;
+  return request;
+}
+
+std::string MatchText(const MatchRequest& request, const MatchAnswer& answer,
+                      formats::OutputFormat format) {
+  std::string text;
+  switch (format) {
+    case formats::OutputFormat::kReport:
+      text = AnswerLines(request, answer) + "\n" +
+             ReportText(VehicleAtValue(request, answer), answer.estimate);
+      break;
+    case formats::OutputFormat::kCsv:
+      AppendAnswerCsv(text, request, answer);
+      break;
+    case formats::OutputFormat::kJson:
+      AppendAnswerJson(text, request, answer);
+      break;
+  }
+  return text;
+}
+
+Outcome RunMatch(const Arguments& arguments) {
+  const auto request = MatchRequestFromArguments(arguments);
+  if (!request) return {kExitUsage, request.error()};
+  const auto answer = MatchFigure(*request);
+  if (!answer) return {kExitUsage, MatchErrorText(answer.error())};
+  auto output = running::Output::Open(std::nullopt);
+  if (!output) return {kExitWriteFailed, output.error()};
+  if (auto written =
+          output->Write(MatchText(*request, *answer, arguments.format));
+      !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  if (answer->status == MatchStatus::kOutOfReach) {
+    return {kExitOutOfReach, OutOfReachMessage(*request, *answer)};
+  }
+  return {};
+}
+
+}  // namespace quorvel::commands

@@ -1,0 +1,270 @@
+#include "commands/match_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/match.h"
+
+namespace quorvel::commands {
+namespace {
+
+// JSON with float numbers, as the answer is written.
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                         std::int64_t, std::uint64_t, float>;
+
+struct TargetCase {
+  std::string text;
+  std::optional<TargetFigure> figure;  // empty: an error
+  std::int64_t thousandths = 0;
+  std::string error;  // part of the message
+};
+
+TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
+  using enum TargetFigure;
+  const std::int64_t far = std::int64_t{1} << 62;
+  const TargetCase cases[] = {
+      {"quarter_mile_time_s=13.210", kQuarterMileTime, 13210, ""},
+      {"quarter_mile_speed_mph=107.5", kQuarterMileSpeed, 107500, ""},
+      {"zero_to_sixty_s=4.8325", kZeroToSixty, 4832,
+       ""},  // 4.83249998 as float
+      {"zero_to_eighty_s=8", kZeroToEighty, 8000, ""},
+      {"zero_to_hundred_s=1.15e1", kZeroToHundred, 11500, ""},
+      {"top_speed_mph=-0.0004", kTopSpeed, 0, ""},
+      {"top_speed_mph=-2.5", kTopSpeed, -2500, ""},
+      // Too large to print: beyond every figure, on its side.
+      {"top_speed_mph=1e30", kTopSpeed, far, ""},
+      {"top_speed_mph=-1e30", kTopSpeed, -far, ""},
+      {"quarter_mile_time_s", std::nullopt, 0, "is not FIGURE=VALUE"},
+      {"", std::nullopt, 0, "is not FIGURE=VALUE"},
+      {"sixty_to_eighty_s=2.5", std::nullopt, 0,
+       "'sixty_to_eighty_s' is not a figure to match (accepted: "
+       "zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s, "
+       "quarter_mile_time_s, quarter_mile_speed_mph, top_speed_mph)"},
+      {"=13.2", std::nullopt, 0, "'' is not a figure to match"},
+      {"quarter_mile_time_s=13,2", std::nullopt, 0,
+       "'13,2' is not a plain decimal number"},
+      {"quarter_mile_time_s=", std::nullopt, 0,
+       "'' is not a plain decimal number"},
+      {"quarter_mile_time_s=nan", std::nullopt, 0,
+       "'nan' is not a plain decimal number"},
+      {"quarter_mile_time_s=13.2=1", std::nullopt, 0,
+       "'13.2=1' is not a plain decimal number"},
+      {"quarter_mile_time_s=1e39", std::nullopt, 0,
+       "'1e39' is outside the range of single precision"},
+  };
+  for (const TargetCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto target = ReadMatchTarget(c.text);
+    if (c.figure) {
+      ASSERT_TRUE(target.has_value()) << target.error();
+      EXPECT_EQ(target->figure, *c.figure);
+      EXPECT_EQ(target->thousandths, c.thousandths);
+      EXPECT_EQ(target->column, c.text.substr(0, c.text.find('=')));
+    } else {
+      ASSERT_FALSE(target.has_value());
+      EXPECT_TRUE(target.error().starts_with("--target '" + c.text + "'"))
+          << target.error();
+      EXPECT_NE(target.error().find(c.error), std::string::npos)
+          << target.error();
+    }
+  }
+}
+
+TEST(MatchTargetTest, SolvesOnlyPowerWeightAndDrag) {
+  EXPECT_EQ(ReadSolvedParameter("horsepower"), ParameterId::kHorsepower);
+  EXPECT_EQ(ReadSolvedParameter("weight_lb"), ParameterId::kWeight);
+  EXPECT_EQ(ReadSolvedParameter("drag_coefficient"),
+            ParameterId::kDragCoefficient);
+  for (const std::string_view text :
+       {"weight", "drag-coefficient", "grill_area_sqft", "available_shifts", "",
+        "Horsepower"}) {
+    SCOPED_TRACE(text);
+    const auto solved = ReadSolvedParameter(text);
+    ASSERT_FALSE(solved.has_value());
+    EXPECT_EQ(solved.error(),
+              "--solve '" + std::string(text) +
+                  "' is not a parameter that can be solved for (accepted: "
+                  "horsepower, drag_coefficient, weight_lb)");
+  }
+}
+
+struct RequestCase {
+  const char* name;
+  Arguments arguments;
+  std::string error;  // empty: accepted
+};
+
+Arguments MatchArguments(
+    std::optional<std::string> target, std::optional<std::string> solve,
+    std::vector<std::pair<ParameterId, std::string>> vehicleOptions = {}) {
+  Arguments arguments;
+  arguments.command = Command::kMatch;
+  arguments.target = std::move(target);
+  arguments.solve = std::move(solve);
+  arguments.vehicleOptions = std::move(vehicleOptions);
+  return arguments;
+}
+
+TEST(MatchRequestTest, ChecksTheOptionsTogether) {
+  using enum ParameterId;
+  const RequestCase cases[] = {
+      {"defaults", MatchArguments("quarter_mile_time_s=13.21", std::nullopt),
+       ""},
+      {"other options",
+       MatchArguments("top_speed_mph=150", "drag_coefficient",
+                      {{kHorsepower, "300"}, {kWeight, "3000"}}),
+       ""},
+      {"no target", MatchArguments(std::nullopt, "weight_lb"),
+       "match needs --target FIGURE=VALUE"},
+      {"solved and given",
+       MatchArguments("quarter_mile_time_s=13", "weight_lb",
+                      {{kWeight, "3000"}}),
+       "--weight is the parameter solved for (--solve weight_lb); leave the "
+       "option out or solve for another"},
+      {"solved by default and given",
+       MatchArguments("quarter_mile_time_s=13", std::nullopt,
+                      {{kHorsepower, "300"}}),
+       "--horsepower is the parameter solved for (the default); leave the "
+       "option out or solve for another"},
+      {"independent", MatchArguments("top_speed_mph=150", "weight_lb"),
+       "top_speed_mph does not depend on weight_lb, so it cannot be solved "
+       "from it"},
+      {"bad vehicle",
+       MatchArguments("quarter_mile_time_s=13", "weight_lb",
+                      {{kQuarterMileShifts, "5"}}),
+       "--quarter-mile-shifts"},
+  };
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto request = MatchRequestFromArguments(c.arguments);
+    if (c.error.empty()) {
+      ASSERT_TRUE(request.has_value()) << request.error();
+    } else {
+      ASSERT_FALSE(request.has_value());
+      EXPECT_TRUE(request.error().starts_with(c.error)) << request.error();
+    }
+  }
+  const auto request = MatchRequestFromArguments(
+      MatchArguments("top_speed_mph=150.0004", "drag_coefficient",
+                     {{kHorsepower, "300"}, {kWeight, "3000"}}));
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->figure, TargetFigure::kTopSpeed);
+  EXPECT_EQ(request->solve, ParameterId::kDragCoefficient);
+  EXPECT_EQ(request->targetThousandths, 150000);
+  EXPECT_EQ(request->vehicle.horsepower, 300.0f);
+  EXPECT_EQ(request->vehicle.weightPounds, 3000.0f);
+}
+
+// An answer as MatchFigure would give it, with the figures at `value`.
+MatchAnswer AnswerAt(const MatchRequest& request, MatchStatus status, float low,
+                     float high, float value) {
+  VehicleSpec vehicle = request.vehicle;
+  SetParameter(vehicle, request.solve, value);
+  return {status, low, high, value, EstimateVehicle(vehicle)};
+}
+
+MatchRequest DefaultRequest() {
+  return {.vehicle = DefaultVehicle(),
+          .solve = ParameterId::kWeight,
+          .figure = TargetFigure::kQuarterMileSpeed,
+          .targetThousandths = 107582};
+}
+
+struct StatusCase {
+  MatchStatus status;
+  std::string name;
+};
+
+constexpr StatusCase kStatuses[] = {{MatchStatus::kExact, "exact"},
+                                    {MatchStatus::kBetween, "between"},
+                                    {MatchStatus::kOutOfReach, "out of reach"}};
+
+TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
+  const MatchRequest request = DefaultRequest();
+  for (const StatusCase& c : kStatuses) {
+    SCOPED_TRACE(c.name);
+    const MatchAnswer answer =
+        AnswerAt(request, c.status, 3399.5f, 3400.5f, 3400.25f);
+    const std::string csv =
+        MatchText(request, answer, formats::OutputFormat::kCsv);
+    const std::size_t headerEnd = csv.find('\n');
+    ASSERT_NE(headerEnd, std::string::npos);
+    EXPECT_TRUE(csv.starts_with(
+        "solve,low,high,value,status,horsepower,drag_coefficient,weight_lb,"))
+        << csv;
+    EXPECT_TRUE(csv.substr(headerEnd + 1)
+                    .starts_with("weight_lb,3399.5,3400.5,3400.25," + c.name +
+                                 ",345,0.29,3400.25,9.72,13.61,22,1,5,2,"
+                                 "14.818039,"))
+        << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), ','),
+              2 * std::count(csv.begin(), csv.begin() + headerEnd, ','));
+    EXPECT_TRUE(csv.ends_with("\n"));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
+
+    const std::string json =
+        MatchText(request, answer, formats::OutputFormat::kJson);
+    ASSERT_TRUE(json.ends_with("}\n"));
+    const Json object = Json::parse(json);
+    EXPECT_EQ(object["solve"], "weight_lb");
+    EXPECT_EQ(object["low"].get<float>(), 3399.5f);
+    EXPECT_EQ(object["high"].get<float>(), 3400.5f);
+    EXPECT_EQ(object["value"].get<float>(), 3400.25f);
+    EXPECT_EQ(object["status"], c.name);
+    const Json& figures = object["figures"];
+    EXPECT_EQ(figures["weight_lb"].get<float>(), 3400.25f);
+    EXPECT_EQ(figures["quarter_mile_speed_mph"].get<float>(),
+              answer.estimate.figures->run.figures.quarterMileSpeed);
+    EXPECT_FALSE(figures.contains("status"));
+    EXPECT_EQ(object.size(), 6u);
+  }
+}
+
+TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
+  const MatchRequest request = DefaultRequest();
+  const struct {
+    MatchStatus status;
+    std::string lines;
+  } cases[] = {
+      {MatchStatus::kExact,
+       "  Solved weight_lb for quarter_mile_speed_mph 107.582: exact\n"
+       "  weight_lb 3399.5 to 3400.5 (both included) print it;\n"
+       "  the report below is at weight_lb 3400.25\n"},
+      {MatchStatus::kBetween,
+       "  Solved weight_lb for quarter_mile_speed_mph 107.582: between\n"
+       "  no weight_lb prints it: 3399.5 and 3400.5 lie on either side;\n"
+       "  the report below is at weight_lb 3400.25\n"},
+      {MatchStatus::kOutOfReach,
+       "  Solved weight_lb for quarter_mile_speed_mph 107.582: out of reach\n"
+       "  no weight_lb from 1500 to 4500 comes that far;\n"
+       "  the report below is at weight_lb 3400.25\n"},
+  };
+  for (const auto& c : cases) {
+    const MatchAnswer answer =
+        AnswerAt(request, c.status, 3399.5f, 3400.5f, 3400.25f);
+    const std::string report =
+        MatchText(request, answer, formats::OutputFormat::kReport);
+    EXPECT_TRUE(report.starts_with(c.lines + "\n")) << report;
+    EXPECT_NE(report.find("Car weight in pounds:                        "
+                          "3400.250"),
+              std::string::npos)
+        << report;
+  }
+}
+
+TEST(MatchTextTest, NegativeTargetsKeepTheirSign) {
+  MatchRequest request = DefaultRequest();
+  request.targetThousandths = -5;
+  const MatchAnswer answer =
+      AnswerAt(request, MatchStatus::kOutOfReach, 4500.0f, 4500.0f, 4500.0f);
+  EXPECT_TRUE(MatchText(request, answer, formats::OutputFormat::kReport)
+                  .starts_with("  Solved weight_lb for quarter_mile_speed_mph "
+                               "-0.005: out of reach\n"));
+}
+
+}  // namespace
+}  // namespace quorvel::commands

@@ -1,0 +1,160 @@
+#include "commands/plot_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "charts/run_chart.h"
+#include "commands/estimate_command.h"
+#include "formats/batch_rows.h"
+#include "formats/csv_reader.h"
+#include "model/run_trace.h"
+#include "running/output_file.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::commands {
+namespace {
+
+std::string RowName(const formats::ColumnMap& columns,
+                    std::span<const std::string> row, std::size_t rowNumber) {
+  if (columns.name && *columns.name < row.size() &&
+      !row[*columns.name].empty()) {
+    return row[*columns.name];
+  }
+  return "row " + std::to_string(rowNumber);
+}
+
+// How the message names a row: "row 3" or "row 3 ('car')".
+std::string RowLabel(const std::string& name, std::size_t rowNumber) {
+  std::string label = "row " + std::to_string(rowNumber);
+  if (name != label) label += " (" + values::Quoted(name) + ")";
+  return label;
+}
+
+// The runs of `vehicles`, leaving out (and naming in `leftOut`) those
+// without a solution.
+std::vector<charts::ChartedRun> TraceRuns(
+    const std::vector<NamedVehicle>& vehicles,
+    std::vector<std::string>& leftOut) {
+  std::vector<charts::ChartedRun> runs;
+  for (const NamedVehicle& named : vehicles) {
+    std::optional<RunTrace> trace =
+        TraceRun(named.vehicle, charts::kRunChartEvery);
+    if (!trace) {
+      leftOut.push_back(values::Quoted(named.name) +
+                        ": no solution, the run does not pass the quarter "
+                        "mile");
+      continue;
+    }
+    runs.push_back({named.name, std::move(*trace)});
+  }
+  return runs;
+}
+
+std::expected<PlotVehicles, std::string> BatchVehicles(
+    const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::unexpected("cannot read " + values::Quoted(path) + ": " +
+                           std::strerror(errno));
+  }
+  FdByteSource source(fd);
+  auto vehicles = ReadPlotVehicles(source, values::Quoted(path));
+  close(fd);
+  return vehicles;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!text.empty()) text += "; ";
+    text += part;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::expected<PlotVehicles, std::string> ReadPlotVehicles(
+    ByteSource& source, const std::string& inputName) {
+  formats::CsvReader reader(source);
+  auto hasHeader = reader.Next();
+  if (!hasHeader)
+    return std::unexpected(
+        formats::DescribeCsvError(inputName, hasHeader.error()));
+  if (!*hasHeader) return std::unexpected(inputName + " has no header row");
+  auto columns = formats::MapColumns(reader.fields());
+  if (!columns) return std::unexpected(inputName + ": " + columns.error());
+
+  PlotVehicles plot;
+  std::size_t rowNumber = 0;
+  while (true) {
+    auto next = reader.Next();
+    if (!next)
+      return std::unexpected(
+          formats::DescribeCsvError(inputName, next.error()));
+    if (!*next) break;
+    if (++rowNumber > charts::kMaxChartedRuns) {
+      return std::unexpected(inputName + " has more than " +
+                             std::to_string(charts::kMaxChartedRuns) +
+                             " rows, more than a chart holds");
+    }
+    const std::span<const std::string> row = reader.fields();
+    const std::vector<std::string_view> cells(row.begin(), row.end());
+    const std::string name = RowName(*columns, row, rowNumber);
+    auto vehicle = formats::BatchRowVehicle(*columns, cells);
+    if (!vehicle) {
+      plot.leftOut.push_back(RowLabel(name, rowNumber) + ": " +
+                             vehicle.error());
+      continue;
+    }
+    plot.vehicles.push_back({name, *vehicle});
+  }
+  return plot;
+}
+
+Outcome RunPlot(const Arguments& arguments) {
+  if (!arguments.outputPath) {
+    return {kExitUsage, "plot needs --output FILE.svg"};
+  }
+  PlotVehicles plot;
+  if (arguments.batchPath) {
+    if (!arguments.vehicleOptions.empty()) {
+      return {kExitUsage,
+              "--batch and vehicle options do not go together: the vehicles "
+              "come from one or the other"};
+    }
+    auto read = BatchVehicles(*arguments.batchPath);
+    if (!read) return {kExitUsage, read.error()};
+    plot = std::move(*read);
+  } else {
+    const auto vehicle = VehicleFromOptions(arguments);
+    if (!vehicle) return {kExitUsage, vehicle.error()};
+    plot.vehicles.push_back({charts::DescribeVehicle(*vehicle), *vehicle});
+  }
+
+  const std::vector<charts::ChartedRun> runs =
+      TraceRuns(plot.vehicles, plot.leftOut);
+  const auto chart = charts::RunChart(runs);
+  if (!chart) {
+    std::string message = "nothing to draw";
+    if (!plot.leftOut.empty()) message += ": " + Joined(plot.leftOut);
+    return {kExitRejected, message};
+  }
+  auto output = running::Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
+  if (auto written = output->Write(charts::RenderLineChart(*chart)); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  if (auto committed = output->Commit(); !committed) {
+    return {kExitWriteFailed, committed.error()};
+  }
+  if (!plot.leftOut.empty()) {
+    return {kExitRejected, "left out of the chart: " + Joined(plot.leftOut)};
+  }
+  return {};
+}
+
+}  // namespace quorvel::commands

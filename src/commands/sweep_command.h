@@ -1,0 +1,47 @@
+// quorvel sweep: every combination of the values given to the vehicle
+// options, computed in chunks on worker threads and written in order.
+
+#ifndef QUORVEL_COMMANDS_SWEEP_COMMAND_H_
+#define QUORVEL_COMMANDS_SWEEP_COMMAND_H_
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "commands/command_line.h"
+#include "commands/outcome.h"
+#include "model/vehicle.h"
+#include "values/sweep_axis.h"
+
+namespace quorvel::commands {
+
+// Sweeps of more rows than this need --yes.
+inline constexpr std::int64_t kSweepRowsWithoutYes = 10'000'000;
+
+// The combinations of a sweep, numbered from 0: the last axis varies
+// fastest; options not swept keep their defaults.
+class SweepGrid {
+ public:
+  // Errors: an axis that ReadSweepAxis rejects; more rows than int64_t.
+  static std::expected<SweepGrid, std::string> Make(const Arguments& arguments);
+
+  std::int64_t rows() const { return rows_; }
+  // In the order given: the last varies fastest.
+  const std::vector<values::SweepAxis>& axes() const { return axes_; }
+  // Precondition: 0 <= index < rows().
+  VehicleSpec At(std::int64_t index) const;
+
+ private:
+  std::vector<values::SweepAxis> axes_;
+  std::int64_t rows_ = 1;
+};
+
+// Runs the subcommand: writes the combinations whose shift counts fit and
+// says on standard error how many were left out (status 0). A grid over
+// kSweepRowsWithoutYes rows without --yes is a usage error.
+Outcome RunSweep(const Arguments& arguments, int jobs);
+
+}  // namespace quorvel::commands
+
+#endif  // QUORVEL_COMMANDS_SWEEP_COMMAND_H_

@@ -1,0 +1,120 @@
+#include "commands/sweep_plot.h"
+
+#include <variant>
+#include <vector>
+
+#include "formats/row_format.h"
+#include "model/estimate.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::commands {
+namespace {
+
+std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
+    const std::optional<std::string>& text) {
+  const std::string_view list =
+      text ? std::string_view(*text) : kDefaultSweepFigure;
+  std::vector<charts::SweepFigure> figures;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view item = list.substr(start, comma - start);
+    const std::optional<charts::SweepFigure> figure =
+        charts::FindSweepFigure(item);
+    if (!figure) {
+      return std::unexpected("--y " + values::Quoted(item) +
+                             " is not a figure's output column");
+    }
+    figures.push_back(*figure);
+    if (comma == std::string_view::npos) return figures;
+    start = comma + 1;
+  }
+}
+
+double AsDouble(const ParameterValue& value) {
+  return std::visit([](auto number) { return static_cast<double>(number); },
+                    value);
+}
+
+}  // namespace
+
+std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
+    const Arguments& arguments, const SweepGrid& grid) {
+  if (!arguments.plotPath) {
+    if (arguments.plotFigures) return std::unexpected("--y needs --plot");
+    return std::nullopt;
+  }
+  std::vector<std::size_t> swept;
+  for (std::size_t i = 0; i < grid.axes().size(); ++i) {
+    if (grid.axes()[i].count() > 1) swept.push_back(i);
+  }
+  if (swept.empty() || swept.size() > 2) {
+    return std::unexpected(
+        "--plot draws a sweep of one or two options of several values; "
+        "this one has " +
+        std::to_string(swept.size()));
+  }
+  auto figures = ReadFigures(arguments.plotFigures);
+  if (!figures) return std::unexpected(figures.error());
+
+  SweepPlot plot;
+  plot.path = *arguments.plotPath;
+  plot.xAxis = swept.back();
+  plot.request.swept = charts::SweptOptionOf(grid.axes()[plot.xAxis].id());
+  if (swept.size() == 2) {
+    plot.lineAxis = swept.front();
+    plot.request.lines = charts::SweptOptionOf(grid.axes()[swept.front()].id());
+  }
+  plot.request.figures = std::move(*figures);
+  const std::int64_t lines =
+      plot.lineAxis ? grid.axes()[*plot.lineAxis].count() : 1;
+  if (lines > static_cast<std::int64_t>(charts::kMaxSweepCurves) ||
+      plot.request.figures.size() * static_cast<std::size_t>(lines) >
+          charts::kMaxSweepCurves) {
+    return std::unexpected(std::string(charts::DescribeSweepChartError(
+        charts::SweepChartError::kTooManyCurves)));
+  }
+  // The rest of what can make a chart impossible does not depend on rows.
+  if (auto chart = charts::SweepChart(plot.request); !chart) {
+    return std::unexpected(
+        std::string(charts::DescribeSweepChartError(chart.error())));
+  }
+  return plot;
+}
+
+std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid) {
+  charts::SweepChartRequest request = plot.request;
+  const ParameterId xId = grid.axes()[plot.xAxis].id();
+  for (std::int64_t index = 0; index < grid.rows(); ++index) {
+    const VehicleSpec vehicle = grid.At(index);
+    if (!ShiftPairFits(vehicle)) continue;
+    const Estimate estimate = EstimateVehicle(vehicle);
+    charts::SweepRow row;
+    row.swept = AsDouble(GetParameter(vehicle, xId));
+    if (plot.lineAxis) {
+      row.line =
+          AsDouble(GetParameter(vehicle, grid.axes()[*plot.lineAxis].id()));
+    }
+    for (const charts::SweepFigure& figure : request.figures) {
+      const std::optional<float> value =
+          formats::FigureValue(figure.column, estimate);
+      row.figures.push_back(value ? std::optional<double>(*value)
+                                  : std::nullopt);
+    }
+    request.rows.push_back(std::move(row));
+  }
+  // Planning checked everything SweepChart refuses.
+  return charts::RenderLineChart(*charts::SweepChart(request));
+}
+
+std::expected<void, running::WriteError> WriteSweepPlot(const SweepPlot& plot,
+                                                        const SweepGrid& grid) {
+  auto output = running::Output::Open(plot.path);
+  if (!output) return std::unexpected(output.error());
+  if (auto written = output->Write(DrawSweepPlot(plot, grid)); !written) {
+    return written;
+  }
+  return output->Commit();
+}
+
+}  // namespace quorvel::commands

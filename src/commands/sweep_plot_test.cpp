@@ -1,0 +1,196 @@
+#include "commands/sweep_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formats/row_format.h"
+#include "model/estimate.h"
+#include "model/testing/sample_vehicles.h"
+
+namespace quorvel::commands {
+namespace {
+
+struct PlanCase {
+  const char* name;
+  std::vector<std::pair<ParameterId, std::string>> options;
+  std::optional<std::string> figures;  // --y
+  // The plan: the x axis's and the line axis's indexes among the options,
+  // the figures' count; or the error's beginning.
+  std::size_t xAxis = 0;
+  std::optional<std::size_t> lineAxis;
+  std::size_t figureCount = 0;
+  std::string error;
+};
+
+TEST(PlanSweepPlotTest, ChoosesTheAxesAndRefusesWhatNoChartHolds) {
+  using enum ParameterId;
+  const PlanCase cases[] = {
+      {"one swept option, the default figure",
+       {{kHorsepower, "200:600:100"}},
+       std::nullopt,
+       0,
+       std::nullopt,
+       1,
+       ""},
+      {"two: the first given makes the lines",
+       {{kWeight, "1500,2500"}, {kHorsepower, "200,300,400"}},
+       "quarter_mile_time_s,top_speed_mph",
+       1,
+       0,
+       2,
+       ""},
+      {"single values are not swept",
+       {{kWeight, "2000"}, {kHorsepower, "200,300"}, {kDragCoefficient, "0.3"}},
+       std::nullopt,
+       1,
+       std::nullopt,
+       1,
+       ""},
+      {"eight lines",
+       {{kWeight, "1500:4300:400"}, {kHorsepower, "200,300"}},
+       std::nullopt,
+       1,
+       0,
+       1,
+       ""},
+      {"three swept options",
+       {{kWeight, "1500,2500"},
+        {kHorsepower, "200,300"},
+        {kDragCoefficient, "0.2,0.3"}},
+       std::nullopt,
+       0,
+       std::nullopt,
+       0,
+       "--plot draws a sweep of one or two options of several values; this "
+       "one has 3"},
+      {"nothing swept",
+       {{kHorsepower, "300"}},
+       std::nullopt,
+       0,
+       std::nullopt,
+       0,
+       "--plot draws a sweep of one or two options of several values; this "
+       "one has 0"},
+      {"nine lines",
+       {{kWeight, "1500:4500:375"}, {kHorsepower, "200,300"}},
+       std::nullopt,
+       0,
+       std::nullopt,
+       0,
+       "a sweep chart draws at most 8 curves"},
+      {"two figures of five lines",
+       {{kWeight, "1500:3100:400"}, {kHorsepower, "200,300"}},
+       "quarter_mile_time_s,zero_to_sixty_s",
+       0,
+       std::nullopt,
+       0,
+       "a sweep chart draws at most 8 curves"},
+      {"five units",
+       {{kHorsepower, "200,300"}},
+       "quarter_mile_time_s,quarter_mile_speed_mph,top_speed_wind_force_lb,"
+       "simulation_distance_ft,frontal_area_sqft",
+       0,
+       std::nullopt,
+       0,
+       "a sweep chart holds figures of at most 4 units"},
+      {"an input is no figure",
+       {{kHorsepower, "200,300"}},
+       "horsepower",
+       0,
+       std::nullopt,
+       0,
+       "--y 'horsepower' is not a figure's output column"},
+      {"an empty item",
+       {{kHorsepower, "200,300"}},
+       "quarter_mile_time_s,",
+       0,
+       std::nullopt,
+       0,
+       "--y '' is not a figure's output column"},
+  };
+  for (const PlanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arguments arguments;
+    arguments.command = Command::kSweep;
+    arguments.vehicleOptions = c.options;
+    arguments.plotPath = "chart.svg";
+    arguments.plotFigures = c.figures;
+    const auto grid = SweepGrid::Make(arguments);
+    ASSERT_TRUE(grid.has_value()) << grid.error();
+    const auto plan = PlanSweepPlot(arguments, *grid);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(plan.has_value());
+      EXPECT_EQ(plan.error().substr(0, c.error.size()), c.error);
+      continue;
+    }
+    ASSERT_TRUE(plan.has_value()) << plan.error();
+    ASSERT_TRUE(plan->has_value());
+    EXPECT_EQ((*plan)->xAxis, c.xAxis);
+    EXPECT_EQ((*plan)->lineAxis, c.lineAxis);
+    EXPECT_EQ((*plan)->request.figures.size(), c.figureCount);
+    EXPECT_EQ((*plan)->request.lines.has_value(), c.lineAxis.has_value());
+    EXPECT_EQ((*plan)->path, "chart.svg");
+  }
+}
+
+TEST(PlanSweepPlotTest, WithoutPlotThereIsNoChartAndNoFigures) {
+  Arguments arguments;
+  arguments.vehicleOptions = {{ParameterId::kHorsepower, "200,300"}};
+  const auto grid = SweepGrid::Make(arguments);
+  ASSERT_TRUE(grid.has_value());
+  const auto none = PlanSweepPlot(arguments, *grid);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_FALSE(none->has_value());
+  arguments.plotFigures = "top_speed_mph";
+  const auto figuresAlone = PlanSweepPlot(arguments, *grid);
+  ASSERT_FALSE(figuresAlone.has_value());
+  EXPECT_EQ(figuresAlone.error(), "--y needs --plot");
+}
+
+// A speed a run does not reach breaks its curve, and the chart says why.
+TEST(DrawSweepPlotTest, AFigureWithoutValueBreaksTheCurve) {
+  Arguments arguments;
+  arguments.vehicleOptions = {{ParameterId::kHorsepower, "125,400"},
+                              {ParameterId::kAvailableShifts, "3,4,5"}};
+  arguments.plotPath = "chart.svg";
+  arguments.plotFigures = "zero_to_hundred_s";
+  const auto grid = SweepGrid::Make(arguments);
+  ASSERT_TRUE(grid.has_value());
+  const auto plan = PlanSweepPlot(arguments, *grid);
+  ASSERT_TRUE(plan.has_value() && plan->has_value());
+  const std::string svg = DrawSweepPlot(**plan, *grid);
+  EXPECT_NE(svg.find("0–100 mph time against available shifts by "
+                     "horsepower"),
+            std::string::npos);
+  EXPECT_NE(svg.find("horsepower 400 hp"), std::string::npos);
+  // 125 hp never reaches 100 mph.
+  EXPECT_NE(svg.find("Where a curve breaks off"), std::string::npos);
+}
+
+TEST(FigureValueTest, TakesEachFigureFromTheEstimate) {
+  const Estimate estimate = EstimateVehicle(DefaultVehicle());
+  ASSERT_TRUE(estimate.figures.has_value());
+  const QuarterMileFigures& run = estimate.figures->run.figures;
+  EXPECT_EQ(formats::FigureValue("quarter_mile_time_s", estimate),
+            run.quarterMileTime);
+  EXPECT_EQ(formats::FigureValue("frontal_area_sqft", estimate),
+            estimate.frontalArea);
+  EXPECT_EQ(formats::FigureValue("top_speed_mph", estimate),
+            estimate.figures->topSpeed.topSpeed);
+  EXPECT_EQ(formats::FigureValue("horsepower", estimate), std::nullopt);
+
+  const Estimate slowest = EstimateVehicle(testing::SlowestVehicle());
+  ASSERT_TRUE(slowest.figures.has_value());
+  EXPECT_EQ(formats::FigureValue("zero_to_hundred_s", slowest), std::nullopt);
+
+  const Estimate none{.frontalArea = 20.0f, .figures = std::nullopt};
+  EXPECT_EQ(formats::FigureValue("frontal_area_sqft", none), 20.0f);
+  EXPECT_EQ(formats::FigureValue("quarter_mile_time_s", none), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel::commands

@@ -1,0 +1,47 @@
+#include "commands/trace_command.h"
+
+#include "commands/estimate_command.h"
+#include "model/run_trace.h"
+#include "running/output_file.h"
+#include "values/parameter_text.h"
+#include "values/trace_interval.h"
+
+namespace quorvel::commands {
+namespace {
+
+constexpr std::string_view kDefaultEvery = "0.1";
+
+}  // namespace
+
+std::expected<std::int32_t, std::string> TraceEverySteps(
+    const Arguments& arguments) {
+  const std::string_view text =
+      arguments.every ? std::string_view(*arguments.every) : kDefaultEvery;
+  const auto steps = values::ParseTraceInterval(text);
+  if (!steps) {
+    return std::unexpected(
+        "--every " + values::Quoted(text) + " " +
+        std::string(values::DescribeTraceIntervalError(steps.error())));
+  }
+  return *steps;
+}
+
+Outcome RunTraceCommand(const Arguments& arguments) {
+  const auto vehicle = VehicleFromOptions(arguments);
+  if (!vehicle) return {kExitUsage, vehicle.error()};
+  const auto every = TraceEverySteps(arguments);
+  if (!every) return {kExitUsage, every.error()};
+  const std::optional<RunTrace> trace = TraceRun(*vehicle, *every);
+  if (!trace) {
+    return {kExitRejected,
+            "no solution: the run does not pass the quarter mile"};
+  }
+  if (auto written = running::Output::StandardOutput().Write(
+          formats::FormatTrace(*trace, arguments.traceFormat));
+      !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  return {};
+}
+
+}  // namespace quorvel::commands

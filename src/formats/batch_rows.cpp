@@ -1,0 +1,117 @@
+#include "formats/batch_rows.h"
+
+#include "model/estimate.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::formats {
+namespace {
+
+constexpr std::string_view kNameColumn = "name";
+
+std::string AcceptedColumns() {
+  std::string names(kNameColumn);
+  for (const Parameter& parameter : kParameters) {
+    names += ", ";
+    names += parameter.column;
+  }
+  return names;
+}
+
+std::string ColumnError(std::string_view problem, std::string_view column) {
+  return std::string(problem) + " column '" + std::string(column) +
+         "' (accepted: " + AcceptedColumns() + ")";
+}
+
+// The cell at `index`, if the row has one.
+GivenCell CellAt(std::span<const std::string_view> cells, std::size_t index) {
+  if (index >= cells.size()) return std::nullopt;
+  return cells[index];
+}
+
+bool AppendRejected(std::string& out, OutputFormat format,
+                    const ColumnMap& columns,
+                    std::span<const std::string_view> cells,
+                    std::string_view reason, bool formulas) {
+  std::optional<GivenCell> name;
+  if (columns.name) name = CellAt(cells, *columns.name);
+  // A column the file lacks repeats the default that stood in for it.
+  std::array<std::string, kParameterCount> defaults;
+  std::array<GivenCell, kParameterCount> inputs;
+  for (const Parameter& parameter : kParameters) {
+    const auto index = static_cast<std::size_t>(parameter.id);
+    if (columns.parameters[index]) {
+      inputs[index] = CellAt(cells, *columns.parameters[index]);
+    } else {
+      defaults[index] = values::ValueText(parameter.defaultValue);
+      inputs[index] = defaults[index];
+    }
+  }
+  AppendRejectedRow(out, format, name, inputs, reason, formulas);
+  return true;
+}
+
+}  // namespace
+
+std::expected<ColumnMap, std::string> MapColumns(
+    std::span<const std::string> header) {
+  ColumnMap columns;
+  columns.fieldCount = header.size();
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::string& column = header[i];
+    std::optional<std::size_t>* slot = nullptr;
+    if (column == kNameColumn) {
+      slot = &columns.name;
+    } else if (const Parameter* parameter = FindParameterByColumn(column)) {
+      slot = &columns.parameters[static_cast<std::size_t>(parameter->id)];
+    } else {
+      return std::unexpected(ColumnError("unknown", column));
+    }
+    if (slot->has_value()) {
+      return std::unexpected(ColumnError("repeated", column));
+    }
+    *slot = i;
+  }
+  return columns;
+}
+
+std::expected<VehicleSpec, std::string> BatchRowVehicle(
+    const ColumnMap& columns, std::span<const std::string_view> cells) {
+  if (cells.size() != columns.fieldCount) {
+    return std::unexpected(std::to_string(cells.size()) +
+                           " fields where the header has " +
+                           std::to_string(columns.fieldCount));
+  }
+  VehicleSpec vehicle = DefaultVehicle();
+  for (const Parameter& parameter : kParameters) {
+    const auto& index =
+        columns.parameters[static_cast<std::size_t>(parameter.id)];
+    if (!index) continue;
+    auto value = values::ReadParameterValue(parameter, cells[*index],
+                                            values::Naming::kColumn);
+    if (!value) return std::unexpected(value.error());
+    SetParameter(vehicle, parameter.id, *value);
+  }
+  if (std::string problem =
+          values::VehicleProblem(vehicle, values::Naming::kColumn);
+      !problem.empty()) {
+    return std::unexpected(problem);
+  }
+  return vehicle;
+}
+
+bool AppendBatchRow(std::string& out, OutputFormat format,
+                    const ColumnMap& columns,
+                    std::span<const std::string_view> cells, bool formulas) {
+  const auto vehicle = BatchRowVehicle(columns, cells);
+  if (!vehicle) {
+    return AppendRejected(out, format, columns, cells, vehicle.error(),
+                          formulas);
+  }
+  std::optional<std::string_view> name;
+  if (columns.name) name = cells[*columns.name];
+  AppendComputedRow(out, format, name, *vehicle, EstimateVehicle(*vehicle),
+                    formulas);
+  return false;
+}
+
+}  // namespace quorvel::formats

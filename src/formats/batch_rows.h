@@ -1,0 +1,53 @@
+// The rows of a vehicle file: which column holds what (from the header),
+// and one input row turned into its output row, computed or rejected.
+
+#ifndef QUORVEL_FORMATS_BATCH_ROWS_H_
+#define QUORVEL_FORMATS_BATCH_ROWS_H_
+
+#include <array>
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/row_format.h"
+#include "model/parameters.h"
+#include "model/vehicle.h"
+
+namespace quorvel::formats {
+
+// Where each known column stands in a row.
+struct ColumnMap {
+  std::size_t fieldCount = 0;  // the header's
+  std::optional<std::size_t> name;
+  std::array<std::optional<std::size_t>, kParameterCount> parameters;
+};
+
+// The columns of `header`: "name" and the nine parameter columns, in any
+// order, any subset. An unknown or repeated column is an error that names
+// it and lists the accepted names.
+std::expected<ColumnMap, std::string> MapColumns(
+    std::span<const std::string> header);
+
+// The vehicle of one input row; missing columns take their defaults.
+// Errors (the rejection's reason): the field count differs from the
+// header's, a cell is not a number of its column's kind, or the vehicle is
+// not accepted (Validate).
+std::expected<VehicleSpec, std::string> BatchRowVehicle(
+    const ColumnMap& columns, std::span<const std::string_view> cells);
+
+// Appends the output row of one input row. Missing columns take their
+// defaults. Rejected (and so reported through the return value, true) when
+// the field count differs from the header's, a cell is not a number of its
+// column's kind, or the vehicle is not accepted (Validate). `formulas` adds
+// the classic rules' columns, as AppendHeader's does.
+bool AppendBatchRow(std::string& out, OutputFormat format,
+                    const ColumnMap& columns,
+                    std::span<const std::string_view> cells,
+                    bool formulas = false);
+
+}  // namespace quorvel::formats
+
+#endif  // QUORVEL_FORMATS_BATCH_ROWS_H_

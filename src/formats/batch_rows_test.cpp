@@ -1,0 +1,224 @@
+#include "formats/batch_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formats/csv_reader.h"
+#include "io/testing/console_doubles.h"
+#include "model/estimate.h"
+#include "values/number_text.h"
+
+namespace quorvel::formats {
+namespace {
+
+using quorvel::testing::StringSource;
+
+// The fields of the first record of `text`.
+std::vector<std::string> FirstRecord(const std::string& text) {
+  StringSource source(text);
+  CsvReader reader(source);
+  EXPECT_TRUE(*reader.Next());
+  return {reader.fields().begin(), reader.fields().end()};
+}
+
+std::vector<std::string> SplitCells(std::string_view line) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    cells.emplace_back(line.substr(start, comma - start));
+    if (comma == std::string_view::npos) return cells;
+    start = comma + 1;
+  }
+}
+
+// Output row of one input row under `header`, without its line end.
+std::string OutputRow(const std::string& header,
+                      std::vector<std::string_view> cells, bool& rejected) {
+  const auto columns = MapColumns(FirstRecord(header));
+  EXPECT_TRUE(columns.has_value());
+  std::string out;
+  rejected = AppendBatchRow(out, OutputFormat::kCsv, *columns, cells);
+  EXPECT_TRUE(out.ends_with('\n'));
+  out.pop_back();
+  return out;
+}
+
+TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
+  const struct {
+    std::string name;
+    std::string header;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {"all columns, shuffled",
+       "quarter_mile_shifts,name,horsepower,drag_coefficient,weight_lb,"
+       "grill_area_sqft,windshield_area_sqft,windshield_angle_deg,"
+       "wheelspin_time_s,available_shifts\n",
+       ""},
+      {"one column", "weight_lb\n", ""},
+      {"quoted names", "\"name\",\"weight_lb\"\n", ""},
+      {"byte-order mark", "\xEF\xBB\xBFweight_lb,name\n", ""},
+      {"crlf", "weight_lb,name\r\n", ""},
+      {"unknown", "name,weight\n",
+       "unknown column 'weight' (accepted: name, horsepower, "
+       "drag_coefficient, weight_lb, grill_area_sqft, windshield_area_sqft, "
+       "windshield_angle_deg, wheelspin_time_s, available_shifts, "
+       "quarter_mile_shifts)"},
+      {"repeated", "weight_lb,horsepower,weight_lb\n",
+       "repeated column 'weight_lb' (accepted: name, horsepower, "
+       "drag_coefficient, weight_lb, grill_area_sqft, windshield_area_sqft, "
+       "windshield_angle_deg, wheelspin_time_s, available_shifts, "
+       "quarter_mile_shifts)"},
+      {"a blank is not trimmed", "weight_lb, name\n",
+       "unknown column ' name' (accepted: name, horsepower, "
+       "drag_coefficient, weight_lb, grill_area_sqft, windshield_area_sqft, "
+       "windshield_angle_deg, wheelspin_time_s, available_shifts, "
+       "quarter_mile_shifts)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto columns = MapColumns(FirstRecord(c.header));
+    EXPECT_EQ(columns.has_value() ? "" : columns.error(), c.error);
+  }
+  const auto columns =
+      MapColumns(FirstRecord("\xEF\xBB\xBFweight_lb,name\r\n"));
+  EXPECT_EQ(columns->fieldCount, 2u);
+  EXPECT_EQ(columns->name, 1u);
+  EXPECT_EQ(columns->parameters[static_cast<std::size_t>(ParameterId::kWeight)],
+            0u);
+}
+
+TEST(AppendBatchRowTest, MissingColumnsTakeTheirDefaults) {
+  bool rejected = true;
+  const std::string row =
+      OutputRow("weight_lb,name\n", {"3000", "a"}, rejected);
+  EXPECT_FALSE(rejected);
+  EXPECT_TRUE(row.starts_with("a,345,0.29,3000,9.72,13.61,22,1,5,2,")) << row;
+  EXPECT_TRUE(row.ends_with(",ok")) << row;
+}
+
+TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
+  const std::string header = "name,weight_lb,available_shifts\n";
+  const std::string empties = ",,,,,,,,,,,,,";
+  const struct {
+    std::vector<std::string_view> cells;
+    std::string row;
+  } cases[] = {
+      {{"a", "12,5", "5"},
+       "a,345,0.29,\"12,5\",9.72,13.61,22,1,5,2" + empties +
+           ",\"rejected: weight_lb '12,5' is not a plain decimal number\""},
+      {{"b", "", "5"},
+       "b,345,0.29,,9.72,13.61,22,1,5,2" + empties +
+           ",rejected: weight_lb is empty"},
+      {{"c", "9e3", "5"},
+       "c,345,0.29,9e3,9.72,13.61,22,1,5,2" + empties +
+           ",rejected: weight_lb 9000 is outside the accepted range 1500 to "
+           "4500"},
+      {{"d", "3000", "2"},
+       "d,345,0.29,3000,9.72,13.61,22,1,2,2" + empties +
+           ",rejected: quarter_mile_shifts 2 does not fit available_shifts 2: "
+           "accepted 1 to available_shifts - 1"},
+      {{"e", "3000"},
+       "e,345,0.29,3000,9.72,13.61,22,1,,2" + empties +
+           ",rejected: 2 fields where the header has 3"},
+      {{"f", "3000", "5", "extra"},
+       "f,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+           ",rejected: 4 fields where the header has 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    bool rejected = false;
+    EXPECT_EQ(OutputRow(header, c.cells, rejected), c.row);
+    EXPECT_TRUE(rejected);
+  }
+}
+
+// The figures batch writes are the core's, bit for bit, and a speed mark
+// not reached is an empty cell.
+TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
+  const auto columns = MapColumns(
+      FirstRecord("horsepower,drag_coefficient,weight_lb,grill_area_sqft,"
+                  "windshield_area_sqft,windshield_angle_deg,wheelspin_time_s,"
+                  "available_shifts,quarter_mile_shifts\n"));
+  ASSERT_TRUE(columns.has_value());
+  std::mt19937 random(2026);
+  const auto uniform = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  int marksMissed = 0;
+  for (int i = 0; i < 300; ++i) {
+    VehicleSpec vehicle = {uniform(125, 1000),
+                           uniform(0.2f, 0.4f),
+                           uniform(1500, 4500),
+                           uniform(2, 20),
+                           uniform(2, 20),
+                           uniform(20, 45),
+                           uniform(1, 3),
+                           0,
+                           0};
+    vehicle.availableShifts = std::uniform_int_distribution(2, 5)(random);
+    vehicle.quarterMileShifts =
+        std::uniform_int_distribution(1, vehicle.availableShifts - 1)(random);
+    std::vector<std::string> texts;
+    for (const Parameter& parameter : kParameters) {
+      texts.emplace_back();
+      const ParameterValue value = GetParameter(vehicle, parameter.id);
+      if (parameter.isInteger()) {
+        values::AppendInteger(texts.back(), std::get<std::int32_t>(value));
+      } else {
+        values::AppendFloat(texts.back(), std::get<float>(value));
+      }
+    }
+    const std::vector<std::string_view> cells(texts.begin(), texts.end());
+    std::string out;
+    ASSERT_FALSE(AppendBatchRow(out, OutputFormat::kCsv, *columns, cells));
+    out.pop_back();
+    const std::vector<std::string> row = SplitCells(out);
+    ASSERT_EQ(row.size(), 23u);
+    EXPECT_EQ(row[22], "ok");
+
+    const Estimate estimate = EstimateVehicle(vehicle);
+    ASSERT_TRUE(estimate.figures.has_value());
+    const QuarterMileFigures& q = estimate.figures->run.figures;
+    const TopSpeedFigures& t = estimate.figures->topSpeed;
+    const auto& marks = estimate.figures->run.steps.markSteps;
+    const std::optional<float> expected[] = {
+        estimate.frontalArea,
+        marks[0] ? std::optional(q.zeroToSixtyTime) : std::nullopt,
+        marks[1] ? std::optional(q.zeroToEightyTime) : std::nullopt,
+        marks[2] ? std::optional(q.zeroToHundredTime) : std::nullopt,
+        marks[0] && marks[1] ? std::optional(q.sixtyToEightyTime)
+                             : std::nullopt,
+        q.quarterMileTime,
+        q.quarterMileSpeed,
+        q.quarterMileWindForce,
+        q.simulationDistance,
+        t.topSpeed,
+        t.topSpeedTime,
+        t.topSpeedWindForce,
+        t.topSpeedDistance,
+    };
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+      const std::string& cell = row[9 + k];
+      if (!expected[k]) {
+        EXPECT_EQ(cell, "");
+        ++marksMissed;
+        continue;
+      }
+      const auto value = values::ReadFloat(cell);
+      ASSERT_TRUE(value.has_value()) << cell;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(*value),
+                std::bit_cast<std::uint32_t>(*expected[k]))
+          << "column " << 9 + k << " of " << out;
+    }
+  }
+  // The sample reaches both kinds of cells.
+  EXPECT_GT(marksMissed, 0);
+}
+
+}  // namespace
+}  // namespace quorvel::formats

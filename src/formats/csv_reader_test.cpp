@@ -1,0 +1,111 @@
+#include "formats/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "io/testing/console_doubles.h"
+
+namespace quorvel::formats {
+namespace {
+
+using quorvel::testing::StringSource;
+using Records = std::vector<std::vector<std::string>>;
+
+// Every record of `text`, read in pieces of `chunk` bytes, or the error.
+std::expected<Records, CsvError> ReadAll(const std::string& text,
+                                         std::size_t chunk) {
+  StringSource source(text, chunk);
+  CsvReader reader(source);
+  Records records;
+  while (true) {
+    auto next = reader.Next();
+    if (!next) return std::unexpected(next.error());
+    if (!*next) return records;
+    records.emplace_back(reader.fields().begin(), reader.fields().end());
+  }
+}
+
+struct ReadCase {
+  std::string name;
+  std::string text;
+  Records records;
+};
+
+TEST(CsvReaderTest, ReadsRecordsInAnyPieces) {
+  const ReadCase cases[] = {
+      {"empty", "", {}},
+      {"plain", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
+      {"no final line end", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}},
+      {"crlf", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+      {"empty fields", ",a,\n,\n", {{"", "a", ""}, {"", ""}}},
+      {"trailing comma at the end", "a,", {{"a", ""}}},
+      {"blank lines skipped", "\na\n\r\n\nb\n\n", {{"a"}, {"b"}}},
+      {"quoted comma and quote",
+       "\"x,y\",\"say \"\"hi\"\"\"\n",
+       {{"x,y", "say \"hi\""}}},
+      {"quoted line breaks",
+       "\"two\nlines\",\"cr\r\nlf\"\nnext\n",
+       {{"two\nlines", "cr\r\nlf"}, {"next"}}},
+      {"empty quoted field", "\"\",x\n", {{"", "x"}}},
+      {"byte-order mark",
+       "\xEF\xBB\xBFname,weight_lb\n",
+       {{"name", "weight_lb"}}},
+      {"mark only at the start",
+       "a\n\xEF\xBB\xBF\n",
+       {{"a"}, {"\xEF\xBB\xBF"}}},
+      {"lone cr is data", "a\rb,c\n", {{"a\rb", "c"}}},
+      {"quote inside a field is data", "ab\"c,d\n", {{"ab\"c", "d"}}},
+      {"text after a closing quote is kept", "\"ab\"c,d\n", {{"abc", "d"}}},
+  };
+  for (const ReadCase& c : cases) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
+      SCOPED_TRACE(c.name + ", pieces of " + std::to_string(chunk));
+      const auto records = ReadAll(c.text, chunk);
+      ASSERT_TRUE(records.has_value());
+      EXPECT_EQ(*records, c.records);
+    }
+  }
+}
+
+TEST(CsvReaderTest, NamesTheLineOfAnUnclosedQuote) {
+  const auto records = ReadAll("a,b\n1,2\n3,\"open\n\nstill open", 3);
+  ASSERT_FALSE(records.has_value());
+  EXPECT_EQ(records.error(),
+            (CsvError{CsvError::Kind::kUnterminatedQuote, 0, 3}));
+}
+
+TEST(CsvReaderTest, CountsLinesInsideQuotedFields) {
+  StringSource source("h\n\"a\nb\"\n\nc\n");
+  CsvReader reader(source);
+  std::vector<std::int64_t> lines;
+  while (*reader.Next()) lines.push_back(reader.recordLine());
+  EXPECT_EQ(lines, (std::vector<std::int64_t>{1, 2, 5}));
+}
+
+TEST(CsvReaderTest, ReadsNoMoreAfterTheEnd) {
+  for (const std::string text : {"", "\xEF\xBB\xBF", "a\n"}) {
+    StringSource source(text);
+    CsvReader reader(source);
+    while (*reader.Next()) {
+    }
+    const int reads = source.reads();
+    EXPECT_FALSE(*reader.Next());
+    EXPECT_EQ(source.reads(), reads) << text;
+  }
+}
+
+TEST(CsvReaderTest, PassesOnAFailedRead) {
+  StringSource source("a,b\n1,", 4096, -EIO);
+  CsvReader reader(source);
+  ASSERT_TRUE(*reader.Next());
+  const auto next = reader.Next();
+  ASSERT_FALSE(next.has_value());
+  EXPECT_EQ(next.error(), (CsvError{CsvError::Kind::kRead, EIO, 0}));
+}
+
+}  // namespace
+}  // namespace quorvel::formats

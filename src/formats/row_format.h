@@ -1,0 +1,84 @@
+// The rows that batch and sweep write: CSV (RFC 4180, a header row) or
+// JSON Lines (one object a row), with the same columns in the same order:
+// name (when the input has one), the nine inputs, the thirteen figures, the
+// classic rules' six figures (with --formulas) and the status. Numbers are
+// the figures' floats as their shortest text.
+
+#ifndef QUORVEL_FORMATS_ROW_FORMAT_H_
+#define QUORVEL_FORMATS_ROW_FORMAT_H_
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/estimate.h"
+#include "model/match_figure.h"
+#include "model/parameters.h"
+#include "model/vehicle.h"
+
+namespace quorvel::formats {
+
+enum class OutputFormat { kReport, kCsv, kJson };
+
+// A cell of a rejected row as given; empty when the row has no such cell.
+// CSV writes a missing cell empty, JSON as null.
+using GivenCell = std::optional<std::string_view>;
+
+// The header row (CSV only; JSON Lines has none), ended by LF.
+// Precondition: format is kCsv or kJson (so for every Append* below).
+// `formulas` adds the classic rules' columns (huntington_quarter_mile_time_s,
+// huntington_quarter_mile_speed_mph, then fox_ and hale_) before status, so
+// for every Append* below.
+void AppendHeader(std::string& out, OutputFormat format, bool withName,
+                  bool formulas = false);
+
+// A computed row: status "ok", or "no solution" with the figures empty
+// (the frontal area and the classic rules' figures are still known).
+// `name` is written when given.
+void AppendComputedRow(std::string& out, OutputFormat format,
+                       std::optional<std::string_view> name,
+                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       bool formulas = false);
+
+// A rejected row: the nine input cells repeated as given (text; in JSON as
+// strings, an empty or missing cell as null), the figures empty and the status
+// "rejected: " + reason. `name` is empty when the input has no name column.
+void AppendRejectedRow(std::string& out, OutputFormat format,
+                       std::optional<GivenCell> name,
+                       const std::array<GivenCell, kParameterCount>& inputs,
+                       std::string_view reason, bool formulas = false);
+
+// The output columns from the nine inputs to the last figure (no name, no
+// classic rules, no status), joined by commas, for a caller that writes its
+// own columns around them.
+void AppendVehicleColumnNames(std::string& out);
+
+// Those columns' cells of a computed row (the figures empty when there is
+// no solution): CSV cells joined by commas, or the JSON object's members
+// ("column":value) joined by commas, without braces and line end.
+void AppendVehicleCells(std::string& out, OutputFormat format,
+                        const VehicleSpec& vehicle, const Estimate& estimate);
+
+// The figure that a measured run can be matched on under the name of the
+// output column that prints it (quarter_mile_time_s, quarter_mile_speed_mph,
+// zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s, top_speed_mph);
+// empty for any other name. The command line names target figures only
+// through this table of output columns.
+std::optional<TargetFigure> TargetFigureOfColumn(std::string_view column);
+
+// The name of the output column that prints `figure`.
+std::string_view ColumnOfTargetFigure(TargetFigure figure);
+
+// Those columns' names in output order, joined by ", ".
+std::string TargetFigureColumnList();
+
+// The value of the figure in output column `column` ("zero_to_sixty_s"):
+// empty for a column that is no figure, a vehicle without a solution (but
+// for the frontal area, always known) or a speed mark not reached.
+std::optional<float> FigureValue(std::string_view column,
+                                 const Estimate& estimate);
+
+}  // namespace quorvel::formats
+
+#endif  // QUORVEL_FORMATS_ROW_FORMAT_H_

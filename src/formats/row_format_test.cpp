@@ -1,0 +1,226 @@
+#include "formats/row_format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/classic_formulas.h"
+#include "model/estimate.h"
+#include "model/match_figure.h"
+#include "model/testing/sample_vehicles.h"
+
+namespace quorvel::formats {
+namespace {
+
+// JSON with float numbers, as the rows are written.
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                         std::int64_t, std::uint64_t, float>;
+
+std::vector<std::string> HeaderColumns(bool withName, bool formulas = false) {
+  std::string header;
+  AppendHeader(header, OutputFormat::kCsv, withName, formulas);
+  std::vector<std::string> columns;
+  std::size_t start = 0;
+  header.pop_back();
+  while (true) {
+    const std::size_t comma = header.find(',', start);
+    columns.push_back(header.substr(start, comma - start));
+    if (comma == std::string::npos) return columns;
+    start = comma + 1;
+  }
+}
+
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.push_back(key);
+  return keys;
+}
+
+TEST(RowFormatTest, JsonRowsHoldTheCsvColumnsAsNumbers) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  const Estimate estimate = EstimateVehicle(vehicle);
+  std::string line;
+  AppendComputedRow(line, OutputFormat::kJson, "car \"1\"\n\t\x01\\", vehicle,
+                    estimate);
+  ASSERT_TRUE(line.ends_with("}\n"));
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+  const Json row = Json::parse(line);
+  EXPECT_EQ(Keys(row), HeaderColumns(true));
+  EXPECT_EQ(row["name"], "car \"1\"\n\t\x01\\");
+  EXPECT_EQ(row["weight_lb"].get<float>(), 3400.0f);
+  EXPECT_EQ(row["available_shifts"].get<std::int64_t>(), 5);
+  EXPECT_EQ(
+      std::bit_cast<std::uint32_t>(row["quarter_mile_time_s"].get<float>()),
+      std::bit_cast<std::uint32_t>(
+          estimate.figures->run.figures.quarterMileTime));
+  EXPECT_EQ(row["status"], "ok");
+}
+
+// Names that are not UTF-8 (a Latin-1 file, a cut sequence) would make the
+// line invalid JSON: each such byte becomes U+FFFD; CSV keeps the bytes.
+TEST(RowFormatTest, JsonStringsStayValidUtf8) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  const Estimate estimate = EstimateVehicle(vehicle);
+  struct NameCase {
+    std::string given;
+    std::string inJson;
+  };
+  const NameCase cases[] = {
+      {"caf\xe9", "caf\xef\xbf\xbd"},
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+      {"cut \xe2\x82", "cut \xef\xbf\xbd\xef\xbf\xbd"},
+      {"overlong \xc0\xaf", "overlong \xef\xbf\xbd\xef\xbf\xbd"},
+  };
+  for (const NameCase& c : cases) {
+    std::string json;
+    AppendComputedRow(json, OutputFormat::kJson, c.given, vehicle, estimate);
+    const Json row = Json::parse(json);  // throws on invalid UTF-8
+    EXPECT_EQ(row["name"], c.inJson);
+    std::string csv;
+    AppendComputedRow(csv, OutputFormat::kCsv, c.given, vehicle, estimate);
+    EXPECT_TRUE(csv.starts_with(c.given + ",")) << csv;
+  }
+}
+
+TEST(RowFormatTest, SpeedsNotReachedAreEmptyNeverZero) {
+  const VehicleSpec vehicle = testing::SlowestVehicle();
+  const Estimate estimate = EstimateVehicle(vehicle);
+  ASSERT_TRUE(estimate.figures.has_value());
+  ASSERT_FALSE(estimate.figures->run.steps.markSteps[2].has_value());
+  std::string line;
+  AppendComputedRow(line, OutputFormat::kJson, std::nullopt, vehicle, estimate);
+  const Json row = Json::parse(line);
+  EXPECT_TRUE(row["zero_to_hundred_s"].is_null());
+  EXPECT_TRUE(row["top_speed_mph"].is_number());
+  std::string csv;
+  AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
+  EXPECT_NE(csv.find(",,"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find(",0,"), std::string::npos) << csv;
+}
+
+TEST(RowFormatTest, NoSolutionKeepsTheFrontalAreaOnly) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  Estimate estimate = EstimateVehicle(vehicle);
+  estimate.figures.reset();
+  std::string csv;
+  AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
+  EXPECT_EQ(csv,
+            "345,0.29,3400,9.72,13.61,22,1,5,2,14.818039,,,,,,,,,,,,,"
+            "no solution\n");
+}
+
+TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
+  std::array<GivenCell, kParameterCount> inputs;
+  inputs[0] = "1,5\"";
+  inputs[1] = "";
+  std::string json;
+  AppendRejectedRow(json, OutputFormat::kJson, GivenCell(), inputs, "why");
+  const Json row = Json::parse(json);
+  EXPECT_EQ(Keys(row), HeaderColumns(true));
+  EXPECT_TRUE(row["name"].is_null());
+  EXPECT_EQ(row["horsepower"], "1,5\"");
+  EXPECT_TRUE(row["drag_coefficient"].is_null());
+  EXPECT_TRUE(row["weight_lb"].is_null());
+  EXPECT_TRUE(row["frontal_area_sqft"].is_null());
+  EXPECT_EQ(row["status"], "rejected: why");
+  std::string csv;
+  AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "a, b");
+  EXPECT_EQ(csv, "\"1,5\"\"\",,,,,,,,,,,,,,,,,,,,,,\"rejected: a, b\"\n");
+}
+
+TEST(RowFormatTest, FormulaColumnsStandBeforeTheStatus) {
+  const std::vector<std::string> plain = HeaderColumns(false);
+  const std::vector<std::string> columns = HeaderColumns(false, true);
+  ASSERT_EQ(columns.size(), plain.size() + 6);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end() - 1, columns.begin()));
+  const std::vector<std::string> added(columns.end() - 7, columns.end());
+  EXPECT_EQ(added,
+            (std::vector<std::string>{
+                "huntington_quarter_mile_time_s",
+                "huntington_quarter_mile_speed_mph", "fox_quarter_mile_time_s",
+                "fox_quarter_mile_speed_mph", "hale_quarter_mile_time_s",
+                "hale_quarter_mile_speed_mph", "status"}));
+}
+
+// The rules need only the power and the weight: a run without a solution
+// still has them, a rejected row has none.
+TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  Estimate estimate = EstimateVehicle(vehicle);
+  for (const bool solved : {true, false}) {
+    SCOPED_TRACE(solved ? "solved" : "no solution");
+    if (!solved) estimate.figures.reset();
+    std::string line;
+    AppendComputedRow(line, OutputFormat::kJson, std::nullopt, vehicle,
+                      estimate, true);
+    const Json row = Json::parse(line);
+    EXPECT_EQ(Keys(row), HeaderColumns(false, true));
+    // 6.290 * (3400 / 345)^(1/3) s and 234 * (345 / 3400)^(1/3) mph.
+    EXPECT_NEAR(row["huntington_quarter_mile_time_s"].get<float>(), 13.4856,
+                1e-4);
+    EXPECT_NEAR(row["hale_quarter_mile_speed_mph"].get<float>(), 109.143, 1e-3);
+    const ClassicQuarterMile fox = ApplyClassicRule(
+        kClassicRules[1], vehicle.horsepower, vehicle.weightPounds);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(
+                  row["fox_quarter_mile_speed_mph"].get<float>()),
+              std::bit_cast<std::uint32_t>(fox.speed));
+  }
+  std::array<GivenCell, kParameterCount> inputs;
+  std::string csv;
+  AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "why", true);
+  EXPECT_EQ(csv, std::string(28, ',') + "rejected: why\n");
+}
+
+// match names its figures by these columns; the model's names for them
+// must agree, figure by figure.
+TEST(RowFormatTest, TargetFiguresAreNamedByTheirOutputColumns) {
+  const std::vector<std::string> columns = HeaderColumns(false);
+  for (const auto& [figure, name] : kTargetFigures) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(TargetFigureOfColumn(name), figure);
+    EXPECT_EQ(ColumnOfTargetFigure(figure), name);
+    EXPECT_NE(std::find(columns.begin(), columns.end(), name), columns.end());
+  }
+  for (const std::string_view other :
+       {"sixty_to_eighty_s", "top_speed_time_s", "horsepower", "status", "",
+        "quarter_mile_time"}) {
+    EXPECT_FALSE(TargetFigureOfColumn(other).has_value()) << other;
+  }
+  EXPECT_EQ(TargetFigureColumnList(),
+            "zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s, "
+            "quarter_mile_time_s, quarter_mile_speed_mph, top_speed_mph");
+}
+
+// match writes its own fields around the vehicle's cells.
+TEST(RowFormatTest, VehicleCellsAreTheRowWithoutNameAndStatus) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  const Estimate estimate = EstimateVehicle(vehicle);
+  std::string names;
+  AppendVehicleColumnNames(names);
+  std::string header;
+  AppendHeader(header, OutputFormat::kCsv, false);
+  EXPECT_EQ(names + ",status\n", header);
+  std::string cells;
+  AppendVehicleCells(cells, OutputFormat::kCsv, vehicle, estimate);
+  std::string row;
+  AppendComputedRow(row, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
+  EXPECT_EQ(cells + ",ok\n", row);
+  std::string members;
+  AppendVehicleCells(members, OutputFormat::kJson, vehicle, estimate);
+  std::string object;
+  AppendComputedRow(object, OutputFormat::kJson, std::nullopt, vehicle,
+                    estimate);
+  EXPECT_EQ("{" + members + ",\"status\":\"ok\"}\n", object);
+}
+
+TEST(RowFormatTest, JsonHasNoHeader) {
+  std::string out;
+  AppendHeader(out, OutputFormat::kJson, true);
+  EXPECT_EQ(out, "");
+}
+
+}  // namespace
+}  // namespace quorvel::formats

@@ -1,0 +1,36 @@
+// A run's trace as text: an aligned table for reading, CSV and JSON Lines
+// for programs. Columns time_s, speed_mph, distance_ft, wind_force_lb and
+// event; the time is the run's own clock, before the wheelspin and shift
+// allowances that the report's times include.
+
+#ifndef QUORVEL_FORMATS_TRACE_TABLE_H_
+#define QUORVEL_FORMATS_TRACE_TABLE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/run_trace.h"
+
+namespace quorvel::formats {
+
+enum class TraceFormat { kTable, kCsv, kJson };
+
+// The format named `name` ("table", "csv", "json"); empty for none.
+std::optional<TraceFormat> FindTraceFormat(std::string_view name);
+
+// The event column's value: "60_mph", "80_mph", "100_mph", "quarter_mile".
+std::string_view TraceEventName(TraceEvent event);
+
+// The rows of `trace` in `format`, each line ended by LF. CSV has a header
+// row; JSON is one object per row; both write each value as the shortest
+// text that reads back as the same float (the time as the float of the
+// step's time), an empty event as an empty cell or null. The table has a
+// line saying what the time is, a header, and three decimals. A step with
+// several events names them all, joined by ";".
+// Precondition: every value finite (true of every accepted vehicle).
+std::string FormatTrace(const RunTrace& trace, TraceFormat format);
+
+}  // namespace quorvel::formats
+
+#endif  // QUORVEL_FORMATS_TRACE_TABLE_H_

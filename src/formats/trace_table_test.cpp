@@ -1,0 +1,106 @@
+#include "formats/trace_table.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/parameters.h"
+
+namespace quorvel::formats {
+namespace {
+
+// Three rows: the start, a plain one, a step with two events. The run's
+// time at step 1500 is 1500 times the float nearest 1 ms: the float
+// 1.5000001, not 1.5.
+RunTrace SmallTrace() {
+  RunTrace trace;
+  TraceRow start;
+  TraceRow marked;
+  marked.step = 1500;
+  marked.state = {GridTime(1500), 117.5f, 1319.891f, 106.98621f};
+  marked.speedMph = 80.125f;
+  marked.events.set(static_cast<std::size_t>(TraceEvent::kEightyMph));
+  marked.events.set(static_cast<std::size_t>(TraceEvent::kQuarterMile));
+  TraceRow plain;
+  plain.step = 100;
+  plain.state = {GridTime(100), 0.1f, 2.0f, 0.0f};
+  plain.speedMph = 13.21f;
+  trace.rows = {start, plain, marked};
+  return trace;
+}
+
+TEST(FormatTraceTest, WritesEachFormat) {
+  const struct {
+    TraceFormat format;
+    std::string expected;
+  } cases[] = {
+      {TraceFormat::kCsv,
+       "time_s,speed_mph,distance_ft,wind_force_lb,event\n"
+       "0,0,0,0,\n"
+       "0.1,13.21,2,0,\n"
+       "1.5000001,80.125,1319.891,106.98621,80_mph;quarter_mile\n"},
+      {TraceFormat::kJson,
+       "{\"time_s\":0,\"speed_mph\":0,\"distance_ft\":0,\"wind_force_lb\":0,"
+       "\"event\":null}\n"
+       "{\"time_s\":0.1,\"speed_mph\":13.21,\"distance_ft\":2,"
+       "\"wind_force_lb\":0,\"event\":null}\n"
+       "{\"time_s\":1.5000001,\"speed_mph\":80.125,\"distance_ft\":1319.891,"
+       "\"wind_force_lb\":106.98621,\"event\":\"80_mph;quarter_mile\"}\n"},
+      {TraceFormat::kTable,
+       "# time_s is the run's own clock, before the wheelspin and shift "
+       "allowances that the report's times include\n"
+       "    time_s  speed_mph  distance_ft  wind_force_lb  event\n"
+       "     0.000      0.000        0.000          0.000\n"
+       "     0.100     13.210        2.000          0.000\n"
+       "     1.500     80.125     1319.891        106.986  "
+       "80_mph;quarter_mile\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatTrace(SmallTrace(), c.format), c.expected);
+  }
+}
+
+TEST(FormatTraceTest, CsvValuesReadBackAsTheRunsFloats) {
+  const std::optional<RunTrace> trace = TraceRun(DefaultVehicle(), 100);
+  ASSERT_TRUE(trace.has_value());
+  std::istringstream lines(FormatTrace(*trace, TraceFormat::kCsv));
+  std::string line;
+  std::getline(lines, line);  // the header
+  for (const TraceRow& row : trace->rows) {
+    ASSERT_TRUE(std::getline(lines, line));
+    const float expected[] = {static_cast<float>(row.state.t), row.speedMph,
+                              row.state.distance, row.state.windForce};
+    const char* at = line.data();
+    const char* end = line.data() + line.size();
+    for (const float value : expected) {
+      float read = 0.0f;
+      const auto [next, error] = std::from_chars(at, end, read);
+      ASSERT_EQ(error, std::errc{}) << line;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(read),
+                std::bit_cast<std::uint32_t>(value))
+          << line;
+      ASSERT_EQ(*next, ',');
+      at = next + 1;
+    }
+    std::string event(at, end);
+    EXPECT_EQ(event.empty(), row.events.none()) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+}
+
+TEST(FindTraceFormatTest, KnowsTheThreeNames) {
+  EXPECT_EQ(FindTraceFormat("table"), TraceFormat::kTable);
+  EXPECT_EQ(FindTraceFormat("csv"), TraceFormat::kCsv);
+  EXPECT_EQ(FindTraceFormat("json"), TraceFormat::kJson);
+  EXPECT_EQ(FindTraceFormat("CSV"), std::nullopt);
+  EXPECT_EQ(FindTraceFormat(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel::formats

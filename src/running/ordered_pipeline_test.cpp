@@ -1,0 +1,62 @@
+#include "running/ordered_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace quorvel::running {
+namespace {
+
+// Chunk i sleeps longer the earlier it was submitted, so workers finish
+// them out of order.
+OrderedPipeline::Task SlowerFirst(int i, int count) {
+  return [i, count] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(count - i));
+    return ChunkOutput{std::to_string(i) + ";", 1, 0, 0};
+  };
+}
+
+TEST(OrderedPipelineTest, ConsumesInSubmissionOrder) {
+  for (const int jobs : {1, 4}) {
+    std::string consumed;
+    OrderedPipeline pipeline(
+        jobs,
+        [&](const ChunkOutput& chunk) -> std::expected<void, std::string> {
+          consumed += chunk.text;
+          return {};
+        });
+    std::string expected;
+    for (int i = 0; i < 30; ++i) {
+      ASSERT_TRUE(pipeline.Submit(SlowerFirst(i, 30)).has_value());
+      expected += std::to_string(i) + ";";
+    }
+    ASSERT_TRUE(pipeline.Finish().has_value());
+    EXPECT_EQ(consumed, expected) << jobs << " jobs";
+  }
+}
+
+TEST(OrderedPipelineTest, StopsAtTheConsumersFirstError) {
+  int consumedCount = 0;
+  OrderedPipeline pipeline(
+      2, [&](const ChunkOutput&) -> std::expected<void, std::string> {
+        if (++consumedCount == 3) return std::unexpected("disk full");
+        return {};
+      });
+  std::expected<void, std::string> status;
+  int submitted = 0;
+  while (status && submitted < 100) {
+    status = pipeline.Submit(SlowerFirst(0, 1));
+    ++submitted;
+  }
+  if (status) status = pipeline.Finish();
+  ASSERT_FALSE(status.has_value());
+  EXPECT_EQ(status.error(), "disk full");
+  EXPECT_EQ(consumedCount, 3);
+  // The pipeline holds a bounded number of chunks, so the error came soon.
+  EXPECT_LT(submitted, 100);
+}
+
+}  // namespace
+}  // namespace quorvel::running

@@ -1,0 +1,139 @@
+#include "running/output_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "io/testing/scratch_folder.h"
+
+namespace quorvel::running {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names in `folder`: what a failure or a success left behind.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// A whole file written the way the subcommands write one.
+std::expected<void, WriteError> WriteWhole(const std::string& path,
+                                           std::string_view bytes) {
+  auto output = Output::Open(path);
+  if (!output) return std::unexpected(output.error());
+  if (auto written = output->Write(bytes); !written) return written;
+  return output->Commit();
+}
+
+TEST(OutputFileTest, CreatesAFileWithTheUmasksMode) {
+  testing::ScratchFolder folder;
+  const std::string path = folder.File("chart.svg");
+  const mode_t previous = ::umask(022);
+  const auto written = WriteWhole(path, "<svg/>\n");
+  ::umask(previous);
+  ASSERT_TRUE(written.has_value()) << written.error();
+  EXPECT_EQ(Contents(path), "<svg/>\n");
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+TEST(OutputFileTest, ReplacesAnExistingFileWhole) {
+  testing::ScratchFolder folder;
+  const std::string path = folder.File("chart.svg");
+  std::ofstream(path) << std::string(10000, 'x');
+  ASSERT_TRUE(WriteWhole(path, "short").has_value());
+  EXPECT_EQ(Contents(path), "short");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+TEST(OutputFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
+  testing::ScratchFolder folder;
+  std::filesystem::create_directory(folder.path() / "taken");
+  const struct {
+    const char* name;
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"missing folder", folder.File("missing/chart.svg"),
+       ": No such file or directory"},
+      {"target is a folder", folder.File("taken"), ": Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto written = WriteWhole(c.path, "<svg/>\n");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_THAT(written.error(),
+                HasSubstr("cannot write '" + c.path + "'" + c.reason));
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken"));
+  }
+}
+
+// An output dropped before Commit (a failure on the way) removes its
+// temporary file and leaves the target as it was.
+TEST(OutputFileTest, AnOutputNotCommittedLeavesTheOldFile) {
+  testing::ScratchFolder folder;
+  const std::string path = folder.File("chart.svg");
+  std::ofstream(path) << "old";
+  {
+    auto output = Output::Open(path);
+    ASSERT_TRUE(output.has_value());
+    ASSERT_TRUE(output->Write("new").has_value());
+    EXPECT_EQ(Names(folder.path()).size(), 2u);
+  }
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+// A write that fails part-way (here a file size limit, as a full disk
+// would) keeps the old file and leaves no partial one. In a child process:
+// the limit is the process's.
+TEST(OutputFileTest, AWriteFailingPartWayKeepsTheOldFile) {
+  testing::ScratchFolder folder;
+  const std::string path = folder.File("chart.svg");
+  std::ofstream(path) << "old";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto written = WriteWhole(path, std::string(1000, 'x'));
+    const bool asExpected =
+        !written &&
+        written.error() == "cannot write '" + path + "': File too large";
+    ::_exit(asExpected ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail as expected";
+  EXPECT_EQ(Contents(path), "old");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+}  // namespace
+}  // namespace quorvel::running

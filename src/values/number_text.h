@@ -1,0 +1,38 @@
+// The one reader and the one writer of numbers on the command line and in
+// vehicle files: plain decimal text in, the nearest single (or 32-bit
+// integer) out; a float out as the shortest text that reads back as itself.
+
+#ifndef QUORVEL_VALUES_NUMBER_TEXT_H_
+#define QUORVEL_VALUES_NUMBER_TEXT_H_
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace quorvel::values {
+
+// Why a text is not a number of the kind asked for, as a phrase that
+// follows the text in a message ("'12abc' is not a plain decimal number").
+using NumberError = std::string;
+
+// `text` as the float nearest to its exact decimal value (rounded once).
+// Accepted: an optional sign, digits with at most one decimal point and at
+// least one digit, then optionally `e` or `E`, an optional sign and digits.
+// Everything else is an error: blanks, commas, hexadecimal, nan, inf, an
+// empty text, and a magnitude that std::from_chars finds outside the float
+// range.
+std::expected<float, NumberError> ReadFloat(std::string_view text);
+
+// `text` as a 32-bit integer: an optional sign and digits only. A fraction,
+// an exponent or a value outside the int32_t range is an error.
+std::expected<std::int32_t, NumberError> ReadInteger(std::string_view text);
+
+// Appends the shortest decimal text that ReadFloat reads back as `value`
+// exactly. Precondition: `value` is finite.
+void AppendFloat(std::string& out, float value);
+void AppendInteger(std::string& out, std::int32_t value);
+
+}  // namespace quorvel::values
+
+#endif  // QUORVEL_VALUES_NUMBER_TEXT_H_

@@ -1,0 +1,166 @@
+#include "values/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "io/list_parser.h"
+
+namespace quorvel::values {
+namespace {
+
+struct FloatCase {
+  std::string text;
+  std::optional<float> value;  // empty: rejected
+};
+
+TEST(ReadFloatTest, TakesPlainDecimalTextOnly) {
+  const FloatCase cases[] = {
+      {"345", 345.0f},
+      {"0.29", 0.29f},
+      {".29", 0.29f},
+      {"29.", 29.0f},
+      {"+3400", 3400.0f},
+      {"-1.5", -1.5f},
+      {"3.4e3", 3400.0f},
+      {"3.4E+3", 3400.0f},
+      {"340000e-2", 3400.0f},
+      {"0", 0.0f},
+      {"00012.5", 12.5f},
+      // Ties and many digits round once, to the nearest.
+      {"0.2000000000000000000000000000001", 0.2f},
+      {"16777217", 16777216.0f},
+      {"16777219", 16777220.0f},
+      {"", std::nullopt},
+      {"12,5", std::nullopt},
+      {"1,500", std::nullopt},
+      {"12abc", std::nullopt},
+      {"nan", std::nullopt},
+      {"NaN", std::nullopt},
+      {"inf", std::nullopt},
+      {"-infinity", std::nullopt},
+      {"0x1p8", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"e5", std::nullopt},
+      {".", std::nullopt},
+      {"+", std::nullopt},
+      {"+-1", std::nullopt},
+      {" 345", std::nullopt},
+      {"345 ", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"1d3", std::nullopt},
+      {"1e39", std::nullopt},
+  };
+  for (const FloatCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto value = ReadFloat(c.text);
+    ASSERT_EQ(value.has_value(), c.value.has_value());
+    if (c.value) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(*value),
+                std::bit_cast<std::uint32_t>(*c.value));
+    }
+  }
+}
+
+TEST(ReadFloatTest, SaysWhyATextIsRejected) {
+  EXPECT_EQ(ReadFloat("12,5").error(), "is not a plain decimal number");
+  EXPECT_EQ(ReadFloat("1e39").error(),
+            "is outside the range of single precision");
+}
+
+TEST(ReadIntegerTest, TakesWholeNumbersOnly) {
+  const struct {
+    std::string text;
+    std::optional<std::int32_t> value;
+  } cases[] = {
+      {"5", 5},
+      {"+2", 2},
+      {"-3", -3},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", std::nullopt},
+      {"2.5", std::nullopt},
+      {"2.0", std::nullopt},
+      {"2e0", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"1,5", std::nullopt},
+      {"0x5", std::nullopt},
+      {" 5", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto value = ReadInteger(c.text);
+    ASSERT_EQ(value.has_value(), c.value.has_value());
+    if (c.value) {
+      EXPECT_EQ(*value, *c.value);
+    }
+  }
+  EXPECT_EQ(ReadInteger("2.5").error(), "is not a whole number");
+  EXPECT_EQ(ReadInteger("9999999999").error(),
+            "is outside the range of 32-bit integers");
+}
+
+// The dialogue's parser rounds plain texts once too: both must give the
+// same float for every plain text a user may type.
+TEST(ReadFloatTest, GivesTheDialoguesValueForPlainText) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> digitCount(1, 12);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> pointAt(0, 12);
+  std::uniform_int_distribution<int> exponent(-20, 20);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const int count = digitCount(random);
+    const int point = pointAt(random);
+    for (int d = 0; d < count; ++d) {
+      if (d == point) text.push_back('.');
+      text.push_back(static_cast<char>('0' + digit(random)));
+    }
+    if (i % 3 == 0) {
+      text.push_back('e');
+      text += std::to_string(exponent(random));
+    }
+    SCOPED_TRACE(text);
+    const auto ours = ReadFloat(text);
+    const auto dialogue = ParseListValue<float>(text);
+    ASSERT_TRUE(ours.has_value());
+    ASSERT_TRUE(dialogue.has_value() && dialogue->has_value());
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*ours),
+              std::bit_cast<std::uint32_t>(**dialogue));
+  }
+}
+
+TEST(AppendFloatTest, WritesTheShortestTextThatReadsBack) {
+  const struct {
+    float value;
+    std::string text;
+  } cases[] = {{0.29f, "0.29"},   {13.21f, "13.21"},
+               {3400.0f, "3400"}, {1.0f, "1"},
+               {0.0f, "0"},       {-2.5f, "-2.5"},
+               {1e-7f, "1e-07"},  {4.8320003f, "4.8320003"}};
+  for (const auto& c : cases) {
+    std::string text;
+    AppendFloat(text, c.value);
+    EXPECT_EQ(text, c.text);
+  }
+  // Every text reads back as its float.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> value(0.0f, 10000.0f);
+  for (int i = 0; i < 10000; ++i) {
+    const float original = value(random);
+    std::string text;
+    AppendFloat(text, original);
+    ASSERT_EQ(ReadFloat(text), original) << text;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::values

@@ -1,0 +1,82 @@
+#include "values/parameter_text.h"
+
+#include <variant>
+
+#include "values/number_text.h"
+
+namespace quorvel::values {
+
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('\'');
+  quoted.append(text);
+  quoted.push_back('\'');
+  return quoted;
+}
+
+std::string ParameterName(const Parameter& parameter, Naming naming) {
+  if (naming == Naming::kColumn) return std::string(parameter.column);
+  return "--" + std::string(parameter.option);
+}
+
+std::expected<ParameterValue, std::string> ReadParameterValue(
+    const Parameter& parameter, std::string_view text, Naming naming) {
+  // Batch reads every cell here: the name is formed only for a message.
+  if (text.empty()) {
+    return std::unexpected(ParameterName(parameter, naming) + " is empty");
+  }
+  std::expected<ParameterValue, NumberError> value;
+  if (parameter.isInteger()) {
+    value = ReadInteger(text);
+  } else {
+    value = ReadFloat(text);
+  }
+  if (!value) {
+    return std::unexpected(ParameterName(parameter, naming) + " " +
+                           Quoted(text) + " " + value.error());
+  }
+  return *value;
+}
+
+std::string ValueText(const ParameterValue& value) {
+  std::string text;
+  std::visit(
+      [&](auto number) {
+        if constexpr (std::is_same_v<decltype(number), float>) {
+          AppendFloat(text, number);
+        } else {
+          AppendInteger(text, number);
+        }
+      },
+      value);
+  return text;
+}
+
+std::string RangeText(const Parameter& parameter) {
+  return ValueText(parameter.lowest) + " to " + ValueText(parameter.highest);
+}
+
+std::string RangeProblem(const Parameter& parameter,
+                         const ParameterValue& value, Naming naming) {
+  if (InRange(parameter, value)) return {};
+  return ParameterName(parameter, naming) + " " + ValueText(value) +
+         " is outside the accepted range " + RangeText(parameter);
+}
+
+std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming) {
+  const std::optional<Violation> violation = Validate(vehicle);
+  if (!violation) return {};
+  const Parameter& parameter = ParameterOf(violation->parameter);
+  if (violation->kind == Violation::Kind::kOutOfRange) {
+    return RangeProblem(parameter, GetParameter(vehicle, parameter.id), naming);
+  }
+  const std::string available =
+      ParameterName(ParameterOf(ParameterId::kAvailableShifts), naming);
+  return ParameterName(parameter, naming) + " " +
+         std::to_string(vehicle.quarterMileShifts) + " does not fit " +
+         available + " " + std::to_string(vehicle.availableShifts) +
+         ": accepted 1 to " + available + " - 1";
+}
+
+}  // namespace quorvel::values

@@ -1,0 +1,47 @@
+// A vehicle parameter read from text, and the messages that say why a value
+// or a whole vehicle is not accepted. Options and file columns share them;
+// the caller chooses how a parameter is named (its option or its column).
+
+#ifndef QUORVEL_VALUES_PARAMETER_TEXT_H_
+#define QUORVEL_VALUES_PARAMETER_TEXT_H_
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "model/parameters.h"
+#include "model/vehicle.h"
+
+namespace quorvel::values {
+
+// `text` between single quotes, as messages show what the user gave.
+std::string Quoted(std::string_view text);
+
+// How messages name a parameter: "--weight" or "weight_lb".
+enum class Naming { kOption, kColumn };
+std::string ParameterName(const Parameter& parameter, Naming naming);
+
+// `text` read by ReadFloat or ReadInteger as the parameter's type. The error
+// names the parameter and quotes the text: "--weight '12abc' is not a plain
+// decimal number", "weight_lb is empty". Limits are not checked here.
+std::expected<ParameterValue, std::string> ReadParameterValue(
+    const Parameter& parameter, std::string_view text, Naming naming);
+
+// The value as the shortest text that reads back as itself.
+std::string ValueText(const ParameterValue& value);
+
+// "1500 to 4500": the accepted limits of the parameter.
+std::string RangeText(const Parameter& parameter);
+
+// Empty when `value` lies within the parameter's limits; otherwise
+// "--weight 9000 is outside the accepted range 1500 to 4500".
+std::string RangeProblem(const Parameter& parameter,
+                         const ParameterValue& value, Naming naming);
+
+// Empty when Validate accepts the vehicle; otherwise the message of its
+// first violation, naming the parameter, its value and what is accepted.
+std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming);
+
+}  // namespace quorvel::values
+
+#endif  // QUORVEL_VALUES_PARAMETER_TEXT_H_

@@ -1,0 +1,178 @@
+#include "values/sweep_axis.h"
+
+#include <algorithm>
+
+#include "values/number_text.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::values {
+namespace {
+
+// Significant digits a range's texts may carry, so that sums and products
+// fit in 128 bits.
+constexpr int kMaxDigits = 18;
+
+// A plain decimal text as an exact integer times a power of ten.
+struct Decimal {
+  __int128 mantissa = 0;
+  int exponent = 0;
+};
+
+// Precondition: ReadFloat accepted `text`.
+std::optional<Decimal> ToDecimal(std::string_view text) {
+  Decimal decimal;
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  int digits = 0;
+  bool afterPoint = false;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (decimal.mantissa != 0 || text[i] != '0') ++digits;
+    if (digits > kMaxDigits) return std::nullopt;
+    decimal.mantissa = decimal.mantissa * 10 + (text[i] - '0');
+    if (afterPoint) --decimal.exponent;
+  }
+  if (i < text.size()) {
+    const auto exponent = ReadInteger(text.substr(i + 1));
+    if (!exponent || *exponent > 40 || *exponent < -60) return std::nullopt;
+    decimal.exponent += *exponent;
+  }
+  if (negative) decimal.mantissa = -decimal.mantissa;
+  return decimal;
+}
+
+// `decimal` with its exponent lowered to `exponent`; empty when too large.
+std::optional<__int128> Rescaled(const Decimal& decimal, int exponent) {
+  __int128 mantissa = decimal.mantissa;
+  for (int e = decimal.exponent; e > exponent; --e) {
+    if (mantissa > __int128{1} << 120 || mantissa < -(__int128{1} << 120)) {
+      return std::nullopt;
+    }
+    mantissa *= 10;
+  }
+  return mantissa;
+}
+
+std::string DecimalText(__int128 mantissa, int exponent) {
+  std::string text;
+  const bool negative = mantissa < 0;
+  if (negative) mantissa = -mantissa;
+  do {
+    text.push_back(static_cast<char>('0' + static_cast<int>(mantissa % 10)));
+    mantissa /= 10;
+  } while (mantissa != 0);
+  if (negative) text.push_back('-');
+  std::reverse(text.begin(), text.end());
+  if (exponent != 0) {
+    text.push_back('e');
+    text += std::to_string(exponent);
+  }
+  return text;
+}
+
+std::expected<ParameterValue, std::string> ReadValue(const Parameter& parameter,
+                                                     std::string_view text) {
+  auto value = ReadParameterValue(parameter, text, Naming::kOption);
+  if (!value) return value;
+  if (std::string problem = RangeProblem(parameter, *value, Naming::kOption);
+      !problem.empty()) {
+    return std::unexpected(problem);
+  }
+  return value;
+}
+
+}  // namespace
+
+ParameterValue SweepAxis::At(std::int64_t index) const {
+  if (!values_.empty()) return values_[static_cast<std::size_t>(index)];
+  const std::string text = DecimalText(start_ + step_ * index, exponent_);
+  if (ParameterOf(id_).isInteger()) return *ReadInteger(text);
+  return *ReadFloat(text);
+}
+
+std::expected<SweepAxis, std::string> ReadSweepAxis(const Parameter& parameter,
+                                                    std::string_view text) {
+  SweepAxis axis;
+  axis.id_ = parameter.id;
+  const std::string name = ParameterName(parameter, Naming::kOption);
+  const std::size_t firstColon = text.find(':');
+  if (firstColon == std::string_view::npos) {
+    // A value or a list.
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t comma = text.find(',', start);
+      const std::string_view item = text.substr(start, comma - start);
+      auto value = ReadValue(parameter, item);
+      if (!value) return std::unexpected(value.error());
+      axis.values_.push_back(*value);
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    axis.count_ = static_cast<std::int64_t>(axis.values_.size());
+    return axis;
+  }
+  const std::size_t secondColon = text.find(':', firstColon + 1);
+  if (secondColon == std::string_view::npos ||
+      text.find(':', secondColon + 1) != std::string_view::npos) {
+    return std::unexpected(name + " " + Quoted(text) +
+                           " is not a range start:stop:step");
+  }
+  const std::string_view parts[3] = {
+      text.substr(0, firstColon),
+      text.substr(firstColon + 1, secondColon - firstColon - 1),
+      text.substr(secondColon + 1)};
+  Decimal decimals[3];
+  for (int i = 0; i < 3; ++i) {
+    auto number = ReadParameterValue(parameter, parts[i], Naming::kOption);
+    if (!number) return std::unexpected(number.error());
+    const std::optional<Decimal> decimal = ToDecimal(parts[i]);
+    if (!decimal) {
+      return std::unexpected(name + " " + Quoted(parts[i]) +
+                             " has too many digits for a range");
+    }
+    decimals[i] = *decimal;
+  }
+  const int exponent = std::min(
+      {decimals[0].exponent, decimals[1].exponent, decimals[2].exponent});
+  const auto start = Rescaled(decimals[0], exponent);
+  const auto stop = Rescaled(decimals[1], exponent);
+  const auto step = Rescaled(decimals[2], exponent);
+  if (!start || !stop || !step) {
+    return std::unexpected(name + " " + Quoted(text) +
+                           " has too many digits for a range");
+  }
+  if (*step <= 0) {
+    return std::unexpected(name + " " + Quoted(text) +
+                           ": the step must be above 0");
+  }
+  if (*stop < *start) {
+    return std::unexpected(name + " " + Quoted(text) +
+                           ": the stop lies below the start");
+  }
+  const __int128 count = (*stop - *start) / *step + 1;
+  if (count > INT64_MAX / 2) {
+    return std::unexpected(name + " " + Quoted(text) + " has too many values");
+  }
+  axis.start_ = *start;
+  axis.step_ = *step;
+  axis.exponent_ = exponent;
+  axis.count_ = static_cast<std::int64_t>(count);
+  // Rounding keeps the order, so the ends bound every value.
+  for (const std::int64_t index : {std::int64_t{0}, axis.count_ - 1}) {
+    const ParameterValue value = axis.At(index);
+    if (std::string problem = RangeProblem(parameter, value, Naming::kOption);
+        !problem.empty()) {
+      return std::unexpected(problem);
+    }
+  }
+  return axis;
+}
+
+}  // namespace quorvel::values

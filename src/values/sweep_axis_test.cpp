@@ -1,0 +1,96 @@
+#include "values/sweep_axis.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "values/number_text.h"
+
+namespace quorvel::values {
+namespace {
+
+std::vector<ParameterValue> Values(const SweepAxis& axis) {
+  std::vector<ParameterValue> values;
+  for (std::int64_t i = 0; i < axis.count(); ++i) values.push_back(axis.At(i));
+  return values;
+}
+
+TEST(SweepAxisTest, RangeValuesAreTheFloatsOfTypingEach) {
+  const auto axis = ReadSweepAxis(ParameterOf(ParameterId::kDragCoefficient),
+                                  "0.20:0.40:0.01");
+  ASSERT_TRUE(axis.has_value()) << axis.error();
+  ASSERT_EQ(axis->count(), 21);
+  for (int i = 0; i <= 20; ++i) {
+    std::string typed = "0." + std::to_string(20 + i);
+    if (i == 20) typed = "0.40";
+    const float value = std::get<float>(axis->At(i));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(value),
+              std::bit_cast<std::uint32_t>(*ReadFloat(typed)))
+        << typed;
+  }
+}
+
+TEST(SweepAxisTest, ValuesListsAndRanges) {
+  const struct {
+    ParameterId id;
+    std::string text;
+    std::vector<ParameterValue> values;
+  } cases[] = {
+      {ParameterId::kWeight, "3000", {3000.0f}},
+      {ParameterId::kWeight, "3000,2000,3000", {3000.0f, 2000.0f, 3000.0f}},
+      // The stop is included only when the grid lands on it.
+      {ParameterId::kWeight, "1500:2000:200", {1500.0f, 1700.0f, 1900.0f}},
+      {ParameterId::kWeight, "1500:1500:1", {1500.0f}},
+      {ParameterId::kWeight, "1.5e3:2e3:2.5e2", {1500.0f, 1750.0f, 2000.0f}},
+      {ParameterId::kAvailableShifts,
+       "1:5:2",
+       {std::int32_t{1}, std::int32_t{3}, std::int32_t{5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto axis = ReadSweepAxis(ParameterOf(c.id), c.text);
+    ASSERT_TRUE(axis.has_value()) << axis.error();
+    EXPECT_EQ(Values(*axis), c.values);
+  }
+}
+
+TEST(SweepAxisTest, RejectsWithTheOptionAndTheValue) {
+  const struct {
+    ParameterId id;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {ParameterId::kWeight, "3000,,4000", "--weight is empty"},
+      {ParameterId::kWeight, "3000,9000",
+       "--weight 9000 is outside the accepted range 1500 to 4500"},
+      {ParameterId::kWeight, "1500:5000:500",
+       "--weight 5000 is outside the accepted range 1500 to 4500"},
+      {ParameterId::kWeight, "2000:1500:100",
+       "--weight '2000:1500:100': the stop lies below the start"},
+      {ParameterId::kWeight, "1500:2000:0",
+       "--weight '1500:2000:0': the step must be above 0"},
+      {ParameterId::kWeight, "1500:2000:-5",
+       "--weight '1500:2000:-5': the step must be above 0"},
+      {ParameterId::kWeight, "1500:2000",
+       "--weight '1500:2000' is not a range start:stop:step"},
+      {ParameterId::kWeight, "1500:2000:1:1",
+       "--weight '1500:2000:1:1' is not a range start:stop:step"},
+      {ParameterId::kWeight, "1500:2000:1e-40",
+       "--weight '1500:2000:1e-40' has too many digits for a range"},
+      {ParameterId::kWeight, "1500:2000:x",
+       "--weight 'x' is not a plain decimal number"},
+      {ParameterId::kAvailableShifts, "1:5:0.5",
+       "--available-shifts '0.5' is not a whole number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto axis = ReadSweepAxis(ParameterOf(c.id), c.text);
+    ASSERT_FALSE(axis.has_value());
+    EXPECT_EQ(axis.error(), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::values
