@@ -10,47 +10,6 @@
 namespace quorvel::charts {
 namespace {
 
-constexpr SweepFigure kFigures[] = {
-    {"frontal_area_sqft", "frontal area", "sq ft"},
-    {"zero_to_sixty_s",
-     "0\xE2\x80\x93"
-     "60 mph time",
-     "s"},
-    {"zero_to_eighty_s",
-     "0\xE2\x80\x93"
-     "80 mph time",
-     "s"},
-    {"zero_to_hundred_s",
-     "0\xE2\x80\x93"
-     "100 mph time",
-     "s"},
-    {"sixty_to_eighty_s",
-     "60\xE2\x80\x93"
-     "80 mph time",
-     "s"},
-    {"quarter_mile_time_s", "quarter-mile time", "s"},
-    {"quarter_mile_speed_mph", "quarter-mile speed", "mph"},
-    {"quarter_mile_wind_force_lb", "quarter-mile wind force", "lb"},
-    {"simulation_distance_ft", "simulation distance", "ft"},
-    {"top_speed_mph", "top speed", "mph"},
-    {"top_speed_time_s", "top-speed time", "s"},
-    {"top_speed_wind_force_lb", "top-speed wind force", "lb"},
-    {"top_speed_distance_ft", "top-speed distance", "ft"},
-};
-
-// What the figures of a unit measure, for the title of a panel that holds
-// several of them.
-std::string_view QuantityOf(std::string_view unit) {
-  constexpr std::pair<std::string_view, std::string_view> kQuantities[] = {
-      {"s", "time"},      {"mph", "speed"},  {"lb", "force"},
-      {"ft", "distance"}, {"sq ft", "area"},
-  };
-  for (const auto& [known, quantity] : kQuantities) {
-    if (known == unit) return quantity;
-  }
-  return "value";
-}
-
 std::string WithUnit(std::string_view label, std::string_view unit) {
   std::string text(label);
   if (!unit.empty()) text += " (" + std::string(unit) + ")";
@@ -83,16 +42,18 @@ std::string Capitalised(std::string text) {
 }  // namespace
 
 std::optional<SweepFigure> FindSweepFigure(std::string_view column) {
-  const auto found = std::ranges::find(kFigures, column, &SweepFigure::column);
-  if (found == std::end(kFigures)) return std::nullopt;
-  return *found;
+  const Figure* figure = FindFigureByColumn(column);
+  if (figure == nullptr) return std::nullopt;
+  const Unit& unit = UnitOf(figure->quantity);
+  return SweepFigure{figure->id, figure->column, figure->chartLabel,
+                     unit.symbol, unit.quantityName};
 }
 
 SweptOption SweptOptionOf(ParameterId parameter) {
   const Parameter& entry = ParameterOf(parameter);
   std::string label(entry.option);
   std::ranges::replace(label, '-', ' ');
-  return {label, std::string(entry.unit)};
+  return {label, std::string(UnitOf(entry.quantity).symbol)};
 }
 
 std::expected<LineChart, SweepChartError> SweepChart(
@@ -171,8 +132,9 @@ std::expected<LineChart, SweepChartError> SweepChart(
         panel.series.push_back(std::move(series));
       }
     }
-    panel.yTitle = WithUnit(
-        inPanel.size() == 1 ? inPanel.front()->label : QuantityOf(unit), unit);
+    panel.yTitle = WithUnit(inPanel.size() == 1 ? inPanel.front()->label
+                                                : inPanel.front()->quantityName,
+                            unit);
     chart.panels.push_back(std::move(panel));
   }
   const bool anyGap =

@@ -12,15 +12,18 @@
 #include <vector>
 
 #include "charts/line_chart.h"
+#include "model/figures.h"
 #include "model/parameters.h"
 
 namespace quorvel::charts {
 
 // A figure a sweep chart can draw, known by its output column.
 struct SweepFigure {
-  std::string_view column;  // "quarter_mile_time_s"
-  std::string_view label;   // "quarter-mile time"
-  std::string_view unit;    // "s"
+  FigureId id;
+  std::string_view column;        // "quarter_mile_time_s"
+  std::string_view label;         // "quarter-mile time"
+  std::string_view unit;          // "s"
+  std::string_view quantityName;  // "time", for a panel of several figures
 };
 
 // The figure whose output column is `column`; empty for none.

@@ -158,18 +158,6 @@ constexpr std::string_view kOutputOptions =
     "                       standard output\n"
     "  -j, --jobs N         worker threads (default: every core)\n";
 
-constexpr std::string_view kColumns =
-    "Output columns: name (when the input has one), the nine inputs,\n"
-    "frontal_area_sqft, zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s,\n"
-    "sixty_to_eighty_s, quarter_mile_time_s, quarter_mile_speed_mph,\n"
-    "quarter_mile_wind_force_lb, simulation_distance_ft, top_speed_mph,\n"
-    "top_speed_time_s, top_speed_wind_force_lb, top_speed_distance_ft,\n"
-    "with --formulas huntington_quarter_mile_time_s,\n"
-    "huntington_quarter_mile_speed_mph and the same for fox_ and hale_, "
-    "status\n"
-    "(ok, no solution, or rejected: and the reason). A speed not reached is\n"
-    "an empty cell (null in JSON).\n";
-
 constexpr std::string_view kNumbers =
     "Numbers are plain decimal text with an optional exponent (3400, 0.29,\n"
     "3.4e3); shift counts are whole numbers. 12,5, nan, inf, hexadecimal and\n"
@@ -198,8 +186,8 @@ std::string VehicleOptions() {
     if (parameter.id == ParameterId::kQuarterMileShifts) {
       range = "1 to available shifts - 1";
     }
-    line += std::string(parameter.unit.empty() ? "" : parameter.unit) +
-            (parameter.unit.empty() ? "" : ", ") + "default " +
+    const std::string_view unit = UnitOf(parameter.quantity).symbol;
+    line += std::string(unit) + (unit.empty() ? "" : ", ") + "default " +
             values::ValueText(parameter.defaultValue) + "; " + range + "\n";
     text += line;
   }
@@ -225,6 +213,19 @@ std::string Wrapped(std::string_view text, std::size_t indent) {
     start = end + 1;
   }
   return wrapped + line + "\n";
+}
+
+// The output columns, the figures' from their table.
+std::string OutputColumns() {
+  return "Output columns: name (when the input has one), the nine inputs,\n" +
+         Wrapped(formats::FigureColumnList(formats::FigureChoice::kAll) + ",",
+                 0) +
+         "with --formulas huntington_quarter_mile_time_s,\n"
+         "huntington_quarter_mile_speed_mph and the same for fox_ and hale_, "
+         "status\n"
+         "(ok, no solution, or rejected: and the reason). A speed not reached "
+         "is\n"
+         "an empty cell (null in JSON).\n";
 }
 
 std::string ColumnNames() {
@@ -282,7 +283,7 @@ std::string HelpText(Command command) {
       text += kOutputOptions;
       text += kFormulasOption;
       text += "\n";
-      text += kColumns;
+      text += OutputColumns();
       text += "\n";
       text += kNumbers;
       text += "\n";
@@ -297,7 +298,7 @@ std::string HelpText(Command command) {
       text += "  --yes                run a sweep of more than 10000000 rows\n";
       text += kSweepPlot;
       text += "\n";
-      text += kColumns;
+      text += OutputColumns();
       text += "\n";
       text += kExitStatuses;
       break;
@@ -305,7 +306,8 @@ std::string HelpText(Command command) {
       text = VehicleCommandHelp(
           std::string(kMatch) +
               Wrapped("FIGURE is one of the output columns " +
-                          formats::TargetFigureColumnList(),
+                          formats::FigureColumnList(
+                              formats::FigureChoice::kMatchable),
                       23) +
               std::string(kMatchRange),
           kMatchExitStatuses);

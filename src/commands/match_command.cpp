@@ -61,7 +61,7 @@ VehicleSpec VehicleAtValue(const MatchRequest& request,
 
 // "quarter_mile_time_s 13.210".
 std::string TargetText(const MatchRequest& request) {
-  return std::string(formats::ColumnOfTargetFigure(request.figure)) + " " +
+  return std::string(FigureOf(request.figure).column) + " " +
          ThousandthsText(request.targetThousandths);
 }
 
@@ -170,21 +170,21 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return fail(" is not FIGURE=VALUE");
   const std::string_view column = text.substr(0, equals);
-  const std::optional<TargetFigure> figure =
-      formats::TargetFigureOfColumn(column);
-  if (!figure) {
+  const Figure* figure = FindFigureByColumn(column);
+  if (figure == nullptr || !figure->matchable) {
     return fail(": " + values::Quoted(column) +
                 " is not a figure to match (accepted: " +
-                formats::TargetFigureColumnList() + ")");
+                formats::FigureColumnList(formats::FigureChoice::kMatchable) +
+                ")");
   }
   const std::string_view valueText = text.substr(equals + 1);
   const auto value = values::ReadFloat(valueText);
   if (!value)
     return fail(": " + values::Quoted(valueText) + " " + value.error());
   const std::optional<std::int64_t> thousandths = PrintedThousandths(*value);
-  if (thousandths) return MatchTarget{*figure, column, *thousandths};
+  if (thousandths) return MatchTarget{figure->id, column, *thousandths};
   return MatchTarget{
-      *figure, column,
+      figure->id, column,
       *value < 0 ? -kUnreachableThousandths : kUnreachableThousandths};
 }
 

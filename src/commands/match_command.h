@@ -24,7 +24,7 @@ namespace quorvel::commands {
 // what is wrong: no '=', an unknown figure (listing the accepted ones), a
 // VALUE that is not a number.
 struct MatchTarget {
-  TargetFigure figure;
+  FigureId figure;
   std::string_view column;  // FIGURE, pointing into `text`
   std::int64_t thousandths;
 };

@@ -18,13 +18,13 @@ using Json =
 
 struct TargetCase {
   std::string text;
-  std::optional<TargetFigure> figure;  // empty: an error
+  std::optional<FigureId> figure;  // empty: an error
   std::int64_t thousandths = 0;
   std::string error;  // part of the message
 };
 
 TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
-  using enum TargetFigure;
+  using enum FigureId;
   const std::int64_t far = std::int64_t{1} << 62;
   const TargetCase cases[] = {
       {"quarter_mile_time_s=13.210", kQuarterMileTime, 13210, ""},
@@ -152,7 +152,7 @@ TEST(MatchRequestTest, ChecksTheOptionsTogether) {
       MatchArguments("top_speed_mph=150.0004", "drag_coefficient",
                      {{kHorsepower, "300"}, {kWeight, "3000"}}));
   ASSERT_TRUE(request.has_value());
-  EXPECT_EQ(request->figure, TargetFigure::kTopSpeed);
+  EXPECT_EQ(request->figure, FigureId::kTopSpeed);
   EXPECT_EQ(request->solve, ParameterId::kDragCoefficient);
   EXPECT_EQ(request->targetThousandths, 150000);
   EXPECT_EQ(request->vehicle.horsepower, 300.0f);
@@ -170,7 +170,7 @@ MatchAnswer AnswerAt(const MatchRequest& request, MatchStatus status, float low,
 MatchRequest DefaultRequest() {
   return {.vehicle = DefaultVehicle(),
           .solve = ParameterId::kWeight,
-          .figure = TargetFigure::kQuarterMileSpeed,
+          .figure = FigureId::kQuarterMileSpeed,
           .targetThousandths = 107582};
 }
 

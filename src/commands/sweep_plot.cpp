@@ -96,8 +96,7 @@ std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid) {
           AsDouble(GetParameter(vehicle, grid.axes()[*plot.lineAxis].id()));
     }
     for (const charts::SweepFigure& figure : request.figures) {
-      const std::optional<float> value =
-          formats::FigureValue(figure.column, estimate);
+      const std::optional<float> value = FigureValue(estimate, figure.id);
       row.figures.push_back(value ? std::optional<double>(*value)
                                   : std::nullopt);
     }

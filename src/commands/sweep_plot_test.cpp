@@ -171,26 +171,5 @@ TEST(DrawSweepPlotTest, AFigureWithoutValueBreaksTheCurve) {
   EXPECT_NE(svg.find("Where a curve breaks off"), std::string::npos);
 }
 
-TEST(FigureValueTest, TakesEachFigureFromTheEstimate) {
-  const Estimate estimate = EstimateVehicle(DefaultVehicle());
-  ASSERT_TRUE(estimate.figures.has_value());
-  const QuarterMileFigures& run = estimate.figures->run.figures;
-  EXPECT_EQ(formats::FigureValue("quarter_mile_time_s", estimate),
-            run.quarterMileTime);
-  EXPECT_EQ(formats::FigureValue("frontal_area_sqft", estimate),
-            estimate.frontalArea);
-  EXPECT_EQ(formats::FigureValue("top_speed_mph", estimate),
-            estimate.figures->topSpeed.topSpeed);
-  EXPECT_EQ(formats::FigureValue("horsepower", estimate), std::nullopt);
-
-  const Estimate slowest = EstimateVehicle(testing::SlowestVehicle());
-  ASSERT_TRUE(slowest.figures.has_value());
-  EXPECT_EQ(formats::FigureValue("zero_to_hundred_s", slowest), std::nullopt);
-
-  const Estimate none{.frontalArea = 20.0f, .figures = std::nullopt};
-  EXPECT_EQ(formats::FigureValue("frontal_area_sqft", none), 20.0f);
-  EXPECT_EQ(formats::FigureValue("quarter_mile_time_s", none), std::nullopt);
-}
-
 }  // namespace
 }  // namespace quorvel::commands

@@ -5,7 +5,7 @@
 
 #include "formats/utf8.h"
 #include "model/classic_formulas.h"
-#include "model/quarter_mile.h"
+#include "model/figures.h"
 #include "values/number_text.h"
 
 namespace quorvel::formats {
@@ -13,83 +13,6 @@ namespace {
 
 constexpr std::string_view kNameColumn = "name";
 constexpr std::string_view kStatusColumn = "status";
-
-// A figure of a solved run; empty for a speed mark the run does not reach.
-// `target` is the figure that match can solve for under the column's name.
-struct FigureColumn {
-  std::string_view name;
-  std::optional<float> (*value)(const VehicleFigures&);
-  std::optional<TargetFigure> target = std::nullopt;
-};
-
-bool Reached(const VehicleFigures& f, SpeedMark mark) {
-  return f.run.steps.markSteps[static_cast<std::size_t>(mark)].has_value();
-}
-
-std::optional<float> IfReached(const VehicleFigures& f, SpeedMark mark,
-                               float value) {
-  if (!Reached(f, mark)) return std::nullopt;
-  return value;
-}
-
-// After the frontal area, in output order.
-constexpr FigureColumn kFigureColumns[] = {
-    {"zero_to_sixty_s",
-     [](const VehicleFigures& f) {
-       return IfReached(f, SpeedMark::kSixty, f.run.figures.zeroToSixtyTime);
-     },
-     TargetFigure::kZeroToSixty},
-    {"zero_to_eighty_s",
-     [](const VehicleFigures& f) {
-       return IfReached(f, SpeedMark::kEighty, f.run.figures.zeroToEightyTime);
-     },
-     TargetFigure::kZeroToEighty},
-    {"zero_to_hundred_s",
-     [](const VehicleFigures& f) {
-       return IfReached(f, SpeedMark::kHundred,
-                        f.run.figures.zeroToHundredTime);
-     },
-     TargetFigure::kZeroToHundred},
-    {"sixty_to_eighty_s",
-     [](const VehicleFigures& f) {
-       if (!Reached(f, SpeedMark::kSixty)) return std::optional<float>();
-       return IfReached(f, SpeedMark::kEighty, f.run.figures.sixtyToEightyTime);
-     }},
-    {"quarter_mile_time_s",
-     [](const VehicleFigures& f) {
-       return std::optional(f.run.figures.quarterMileTime);
-     },
-     TargetFigure::kQuarterMileTime},
-    {"quarter_mile_speed_mph",
-     [](const VehicleFigures& f) {
-       return std::optional(f.run.figures.quarterMileSpeed);
-     },
-     TargetFigure::kQuarterMileSpeed},
-    {"quarter_mile_wind_force_lb",
-     [](const VehicleFigures& f) {
-       return std::optional(f.run.figures.quarterMileWindForce);
-     }},
-    {"simulation_distance_ft",
-     [](const VehicleFigures& f) {
-       return std::optional(f.run.figures.simulationDistance);
-     }},
-    {"top_speed_mph",
-     [](const VehicleFigures& f) { return std::optional(f.topSpeed.topSpeed); },
-     TargetFigure::kTopSpeed},
-    {"top_speed_time_s",
-     [](const VehicleFigures& f) {
-       return std::optional(f.topSpeed.topSpeedTime);
-     }},
-    {"top_speed_wind_force_lb",
-     [](const VehicleFigures& f) {
-       return std::optional(f.topSpeed.topSpeedWindForce);
-     }},
-    {"top_speed_distance_ft",
-     [](const VehicleFigures& f) {
-       return std::optional(f.topSpeed.topSpeedDistance);
-     }},
-};
-constexpr std::string_view kFrontalAreaColumn = "frontal_area_sqft";
 
 // The classic rules' columns, before the status, in kClassicRules order.
 struct FormulaColumns {
@@ -250,7 +173,7 @@ class RowWriter {
 };
 
 void AppendEmptyFigures(RowWriter& row) {
-  for (const FigureColumn& column : kFigureColumns) row.Missing(column.name);
+  for (const Figure& figure : kFigures) row.Missing(figure.column);
 }
 
 void AppendFormulaNames(std::string& out) {
@@ -285,10 +208,9 @@ void AppendVehicleNames(std::string& out) {
     out.append(parameter.column);
     out.push_back(',');
   }
-  out.append(kFrontalAreaColumn);
-  for (const FigureColumn& column : kFigureColumns) {
-    out.push_back(',');
-    out.append(column.name);
+  for (const Figure& figure : kFigures) {
+    if (figure.id != FigureId::kFrontalArea) out.push_back(',');
+    out.append(figure.column);
   }
 }
 
@@ -297,43 +219,24 @@ void AppendVehicle(RowWriter& row, const VehicleSpec& vehicle,
   for (const Parameter& parameter : kParameters) {
     row.Number(parameter.column, GetParameter(vehicle, parameter.id));
   }
-  row.Number(kFrontalAreaColumn, estimate.frontalArea);
-  if (!estimate.figures) {
-    AppendEmptyFigures(row);
-    return;
-  }
-  for (const FigureColumn& column : kFigureColumns) {
-    const std::optional<float> value = column.value(*estimate.figures);
+  for (const Figure& figure : kFigures) {
+    const std::optional<float> value = FigureValue(estimate, figure.id);
     if (value) {
-      row.Number(column.name, *value);
+      row.Number(figure.column, *value);
     } else {
-      row.Missing(column.name);
+      row.Missing(figure.column);
     }
   }
 }
 
 }  // namespace
 
-std::optional<TargetFigure> TargetFigureOfColumn(std::string_view column) {
-  for (const FigureColumn& figure : kFigureColumns) {
-    if (figure.name == column) return figure.target;
-  }
-  return std::nullopt;
-}
-
-std::string_view ColumnOfTargetFigure(TargetFigure figure) {
-  for (const FigureColumn& column : kFigureColumns) {
-    if (column.target == figure) return column.name;
-  }
-  return {};
-}
-
-std::string TargetFigureColumnList() {
+std::string FigureColumnList(FigureChoice choice) {
   std::string list;
-  for (const FigureColumn& figure : kFigureColumns) {
-    if (!figure.target) continue;
+  for (const Figure& figure : kFigures) {
+    if (choice == FigureChoice::kMatchable && !figure.matchable) continue;
     if (!list.empty()) list.append(", ");
-    list.append(figure.name);
+    list.append(figure.column);
   }
   return list;
 }
@@ -373,7 +276,6 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
   for (const Parameter& parameter : kParameters) {
     row.Given(parameter.column, inputs[static_cast<std::size_t>(parameter.id)]);
   }
-  row.Missing(kFrontalAreaColumn);
   AppendEmptyFigures(row);
   if (formulas) AppendEmptyFormulas(row);
   std::string status = "rejected: ";
@@ -388,16 +290,6 @@ void AppendVehicleCells(std::string& out, OutputFormat format,
                         const VehicleSpec& vehicle, const Estimate& estimate) {
   RowWriter row(out, format, RowWriter::Braces::kWithout);
   AppendVehicle(row, vehicle, estimate);
-}
-
-std::optional<float> FigureValue(std::string_view column,
-                                 const Estimate& estimate) {
-  if (column == kFrontalAreaColumn) return estimate.frontalArea;
-  if (!estimate.figures) return std::nullopt;
-  for (const FigureColumn& figure : kFigureColumns) {
-    if (figure.name == column) return figure.value(*estimate.figures);
-  }
-  return std::nullopt;
 }
 
 }  // namespace quorvel::formats

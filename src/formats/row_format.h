@@ -1,6 +1,6 @@
 // The rows that batch and sweep write: CSV (RFC 4180, a header row) or
 // JSON Lines (one object a row), with the same columns in the same order:
-// name (when the input has one), the nine inputs, the thirteen figures, the
+// name (when the input has one), the nine inputs, the figures (kFigures), the
 // classic rules' six figures (with --formulas) and the status. Numbers are
 // the figures' floats as their shortest text.
 
@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "model/estimate.h"
-#include "model/match_figure.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
 
@@ -60,24 +59,12 @@ void AppendVehicleColumnNames(std::string& out);
 void AppendVehicleCells(std::string& out, OutputFormat format,
                         const VehicleSpec& vehicle, const Estimate& estimate);
 
-// The figure that a measured run can be matched on under the name of the
-// output column that prints it (quarter_mile_time_s, quarter_mile_speed_mph,
-// zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s, top_speed_mph);
-// empty for any other name. The command line names target figures only
-// through this table of output columns.
-std::optional<TargetFigure> TargetFigureOfColumn(std::string_view column);
+// Which figures a list names.
+enum class FigureChoice { kAll, kMatchable };
 
-// The name of the output column that prints `figure`.
-std::string_view ColumnOfTargetFigure(TargetFigure figure);
-
-// Those columns' names in output order, joined by ", ".
-std::string TargetFigureColumnList();
-
-// The value of the figure in output column `column` ("zero_to_sixty_s"):
-// empty for a column that is no figure, a vehicle without a solution (but
-// for the frontal area, always known) or a speed mark not reached.
-std::optional<float> FigureValue(std::string_view column,
-                                 const Estimate& estimate);
+// The output columns of the figures (every figure, or those `match` can aim
+// at), in output order, joined by ", ".
+std::string FigureColumnList(FigureChoice choice);
 
 }  // namespace quorvel::formats
 

@@ -8,6 +8,7 @@
 
 #include "model/classic_formulas.h"
 #include "model/estimate.h"
+#include "model/figures.h"
 #include "model/match_figure.h"
 #include "model/testing/sample_vehicles.h"
 
@@ -174,24 +175,31 @@ TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
   EXPECT_EQ(csv, std::string(28, ',') + "rejected: why\n");
 }
 
-// match names its figures by these columns; the model's names for them
-// must agree, figure by figure.
-TEST(RowFormatTest, TargetFiguresAreNamedByTheirOutputColumns) {
+// The header names every figure of the table once, in the table's order,
+// after the nine inputs; the lists in help texts and messages agree.
+TEST(RowFormatTest, HeaderNamesTheFiguresOfTheTableInOrder) {
   const std::vector<std::string> columns = HeaderColumns(false);
-  for (const auto& [figure, name] : kTargetFigures) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(TargetFigureOfColumn(name), figure);
-    EXPECT_EQ(ColumnOfTargetFigure(figure), name);
-    EXPECT_NE(std::find(columns.begin(), columns.end(), name), columns.end());
+  ASSERT_EQ(columns.size(), kParameterCount + kFigureCount + 1);
+  std::string all;
+  std::string matchable;
+  for (std::size_t i = 0; i < kFigureCount; ++i) {
+    const Figure& figure = kFigures[i];
+    EXPECT_EQ(columns[kParameterCount + i], figure.column);
+    EXPECT_EQ(FindFigureByColumn(figure.column), &figure);
+    all += (all.empty() ? "" : ", ") + std::string(figure.column);
+    if (figure.matchable) {
+      matchable += (matchable.empty() ? "" : ", ") + std::string(figure.column);
+    }
   }
-  for (const std::string_view other :
-       {"sixty_to_eighty_s", "top_speed_time_s", "horsepower", "status", "",
-        "quarter_mile_time"}) {
-    EXPECT_FALSE(TargetFigureOfColumn(other).has_value()) << other;
-  }
-  EXPECT_EQ(TargetFigureColumnList(),
+  EXPECT_EQ(FigureColumnList(FigureChoice::kAll), all);
+  EXPECT_EQ(FigureColumnList(FigureChoice::kMatchable), matchable);
+  EXPECT_EQ(matchable,
             "zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s, "
             "quarter_mile_time_s, quarter_mile_speed_mph, top_speed_mph");
+  for (const std::string_view other :
+       {"horsepower", "status", "", "quarter_mile_time"}) {
+    EXPECT_EQ(FindFigureByColumn(other), nullptr) << other;
+  }
 }
 
 // match writes its own fields around the vehicle's cells.

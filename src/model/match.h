@@ -63,7 +63,7 @@ enum class MatchError {
 struct MatchRequest {
   VehicleSpec vehicle;  // the other parameters; the solved one is ignored
   ParameterId solve = ParameterId::kHorsepower;
-  TargetFigure figure = TargetFigure::kQuarterMileTime;
+  FigureId figure = FigureId::kQuarterMileTime;
   // The target as printed to three decimals, in thousandths: 13.210 is
   // 13210. Precondition: its magnitude is below INT64_MAX.
   std::int64_t targetThousandths = 0;

@@ -33,66 +33,30 @@ std::int64_t ScaledThousandths(std::int64_t significand, int exponent) {
 
 }  // namespace
 
-bool IsTime(TargetFigure figure) {
-  return figure != TargetFigure::kQuarterMileSpeed &&
-         figure != TargetFigure::kTopSpeed;
-}
-
 bool IsSolvable(ParameterId parameter) {
   return parameter == ParameterId::kHorsepower ||
          parameter == ParameterId::kWeight ||
          parameter == ParameterId::kDragCoefficient;
 }
 
-bool DependsOn(TargetFigure figure, ParameterId parameter) {
-  if (!IsSolvable(parameter)) return false;
-  // The top speed's time scales with the mass and its speed does not.
-  return !(figure == TargetFigure::kTopSpeed &&
-           parameter == ParameterId::kWeight);
+bool DependsOn(FigureId figure, ParameterId parameter) {
+  return IsSolvable(parameter) && FigureOf(figure).movedBy.Has(parameter);
 }
 
 bool FasterAsItGrows(ParameterId parameter) {
   return parameter == ParameterId::kHorsepower;
 }
 
-std::optional<float> FigureValue(const Estimate& estimate,
-                                 TargetFigure figure) {
-  if (!FigureStep(estimate, figure)) return std::nullopt;
-  const QuarterMileFigures& run = estimate.figures->run.figures;
-  switch (figure) {
-    case TargetFigure::kQuarterMileTime:
-      return run.quarterMileTime;
-    case TargetFigure::kQuarterMileSpeed:
-      return run.quarterMileSpeed;
-    case TargetFigure::kZeroToSixty:
-      return run.zeroToSixtyTime;
-    case TargetFigure::kZeroToEighty:
-      return run.zeroToEightyTime;
-    case TargetFigure::kZeroToHundred:
-      return run.zeroToHundredTime;
-    case TargetFigure::kTopSpeed:
-      return estimate.figures->topSpeed.topSpeed;
-  }
-  return std::nullopt;
-}
-
 std::optional<std::int32_t> FigureStep(const Estimate& estimate,
-                                       TargetFigure figure) {
+                                       FigureId figure) {
   if (!estimate.figures) return std::nullopt;
-  switch (figure) {
-    case TargetFigure::kQuarterMileTime:
-    case TargetFigure::kQuarterMileSpeed:
-      return estimate.figures->run.steps.lastStep;
-    case TargetFigure::kZeroToSixty:
-      return MarkStep(estimate, SpeedMark::kSixty);
-    case TargetFigure::kZeroToEighty:
-      return MarkStep(estimate, SpeedMark::kEighty);
-    case TargetFigure::kZeroToHundred:
-      return MarkStep(estimate, SpeedMark::kHundred);
-    case TargetFigure::kTopSpeed:
-      return 0;
+  const Figure& entry = FigureOf(figure);
+  if (entry.mark) return MarkStep(estimate, *entry.mark);
+  if (entry.event == TraceEvent::kQuarterMile) {
+    return estimate.figures->run.steps.lastStep;
   }
-  return std::nullopt;
+  // The top speed's figures are formed without steps.
+  return 0;
 }
 
 std::optional<std::int64_t> PrintedThousandths(float value) {

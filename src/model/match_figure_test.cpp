@@ -88,13 +88,13 @@ TEST(TargetFigureTest, OnlyPowerWeightAndDragAreSolvable) {
                           parameter.id == ParameterId::kWeight ||
                           parameter.id == ParameterId::kDragCoefficient;
     EXPECT_EQ(IsSolvable(parameter.id), solvable) << parameter.column;
-    for (const TargetFigureName& name : kTargetFigures) {
+    for (const Figure& figure : kFigures) {
+      if (!figure.matchable) continue;
       // The top speed is the only figure a solvable parameter leaves alone.
-      const bool depends =
-          solvable && !(name.figure == TargetFigure::kTopSpeed &&
-                        parameter.id == ParameterId::kWeight);
-      EXPECT_EQ(DependsOn(name.figure, parameter.id), depends)
-          << parameter.column << " " << name.column;
+      const bool depends = solvable && !(figure.id == FigureId::kTopSpeed &&
+                                         parameter.id == ParameterId::kWeight);
+      EXPECT_EQ(DependsOn(figure.id, parameter.id), depends)
+          << parameter.column << " " << figure.column;
     }
   }
 }
@@ -102,15 +102,15 @@ TEST(TargetFigureTest, OnlyPowerWeightAndDragAreSolvable) {
 // The one independence the table declares holds in the model's arithmetic
 // too: the printed top speed stays the same across the weights.
 TEST(TargetFigureTest, TopSpeedDoesNotMoveWithTheWeight) {
-  EXPECT_FALSE(DependsOn(TargetFigure::kTopSpeed, ParameterId::kWeight));
+  EXPECT_FALSE(DependsOn(FigureId::kTopSpeed, ParameterId::kWeight));
   VehicleSpec vehicle = DefaultVehicle();
   const std::optional<float> reference =
-      FigureValue(EstimateVehicle(vehicle), TargetFigure::kTopSpeed);
+      FigureValue(EstimateVehicle(vehicle), FigureId::kTopSpeed);
   ASSERT_TRUE(reference.has_value());
   for (float weight = 1500.0f; weight <= 4500.0f; weight += 7.3f) {
     vehicle.weightPounds = weight;
     const std::optional<float> topSpeed =
-        FigureValue(EstimateVehicle(vehicle), TargetFigure::kTopSpeed);
+        FigureValue(EstimateVehicle(vehicle), FigureId::kTopSpeed);
     ASSERT_TRUE(topSpeed.has_value());
     EXPECT_EQ(PrintedThousandths(*topSpeed), PrintedThousandths(*reference))
         << weight;
@@ -119,9 +119,10 @@ TEST(TargetFigureTest, TopSpeedDoesNotMoveWithTheWeight) {
 
 TEST(FigureValueTest, AMarkNotPassedIsEmptyNotZero) {
   const Estimate estimate = EstimateVehicle(SlowestVehicle());
-  EXPECT_TRUE(FigureValue(estimate, TargetFigure::kZeroToSixty).has_value());
-  for (const TargetFigure figure :
-       {TargetFigure::kZeroToEighty, TargetFigure::kZeroToHundred}) {
+  EXPECT_TRUE(FigureValue(estimate, FigureId::kZeroToSixty).has_value());
+  for (const FigureId figure :
+       {FigureId::kZeroToEighty, FigureId::kZeroToHundred,
+        FigureId::kSixtyToEighty}) {
     EXPECT_FALSE(FigureValue(estimate, figure).has_value());
     EXPECT_FALSE(FigureStep(estimate, figure).has_value());
   }
@@ -132,22 +133,22 @@ TEST(FigureValueTest, ReadsEachFigureAndItsStep) {
   ASSERT_TRUE(estimate.figures.has_value());
   const QuarterMileRun& run = estimate.figures->run;
   struct Case {
-    TargetFigure figure;
+    FigureId figure;
     float value;
     std::optional<std::int32_t> step;
   };
   const Case cases[] = {
-      {TargetFigure::kQuarterMileTime, run.figures.quarterMileTime,
+      {FigureId::kQuarterMileTime, run.figures.quarterMileTime,
        run.steps.lastStep},
-      {TargetFigure::kQuarterMileSpeed, run.figures.quarterMileSpeed,
+      {FigureId::kQuarterMileSpeed, run.figures.quarterMileSpeed,
        run.steps.lastStep},
-      {TargetFigure::kZeroToSixty, run.figures.zeroToSixtyTime,
+      {FigureId::kZeroToSixty, run.figures.zeroToSixtyTime,
        run.steps.markSteps[0]},
-      {TargetFigure::kZeroToEighty, run.figures.zeroToEightyTime,
+      {FigureId::kZeroToEighty, run.figures.zeroToEightyTime,
        run.steps.markSteps[1]},
-      {TargetFigure::kZeroToHundred, run.figures.zeroToHundredTime,
+      {FigureId::kZeroToHundred, run.figures.zeroToHundredTime,
        run.steps.markSteps[2]},
-      {TargetFigure::kTopSpeed, estimate.figures->topSpeed.topSpeed, 0},
+      {FigureId::kTopSpeed, estimate.figures->topSpeed.topSpeed, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FigureValue(estimate, c.figure), c.value);
@@ -159,8 +160,11 @@ TEST(FigureValueTest, NoSolutionHasNoFigures) {
   VehicleSpec weak = DefaultVehicle();
   weak.horsepower = 4.5f;
   const Estimate estimate = EstimateVehicle(weak);
-  for (const TargetFigureName& name : kTargetFigures) {
-    EXPECT_FALSE(FigureValue(estimate, name.figure).has_value());
+  for (const Figure& figure : kFigures) {
+    // The frontal area needs no run.
+    EXPECT_EQ(FigureValue(estimate, figure.id).has_value(),
+              figure.id == FigureId::kFrontalArea)
+        << figure.column;
   }
 }
 

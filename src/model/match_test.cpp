@@ -37,12 +37,9 @@ VehicleSpec MiddleVehicle() {
           .quarterMileShifts = 3};
 }
 
-std::string Name(ParameterId solve, TargetFigure figure) {
-  std::string name(ParameterOf(solve).column);
-  for (const TargetFigureName& entry : kTargetFigures) {
-    if (entry.figure == figure) name += " for " + std::string(entry.column);
-  }
-  return name;
+std::string Name(ParameterId solve, FigureId figure) {
+  return std::string(ParameterOf(solve).column) + " for " +
+         std::string(FigureOf(figure).column);
 }
 
 VehicleSpec With(VehicleSpec vehicle, ParameterId solve, float value) {
@@ -59,8 +56,7 @@ bool SameEstimate(const Estimate& a, const Estimate& b) {
          a.figures->topSpeed == b.figures->topSpeed;
 }
 
-std::optional<std::int64_t> Printed(const Estimate& estimate,
-                                    TargetFigure figure) {
+std::optional<std::int64_t> Printed(const Estimate& estimate, FigureId figure) {
   const std::optional<float> value = FigureValue(estimate, figure);
   return value ? PrintedThousandths(*value) : std::nullopt;
 }
@@ -147,7 +143,7 @@ struct ExactCase {
   const char* vehicleName;
   VehicleSpec vehicle;
   ParameterId solve;
-  TargetFigure figure;
+  FigureId figure;
 };
 
 // The target is each vehicle's own printed figure, so the answer must be an
@@ -156,11 +152,11 @@ TEST(MatchFigureTest, ExactRangesAgreeWithAScanAndTheReference) {
   constexpr ParameterId kPower = ParameterId::kHorsepower;
   constexpr ParameterId kWeight = ParameterId::kWeight;
   constexpr ParameterId kDrag = ParameterId::kDragCoefficient;
-  constexpr TargetFigure kTime = TargetFigure::kQuarterMileTime;
-  constexpr TargetFigure kTrap = TargetFigure::kQuarterMileSpeed;
-  constexpr TargetFigure kSixty = TargetFigure::kZeroToSixty;
-  constexpr TargetFigure kHundred = TargetFigure::kZeroToHundred;
-  constexpr TargetFigure kTop = TargetFigure::kTopSpeed;
+  constexpr FigureId kTime = FigureId::kQuarterMileTime;
+  constexpr FigureId kTrap = FigureId::kQuarterMileSpeed;
+  constexpr FigureId kSixty = FigureId::kZeroToSixty;
+  constexpr FigureId kHundred = FigureId::kZeroToHundred;
+  constexpr FigureId kTop = FigureId::kTopSpeed;
   const ExactCase cases[] = {
       {"default", DefaultVehicle(), kPower, kTime},
       {"default", DefaultVehicle(), kPower, kTrap},
@@ -223,7 +219,7 @@ TEST(MatchFigureTest, ExactRangesAgreeWithAScanAndTheReference) {
 TEST(MatchFigureTest, DefaultElapsedTimeGivesTheDefaultPower) {
   const auto answer = MatchFigure({.vehicle = DefaultVehicle(),
                                    .solve = ParameterId::kHorsepower,
-                                   .figure = TargetFigure::kQuarterMileTime,
+                                   .figure = FigureId::kQuarterMileTime,
                                    .targetThousandths = 13210});
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->status, MatchStatus::kExact);
@@ -237,7 +233,7 @@ TEST(MatchFigureTest, DefaultElapsedTimeGivesTheDefaultPower) {
 TEST(MatchFigureTest, TrapSpeedRangeSpansBothTeeth) {
   const MatchRequest request{.vehicle = DefaultVehicle(),
                              .solve = ParameterId::kHorsepower,
-                             .figure = TargetFigure::kQuarterMileSpeed,
+                             .figure = FigureId::kQuarterMileSpeed,
                              .targetThousandths = 107588};
   const auto answer = MatchFigure(request);
   ASSERT_TRUE(answer.has_value());
@@ -259,7 +255,7 @@ TEST(MatchFigureTest, AFigureNoValuePrintsLiesBetweenTwoNeighbours) {
   fixed.shiftTime = 10000.0f;
   const MatchRequest request{.vehicle = DefaultVehicle(),
                              .solve = ParameterId::kHorsepower,
-                             .figure = TargetFigure::kQuarterMileTime,
+                             .figure = FigureId::kQuarterMileTime,
                              .targetThousandths = 20011810};
   const auto answer = MatchFigure(request, fixed);
   ASSERT_TRUE(answer.has_value());
@@ -285,7 +281,7 @@ struct OutOfReachCase {
   const char* name;
   VehicleSpec vehicle;
   ParameterId solve;
-  TargetFigure figure;
+  FigureId figure;
   std::int64_t targetThousandths;
   float limit;
 };
@@ -293,13 +289,13 @@ struct OutOfReachCase {
 TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
   const OutOfReachCase cases[] = {
       {"too quick for 1000 hp", DefaultVehicle(), ParameterId::kHorsepower,
-       TargetFigure::kQuarterMileTime, 5000, 1000.0f},
+       FigureId::kQuarterMileTime, 5000, 1000.0f},
       {"too slow for 125 hp", DefaultVehicle(), ParameterId::kHorsepower,
-       TargetFigure::kQuarterMileTime, 30000, 125.0f},
+       FigureId::kQuarterMileTime, 30000, 125.0f},
       {"too fast a trap for 1500 lb", DefaultVehicle(), ParameterId::kWeight,
-       TargetFigure::kQuarterMileSpeed, 500000, 1500.0f},
+       FigureId::kQuarterMileSpeed, 500000, 1500.0f},
       {"too low a top speed for drag 0.4", LightVehicle(2),
-       ParameterId::kDragCoefficient, TargetFigure::kTopSpeed, 50000, 0.4f},
+       ParameterId::kDragCoefficient, FigureId::kTopSpeed, 50000, 0.4f},
   };
   for (const OutOfReachCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,7 +318,7 @@ TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
 TEST(MatchFigureTest, AnUnreachedMarkIsBeyondReach) {
   const MatchRequest request{.vehicle = DefaultVehicle(),
                              .solve = ParameterId::kHorsepower,
-                             .figure = TargetFigure::kZeroToHundred,
+                             .figure = FigureId::kZeroToHundred,
                              .targetThousandths = 30000};
   const auto answer = MatchFigure(request);
   ASSERT_TRUE(answer.has_value());
@@ -344,7 +340,7 @@ TEST(MatchFigureTest, AnUnreachedMarkIsBeyondReach) {
 TEST(MatchFigureTest, AMarkNeverReachedAnswersTheFastLimitEmpty) {
   const MatchRequest request{.vehicle = SlowestVehicle(),
                              .solve = ParameterId::kDragCoefficient,
-                             .figure = TargetFigure::kZeroToEighty,
+                             .figure = FigureId::kZeroToEighty,
                              .targetThousandths = 20000};
   const auto answer = MatchFigure(request);
   ASSERT_TRUE(answer.has_value());
@@ -357,7 +353,7 @@ struct ErrorCase {
   const char* name;
   VehicleSpec vehicle;
   ParameterId solve;
-  TargetFigure figure;
+  FigureId figure;
   MatchError error;
 };
 
@@ -370,15 +366,15 @@ TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
   unusedWeight.weightPounds = 99999.0f;  // ignored: it is the solved one
   const ErrorCase cases[] = {
       {"grill area", DefaultVehicle(), ParameterId::kGrillArea,
-       TargetFigure::kQuarterMileTime, MatchError::kNotSolvable},
+       FigureId::kQuarterMileTime, MatchError::kNotSolvable},
       {"shifts", DefaultVehicle(), ParameterId::kQuarterMileShifts,
-       TargetFigure::kQuarterMileTime, MatchError::kNotSolvable},
+       FigureId::kQuarterMileTime, MatchError::kNotSolvable},
       {"top speed by weight", DefaultVehicle(), ParameterId::kWeight,
-       TargetFigure::kTopSpeed, MatchError::kFigureIndependent},
+       FigureId::kTopSpeed, MatchError::kFigureIndependent},
       {"grill out of range", hugeGrill, ParameterId::kHorsepower,
-       TargetFigure::kQuarterMileTime, MatchError::kVehicleNotAccepted},
+       FigureId::kQuarterMileTime, MatchError::kVehicleNotAccepted},
       {"shifts that do not fit", badShifts, ParameterId::kHorsepower,
-       TargetFigure::kQuarterMileTime, MatchError::kVehicleNotAccepted},
+       FigureId::kQuarterMileTime, MatchError::kVehicleNotAccepted},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,7 +383,7 @@ TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
     EXPECT_EQ(answer.error(), c.error);
   }
   EXPECT_TRUE(MatchFigure({unusedWeight, ParameterId::kWeight,
-                           TargetFigure::kQuarterMileTime, 13210})
+                           FigureId::kQuarterMileTime, 13210})
                   .has_value());
 }
 

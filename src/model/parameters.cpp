@@ -14,6 +14,14 @@ constexpr bool TableInIdOrder() {
 }
 static_assert(TableInIdOrder());
 
+constexpr bool ColumnsNamedWithTheirUnits() {
+  for (const Parameter& parameter : kParameters) {
+    if (!NamedWithUnit(parameter.column, parameter.quantity)) return false;
+  }
+  return true;
+}
+static_assert(ColumnsNamedWithTheirUnits());
+
 // The field of VehicleSpec that holds each parameter, in ParameterId order.
 using RealField = float VehicleSpec::*;
 using IntegerField = std::int32_t VehicleSpec::*;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "model/units.h"
 #include "model/vehicle.h"
 
 namespace quorvel {
@@ -38,7 +39,7 @@ struct Parameter {
   ParameterId id;
   std::string_view option;       // command-line option, without its "--"
   std::string_view column;       // column of a vehicle file, with its unit
-  std::string_view unit;         // for help texts; empty when dimensionless
+  Quantity quantity;             // what it measures, and so its unit
   std::string_view promptLabel;  // the dialogue's prompt
   std::string_view reportLabel;  // the report's line
   // The dialogue's answer to a value out of range. The quarter-mile shifts
@@ -65,37 +66,39 @@ inline constexpr std::string_view kShiftPairMessages[2] = {
 // Defaults and limits of the reals are float constants: an entry such as
 // 0.2 reads as exactly the limit and is accepted.
 inline constexpr std::array<Parameter, kParameterCount> kParameters = {{
-    {ParameterId::kHorsepower, "horsepower", "horsepower", "hp",
+    {ParameterId::kHorsepower, "horsepower", "horsepower", Quantity::kPower,
      "Enter car engine horsepower:", "Car engine horsepower:",
      "Horsepower must be between 125 and 1000 ...", 345.0f, 125.0f, 1000.0f},
-    {ParameterId::kDragCoefficient, "drag-coefficient", "drag_coefficient", "",
+    {ParameterId::kDragCoefficient, "drag-coefficient", "drag_coefficient",
+     Quantity::kDragCoefficient,
      "Enter car coefficient of drag:", "Car coefficient of drag:",
      "Coefficient of drag must be between .20 and .40 ...", 0.29f, 0.2f, 0.4f},
-    {ParameterId::kWeight, "weight", "weight_lb", "lb",
+    {ParameterId::kWeight, "weight", "weight_lb", Quantity::kMass,
      "Enter car weight in pounds:", "Car weight in pounds:",
      "Car weight must be between 1500 and 4500 ...", 3400.0f, 1500.0f, 4500.0f},
-    {ParameterId::kGrillArea, "grill-area", "grill_area_sqft", "sq ft",
+    {ParameterId::kGrillArea, "grill-area", "grill_area_sqft", Quantity::kArea,
      "Enter car grill area in square feet:", "Car grill area in square feet:",
      "Grill area must be between 2.0 and 20.0 ...", 9.72f, 2.0f, 20.0f},
     {ParameterId::kWindshieldArea, "windshield-area", "windshield_area_sqft",
-     "sq ft", "Enter car windshield area in square feet:",
+     Quantity::kArea, "Enter car windshield area in square feet:",
      "Car windshield area in square feet:",
      "Windshield area must be between 2.0 and 20.0 ...", 13.61f, 2.0f, 20.0f},
     {ParameterId::kWindshieldAngle, "windshield-angle", "windshield_angle_deg",
-     "degrees", "Enter car windshield angle in degrees:",
+     Quantity::kAngle, "Enter car windshield angle in degrees:",
      "Car windshield angle in degrees:",
      "Windshield angle must be between 20.0 and 45.0 ...", 22.0f, 20.0f, 45.0f},
-    {ParameterId::kWheelspinTime, "wheelspin-time", "wheelspin_time_s", "s",
+    {ParameterId::kWheelspinTime, "wheelspin-time", "wheelspin_time_s",
+     Quantity::kTime,
      "Enter car wheelspin time in seconds:", "Car wheelspin time in seconds:",
      "Wheelspin must be between 1.0 and 3.0 ...", 1.0f, 1.0f, 3.0f},
     {ParameterId::kAvailableShifts, "available-shifts", "available_shifts",
-     "shifts", "Enter car available shifts:", "Car available shifts:",
-     "Available shifts must be between 1 and 5 ...", std::int32_t{5},
-     std::int32_t{1}, std::int32_t{5}},
+     Quantity::kShiftCount, "Enter car available shifts:",
+     "Car available shifts:", "Available shifts must be between 1 and 5 ...",
+     std::int32_t{5}, std::int32_t{1}, std::int32_t{5}},
     {ParameterId::kQuarterMileShifts, "quarter-mile-shifts",
-     "quarter_mile_shifts", "shifts", "Enter car quarter mile shifts:",
-     "Car quarter mile shifts:", kShiftPairMessages[1], std::int32_t{2},
-     std::int32_t{1}, std::int32_t{4}},
+     "quarter_mile_shifts", Quantity::kShiftCount,
+     "Enter car quarter mile shifts:", "Car quarter mile shifts:",
+     kShiftPairMessages[1], std::int32_t{2}, std::int32_t{1}, std::int32_t{4}},
 }};
 
 inline constexpr const Parameter& ParameterOf(ParameterId id) {

@@ -1,0 +1,48 @@
+#include "model/figures.h"
+
+namespace quorvel {
+namespace {
+
+constexpr bool TableInIdOrder() {
+  for (std::size_t i = 0; i < kFigures.size(); ++i) {
+    if (static_cast<std::size_t>(kFigures[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(TableInIdOrder());
+
+constexpr bool ColumnsNamedWithTheirUnits() {
+  for (const Figure& figure : kFigures) {
+    if (!NamedWithUnit(figure.column, figure.quantity)) return false;
+  }
+  return true;
+}
+static_assert(ColumnsNamedWithTheirUnits());
+
+}  // namespace
+
+const Figure& FigureOf(FigureId id) {
+  return kFigures[static_cast<std::size_t>(id)];
+}
+
+const Figure* FindFigureByColumn(std::string_view column) {
+  for (const Figure& figure : kFigures) {
+    if (figure.column == column) return &figure;
+  }
+  return nullptr;
+}
+
+std::optional<float> FigureValue(const Estimate& estimate, FigureId id) {
+  if (id == FigureId::kFrontalArea) return estimate.frontalArea;
+  if (!estimate.figures) return std::nullopt;
+  const Figure& figure = FigureOf(id);
+  if (figure.mark && !estimate.figures->run.steps
+                          .markSteps[static_cast<std::size_t>(*figure.mark)]) {
+    return std::nullopt;
+  }
+  return figure.read(*estimate.figures);
+}
+
+bool IsTime(FigureId id) { return FigureOf(id).quantity == Quantity::kTime; }
+
+}  // namespace quorvel

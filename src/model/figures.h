@@ -1,0 +1,192 @@
+// Every figure the program reports, in one table: its output column, its
+// label in charts, the quantity it measures, how it is read from an estimate,
+// the speed mark it needs, whether `match` can aim at it and which
+// parameters move it. The row writer, the sweep chart, the help texts,
+// match and the trace read this table; adding a figure means its
+// calculation, one row here, and the docs.
+
+#ifndef QUORVEL_MODEL_FIGURES_H_
+#define QUORVEL_MODEL_FIGURES_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "model/estimate.h"
+#include "model/parameters.h"
+#include "model/quarter_mile.h"
+#include "model/run_trace.h"
+#include "model/units.h"
+
+namespace quorvel {
+
+// In output order: the frontal area, then the report's twelve figures.
+enum class FigureId : std::size_t {
+  kFrontalArea,
+  kZeroToSixty,
+  kZeroToEighty,
+  kZeroToHundred,
+  kSixtyToEighty,
+  kQuarterMileTime,
+  kQuarterMileSpeed,
+  kQuarterMileWindForce,
+  kSimulationDistance,
+  kTopSpeed,
+  kTopSpeedTime,
+  kTopSpeedWindForce,
+  kTopSpeedDistance,
+};
+inline constexpr std::size_t kFigureCount = 13;
+
+// A set of parameters.
+class ParameterSet {
+ public:
+  constexpr ParameterSet() = default;
+  constexpr ParameterSet(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids) bits_ |= Bit(id);
+  }
+  constexpr ParameterSet With(std::initializer_list<ParameterId> ids) const {
+    ParameterSet set = *this;
+    for (const ParameterId id : ids) set.bits_ |= Bit(id);
+    return set;
+  }
+  constexpr bool Has(ParameterId id) const { return (bits_ & Bit(id)) != 0; }
+
+ private:
+  static constexpr std::uint32_t Bit(ParameterId id) {
+    return std::uint32_t{1} << static_cast<std::size_t>(id);
+  }
+  std::uint32_t bits_ = 0;
+};
+
+struct Figure {
+  FigureId id;
+  std::string_view column;      // output column, named with its unit
+  std::string_view chartLabel;  // "quarter-mile time"
+  Quantity quantity;
+  // Of a solved run; the frontal area, known without the run, reads nothing.
+  float (*read)(const VehicleFigures&);
+  // The highest speed mark the figure is measured at: a run that does not
+  // pass it has no such figure (never 0). Passing a mark passes the lower
+  // ones first.
+  std::optional<SpeedMark> mark;
+  // The step of the trace the figure is read at, if it is read at one.
+  std::optional<TraceEvent> event;
+  // True when `match` can solve a parameter from a measured value of it.
+  bool matchable;
+  // Every parameter whose value enters the figure's calculation beyond
+  // rounding: the top speed is a law of power and drag alone, so the weight
+  // is not among its parameters although a float of it may differ in the
+  // last bit from one weight to another.
+  ParameterSet movedBy;
+};
+
+namespace figures_internal {
+// What shapes the car against the air.
+inline constexpr ParameterSet kBody = {ParameterId::kGrillArea,
+                                       ParameterId::kWindshieldArea,
+                                       ParameterId::kWindshieldAngle};
+// The steps of the run: power, drag, mass and body. The wheelspin and the
+// shifts are added to the times after it.
+inline constexpr ParameterSet kRunSteps =
+    kBody.With({ParameterId::kHorsepower, ParameterId::kDragCoefficient,
+                ParameterId::kWeight});
+inline constexpr ParameterSet kRunTimes = kRunSteps.With(
+    {ParameterId::kWheelspinTime, ParameterId::kQuarterMileShifts});
+// The top speed and its wind force: power, drag and body, the mass free.
+inline constexpr ParameterSet kPeak =
+    kBody.With({ParameterId::kHorsepower, ParameterId::kDragCoefficient});
+}  // namespace figures_internal
+
+// The thirteen, in FigureId order.
+inline constexpr std::array<Figure, kFigureCount> kFigures = {{
+    {FigureId::kFrontalArea, "frontal_area_sqft", "frontal area",
+     Quantity::kArea, nullptr, std::nullopt, std::nullopt, false,
+     figures_internal::kBody},
+    {FigureId::kZeroToSixty, "zero_to_sixty_s",
+     "0\xE2\x80\x93"
+     "60 mph time",
+     Quantity::kTime,
+     [](const VehicleFigures& f) { return f.run.figures.zeroToSixtyTime; },
+     SpeedMark::kSixty, TraceEvent::kSixtyMph, true,
+     figures_internal::kRunTimes},
+    {FigureId::kZeroToEighty, "zero_to_eighty_s",
+     "0\xE2\x80\x93"
+     "80 mph time",
+     Quantity::kTime,
+     [](const VehicleFigures& f) { return f.run.figures.zeroToEightyTime; },
+     SpeedMark::kEighty, TraceEvent::kEightyMph, true,
+     figures_internal::kRunTimes},
+    {FigureId::kZeroToHundred, "zero_to_hundred_s",
+     "0\xE2\x80\x93"
+     "100 mph time",
+     Quantity::kTime,
+     [](const VehicleFigures& f) { return f.run.figures.zeroToHundredTime; },
+     SpeedMark::kHundred, TraceEvent::kHundredMph, true,
+     figures_internal::kRunTimes},
+    {FigureId::kSixtyToEighty, "sixty_to_eighty_s",
+     "60\xE2\x80\x93"
+     "80 mph time",
+     Quantity::kTime,
+     [](const VehicleFigures& f) { return f.run.figures.sixtyToEightyTime; },
+     SpeedMark::kEighty, std::nullopt, false,
+     // The wheelspin is in both times it is the difference of.
+     figures_internal::kRunSteps.With({ParameterId::kQuarterMileShifts})},
+    {FigureId::kQuarterMileTime, "quarter_mile_time_s", "quarter-mile time",
+     Quantity::kTime,
+     [](const VehicleFigures& f) { return f.run.figures.quarterMileTime; },
+     std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunTimes},
+    {FigureId::kQuarterMileSpeed, "quarter_mile_speed_mph",
+     "quarter-mile speed", Quantity::kSpeed,
+     [](const VehicleFigures& f) { return f.run.figures.quarterMileSpeed; },
+     std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunSteps},
+    {FigureId::kQuarterMileWindForce, "quarter_mile_wind_force_lb",
+     "quarter-mile wind force", Quantity::kForce,
+     [](const VehicleFigures& f) { return f.run.figures.quarterMileWindForce; },
+     std::nullopt, TraceEvent::kQuarterMile, false,
+     figures_internal::kRunSteps},
+    {FigureId::kSimulationDistance, "simulation_distance_ft",
+     "simulation distance", Quantity::kDistance,
+     [](const VehicleFigures& f) { return f.run.figures.simulationDistance; },
+     std::nullopt, TraceEvent::kQuarterMile, false,
+     figures_internal::kRunSteps},
+    {FigureId::kTopSpeed, "top_speed_mph", "top speed", Quantity::kSpeed,
+     [](const VehicleFigures& f) { return f.topSpeed.topSpeed; }, std::nullopt,
+     std::nullopt, true, figures_internal::kPeak},
+    {FigureId::kTopSpeedTime, "top_speed_time_s", "top-speed time",
+     Quantity::kTime,
+     [](const VehicleFigures& f) { return f.topSpeed.topSpeedTime; },
+     std::nullopt, std::nullopt, false,
+     figures_internal::kPeak.With({ParameterId::kWeight,
+                                   ParameterId::kWheelspinTime,
+                                   ParameterId::kAvailableShifts})},
+    {FigureId::kTopSpeedWindForce, "top_speed_wind_force_lb",
+     "top-speed wind force", Quantity::kForce,
+     [](const VehicleFigures& f) { return f.topSpeed.topSpeedWindForce; },
+     std::nullopt, std::nullopt, false, figures_internal::kPeak},
+    {FigureId::kTopSpeedDistance, "top_speed_distance_ft", "top-speed distance",
+     Quantity::kDistance,
+     [](const VehicleFigures& f) { return f.topSpeed.topSpeedDistance; },
+     std::nullopt, std::nullopt, false,
+     figures_internal::kPeak.With({ParameterId::kWeight})},
+}};
+
+const Figure& FigureOf(FigureId id);
+
+// The figure printed in output column `column`; null for none.
+const Figure* FindFigureByColumn(std::string_view column);
+
+// The figure's value in `estimate`: the frontal area always; any other
+// figure empty when the estimate has no solution or the run does not pass
+// the figure's speed mark.
+std::optional<float> FigureValue(const Estimate& estimate, FigureId id);
+
+// True for a time, whose larger values mean a slower car.
+bool IsTime(FigureId id);
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_MODEL_FIGURES_H_
