@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "commands/estimate_command.h"
+#include "formats/json_writer.h"
 #include "formats/row_format.h"
 #include "running/output_file.h"
 #include "values/number_text.h"
@@ -131,21 +132,18 @@ void AppendAnswerCsv(std::string& out, const MatchRequest& request,
 
 void AppendAnswerJson(std::string& out, const MatchRequest& request,
                       const MatchAnswer& answer) {
-  // Neither the names nor the statuses need escapes.
-  out.append("{\"solve\":\"");
-  out.append(SolvedName(request));
-  out.append("\",\"low\":");
-  values::AppendFloat(out, answer.low);
-  out.append(",\"high\":");
-  values::AppendFloat(out, answer.high);
-  out.append(",\"value\":");
-  values::AppendFloat(out, answer.value);
-  out.append(",\"status\":\"");
-  out.append(MatchStatusName(answer.status));
-  out.append("\",\"figures\":{");
+  formats::JsonObject object(out);
+  object.String("solve", SolvedName(request));
+  object.Number("low", answer.low);
+  object.Number("high", answer.high);
+  object.Number("value", answer.value);
+  object.String("status", MatchStatusName(answer.status));
+  object.OpenNested("figures");
   formats::AppendVehicleCells(out, formats::OutputFormat::kJson,
                               VehicleAtValue(request, answer), answer.estimate);
-  out.append("}}\n");
+  object.CloseNested();
+  object.Close();
+  out.push_back('\n');
 }
 
 std::string MatchErrorText(MatchError error) {

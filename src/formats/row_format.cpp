@@ -1,9 +1,8 @@
 #include "formats/row_format.h"
 
-#include <cstdio>
 #include <variant>
 
-#include "formats/utf8.h"
+#include "formats/json_writer.h"
 #include "model/classic_formulas.h"
 #include "model/figures.h"
 #include "values/number_text.h"
@@ -47,28 +46,34 @@ static_assert(FormulaColumnsNameTheRules());
 // JSON members alone, for a caller that embeds them in its own object.
 class RowWriter {
  public:
-  enum class Braces { kWith, kWithout };
+  using Braces = JsonObject::Braces;
 
   RowWriter(std::string& out, OutputFormat format,
             Braces braces = Braces::kWith)
-      : out_(out),
-        json_(format == OutputFormat::kJson),
-        braces_(braces == Braces::kWith) {
-    if (json_ && braces_) out_.push_back('{');
+      : out_(out) {
+    if (format == OutputFormat::kJson) json_.emplace(out, braces);
   }
 
   void Text(std::string_view column, std::string_view text) {
-    Key(column);
     if (json_) {
-      AppendJsonString(text);
-    } else {
-      AppendCsvField(text);
+      json_->String(column, text);
+      return;
     }
+    Separate();
+    AppendCsvField(text);
   }
   void Number(std::string_view column, const ParameterValue& value) {
-    Key(column);
     std::visit(
         [&](auto number) {
+          if (json_) {
+            if constexpr (std::is_same_v<decltype(number), float>) {
+              json_->Number(column, number);
+            } else {
+              json_->Integer(column, number);
+            }
+            return;
+          }
+          Separate();
           if constexpr (std::is_same_v<decltype(number), float>) {
             values::AppendFloat(out_, number);
           } else {
@@ -78,8 +83,11 @@ class RowWriter {
         value);
   }
   void Missing(std::string_view column) {
-    Key(column);
-    if (json_) out_.append("null");
+    if (json_) {
+      json_->Null(column);
+      return;
+    }
+    Separate();
   }
   // A missing cell, and in JSON an empty one, is null.
   void Given(std::string_view column, const GivenCell& cell) {
@@ -90,21 +98,17 @@ class RowWriter {
     }
   }
   void End() {
-    if (json_ && braces_) out_.push_back('}');
+    if (json_) json_->Close();
     out_.push_back('\n');
   }
 
  private:
-  void Key(std::string_view column) {
+  void Separate() {
     if (!first_) out_.push_back(',');
     first_ = false;
-    if (json_) {
-      out_.push_back('"');
-      out_.append(column);  // column names need no escapes
-      out_.append("\":");
-    }
   }
 
+  // Quoted when it holds a comma, a quote or a line break (CR or LF).
   void AppendCsvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
       out_.append(text);
@@ -118,57 +122,8 @@ class RowWriter {
     out_.push_back('"');
   }
 
-  // A JSON string holds valid UTF-8 only: each byte of a name that begins
-  // no well-formed character becomes U+FFFD (CSV keeps the bytes as given).
-  void AppendJsonString(std::string_view text) {
-    out_.push_back('"');
-    while (!text.empty()) {
-      const std::optional<Utf8Character> character = DecodeUtf8(text);
-      if (!character) {
-        out_.append(kReplacementCharacter);
-        text.remove_prefix(1);
-        continue;
-      }
-      if (character->length > 1) {
-        out_.append(text.substr(0, character->length));
-        text.remove_prefix(character->length);
-        continue;
-      }
-      const char c = text.front();
-      text.remove_prefix(1);
-      switch (c) {
-        case '"':
-          out_.append("\\\"");
-          break;
-        case '\\':
-          out_.append("\\\\");
-          break;
-        case '\n':
-          out_.append("\\n");
-          break;
-        case '\r':
-          out_.append("\\r");
-          break;
-        case '\t':
-          out_.append("\\t");
-          break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x",
-                          static_cast<unsigned>(c));
-            out_.append(escape);
-          } else {
-            out_.push_back(c);
-          }
-      }
-    }
-    out_.push_back('"');
-  }
-
   std::string& out_;
-  bool json_;
-  bool braces_;
+  std::optional<JsonObject> json_;
   bool first_ = true;
 };
 

@@ -86,6 +86,30 @@ TEST(RowFormatTest, JsonStringsStayValidUtf8) {
   }
 }
 
+// A CSV cell is quoted when a reader would otherwise split it: at a comma,
+// a quote or either byte of a line end.
+TEST(RowFormatTest, CsvQuotesCellsThatWouldSplit) {
+  const VehicleSpec vehicle = DefaultVehicle();
+  const Estimate estimate = EstimateVehicle(vehicle);
+  struct Case {
+    std::string name;
+    std::string cell;
+  };
+  const Case cases[] = {
+      {"plain name", "plain name"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"a\nb", "\"a\nb\""},
+      {"a\rb", "\"a\rb\""},
+      {"tab\there", "tab\there"},
+  };
+  for (const Case& c : cases) {
+    std::string csv;
+    AppendComputedRow(csv, OutputFormat::kCsv, c.name, vehicle, estimate);
+    EXPECT_TRUE(csv.starts_with(c.cell + ",")) << csv;
+  }
+}
+
 TEST(RowFormatTest, SpeedsNotReachedAreEmptyNeverZero) {
   const VehicleSpec vehicle = testing::SlowestVehicle();
   const Estimate estimate = EstimateVehicle(vehicle);

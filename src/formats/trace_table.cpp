@@ -3,6 +3,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "formats/json_writer.h"
+
 namespace quorvel::formats {
 namespace {
 
@@ -92,14 +94,18 @@ std::string Json(const RunTrace& trace) {
   std::string text;
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
-    text += '{';
+    JsonObject object(text);
     for (std::size_t column = 0; column < 4; ++column) {
-      text += '"' + std::string(kColumns[column]) +
-              "\":" + Shortest(values.values[column]) + ',';
+      object.Number(kColumns[column], values.values[column]);
     }
     const std::string event = EventText(row);
-    text += "\"event\":" + (event.empty() ? "null" : '"' + event + '"');
-    text += "}\n";
+    if (event.empty()) {
+      object.Null(kColumns[4]);
+    } else {
+      object.String(kColumns[4], event);
+    }
+    object.Close();
+    text += '\n';
   }
   return text;
 }

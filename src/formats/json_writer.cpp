@@ -1,0 +1,105 @@
+#include "formats/json_writer.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "formats/utf8.h"
+#include "values/number_text.h"
+
+namespace quorvel::formats {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  while (!text.empty()) {
+    const std::optional<Utf8Character> character = DecodeUtf8(text);
+    if (!character) {
+      out.append(kReplacementCharacter);
+      text.remove_prefix(1);
+      continue;
+    }
+    if (character->length > 1) {
+      out.append(text.substr(0, character->length));
+      text.remove_prefix(character->length);
+      continue;
+    }
+    const char c = text.front();
+    text.remove_prefix(1);
+    switch (c) {
+      case '"':
+        out.append("\\\"");
+        break;
+      case '\\':
+        out.append("\\\\");
+        break;
+      case '\n':
+        out.append("\\n");
+        break;
+      case '\r':
+        out.append("\\r");
+        break;
+      case '\t':
+        out.append("\\t");
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x",
+                        static_cast<unsigned>(c));
+          out.append(escape);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+JsonObject::JsonObject(std::string& out, Braces braces)
+    : out_(out), braces_(braces == Braces::kWith) {
+  if (braces_) out_.push_back('{');
+}
+
+void JsonObject::String(std::string_view key, std::string_view text) {
+  Key(key);
+  AppendJsonString(out_, text);
+}
+
+void JsonObject::Number(std::string_view key, float value) {
+  Key(key);
+  values::AppendFloat(out_, value);
+}
+
+void JsonObject::Integer(std::string_view key, std::int32_t value) {
+  Key(key);
+  values::AppendInteger(out_, value);
+}
+
+void JsonObject::Null(std::string_view key) {
+  Key(key);
+  out_.append("null");
+}
+
+void JsonObject::OpenNested(std::string_view key) {
+  Key(key);
+  out_.push_back('{');
+  first_ = true;
+}
+
+void JsonObject::CloseNested() {
+  out_.push_back('}');
+  first_ = false;
+}
+
+void JsonObject::Close() {
+  if (braces_) out_.push_back('}');
+}
+
+void JsonObject::Key(std::string_view key) {
+  if (!first_) out_.push_back(',');
+  first_ = false;
+  out_.push_back('"');
+  out_.append(key);
+  out_.append("\":");
+}
+
+}  // namespace quorvel::formats
