@@ -1,6 +1,8 @@
 #include "values/sweep_axis.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -88,6 +90,89 @@ std::expected<ParameterValue, std::string> ReadValue(const Parameter& parameter,
   return value;
 }
 
+// The values of a list a,b,c (or of a single value), each within range.
+std::expected<std::vector<ParameterValue>, std::string> ReadList(
+    const Parameter& parameter, std::string_view text) {
+  std::vector<ParameterValue> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    auto value = ReadValue(parameter, text.substr(start, comma - start));
+    if (!value) return std::unexpected(value.error());
+    values.push_back(*value);
+    if (comma == std::string_view::npos) return values;
+    start = comma + 1;
+  }
+}
+
+// The grid of a range: value i is (start + i * step) * 10^exponent, exactly.
+struct Grid {
+  __int128 start = 0;
+  __int128 step = 0;
+  int exponent = 0;
+  std::int64_t count = 0;
+};
+
+// The three parts of start:stop:step, each a value of the parameter (range
+// aside: only the values on the grid need to lie within it), as exact
+// decimals.
+std::expected<std::array<Decimal, 3>, std::string> ReadRangeParts(
+    const Parameter& parameter, std::string_view text) {
+  const std::string name = ParameterName(parameter, Naming::kOption);
+  const std::size_t firstColon = text.find(':');
+  const std::size_t secondColon = text.find(':', firstColon + 1);
+  if (secondColon == std::string_view::npos ||
+      text.find(':', secondColon + 1) != std::string_view::npos) {
+    return std::unexpected(name + " " + Quoted(text) +
+                           " is not a range start:stop:step");
+  }
+  const std::string_view parts[3] = {
+      text.substr(0, firstColon),
+      text.substr(firstColon + 1, secondColon - firstColon - 1),
+      text.substr(secondColon + 1)};
+  std::array<Decimal, 3> decimals;
+  for (int i = 0; i < 3; ++i) {
+    auto number = ReadParameterValue(parameter, parts[i], Naming::kOption);
+    if (!number) return std::unexpected(number.error());
+    const std::optional<Decimal> decimal = ToDecimal(parts[i]);
+    if (!decimal) {
+      return std::unexpected(name + " " + Quoted(parts[i]) +
+                             " has too many digits for a range");
+    }
+    decimals[i] = *decimal;
+  }
+  return decimals;
+}
+
+// The grid of start:stop:step, the stop included when the grid lands on it.
+std::expected<Grid, std::string> ReadGrid(const Parameter& parameter,
+                                          std::string_view text) {
+  const auto decimals = ReadRangeParts(parameter, text);
+  if (!decimals) return std::unexpected(decimals.error());
+  const auto& [startDecimal, stopDecimal, stepDecimal] = *decimals;
+  const std::string problem =
+      ParameterName(parameter, Naming::kOption) + " " + Quoted(text);
+  const int exponent = std::min(
+      {startDecimal.exponent, stopDecimal.exponent, stepDecimal.exponent});
+  const auto start = Rescaled(startDecimal, exponent);
+  const auto stop = Rescaled(stopDecimal, exponent);
+  const auto step = Rescaled(stepDecimal, exponent);
+  if (!start || !stop || !step) {
+    return std::unexpected(problem + " has too many digits for a range");
+  }
+  if (*step <= 0) {
+    return std::unexpected(problem + ": the step must be above 0");
+  }
+  if (*stop < *start) {
+    return std::unexpected(problem + ": the stop lies below the start");
+  }
+  const __int128 count = (*stop - *start) / *step + 1;
+  if (count > INT64_MAX / 2) {
+    return std::unexpected(problem + " has too many values");
+  }
+  return Grid{*start, *step, exponent, static_cast<std::int64_t>(count)};
+}
+
 }  // namespace
 
 ParameterValue SweepAxis::At(std::int64_t index) const {
@@ -101,69 +186,19 @@ std::expected<SweepAxis, std::string> ReadSweepAxis(const Parameter& parameter,
                                                     std::string_view text) {
   SweepAxis axis;
   axis.id_ = parameter.id;
-  const std::string name = ParameterName(parameter, Naming::kOption);
-  const std::size_t firstColon = text.find(':');
-  if (firstColon == std::string_view::npos) {
-    // A value or a list.
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t comma = text.find(',', start);
-      const std::string_view item = text.substr(start, comma - start);
-      auto value = ReadValue(parameter, item);
-      if (!value) return std::unexpected(value.error());
-      axis.values_.push_back(*value);
-      if (comma == std::string_view::npos) break;
-      start = comma + 1;
-    }
+  if (text.find(':') == std::string_view::npos) {
+    auto values = ReadList(parameter, text);
+    if (!values) return std::unexpected(values.error());
+    axis.values_ = std::move(*values);
     axis.count_ = static_cast<std::int64_t>(axis.values_.size());
     return axis;
   }
-  const std::size_t secondColon = text.find(':', firstColon + 1);
-  if (secondColon == std::string_view::npos ||
-      text.find(':', secondColon + 1) != std::string_view::npos) {
-    return std::unexpected(name + " " + Quoted(text) +
-                           " is not a range start:stop:step");
-  }
-  const std::string_view parts[3] = {
-      text.substr(0, firstColon),
-      text.substr(firstColon + 1, secondColon - firstColon - 1),
-      text.substr(secondColon + 1)};
-  Decimal decimals[3];
-  for (int i = 0; i < 3; ++i) {
-    auto number = ReadParameterValue(parameter, parts[i], Naming::kOption);
-    if (!number) return std::unexpected(number.error());
-    const std::optional<Decimal> decimal = ToDecimal(parts[i]);
-    if (!decimal) {
-      return std::unexpected(name + " " + Quoted(parts[i]) +
-                             " has too many digits for a range");
-    }
-    decimals[i] = *decimal;
-  }
-  const int exponent = std::min(
-      {decimals[0].exponent, decimals[1].exponent, decimals[2].exponent});
-  const auto start = Rescaled(decimals[0], exponent);
-  const auto stop = Rescaled(decimals[1], exponent);
-  const auto step = Rescaled(decimals[2], exponent);
-  if (!start || !stop || !step) {
-    return std::unexpected(name + " " + Quoted(text) +
-                           " has too many digits for a range");
-  }
-  if (*step <= 0) {
-    return std::unexpected(name + " " + Quoted(text) +
-                           ": the step must be above 0");
-  }
-  if (*stop < *start) {
-    return std::unexpected(name + " " + Quoted(text) +
-                           ": the stop lies below the start");
-  }
-  const __int128 count = (*stop - *start) / *step + 1;
-  if (count > INT64_MAX / 2) {
-    return std::unexpected(name + " " + Quoted(text) + " has too many values");
-  }
-  axis.start_ = *start;
-  axis.step_ = *step;
-  axis.exponent_ = exponent;
-  axis.count_ = static_cast<std::int64_t>(count);
+  const auto grid = ReadGrid(parameter, text);
+  if (!grid) return std::unexpected(grid.error());
+  axis.start_ = grid->start;
+  axis.step_ = grid->step;
+  axis.exponent_ = grid->exponent;
+  axis.count_ = grid->count;
   // Rounding keeps the order, so the ends bound every value.
   for (const std::int64_t index : {std::int64_t{0}, axis.count_ - 1}) {
     const ParameterValue value = axis.At(index);
