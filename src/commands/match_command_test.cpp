@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "formats/row_format.h"
 #include "model/match.h"
 
 namespace quorvel::commands {
@@ -41,9 +42,8 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
       {"quarter_mile_time_s", std::nullopt, 0, "is not FIGURE=VALUE"},
       {"", std::nullopt, 0, "is not FIGURE=VALUE"},
       {"sixty_to_eighty_s=2.5", std::nullopt, 0,
-       "'sixty_to_eighty_s' is not a figure to match (accepted: "
-       "zero_to_sixty_s, zero_to_eighty_s, zero_to_hundred_s, "
-       "quarter_mile_time_s, quarter_mile_speed_mph, top_speed_mph)"},
+       "'sixty_to_eighty_s' is not a figure to match (accepted: " +
+           formats::FigureColumnList(formats::FigureChoice::kMatchable) + ")"},
       {"=13.2", std::nullopt, 0, "'' is not a figure to match"},
       {"quarter_mile_time_s=13,2", std::nullopt, 0,
        "'13,2' is not a plain decimal number"},

@@ -10,6 +10,7 @@
 #include "formats/csv_reader.h"
 #include "io/testing/console_doubles.h"
 #include "model/estimate.h"
+#include "model/figures.h"
 #include "values/number_text.h"
 
 namespace quorvel::formats {
@@ -103,7 +104,8 @@ TEST(AppendBatchRowTest, MissingColumnsTakeTheirDefaults) {
 
 TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
   const std::string header = "name,weight_lb,available_shifts\n";
-  const std::string empties = ",,,,,,,,,,,,,";
+  // Every figure's cell, the frontal area's included, empty.
+  const std::string empties(kFigureCount, ',');
   const struct {
     std::vector<std::string_view> cells;
     std::string row;

@@ -132,9 +132,9 @@ TEST(RowFormatTest, NoSolutionKeepsTheFrontalAreaOnly) {
   estimate.figures.reset();
   std::string csv;
   AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
-  EXPECT_EQ(csv,
-            "345,0.29,3400,9.72,13.61,22,1,5,2,14.818039,,,,,,,,,,,,,"
-            "no solution\n");
+  // The other figures empty, then the status.
+  EXPECT_EQ(csv, "345,0.29,3400,9.72,13.61,22,1,5,2,14.818039" +
+                     std::string(kFigureCount, ',') + "no solution\n");
 }
 
 TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
@@ -153,7 +153,10 @@ TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
   EXPECT_EQ(row["status"], "rejected: why");
   std::string csv;
   AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "a, b");
-  EXPECT_EQ(csv, "\"1,5\"\"\",,,,,,,,,,,,,,,,,,,,,,\"rejected: a, b\"\n");
+  // The other inputs and every figure empty, then the status.
+  EXPECT_EQ(csv, "\"1,5\"\"\"" +
+                     std::string(kParameterCount + kFigureCount, ',') +
+                     "\"rejected: a, b\"\n");
 }
 
 TEST(RowFormatTest, FormulaColumnsStandBeforeTheStatus) {
@@ -196,7 +199,9 @@ TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
   std::array<GivenCell, kParameterCount> inputs;
   std::string csv;
   AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "why", true);
-  EXPECT_EQ(csv, std::string(28, ',') + "rejected: why\n");
+  const std::size_t cells =
+      kParameterCount + kFigureCount + 2 * kClassicRules.size();
+  EXPECT_EQ(csv, std::string(cells, ',') + "rejected: why\n");
 }
 
 // The header names every figure of the table once, in the table's order,
