@@ -37,7 +37,7 @@ enum class RunChartError {
 };
 
 // The chart's content, ready for RenderLineChart.
-std::expected<LineChart, RunChartError> RunChart(
+[[nodiscard]] std::expected<LineChart, RunChartError> RunChart(
     std::span<const ChartedRun> runs);
 
 // A message for the error, naming the limit.

@@ -27,7 +27,8 @@ struct SweepFigure {
 };
 
 // The figure whose output column is `column`; empty for none.
-std::optional<SweepFigure> FindSweepFigure(std::string_view column);
+[[nodiscard]] std::optional<SweepFigure> FindSweepFigure(
+    std::string_view column);
 
 // A swept option as an axis or a legend names it.
 struct SweptOption {
@@ -67,7 +68,7 @@ enum class SweepChartError {
 };
 
 // The chart's content, ready for RenderLineChart.
-std::expected<LineChart, SweepChartError> SweepChart(
+[[nodiscard]] std::expected<LineChart, SweepChartError> SweepChart(
     const SweepChartRequest& request);
 
 // A message for the error, naming the limits.

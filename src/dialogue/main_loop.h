@@ -13,7 +13,8 @@ namespace quorvel::dialogue {
 // Runs passes until the user declines a re-run (returns success) or a read,
 // parse, write or printer open fails (returns that error). `fixed` are the
 // values handed to the calculations; the program always uses the defaults.
-IoStatus RunMainLoop(Console& console, const FixedValues& fixed = {});
+[[nodiscard]] IoStatus RunMainLoop(Console& console,
+                                   const FixedValues& fixed = {});
 
 }  // namespace quorvel::dialogue
 

@@ -14,8 +14,8 @@ namespace quorvel::dialogue {
 // each holds an accepted value. A line that holds no value (a lone comma)
 // keeps what the field holds, so the values `vehicle` holds on entry matter.
 // Returns the first read or parse failure.
-IoStatus EnterVehicleSpec(Console& console, VehicleSpec& vehicle,
-                          TextVariable& entryLine);
+[[nodiscard]] IoStatus EnterVehicleSpec(Console& console, VehicleSpec& vehicle,
+                                        TextVariable& entryLine);
 
 }  // namespace quorvel::dialogue
 

@@ -17,7 +17,7 @@ namespace quorvel::formats {
 enum class TraceFormat { kTable, kCsv, kJson };
 
 // The format named `name` ("table", "csv", "json"); empty for none.
-std::optional<TraceFormat> FindTraceFormat(std::string_view name);
+[[nodiscard]] std::optional<TraceFormat> FindTraceFormat(std::string_view name);
 
 // The event column's value: "60_mph", "80_mph", "100_mph", "quarter_mile".
 std::string_view TraceEventName(TraceEvent event);

@@ -23,7 +23,7 @@ struct Utf8Character {
 // The well-formed UTF-8 character at the start of `bytes` (no overlong
 // form, no surrogate, nothing above U+10FFFF); empty when `bytes` is empty
 // or begins otherwise.
-std::optional<Utf8Character> DecodeUtf8(std::string_view bytes);
+[[nodiscard]] std::optional<Utf8Character> DecodeUtf8(std::string_view bytes);
 
 }  // namespace quorvel::formats
 

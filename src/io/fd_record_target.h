@@ -19,7 +19,7 @@ class FdRecordTarget : public RecordTarget {
 
   // Writes every byte through WriteFully. Any failure (EBADF, EPIPE, ENOSPC,
   // EIO, ...) is error 38 on this target's unit.
-  IoStatus Write(std::string_view bytes) override;
+  [[nodiscard]] IoStatus Write(std::string_view bytes) override;
 
  private:
   int fd_;

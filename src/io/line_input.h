@@ -55,7 +55,7 @@ class LineReader {
   // Errors (unit -4, "CONIN$"): 24 at end of input (no bytes left, EOF or
   // EPIPE from the read, or a record of the single byte 26); 39 for any
   // other failed read.
-  IoStatus ReadLineField(std::span<char> text, int width);
+  [[nodiscard]] IoStatus ReadLineField(std::span<char> text, int width);
 
  private:
   ByteSource& source_;

@@ -26,13 +26,15 @@ namespace quorvel {
 // float range become signed zero or a subnormal; an integer given in real
 // form is truncated toward zero.
 template <typename Value>
-IoResult<std::optional<Value>> ParseListValue(std::string_view text);
+[[nodiscard]] IoResult<std::optional<Value>> ParseListValue(
+    std::string_view text);
 
 template <>
-IoResult<std::optional<float>> ParseListValue<float>(std::string_view text);
-template <>
-IoResult<std::optional<std::int32_t>> ParseListValue<std::int32_t>(
+[[nodiscard]] IoResult<std::optional<float>> ParseListValue<float>(
     std::string_view text);
+template <>
+[[nodiscard]] IoResult<std::optional<std::int32_t>>
+ParseListValue<std::int32_t>(std::string_view text);
 
 }  // namespace quorvel
 

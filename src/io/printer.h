@@ -35,7 +35,8 @@ PrinterDevice PrinterDeviceFromEnvironment();
 //   refused for want of rights (EACCES, EPERM, EROFS) is tried once more
 //   read-only; when that works, the report fails with 47 instead.
 // - the write: 38.
-IoStatus PrintReport(const PrinterDevice& device, std::string_view report);
+[[nodiscard]] IoStatus PrintReport(const PrinterDevice& device,
+                                   std::string_view report);
 
 }  // namespace quorvel
 

@@ -59,7 +59,7 @@ class RecordTarget {
   virtual ~RecordTarget() = default;
   // Delivers `bytes` (one record and its line end, if any) in order, all or
   // nothing reported: a failure is the IoError naming this target's unit.
-  virtual IoStatus Write(std::string_view bytes) = 0;
+  [[nodiscard]] virtual IoStatus Write(std::string_view bytes) = 0;
 };
 
 // The line end of every record the dialogue and the printer receive.
@@ -79,11 +79,12 @@ std::vector<std::string> FormatRecords(
 
 // Writes each record of the statement to `target` in one write. Returns the
 // first failed write; records handed over before it stay written.
-IoStatus WriteStatement(RecordTarget& target, const Statement& statement);
+[[nodiscard]] IoStatus WriteStatement(RecordTarget& target,
+                                      const Statement& statement);
 
 // Writes the statements in order and stops at the first failed write.
-IoStatus WriteStatements(RecordTarget& target,
-                         const std::vector<Statement>& statements);
+[[nodiscard]] IoStatus WriteStatements(
+    RecordTarget& target, const std::vector<Statement>& statements);
 
 // The records of all statements, joined.
 std::string RenderStatements(const std::vector<Statement>& statements,

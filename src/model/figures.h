@@ -182,7 +182,8 @@ const Figure* FindFigureByColumn(std::string_view column);
 // The figure's value in `estimate`: the frontal area always; any other
 // figure empty when the estimate has no solution or the run does not pass
 // the figure's speed mark.
-std::optional<float> FigureValue(const Estimate& estimate, FigureId id);
+[[nodiscard]] std::optional<float> FigureValue(const Estimate& estimate,
+                                               FigureId id);
 
 // True for a time, whose larger values mean a slower car.
 bool IsTime(FigureId id);

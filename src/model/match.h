@@ -72,7 +72,7 @@ struct MatchRequest {
 // The values of request.solve inside its accepted limits whose figure, as
 // PrintedThousandths gives it, equals the target. The estimates use `fixed`
 // and the located run.
-std::expected<MatchAnswer, MatchError> MatchFigure(
+[[nodiscard]] std::expected<MatchAnswer, MatchError> MatchFigure(
     const MatchRequest& request, const FixedValues& fixed = {});
 
 }  // namespace quorvel

@@ -30,13 +30,13 @@ bool FasterAsItGrows(ParameterId parameter);
 // The step of the run that `figure` is read at: the last step for the
 // quarter-mile time and speed, the crossing step for a speed mark, 0 for
 // the top speed (which takes no steps). Empty where FigureValue is empty.
-std::optional<std::int32_t> FigureStep(const Estimate& estimate,
-                                       FigureId figure);
+[[nodiscard]] std::optional<std::int32_t> FigureStep(const Estimate& estimate,
+                                                     FigureId figure);
 
 // The exact value of `value` rounded to three decimals, ties to even, in
 // thousandths: 13.2105f (13.21049976...) gives 13210. Empty for NaN, the
 // infinities and magnitudes of 2^52 and more, which no figure reaches.
-std::optional<std::int64_t> PrintedThousandths(float value);
+[[nodiscard]] std::optional<std::int64_t> PrintedThousandths(float value);
 
 }  // namespace quorvel
 

@@ -129,7 +129,7 @@ struct Violation {
   Kind kind;
   ParameterId parameter;
 };
-std::optional<Violation> Validate(const VehicleSpec& vehicle);
+[[nodiscard]] std::optional<Violation> Validate(const VehicleSpec& vehicle);
 
 }  // namespace quorvel
 

@@ -51,21 +51,20 @@ struct QuarterMileRun {
 // The run of `vehicle` as located by LocateRun, with its figures. Empty when
 // the distance does not pass 1320 ft within fixed.stepLimit + 1 steps (no
 // solution).
-std::optional<QuarterMileRun> RunQuarterMile(const VehicleSpec& vehicle,
-                                             float frontalArea,
-                                             const FixedValues& fixed);
+[[nodiscard]] std::optional<QuarterMileRun> RunQuarterMile(
+    const VehicleSpec& vehicle, float frontalArea, const FixedValues& fixed);
 
 // The reference: the search and the replay step by step, the time summed
 // one step at a time. Reads vehicle.quarterMileShifts and wheelspinTime.
 // Precondition: fixed.stepLimit < INT32_MAX.
-std::optional<QuarterMileRun> StepThroughRun(const LawTerms& terms,
-                                             const VehicleSpec& vehicle,
-                                             const FixedValues& fixed);
+[[nodiscard]] std::optional<QuarterMileRun> StepThroughRun(
+    const LawTerms& terms, const VehicleSpec& vehicle,
+    const FixedValues& fixed);
 
 // The steps StepThroughRun walks to, found with few evaluations of the law.
 // Precondition: fixed.stepLimit < INT32_MAX.
-std::optional<RunSteps> LocateRun(const LawTerms& terms,
-                                  const FixedValues& fixed);
+[[nodiscard]] std::optional<RunSteps> LocateRun(const LawTerms& terms,
+                                                const FixedValues& fixed);
 
 // The figures of a run from the replay's state at its last step and the
 // times at which the speed passed each mark (0 for a mark not passed): the

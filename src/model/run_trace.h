@@ -51,9 +51,9 @@ struct RunTrace {
 // (step 0 included) up to steps.lastStep, with the marked steps. Empty when
 // the run has no solution (see RunQuarterMile).
 // Precondition: everySteps >= 1.
-std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
-                                 std::int32_t everySteps,
-                                 const FixedValues& fixed = {});
+[[nodiscard]] std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
+                                               std::int32_t everySteps,
+                                               const FixedValues& fixed = {});
 
 // The mph value of a speed in ft/s, rounded to float as the report's
 // quarter-mile speed is.

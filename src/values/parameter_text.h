@@ -24,7 +24,7 @@ std::string ParameterName(const Parameter& parameter, Naming naming);
 // `text` read by ReadFloat or ReadInteger as the parameter's type. The error
 // names the parameter and quotes the text: "--weight '12abc' is not a plain
 // decimal number", "weight_lb is empty". Limits are not checked here.
-std::expected<ParameterValue, std::string> ReadParameterValue(
+[[nodiscard]] std::expected<ParameterValue, std::string> ReadParameterValue(
     const Parameter& parameter, std::string_view text, Naming naming);
 
 // The value as the shortest text that reads back as itself.

@@ -42,8 +42,8 @@ class SweepAxis {
 // value: a value that is no number, out of range, an empty list item, a
 // range whose step is not positive, whose stop lies below its start, or
 // whose texts carry too many digits to be added exactly.
-std::expected<SweepAxis, std::string> ReadSweepAxis(const Parameter& parameter,
-                                                    std::string_view text);
+[[nodiscard]] std::expected<SweepAxis, std::string> ReadSweepAxis(
+    const Parameter& parameter, std::string_view text);
 
 }  // namespace quorvel::values
 

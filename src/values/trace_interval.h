@@ -21,8 +21,8 @@ enum class TraceIntervalError {
 // The number of 1 ms steps in `seconds`: decimal digits with an optional
 // point and an optional exponent ("0.1", "2", ".05", "5e-3"), an optional
 // leading "-" (refused as not positive), nothing else.
-std::expected<std::int32_t, TraceIntervalError> ParseTraceInterval(
-    std::string_view seconds);
+[[nodiscard]] std::expected<std::int32_t, TraceIntervalError>
+ParseTraceInterval(std::string_view seconds);
 
 // A message for the error, for the line that names the option.
 std::string_view DescribeTraceIntervalError(TraceIntervalError error);
