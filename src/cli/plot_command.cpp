@@ -131,6 +131,10 @@ Outcome RunPlot(const Arguments& arguments) {
     plot.vehicles.push_back({DescribeVehicle(*vehicle), *vehicle});
   }
 
+  // Opened before the runs are traced: a file that cannot be written is
+  // refused first. Dropped without a commit, it leaves the target as it was.
+  auto output = Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
   const std::vector<ChartedRun> runs = TraceRuns(plot.vehicles, plot.leftOut);
   const auto chart = RunChart(runs);
   if (!chart) {
@@ -138,8 +142,6 @@ Outcome RunPlot(const Arguments& arguments) {
     if (!plot.leftOut.empty()) message += ": " + Joined(plot.leftOut);
     return {kExitRejected, message};
   }
-  auto output = Output::Open(arguments.outputPath);
-  if (!output) return {kExitWriteFailed, output.error()};
   if (auto written = output->Write(RenderLineChart(*chart)); !written) {
     return {kExitWriteFailed, written.error()};
   }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "cli/ordered_pipeline.h"
 #include "cli/output_file.h"
@@ -73,8 +74,16 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
+  // Both files are opened before any row is computed: one that cannot be
+  // written is refused first.
   auto output = Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
+  std::optional<Output> chart;
+  if (*plot) {
+    auto opened = Output::Open((*plot)->path);
+    if (!opened) return {kExitWriteFailed, opened.error()};
+    chart.emplace(std::move(*opened));
+  }
   std::string header;
   AppendHeader(header, arguments.format, false, arguments.formulas);
   if (auto written = output->Write(header); !written) {
@@ -110,7 +119,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
     return {kExitWriteFailed, committed.error()};
   }
   if (*plot) {
-    if (auto drawn = WriteSweepPlot(**plot, *grid); !drawn) {
+    if (auto drawn = WriteSweepPlot(**plot, *grid, *chart); !drawn) {
       return {kExitWriteFailed, drawn.error()};
     }
   }
