@@ -138,9 +138,11 @@ Outcome RunPlot(const Arguments& arguments) {
   const std::vector<ChartedRun> runs = TraceRuns(plot.vehicles, plot.leftOut);
   const auto chart = RunChart(runs);
   if (!chart) {
-    std::string message = "nothing to draw";
+    // An input error: no row can be drawn.
+    std::string message = "nothing to draw, so " +
+                          Quoted(*arguments.outputPath) + " was not written";
     if (!plot.leftOut.empty()) message += ": " + Joined(plot.leftOut);
-    return {kExitRejected, message};
+    return {kExitUsage, message};
   }
   if (auto written = output->Write(RenderLineChart(*chart)); !written) {
     return {kExitWriteFailed, written.error()};
