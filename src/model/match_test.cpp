@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -286,7 +287,7 @@ struct OutOfReachCase {
   VehicleSpec vehicle;
   ParameterId solve;
   TargetFigure figure;
-  std::int64_t targetThousandths;
+  double targetThousandths;
   float limit;
 };
 
@@ -300,6 +301,18 @@ TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
        TargetFigure::kQuarterMileSpeed, 500000, 1500.0f},
       {"too low a top speed for drag 0.4", LightVehicle(2),
        ParameterId::kDragCoefficient, TargetFigure::kTopSpeed, 50000, 0.4f},
+      // The largest floats' thousandths, held as they are.
+      {"the slowest time a float holds", DefaultVehicle(),
+       ParameterId::kHorsepower, TargetFigure::kQuarterMileTime,
+       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0, 125.0f},
+      {"the quickest time a float holds", DefaultVehicle(),
+       ParameterId::kHorsepower, TargetFigure::kQuarterMileTime,
+       static_cast<double>(-std::numeric_limits<float>::max()) * 1000.0,
+       1000.0f},
+      {"the fastest trap a float holds", DefaultVehicle(), ParameterId::kWeight,
+       TargetFigure::kQuarterMileSpeed,
+       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0,
+       1500.0f},
   };
   for (const OutOfReachCase& c : cases) {
     SCOPED_TRACE(c.name);
