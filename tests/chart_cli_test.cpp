@@ -225,6 +225,38 @@ TEST(PlotCliTest, RowsThatCannotBeDrawnAreNamedAndLeftOut) {
   EXPECT_EQ(svg.find("words"), std::string::npos);
 }
 
+// No row that can be drawn is an input error: status 2, a line saying the
+// chart was not written, and an older chart at the target left as it was.
+TEST(PlotCliTest, NothingToDrawIsAnInputErrorAndLeavesTheOldChart) {
+  ScratchFolder folder;
+  const std::string chart = folder.File("chart.svg");
+  const std::string cars = folder.File("cars.csv");
+  const struct {
+    const char* name;
+    std::string rows;
+    std::string leftOut;  // after "was not written"
+  } cases[] = {
+      {"every row rejected", "name,horsepower\nwords,fast\n,2000\n",
+       ": row 1 ('words'): horsepower 'fast' is not a plain decimal number; "
+       "row 2: horsepower 2000 is outside the accepted range 125 to 1000"},
+      {"no row", "name,horsepower\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(chart, "<svg>older</svg>\n");
+    WriteText(cars, c.rows);
+    const ProgramResult result =
+        RunQuorvel({"plot", "--batch", cars, "--output", chart});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.stderrText, "quorvel: nothing to draw, so '" + chart +
+                                     "' was not written" + c.leftOut +
+                                     " (see 'quorvel plot --help')\n");
+    EXPECT_EQ(ReadFile(chart), "<svg>older</svg>\n");
+    EXPECT_EQ(FilesIn(folder.path()),
+              (std::vector<std::string>{"cars.csv", "chart.svg"}));
+  }
+}
+
 TEST(SweepPlotCliTest, RowsAreWrittenAsWithoutPlotAndTheChartIsRead) {
   ScratchFolder folder;
   const std::vector<std::string> sweep = {"sweep", "--weight", "1500,3000",

@@ -6,11 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "io/testing/lines.h"
@@ -346,7 +344,7 @@ TEST(CliWriteTest, FailedOutputLeavesNoPartialFile) {
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
 }
 
-// A sweep stopped by a signal removes its temporary file on the way out.
+// A sweep stopped by a signal leaves nothing beside its output.
 TEST(CliWriteTest, SignalLeavesNoPartialFile) {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signalNumber);
@@ -356,11 +354,8 @@ TEST(CliWriteTest, SignalLeavesNoPartialFile) {
         QUORVEL_BINARY, "sweep", "--weight", "1500:4500:0.001",     "--yes",
         "--jobs",       "1",     "--output", folder.File("out.csv")};
     ChildProcess child(options);
-    // Wait for the temporary file.
-    for (int i = 0; i < 500 && FilesIn(folder.path()).empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(FilesIn(folder.path()).size(), 1u);
+    // Wait for the output, which has no name while it is written.
+    ASSERT_TRUE(WaitForFileBeingWritten(child.pid(), folder.path()));
     child.Signal(signalNumber);
     const ProgramResult result = child.Finish();
     EXPECT_EQ(result.termSignal, signalNumber);

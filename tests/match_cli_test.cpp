@@ -122,6 +122,15 @@ TEST(MatchCliTest, TargetsOutOfReachAnswerTheNearestWithStatusOne) {
        0.0f,
        "quorvel: zero_to_hundred_s 40.000 is out of reach by horsepower "
        "within 125 to 1000: the nearest is "},
+      // Too large for a figure: named as written, on its own side.
+      {{"--target", "quarter_mile_time_s=3.4e38"},
+       125.0f,
+       "quorvel: quarter_mile_time_s 3.4e38 is out of reach by horsepower "
+       "within 125 to 1000: the nearest is 17.564 at 125\n"},
+      {{"--target", "quarter_mile_time_s=-3.4e38"},
+       1000.0f,
+       "quorvel: quarter_mile_time_s -3.4e38 is out of reach by horsepower "
+       "within 125 to 1000: the nearest is 9.982 at 1000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments[1]);
@@ -140,6 +149,11 @@ TEST(MatchCliTest, TargetsOutOfReachAnswerTheNearestWithStatusOne) {
       EXPECT_EQ(answer["value"].get<float>(), c.value);
     }
   }
+  const ProgramResult report =
+      RunQuorvel({"match", "--target", "quarter_mile_time_s=3.4e38"});
+  EXPECT_TRUE(report.stdoutText.starts_with(
+      "  Solved horsepower for quarter_mile_time_s 3.4e38: out of reach\n"))
+      << report.stdoutText;
   // The last power that still reaches 100 mph: its time is a figure, never
   // an empty one or 0.
   const ProgramResult mark = RunQuorvel(

@@ -4,19 +4,37 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
+
+#include "io/testing/refused_call.h"
 
 namespace quorvel::testing {
 
 namespace {
+
+// Gives the calling process a mount namespace of its own and a fresh /dev
+// in it (ProgramOptions::privateDev); false when that is not allowed.
+bool MakePrivateDev() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("quorvel-dev", "/dev", "tmpfs", 0, "mode=755") == 0 &&
+         symlink("/proc/self/fd/1", "/dev/stdout") == 0 &&
+         symlink("/proc/self/fd/2", "/dev/stderr") == 0 &&
+         symlink("/proc/self/fd", "/dev/fd") == 0;
+}
 
 void MakePipe(int fds[2]) {
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
@@ -124,7 +142,9 @@ ChildProcess::ChildProcess(const ProgramOptions& options) {
       close(gone[1]);
     } else if (options.stdoutPath) {
       const int fd =
-          open(options.stdoutPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+          open(options.stdoutPath->c_str(),
+               O_WRONLY | O_CREAT | (options.stdoutAppend ? O_APPEND : O_TRUNC),
+               0666);
       if (fd < 0) _exit(127);
       dup2(fd, 1);
       close(fd);
@@ -135,12 +155,21 @@ ChildProcess::ChildProcess(const ProgramOptions& options) {
       const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
+    if (options.noCoreFile) {
+      const rlimit none{0, 0};
+      if (setrlimit(RLIMIT_CORE, &none) != 0) _exit(125);
+    }
+    if (options.privateDev && !MakePrivateDev()) _exit(124);
     if (options.runAs) {
       const auto [uid, gid] = *options.runAs;
       if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 ||
           setresuid(uid, uid, uid) != 0) {
         _exit(126);
       }
+    }
+    if (options.refuseTmpfile &&
+        !RefuseCall(RefusedCall::kTmpfileOpen, EOPNOTSUPP)) {
+      _exit(123);
     }
     execv(argv[0], argv.data());
     _exit(127);
@@ -277,6 +306,34 @@ ProgramResult RunQuorvel(std::vector<std::string> arguments,
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   options.input = std::move(input);
   return RunProgram(options);
+}
+
+bool PrivateDevAvailable() {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) _exit(MakePrivateDev() ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool WaitForFileBeingWritten(pid_t pid, const std::string& folder) {
+  namespace fs = std::filesystem;
+  const std::string prefix = folder + "/";
+  const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+  for (int i = 0; i < 1000; ++i) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+      const fs::path target = fs::read_symlink(entry.path(), error);
+      struct stat status {};
+      if (!error && target.string().starts_with(prefix) &&
+          stat(entry.path().c_str(), &status) == 0 && status.st_size > 0) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -26,6 +26,8 @@ struct ProgramOptions {
   // Standard output goes to this path (opened for writing) instead of a
   // pipe; stdout is then empty in the result.
   std::optional<std::string> stdoutPath;
+  // stdoutPath is opened for appending, as >> opens it.
+  bool stdoutAppend = false;
   bool closeStdout = false;  // start with descriptor 1 closed
   bool closeStdin = false;   // start with descriptor 0 closed
   // Standard output is a pipe whose reading end is already closed.
@@ -39,6 +41,16 @@ struct ProgramOptions {
   // so its first write blocks until the test reads; the filler bytes ('#')
   // come first in stderrText.
   bool stderrFull = false;
+  // open(2) with O_TMPFILE fails with EOPNOTSUPP, as on a file system
+  // without it (see io/testing/refused_call.h).
+  bool refuseTmpfile = false;
+  // No core file when a signal ends the child.
+  bool noCoreFile = false;
+  // The child has a mount namespace of its own whose /dev is an empty tmpfs
+  // but for the links stdout, stderr and fd into /proc/self/fd, so that a
+  // program that mistreats /dev/stdout cannot harm the machine's (the test
+  // process must be root; see PrivateDevAvailable).
+  bool privateDev = false;
 };
 
 struct ProgramResult {
@@ -117,6 +129,15 @@ ProgramResult RunProgram(const ProgramOptions& options);
 // Runs the built quorvel with `arguments`, `input` on its standard input.
 ProgramResult RunQuorvel(std::vector<std::string> arguments,
                          std::string input = "");
+
+// Whether a child can be given a private /dev (ProgramOptions::privateDev):
+// false without the privilege to make a mount namespace.
+bool PrivateDevAvailable();
+
+// Waits until the process `pid` has a file in `folder` open with something
+// written to it, named or not (an O_TMPFILE file has no name); false after
+// ten seconds without.
+bool WaitForFileBeingWritten(pid_t pid, const std::string& folder);
 
 // Reads a whole file; empty when it does not exist.
 std::string ReadFile(const std::string& path);

@@ -149,7 +149,8 @@ constexpr std::string_view kPlot =
     "                       batch reads, at most 8 rows), named by the name\n"
     "                       column or the row number; rows rejected or\n"
     "                       without a solution are named on standard error,\n"
-    "                       left out, and the exit status is 1\n"
+    "                       left out, and the exit status is 1; with none\n"
+    "                       left, nothing is written and the status is 2\n"
     "  -o, --output FILE    the SVG file to write (complete or not at all)\n";
 
 constexpr std::string_view kOutputOptions =
@@ -171,7 +172,8 @@ constexpr std::string_view kExitStatuses =
     "     out of reach (match; the answer is still written)\n"
     "  2  usage or input error: unknown option, bad value, value out of "
     "range,\n"
-    "     unknown column, unreadable or malformed input\n"
+    "     unknown column, unreadable or malformed input, nothing to draw "
+    "(plot)\n"
     "  3  a write failed (full disk, closed standard output, unwritable "
     "--output)\n";
 

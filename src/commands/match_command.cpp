@@ -16,10 +16,6 @@ namespace {
 // is written, and the status tells a script to look at it.
 constexpr int kExitOutOfReach = kExitRejected;
 
-// A target beyond every figure, for a VALUE too large to print: still far
-// inside the int64_t range that MatchFigure asks for.
-constexpr std::int64_t kUnreachableThousandths = std::int64_t{1} << 62;
-
 // "horsepower, drag_coefficient, weight_lb": the parameters match solves.
 std::string SolvableNames() {
   std::string names;
@@ -61,18 +57,17 @@ VehicleSpec VehicleAtValue(const MatchRequest& request,
 }
 
 // "quarter_mile_time_s 13.210".
-std::string TargetText(const MatchRequest& request) {
-  return std::string(FigureOf(request.figure).column) + " " +
-         ThousandthsText(request.targetThousandths);
+std::string TargetText(const MatchQuery& query) {
+  return std::string(FigureOf(query.request.figure).column) + " " +
+         query.target;
 }
 
 // The two lines above the report: what was solved, and what the range is.
-std::string AnswerLines(const MatchRequest& request,
-                        const MatchAnswer& answer) {
+std::string AnswerLines(const MatchQuery& query, const MatchAnswer& answer) {
+  const MatchRequest& request = query.request;
   const std::string solved(SolvedName(request));
-  std::string text = "  Solved " + solved + " for " + TargetText(request) +
-                     ": " + std::string(MatchStatusName(answer.status)) +
-                     "\n  ";
+  std::string text = "  Solved " + solved + " for " + TargetText(query) + ": " +
+                     std::string(MatchStatusName(answer.status)) + "\n  ";
   switch (answer.status) {
     case MatchStatus::kExact:
       text += solved + " " + FloatText(answer.low) + " to " +
@@ -94,9 +89,10 @@ std::string AnswerLines(const MatchRequest& request,
 }
 
 // The line on standard error for an answer out of reach.
-std::string OutOfReachMessage(const MatchRequest& request,
+std::string OutOfReachMessage(const MatchQuery& query,
                               const MatchAnswer& answer) {
-  std::string message = TargetText(request) + " is out of reach by " +
+  const MatchRequest& request = query.request;
+  std::string message = TargetText(query) + " is out of reach by " +
                         std::string(SolvedName(request)) + " within " +
                         values::RangeText(ParameterOf(request.solve)) + ": ";
   const std::optional<float> nearest =
@@ -177,13 +173,12 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   }
   const std::string_view valueText = text.substr(equals + 1);
   const auto value = values::ReadFloat(valueText);
-  if (!value)
-    return fail(": " + values::Quoted(valueText) + " " + value.error());
-  const std::optional<std::int64_t> thousandths = PrintedThousandths(*value);
-  if (thousandths) return MatchTarget{figure->id, column, *thousandths};
+  if (!value) return fail(": " + values::Quoted(valueText) + " " + value.error());
+  const std::optional<std::int64_t> printed = PrintedThousandths(*value);
+  // ReadFloat gives finite values only.
   return MatchTarget{
-      figure->id, column,
-      *value < 0 ? -kUnreachableThousandths : kUnreachableThousandths};
+      figure->id, column, *ExactThousandths(*value),
+      printed ? ThousandthsText(*printed) : std::string(valueText)};
 }
 
 std::expected<ParameterId, std::string> ReadSolvedParameter(
@@ -198,7 +193,7 @@ std::expected<ParameterId, std::string> ReadSolvedParameter(
   return parameter->id;
 }
 
-std::expected<MatchRequest, std::string> MatchRequestFromArguments(
+std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments) {
   if (!arguments.target) {
     return std::unexpected(std::string("match needs --target FIGURE=VALUE"));
@@ -231,15 +226,16 @@ std::expected<MatchRequest, std::string> MatchRequestFromArguments(
   auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return std::unexpected(vehicle.error());
   request.vehicle = *vehicle;
-  return request;
+  return MatchQuery{request, target->shown};
 }
 
-std::string MatchText(const MatchRequest& request, const MatchAnswer& answer,
+std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
                       formats::OutputFormat format) {
+  const MatchRequest& request = query.request;
   std::string text;
   switch (format) {
     case formats::OutputFormat::kReport:
-      text = AnswerLines(request, answer) + "\n" +
+      text = AnswerLines(query, answer) + "\n" +
              ReportText(VehicleAtValue(request, answer), answer.estimate);
       break;
     case formats::OutputFormat::kCsv:
@@ -253,19 +249,19 @@ std::string MatchText(const MatchRequest& request, const MatchAnswer& answer,
 }
 
 Outcome RunMatch(const Arguments& arguments) {
-  const auto request = MatchRequestFromArguments(arguments);
-  if (!request) return {kExitUsage, request.error()};
-  const auto answer = MatchFigure(*request);
+  const auto query = MatchQueryFromArguments(arguments);
+  if (!query) return {kExitUsage, query.error()};
+  const auto answer = MatchFigure(query->request);
   if (!answer) return {kExitUsage, MatchErrorText(answer.error())};
   auto output = running::Output::Open(std::nullopt);
   if (!output) return {kExitWriteFailed, output.error()};
   if (auto written =
-          output->Write(MatchText(*request, *answer, arguments.format));
+          output->Write(MatchText(*query, *answer, arguments.format));
       !written) {
     return {kExitWriteFailed, written.error()};
   }
   if (answer->status == MatchStatus::kOutOfReach) {
-    return {kExitOutOfReach, OutOfReachMessage(*request, *answer)};
+    return {kExitOutOfReach, OutOfReachMessage(*query, *answer)};
   }
   return {};
 }

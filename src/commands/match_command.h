@@ -17,16 +17,19 @@
 namespace quorvel::commands {
 
 // The target of --target FIGURE=VALUE. FIGURE is an output column that
-// TargetFigureOfColumn knows; VALUE is read by ReadFloat and rounded to
-// three decimals as the report rounds that float (PrintedThousandths). A
-// value too large to print (2^52 and more) becomes a target that no figure
-// reaches, of the same sign. Errors (usage errors) quote the text and say
-// what is wrong: no '=', an unknown figure (listing the accepted ones), a
-// VALUE that is not a number.
+// figure table names as matchable; VALUE is read by ReadFloat and rounded to
+// three decimals as the report rounds that float (ExactThousandths, exact
+// for every float). Errors (usage errors) quote the text and say what is
+// wrong: no '=', an unknown figure (listing the accepted ones), a VALUE
+// that is not a number.
 struct MatchTarget {
   FigureId figure;
   std::string_view column;  // FIGURE, pointing into `text`
-  std::int64_t thousandths;
+  double thousandths;
+  // As messages show the target: rounded to three decimals as the report
+  // prints a figure ("13.210"); VALUE as written when it is too large for a
+  // figure (2^52 and more), which no figure reaches.
+  std::string shown;
 };
 std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text);
 
@@ -35,21 +38,27 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text);
 std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text);
 
-// The request of the options: --target (required), --solve (horsepower when
+// A request, and its target as messages show it (MatchTarget::shown).
+struct MatchQuery {
+  MatchRequest request;
+  std::string target;
+};
+
+// The query of the options: --target (required), --solve (horsepower when
 // absent) and the vehicle options for the others. Usage errors besides
 // those of the readers above: no --target; the solved parameter also given
 // as a vehicle option (its value would be ignored); a figure that does not
 // depend on the solved parameter; a vehicle option that VehicleFromOptions
 // rejects.
-std::expected<MatchRequest, std::string> MatchRequestFromArguments(
+std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments);
 
-// The text the subcommand writes for `answer` to `request` in `format`.
+// The text the subcommand writes for `answer` to `query` in `format`.
 // CSV: a header and one row with solve, low, high, value, status, then the
 // vehicle's columns at `value` (AppendVehicleCells); JSON: one object with
 // the same members, the vehicle's nested under "figures"; report: two lines
 // on the answer, then the report of the vehicle at `value`.
-std::string MatchText(const MatchRequest& request, const MatchAnswer& answer,
+std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
                       formats::OutputFormat format);
 
 // Runs the subcommand and writes to standard output: status 0 for an exact

@@ -20,41 +20,54 @@ using Json =
 struct TargetCase {
   std::string text;
   std::optional<FigureId> figure;  // empty: an error
-  std::int64_t thousandths = 0;
+  double thousandths = 0;
   std::string error;  // part of the message
+  std::string shown;  // as messages show the target
 };
 
 TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
   using enum FigureId;
-  const std::int64_t far = std::int64_t{1} << 62;
+  // The thousandths of a float too large for a figure, exact in a double.
+  const auto thousandthsOf = [](float value) {
+    return static_cast<double>(value) * 1000.0;
+  };
   const TargetCase cases[] = {
-      {"quarter_mile_time_s=13.210", kQuarterMileTime, 13210, ""},
-      {"quarter_mile_speed_mph=107.5", kQuarterMileSpeed, 107500, ""},
-      {"zero_to_sixty_s=4.8325", kZeroToSixty, 4832,
-       ""},  // 4.83249998 as float
-      {"zero_to_eighty_s=8", kZeroToEighty, 8000, ""},
-      {"zero_to_hundred_s=1.15e1", kZeroToHundred, 11500, ""},
-      {"top_speed_mph=-0.0004", kTopSpeed, 0, ""},
-      {"top_speed_mph=-2.5", kTopSpeed, -2500, ""},
-      // Too large to print: beyond every figure, on its side.
-      {"top_speed_mph=1e30", kTopSpeed, far, ""},
-      {"top_speed_mph=-1e30", kTopSpeed, -far, ""},
-      {"quarter_mile_time_s", std::nullopt, 0, "is not FIGURE=VALUE"},
-      {"", std::nullopt, 0, "is not FIGURE=VALUE"},
+      {"quarter_mile_time_s=13.210", kQuarterMileTime, 13210, "", "13.210"},
+      {"quarter_mile_speed_mph=107.5", kQuarterMileSpeed, 107500, "",
+       "107.500"},
+      {"zero_to_sixty_s=4.8325", kZeroToSixty, 4832, "",
+       "4.832"},  // 4.83249998 as float
+      {"zero_to_eighty_s=8", kZeroToEighty, 8000, "", "8.000"},
+      {"zero_to_hundred_s=1.15e1", kZeroToHundred, 11500, "", "11.500"},
+      {"top_speed_mph=-0.0004", kTopSpeed, 0, "", "0.000"},
+      {"top_speed_mph=-2.5", kTopSpeed, -2500, "", "-2.500"},
+      {"top_speed_mph=4503599358935040", kTopSpeed, 4503599358935040000.0, "",
+       "4503599358935040.000"},  // the float below 2^52
+      // Too large for a figure: beyond every one, on its side, held and
+      // shown as written, not cut to a 64-bit number.
+      {"top_speed_mph=4503599627370496", kTopSpeed, 4503599627370496000.0, "",
+       "4503599627370496"},
+      {"top_speed_mph=1e30", kTopSpeed, thousandthsOf(1e30f), "", "1e30"},
+      {"top_speed_mph=-1e30", kTopSpeed, thousandthsOf(-1e30f), "", "-1e30"},
+      {"quarter_mile_time_s=3.4e38", kQuarterMileTime, thousandthsOf(3.4e38f),
+       "", "3.4e38"},
+      {"quarter_mile_time_s", std::nullopt, 0, "is not FIGURE=VALUE", ""},
+      {"", std::nullopt, 0, "is not FIGURE=VALUE", ""},
       {"sixty_to_eighty_s=2.5", std::nullopt, 0,
        "'sixty_to_eighty_s' is not a figure to match (accepted: " +
-           formats::FigureColumnList(formats::FigureChoice::kMatchable) + ")"},
-      {"=13.2", std::nullopt, 0, "'' is not a figure to match"},
+           formats::FigureColumnList(formats::FigureChoice::kMatchable) + ")",
+       ""},
+      {"=13.2", std::nullopt, 0, "'' is not a figure to match", ""},
       {"quarter_mile_time_s=13,2", std::nullopt, 0,
-       "'13,2' is not a plain decimal number"},
+       "'13,2' is not a plain decimal number", ""},
       {"quarter_mile_time_s=", std::nullopt, 0,
-       "'' is not a plain decimal number"},
+       "'' is not a plain decimal number", ""},
       {"quarter_mile_time_s=nan", std::nullopt, 0,
-       "'nan' is not a plain decimal number"},
+       "'nan' is not a plain decimal number", ""},
       {"quarter_mile_time_s=13.2=1", std::nullopt, 0,
-       "'13.2=1' is not a plain decimal number"},
+       "'13.2=1' is not a plain decimal number", ""},
       {"quarter_mile_time_s=1e39", std::nullopt, 0,
-       "'1e39' is outside the range of single precision"},
+       "'1e39' is outside the range of single precision", ""},
   };
   for (const TargetCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -63,6 +76,7 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
       ASSERT_TRUE(target.has_value()) << target.error();
       EXPECT_EQ(target->figure, *c.figure);
       EXPECT_EQ(target->thousandths, c.thousandths);
+      EXPECT_EQ(target->shown, c.shown);
       EXPECT_EQ(target->column, c.text.substr(0, c.text.find('=')));
     } else {
       ASSERT_FALSE(target.has_value());
@@ -140,23 +154,25 @@ TEST(MatchRequestTest, ChecksTheOptionsTogether) {
   };
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto request = MatchRequestFromArguments(c.arguments);
+    const auto query = MatchQueryFromArguments(c.arguments);
     if (c.error.empty()) {
-      ASSERT_TRUE(request.has_value()) << request.error();
+      ASSERT_TRUE(query.has_value()) << query.error();
     } else {
-      ASSERT_FALSE(request.has_value());
-      EXPECT_TRUE(request.error().starts_with(c.error)) << request.error();
+      ASSERT_FALSE(query.has_value());
+      EXPECT_TRUE(query.error().starts_with(c.error)) << query.error();
     }
   }
-  const auto request = MatchRequestFromArguments(
+  const auto query = MatchQueryFromArguments(
       MatchArguments("top_speed_mph=150.0004", "drag_coefficient",
                      {{kHorsepower, "300"}, {kWeight, "3000"}}));
-  ASSERT_TRUE(request.has_value());
-  EXPECT_EQ(request->figure, FigureId::kTopSpeed);
-  EXPECT_EQ(request->solve, ParameterId::kDragCoefficient);
-  EXPECT_EQ(request->targetThousandths, 150000);
-  EXPECT_EQ(request->vehicle.horsepower, 300.0f);
-  EXPECT_EQ(request->vehicle.weightPounds, 3000.0f);
+  ASSERT_TRUE(query.has_value());
+  const MatchRequest& request = query->request;
+  EXPECT_EQ(request.figure, FigureId::kTopSpeed);
+  EXPECT_EQ(request.solve, ParameterId::kDragCoefficient);
+  EXPECT_EQ(request.targetThousandths, 150000);
+  EXPECT_EQ(request.vehicle.horsepower, 300.0f);
+  EXPECT_EQ(request.vehicle.weightPounds, 3000.0f);
+  EXPECT_EQ(query->target, "150.000");
 }
 
 // An answer as MatchFigure would give it, with the figures at `value`.
@@ -167,11 +183,12 @@ MatchAnswer AnswerAt(const MatchRequest& request, MatchStatus status, float low,
   return {status, low, high, value, EstimateVehicle(vehicle)};
 }
 
-MatchRequest DefaultRequest() {
-  return {.vehicle = DefaultVehicle(),
-          .solve = ParameterId::kWeight,
-          .figure = FigureId::kQuarterMileSpeed,
-          .targetThousandths = 107582};
+MatchQuery DefaultQuery() {
+  return {{.vehicle = DefaultVehicle(),
+           .solve = ParameterId::kWeight,
+           .figure = FigureId::kQuarterMileSpeed,
+           .targetThousandths = 107582},
+          "107.582"};
 }
 
 struct StatusCase {
@@ -184,13 +201,12 @@ constexpr StatusCase kStatuses[] = {{MatchStatus::kExact, "exact"},
                                     {MatchStatus::kOutOfReach, "out of reach"}};
 
 TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
-  const MatchRequest request = DefaultRequest();
+  const MatchQuery query = DefaultQuery();
   for (const StatusCase& c : kStatuses) {
     SCOPED_TRACE(c.name);
     const MatchAnswer answer =
-        AnswerAt(request, c.status, 3399.5f, 3400.5f, 3400.25f);
-    const std::string csv =
-        MatchText(request, answer, formats::OutputFormat::kCsv);
+        AnswerAt(query.request, c.status, 3399.5f, 3400.5f, 3400.25f);
+    const std::string csv = MatchText(query, answer, formats::OutputFormat::kCsv);
     const std::size_t headerEnd = csv.find('\n');
     ASSERT_NE(headerEnd, std::string::npos);
     EXPECT_TRUE(csv.starts_with(
@@ -206,8 +222,7 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
     EXPECT_TRUE(csv.ends_with("\n"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
 
-    const std::string json =
-        MatchText(request, answer, formats::OutputFormat::kJson);
+    const std::string json = MatchText(query, answer, formats::OutputFormat::kJson);
     ASSERT_TRUE(json.ends_with("}\n"));
     const Json object = Json::parse(json);
     EXPECT_EQ(object["solve"], "weight_lb");
@@ -225,7 +240,7 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
 }
 
 TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
-  const MatchRequest request = DefaultRequest();
+  const MatchQuery query = DefaultQuery();
   const struct {
     MatchStatus status;
     std::string lines;
@@ -245,9 +260,8 @@ TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
   };
   for (const auto& c : cases) {
     const MatchAnswer answer =
-        AnswerAt(request, c.status, 3399.5f, 3400.5f, 3400.25f);
-    const std::string report =
-        MatchText(request, answer, formats::OutputFormat::kReport);
+        AnswerAt(query.request, c.status, 3399.5f, 3400.5f, 3400.25f);
+    const std::string report = MatchText(query, answer, formats::OutputFormat::kReport);
     EXPECT_TRUE(report.starts_with(c.lines + "\n")) << report;
     EXPECT_NE(report.find("Car weight in pounds:                        "
                           "3400.250"),
@@ -257,11 +271,12 @@ TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
 }
 
 TEST(MatchTextTest, NegativeTargetsKeepTheirSign) {
-  MatchRequest request = DefaultRequest();
-  request.targetThousandths = -5;
-  const MatchAnswer answer =
-      AnswerAt(request, MatchStatus::kOutOfReach, 4500.0f, 4500.0f, 4500.0f);
-  EXPECT_TRUE(MatchText(request, answer, formats::OutputFormat::kReport)
+  const auto query = MatchQueryFromArguments(
+      MatchArguments("quarter_mile_speed_mph=-0.005", "weight_lb"));
+  ASSERT_TRUE(query.has_value()) << query.error();
+  const MatchAnswer answer = AnswerAt(query->request, MatchStatus::kOutOfReach,
+                                      4500.0f, 4500.0f, 4500.0f);
+  EXPECT_TRUE(MatchText(*query, answer, formats::OutputFormat::kReport)
                   .starts_with("  Solved weight_lb for quarter_mile_speed_mph "
                                "-0.005: out of reach\n"));
 }

@@ -135,16 +135,19 @@ Outcome RunPlot(const Arguments& arguments) {
     plot.vehicles.push_back({charts::DescribeVehicle(*vehicle), *vehicle});
   }
 
-  const std::vector<charts::ChartedRun> runs =
-      TraceRuns(plot.vehicles, plot.leftOut);
-  const auto chart = charts::RunChart(runs);
-  if (!chart) {
-    std::string message = "nothing to draw";
-    if (!plot.leftOut.empty()) message += ": " + Joined(plot.leftOut);
-    return {kExitRejected, message};
-  }
+  // Opened before the runs are traced: a file that cannot be written is
+  // refused first. Dropped without a commit, it leaves the target as it was.
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
+  const std::vector<charts::ChartedRun> runs = TraceRuns(plot.vehicles, plot.leftOut);
+  const auto chart = charts::RunChart(runs);
+  if (!chart) {
+    // An input error: no row can be drawn.
+    std::string message = "nothing to draw, so " +
+                          values::Quoted(*arguments.outputPath) + " was not written";
+    if (!plot.leftOut.empty()) message += ": " + Joined(plot.leftOut);
+    return {kExitUsage, message};
+  }
   if (auto written = output->Write(charts::RenderLineChart(*chart)); !written) {
     return {kExitWriteFailed, written.error()};
   }

@@ -37,9 +37,10 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
     ByteSource& source, const std::string& inputName);
 
 // Runs the subcommand. Status 2 for a usage or input error (no --output,
-// both --batch and vehicle options, a bad value, a bad file), 1 when rows
-// were left out of the chart (named on standard error), 3 for a failed
-// write, which leaves no file behind.
+// both --batch and vehicle options, a bad value, a bad file, no row that
+// can be drawn: the target is then not written), 1 when rows were left out
+// of the chart (named on standard error), 3 for a failed write, which
+// leaves no file behind.
 Outcome RunPlot(const Arguments& arguments);
 
 }  // namespace quorvel::commands

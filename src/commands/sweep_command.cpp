@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "commands/sweep_plot.h"
 #include "formats/row_format.h"
@@ -74,8 +75,16 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
+  // Both files are opened before any row is computed: one that cannot be
+  // written is refused first.
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
+  std::optional<running::Output> chart;
+  if (*plot) {
+    auto opened = running::Output::Open((*plot)->path);
+    if (!opened) return {kExitWriteFailed, opened.error()};
+    chart.emplace(std::move(*opened));
+  }
   std::string header;
   formats::AppendHeader(header, arguments.format, false, arguments.formulas);
   if (auto written = output->Write(header); !written) {
@@ -113,7 +122,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
     return {kExitWriteFailed, committed.error()};
   }
   if (*plot) {
-    if (auto drawn = WriteSweepPlot(**plot, *grid); !drawn) {
+    if (auto drawn = WriteSweepPlot(**plot, *grid, *chart); !drawn) {
       return {kExitWriteFailed, drawn.error()};
     }
   }

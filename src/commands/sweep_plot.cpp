@@ -107,13 +107,12 @@ std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid) {
 }
 
 std::expected<void, running::WriteError> WriteSweepPlot(const SweepPlot& plot,
-                                                        const SweepGrid& grid) {
-  auto output = running::Output::Open(plot.path);
-  if (!output) return std::unexpected(output.error());
-  if (auto written = output->Write(DrawSweepPlot(plot, grid)); !written) {
+                                               const SweepGrid& grid,
+                                               running::Output& chart) {
+  if (auto written = chart.Write(DrawSweepPlot(plot, grid)); !written) {
     return written;
   }
-  return output->Commit();
+  return chart.Commit();
 }
 
 }  // namespace quorvel::commands

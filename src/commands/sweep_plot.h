@@ -40,9 +40,11 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
 // Precondition: `plot` was planned for `grid`.
 std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid);
 
-// Draws the chart and writes it to plot.path, complete or not at all.
+// Draws the chart and writes it to `chart`, opened on plot.path before the
+// rows were computed, and commits it: complete or not at all.
 std::expected<void, running::WriteError> WriteSweepPlot(const SweepPlot& plot,
-                                                        const SweepGrid& grid);
+                                               const SweepGrid& grid,
+                                               running::Output& chart);
 
 }  // namespace quorvel::commands
 

@@ -16,12 +16,15 @@ namespace {
 constexpr std::int64_t kJitterWindow = 64;
 
 // An empty figure (a mark not passed, no solution) counts as slower than
-// every figure, and its step as later than every step.
-constexpr std::int64_t kEmpty = std::numeric_limits<std::int64_t>::max();
+// every figure and every target, and its step as later than every step.
+constexpr double kEmptySlowness = std::numeric_limits<double>::infinity();
+constexpr std::int64_t kEmptyStep = std::numeric_limits<std::int64_t>::max();
 
 struct Sample {
-  std::int64_t slowness;  // thousandths; a speed's negated
-  std::int64_t step;      // FigureStep
+  // Thousandths, a speed's negated: whole numbers, exact in a double, like
+  // the target's they are compared with.
+  double slowness;
+  std::int64_t step;  // FigureStep
 };
 
 // The floats of the parameter's accepted range, numbered from the one that
@@ -46,10 +49,10 @@ class Axis {
   }
 
   std::int64_t Count() const { return count_; }
-  std::int64_t Target() const {
-    const std::int64_t slowness = IsTime(request_.figure)
-                                      ? request_.targetThousandths
-                                      : -request_.targetThousandths;
+  double Target() const {
+    const double slowness = IsTime(request_.figure)
+                                ? request_.targetThousandths
+                                : -request_.targetThousandths;
     return mirrored_ ? -slowness : slowness;
   }
   Axis Mirrored() const {
@@ -80,9 +83,10 @@ class Axis {
     const std::optional<float> value = FigureValue(estimate, request_.figure);
     const std::optional<std::int64_t> printed =
         value ? PrintedThousandths(*value) : std::nullopt;
-    Sample sample{kEmpty, kEmpty};
+    Sample sample{kEmptySlowness, kEmptyStep};
     if (printed) {
-      sample.slowness = IsTime(request_.figure) ? *printed : -*printed;
+      const auto thousandths = static_cast<double>(*printed);
+      sample.slowness = IsTime(request_.figure) ? thousandths : -thousandths;
       sample.step = *FigureStep(estimate, request_.figure);
     }
     if (mirrored_) {
@@ -146,7 +150,7 @@ std::optional<std::int64_t> HitJustBelow(const Axis& axis, std::int64_t index) {
 // the tooth's first hit, look for jittered hits just below it, then see
 // whether the tooth before reaches the target again at its end.
 std::int64_t LowestHit(const Axis& axis, std::int64_t hit) {
-  const std::int64_t target = axis.Target();
+  const double target = axis.Target();
   while (true) {
     const std::int64_t step = axis.At(hit).step;
     const std::int64_t toothStart = FirstWhere(
@@ -202,9 +206,11 @@ MatchAnswer ExactAnswer(const Axis& axis, std::int64_t hit) {
 // The target lies strictly between the figures at `crossing` - 1 and
 // `crossing`.
 MatchAnswer BetweenAnswer(const Axis& axis, std::int64_t crossing) {
-  const std::int64_t target = axis.Target();
-  const std::int64_t faster = target - axis.At(crossing - 1).slowness;
-  const std::int64_t slower = axis.At(crossing).slowness - target;
+  // The target lies between two figures, whole numbers far below 2^53:
+  // the differences are exact.
+  const double target = axis.Target();
+  const double faster = target - axis.At(crossing - 1).slowness;
+  const double slower = axis.At(crossing).slowness - target;
   const bool fasterIsLower =
       axis.ValueAt(crossing - 1) < axis.ValueAt(crossing);
   const bool pickFaster =
@@ -242,7 +248,7 @@ std::expected<MatchAnswer, MatchError> MatchFigure(const MatchRequest& request,
   }
 
   const Axis axis(request, fixed);
-  const std::int64_t target = axis.Target();
+  const double target = axis.Target();
   const std::int64_t count = axis.Count();
   // The first index whose figure is the target or slower; `count` stands
   // for a value beyond the slowest.
@@ -254,7 +260,8 @@ std::expected<MatchAnswer, MatchError> MatchFigure(const MatchRequest& request,
     answer = ExactAnswer(axis, *hit);
   } else if (crossing == 0) {
     answer = Answer(axis, MatchStatus::kOutOfReach, 0, 0, 0);
-  } else if (crossing == count || axis.At(crossing).slowness == kEmpty) {
+  } else if (crossing == count ||
+             axis.At(crossing).slowness == kEmptySlowness) {
     const std::int64_t reachable = crossing - 1;
     answer =
         Answer(axis, MatchStatus::kOutOfReach, reachable, reachable, reachable);

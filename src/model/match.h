@@ -65,8 +65,9 @@ struct MatchRequest {
   ParameterId solve = ParameterId::kHorsepower;
   FigureId figure = FigureId::kQuarterMileTime;
   // The target as printed to three decimals, in thousandths: 13.210 is
-  // 13210. Precondition: its magnitude is below INT64_MAX.
-  std::int64_t targetThousandths = 0;
+  // 13210. A double, so that any float's (ExactThousandths) is held exactly
+  // and compared as it is, however far beyond every figure.
+  double targetThousandths = 0;
 };
 
 // The values of request.solve inside its accepted limits whose figure, as

@@ -73,4 +73,13 @@ std::optional<std::int64_t> PrintedThousandths(float value) {
   return std::signbit(value) ? -magnitude : magnitude;
 }
 
+std::optional<double> ExactThousandths(float value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  if (const std::optional<std::int64_t> printed = PrintedThousandths(value)) {
+    return static_cast<double>(*printed);
+  }
+  // 2^52 and more: a whole number, times 1000 without rounding.
+  return static_cast<double>(value) * kThousand;
+}
+
 }  // namespace quorvel

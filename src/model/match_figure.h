@@ -38,6 +38,13 @@ bool FasterAsItGrows(ParameterId parameter);
 // infinities and magnitudes of 2^52 and more, which no figure reaches.
 [[nodiscard]] std::optional<std::int64_t> PrintedThousandths(float value);
 
+// PrintedThousandths for every finite float, in a double: a float's
+// thousandths are whole numbers of at most 34 significant bits (24 of the
+// float's, times 1000), which a double holds exactly however large the
+// float, so a target as large as a float can be is compared as it is.
+// Empty for NaN and the infinities.
+std::optional<double> ExactThousandths(float value);
+
 }  // namespace quorvel
 
 #endif  // QUORVEL_MODEL_MATCH_FIGURE_H_

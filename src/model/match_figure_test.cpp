@@ -82,6 +82,34 @@ TEST(PrintedThousandthsTest, NothingForValuesNoFigureTakes) {
   EXPECT_TRUE(PrintedThousandths(std::nextafter(0x1p52f, 0.0f)).has_value());
 }
 
+// Where PrintedThousandths has a value, the same; beyond it, every finite
+// float still has its thousandths, exactly, far past the 64-bit range.
+TEST(ExactThousandthsTest, EveryFiniteFloatHasItsThousandthsExactly) {
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    float value;
+    std::optional<double> thousandths;
+  } cases[] = {
+      {13.2105f, 13210.0},
+      {-2.0625f, -2062.0},
+      {std::nextafter(0x1p52f, 0.0f), 0x1p52 * 1000.0 - 0x1p28 * 1000.0},
+      {0x1p52f, 0x1p52 * 1000.0},
+      {3.4e38f, 3.4e38f * 1000.0},
+      {largest, (0x1p128 - 0x1p104) * 1000.0},
+      {-largest, -(0x1p128 - 0x1p104) * 1000.0},
+      {std::numeric_limits<float>::infinity(), std::nullopt},
+      {std::numeric_limits<float>::quiet_NaN(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(ExactThousandths(c.value), c.thousandths);
+  }
+  // Exact: it gives the float back, from far past a 64-bit integer's range.
+  const double largestThousandths = *ExactThousandths(largest);
+  EXPECT_EQ(largestThousandths / 1000.0, static_cast<double>(largest));
+  EXPECT_GT(largestThousandths, 0x1p63);
+}
+
 TEST(TargetFigureTest, OnlyPowerWeightAndDragAreSolvable) {
   for (const Parameter& parameter : kParameters) {
     const bool solvable = parameter.id == ParameterId::kHorsepower ||

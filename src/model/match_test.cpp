@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -282,7 +283,7 @@ struct OutOfReachCase {
   VehicleSpec vehicle;
   ParameterId solve;
   FigureId figure;
-  std::int64_t targetThousandths;
+  double targetThousandths;
   float limit;
 };
 
@@ -296,6 +297,18 @@ TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
        FigureId::kQuarterMileSpeed, 500000, 1500.0f},
       {"too low a top speed for drag 0.4", LightVehicle(2),
        ParameterId::kDragCoefficient, FigureId::kTopSpeed, 50000, 0.4f},
+      // The largest floats' thousandths, held as they are.
+      {"the slowest time a float holds", DefaultVehicle(),
+       ParameterId::kHorsepower, FigureId::kQuarterMileTime,
+       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0, 125.0f},
+      {"the quickest time a float holds", DefaultVehicle(),
+       ParameterId::kHorsepower, FigureId::kQuarterMileTime,
+       static_cast<double>(-std::numeric_limits<float>::max()) * 1000.0,
+       1000.0f},
+      {"the fastest trap a float holds", DefaultVehicle(), ParameterId::kWeight,
+       FigureId::kQuarterMileSpeed,
+       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0,
+       1500.0f},
   };
   for (const OutOfReachCase& c : cases) {
     SCOPED_TRACE(c.name);

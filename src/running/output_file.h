@@ -1,7 +1,16 @@
-// Where batch and sweep write: standard output, or a file that appears only
-// when complete. A file is written as a temporary file beside its target
-// and renamed over it at the end; on a failure, or on SIGINT, SIGTERM or
-// SIGHUP, the temporary file is removed, so no partial file is left.
+// Where batch, sweep and plot write: standard output, or what --output
+// names (see output_target.h), opened before any work so that a target
+// that cannot be written is refused first.
+//
+// A regular file appears only when complete: the result is written into an
+// unnamed file in the target's folder (O_TMPFILE), which the kernel removes
+// however the process ends, and is given a short temporary name and
+// renamed over the target only once it is whole. The new file takes the
+// old one's permission bits (and, for root, its owner and group); being a
+// new file, it has a new inode, so hard links, ACLs and extended attributes
+// of the old one do not follow. Where the file system refuses O_TMPFILE, a
+// named temporary file beside the target is written instead, removed on a
+// failure and on every catchable signal that ends the process.
 
 #ifndef QUORVEL_RUNNING_OUTPUT_FILE_H_
 #define QUORVEL_RUNNING_OUTPUT_FILE_H_
@@ -11,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "running/output_target.h"
+
 namespace quorvel::running {
 
 // A write failure, worded for the user: "cannot write 'out.csv': No space
@@ -19,38 +30,49 @@ using WriteError = std::string;
 
 class Output {
  public:
-  // Standard output when `path` is empty; otherwise a new temporary file in
-  // the target's folder (error when it cannot be created). At most one
-  // Output with a path exists at a time (the signal handlers know one file).
+  // Standard output when `path` is empty; otherwise what the path names,
+  // opened (a device, a FIFO) or made ready (the unnamed file in the
+  // target's folder). Errors: the refusals of FindOutputTarget, and a
+  // failure to open or create. At most two outputs with a path exist at a
+  // time (--output and --plot): the signal handlers know two files.
   static std::expected<Output, WriteError> Open(
       const std::optional<std::string>& path);
   static Output StandardOutput();
 
   Output(Output&& other) noexcept;
   Output& operator=(Output&&) = delete;
-  // Removes the temporary file unless Commit succeeded.
+  // A file not committed is dropped; the target stays as it was.
   ~Output();
 
   // Writes every byte through WriteFully.
   std::expected<void, WriteError> Write(std::string_view bytes);
 
-  // Standard output: nothing to do. A file: flushes it to the disk, closes
-  // it and renames it over the target, keeping the process's file mode.
+  // A file: flushes it to the disk, names it and renames it over the
+  // target. A descriptor, device or FIFO: nothing more to do.
   std::expected<void, WriteError> Commit();
 
  private:
-  Output(int fd, std::string shownName, std::string temporaryPath,
-         std::string targetPath)
-      : fd_(fd),
-        shownName_(std::move(shownName)),
-        temporaryPath_(std::move(temporaryPath)),
-        targetPath_(std::move(targetPath)) {}
+  enum class Route {
+    kDescriptor,  // standard output or a descriptor named by the path
+    kDevice,      // a device or FIFO this output opened
+    kUnnamed,     // an O_TMPFILE file, named when committed
+    kNamed,       // a named temporary file (no O_TMPFILE)
+  };
+  Output(Route route, int fd, std::string shownName)
+      : route_(route), fd_(fd), shownName_(std::move(shownName)) {}
+  static std::expected<Output, WriteError> OpenFile(const OutputTarget& target,
+                                                    std::string shownName);
   WriteError Failure(int errorNumber) const;
+  std::expected<void, WriteError> CommitUnnamed();
+  std::expected<void, WriteError> CommitNamed();
 
-  int fd_;
+  Route route_;
+  int fd_;                     // -1 once closed
   std::string shownName_;      // as messages name it
-  std::string temporaryPath_;  // empty for standard output or once done
-  std::string targetPath_;
+  std::string targetPath_;     // kUnnamed, kNamed: the file replaced
+  std::string folder_;         // kUnnamed, kNamed: the target's, "" for "."
+  std::string temporaryPath_;  // kNamed: until renamed or removed
+  int watch_ = -1;             // kNamed: its slot in temporary_watch.h
 };
 
 }  // namespace quorvel::running

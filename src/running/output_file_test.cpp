@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "io/testing/refused_call.h"
 #include "io/testing/scratch_folder.h"
 
 namespace quorvel::running {
@@ -92,8 +93,8 @@ TEST(OutputFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   }
 }
 
-// An output dropped before Commit (a failure on the way) removes its
-// temporary file and leaves the target as it was.
+// An output dropped before Commit (a failure on the way) leaves the target
+// as it was. Until the commit, the file written has no name.
 TEST(OutputFileTest, AnOutputNotCommittedLeavesTheOldFile) {
   testing::ScratchFolder folder;
   const std::string path = folder.File("chart.svg");
@@ -102,7 +103,7 @@ TEST(OutputFileTest, AnOutputNotCommittedLeavesTheOldFile) {
     auto output = Output::Open(path);
     ASSERT_TRUE(output.has_value());
     ASSERT_TRUE(output->Write("new").has_value());
-    EXPECT_EQ(Names(folder.path()).size(), 2u);
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
   }
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
@@ -133,6 +134,48 @@ TEST(OutputFileTest, AWriteFailingPartWayKeepsTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail as expected";
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::ranges::distance(
+      std::filesystem::directory_iterator("/proc/self/fd")));
+}
+
+// A flush to the disk that fails (fsync, as a failing disk makes it) is a
+// failed write: the old file stays, nothing is left beside it, and the
+// file's descriptor is closed, on the unnamed file's route and on the named
+// one's. In a child process: the refusal is the process's.
+TEST(OutputFileTest, AFailedFlushKeepsTheOldFileAndClosesTheNewOne) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named" : "unnamed");
+    testing::ScratchFolder folder;
+    const std::string path = folder.File("chart.svg");
+    std::ofstream(path) << "old";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!testing::RefuseCall(testing::RefusedCall::kFsync, EIO) ||
+          (named && !testing::RefuseCall(testing::RefusedCall::kTmpfileOpen,
+                                         EOPNOTSUPP))) {
+        ::_exit(2);
+      }
+      const std::size_t before = OpenDescriptors();
+      const auto written = WriteWhole(path, "new");
+      const bool asExpected =
+          !written &&
+          written.error() == "cannot write '" + path + "': Input/output error";
+      ::_exit(!asExpected ? 1 : OpenDescriptors() != before ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the write did not fail as expected";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "no seccomp filter";
+    EXPECT_NE(WEXITSTATUS(status), 3) << "a descriptor is left open";
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"chart.svg"});
+  }
 }
 
 }  // namespace
