@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +33,8 @@ SweepRun RunToFile(const Options& options, OutputFormat format,
   SweepRun run;
   run.outcome = RunSweep(arguments, 2);
   std::ifstream file(path, std::ios::binary);
-  run.text.assign(std::istreambuf_iterator<char>(file), {});
+  run.text.resize(std::filesystem::file_size(path));
+  file.read(run.text.data(), static_cast<std::streamsize>(run.text.size()));
   return run;
 }
 
@@ -72,9 +73,9 @@ std::vector<std::int64_t> UpTo13And16And50() {
 // among the 7 and the 1000, in runs and scattered. 99 991 is prime, so one
 // option holds every value, and a list of that many shift counts is longer
 // than one argument may be: its combinations all fit. It alone spans
-// several of the sweep's chunks, so its shards start inside chunks; each N
-// costs a whole sweep of estimates, so it takes a few (sweep_shard_test
-// slices it in every N).
+// several of the sweep's chunks, so its shards start inside chunks, which
+// does not depend on the format; each N costs a whole sweep of estimates,
+// so it takes two (sweep_shard_test slices it in every N).
 TEST(SweepCommandTest, ShardsConcatenatedAreTheWholeSweep) {
   constexpr auto kAvailable = ParameterId::kAvailableShifts;
   constexpr auto kQuarterMile = ParameterId::kQuarterMileShifts;
@@ -93,16 +94,17 @@ TEST(SweepCommandTest, ShardsConcatenatedAreTheWholeSweep) {
        1000,
        UpTo13And16And50(),
        UpTo13And16And50()},
-      {{{ParameterId::kHorsepower, "125:624.95:0.005"}},
-       99991,
-       {2, 7, 13},
-       {3}},
+      {{{ParameterId::kHorsepower, "125:624.95:0.005"}}, 99991, {7, 13}, {}},
   };
   quorvel::testing::ScratchFolder folder;
   const std::string path = folder.File("part");
   for (const ShardedSweep& sweep : sweeps) {
     for (const OutputFormat format :
          {OutputFormat::kCsv, OutputFormat::kJson}) {
+      const std::vector<std::int64_t>& shardCounts =
+          format == OutputFormat::kCsv ? sweep.csvShardCounts
+                                       : sweep.jsonShardCounts;
+      if (shardCounts.empty()) continue;
       SCOPED_TRACE(std::to_string(sweep.combinations) +
                    (format == OutputFormat::kCsv ? " csv" : " json"));
       const SweepRun whole =
@@ -112,9 +114,7 @@ TEST(SweepCommandTest, ShardsConcatenatedAreTheWholeSweep) {
       EXPECT_EQ(std::ranges::count(whole.text, '\n'),
                 sweep.combinations - wholeLeftOut +
                     (format == OutputFormat::kCsv ? 1 : 0));
-      for (const std::int64_t n : format == OutputFormat::kCsv
-                                      ? sweep.csvShardCounts
-                                      : sweep.jsonShardCounts) {
+      for (const std::int64_t n : shardCounts) {
         std::string joined;
         std::int64_t leftOut = 0;
         for (std::int64_t k = 1; k <= n; ++k) {
