@@ -26,6 +26,9 @@ enum OptionValue : int {
   kBatchOption = 'b',
   kPlotOption = 'p',
   kFiguresOption = 'Y',
+  kShardOption = 'S',
+  kHeaderOption = 'H',
+  kCountOption = 'c',
   kFirstVehicleOption = 256,
 };
 
@@ -76,6 +79,9 @@ std::vector<option> LongOptions(const CommandTraits& traits,
   if (traits.command == Command::kSweep) {
     options.push_back({"plot", required_argument, nullptr, kPlotOption});
     options.push_back({"y", required_argument, nullptr, kFiguresOption});
+    options.push_back({"shard", required_argument, nullptr, kShardOption});
+    options.push_back({"header", no_argument, nullptr, kHeaderOption});
+    options.push_back({"count", no_argument, nullptr, kCountOption});
   }
   if (traits.outputOptions) {
     options.push_back({"output", required_argument, nullptr, kOutputOption});
@@ -205,6 +211,15 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
         break;
       case kFiguresOption:
         arguments.plotFigures = optarg;
+        break;
+      case kShardOption:
+        arguments.shard = optarg;
+        break;
+      case kHeaderOption:
+        arguments.header = true;
+        break;
+      case kCountOption:
+        arguments.count = true;
         break;
       case ':':
         return fail("option " + values::Quoted(given) + " needs a value");

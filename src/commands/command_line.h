@@ -54,6 +54,9 @@ struct Arguments {
   std::optional<std::string> batchPath;    // plot --batch
   std::optional<std::string> plotPath;     // sweep --plot
   std::optional<std::string> plotFigures;  // sweep --y, as typed
+  std::optional<std::string> shard;        // sweep --shard K/N, as typed
+  bool header = false;                     // sweep --header
+  bool count = false;                      // sweep --count
 };
 
 // The usage error: one line naming the problem; the caller adds where to
@@ -69,7 +72,8 @@ struct UsageError {
 // --formulas for estimate, batch and sweep, --target and --solve (and the
 // vehicle options) for match, one operand for batch; trace takes the
 // vehicle options, --every and --format table|csv|json; plot the vehicle
-// options, --batch and --output; sweep also --plot and --y. A vehicle option
+// options, --batch and --output; sweep also --plot, --y, --shard, --header
+// and --count. A vehicle option
 // given twice, an unknown option or subcommand, a missing or bad value of
 // --format or --jobs is an error. Vehicle values are not read here. Uses
 // getopt_long's global state, so it is not reentrant.

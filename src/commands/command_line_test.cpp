@@ -81,5 +81,35 @@ TEST(CommandLineTest, MatchKeepsItsOptionsAsTyped) {
   EXPECT_FALSE(estimate->target.has_value());
 }
 
+// A shard's value is read against the sweep's size, so it is kept as typed;
+// the other subcommands know none of the three options.
+TEST(CommandLineTest, ShardHeaderAndCountBelongToSweep) {
+  const auto parsed =
+      Parse({"sweep", "--shard", "3/8", "--header", "--count", "--yes"});
+  ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+  EXPECT_EQ(parsed->shard, "3/8");
+  EXPECT_TRUE(parsed->header);
+  EXPECT_TRUE(parsed->count);
+  const auto plain = Parse({"sweep"});
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_FALSE(plain->shard.has_value());
+  EXPECT_FALSE(plain->header);
+  EXPECT_FALSE(plain->count);
+
+  const OptionCase cases[] = {
+      {{"sweep", "--shard"}, "option '--shard' needs a value"},
+      {{"batch", "--shard", "1/2"}, "unknown or ambiguous option '--shard'"},
+      {{"batch", "--header"}, "unknown or ambiguous option '--header'"},
+      {{"estimate", "--count"}, "unknown or ambiguous option '--count'"},
+      {{"plot", "--shard=1/2"}, "unknown or ambiguous option '--shard=1/2'"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    const auto refused = Parse(c.arguments);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, c.error);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::commands

@@ -16,6 +16,7 @@ constexpr std::string_view kOverview =
     "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
     "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
+    "                     [--shard K/N [--header]] [--count]\n"
     "       quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
     "                     [--format table|csv|json]\n"
     "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
@@ -59,6 +60,7 @@ constexpr std::string_view kSweep =
     "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
     "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
+    "                     [--shard K/N [--header]] [--count]\n"
     "\n"
     "Estimates every combination of the values given; the option given last\n"
     "varies fastest. Each vehicle option takes a value, a list a,b,c or a\n"
@@ -120,6 +122,21 @@ constexpr std::string_view kSweepPlot =
     "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
     "                       (default quarter_mile_time_s); figures of\n"
     "                       different units go in separate panels\n";
+
+constexpr std::string_view kSweepShard =
+    "  --shard K/N          only the K-th of N contiguous, nearly equal "
+    "slices\n"
+    "                       of the combinations (1 <= K <= N; N may exceed\n"
+    "                       them: the extra shards are empty). Shards 1 to N\n"
+    "                       concatenated are the whole sweep: only shard 1\n"
+    "                       writes the CSV header. The left-out count and\n"
+    "                       --yes are the shard's own. Not with --plot\n"
+    "  --header             with --shard, every shard writes the CSV header\n"
+    "  --count              print the number of combinations and of those\n"
+    "                       whose shift counts fit (a shard's own with\n"
+    "                       --shard), CSV combinations,fitting or a JSON\n"
+    "                       object, computing no estimate; not with --output\n"
+    "                       or --plot\n";
 
 constexpr std::string_view kTrace =
     "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
@@ -299,6 +316,7 @@ std::string HelpText(Command command) {
       text += kFormulasOption;
       text += "  --yes                run a sweep of more than 10000000 rows\n";
       text += kSweepPlot;
+      text += kSweepShard;
       text += "\n";
       text += OutputColumns();
       text += "\n";

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "commands/sweep_count.h"
 #include "commands/sweep_plot.h"
+#include "commands/sweep_shard.h"
 #include "formats/row_format.h"
 #include "model/estimate.h"
 #include "running/ordered_pipeline.h"
@@ -34,6 +36,46 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     ++output.rows;
   }
   return output;
+}
+
+// Options that cannot go together: a chart of one shard would be a piece
+// of a chart, and --count computes no rows to write or draw.
+std::optional<std::string> OptionConflict(const Arguments& arguments) {
+  if (arguments.plotPath && arguments.shard) {
+    return "--plot draws the whole sweep: it does not take --shard";
+  }
+  if (arguments.count && (arguments.plotPath || arguments.outputPath)) {
+    return "--count writes to standard output and takes neither --output "
+           "nor --plot";
+  }
+  return std::nullopt;
+}
+
+// The combinations this run computes: the whole sweep, or the shard that
+// --shard names.
+struct Slice {
+  std::optional<Shard> shard;
+  CombinationRange range;
+  std::string name;  // as messages name it
+};
+
+std::expected<Slice, std::string> SliceOf(const Arguments& arguments,
+                                          std::int64_t combinations) {
+  if (!arguments.shard) {
+    return Slice{std::nullopt, {0, combinations}, "the sweep"};
+  }
+  auto shard = ReadShard(*arguments.shard);
+  if (!shard) return std::unexpected(shard.error());
+  return Slice{*shard, ShardRange(combinations, *shard), ShardName(*shard)};
+}
+
+Outcome WriteCount(OutputFormat format, std::int64_t combinations,
+                   std::int64_t fitting) {
+  const std::string text = SweepCountText(format, combinations, fitting);
+  if (auto written = Output::StandardOutput().Write(text); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  return {};
 }
 
 }  // namespace
@@ -67,14 +109,23 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   auto made = SweepGrid::Make(arguments);
   if (!made) return {kExitUsage, made.error()};
   const auto grid = std::make_shared<const SweepGrid>(std::move(*made));
-  if (grid->rows() > kSweepRowsWithoutYes && !arguments.yes) {
-    return {kExitUsage, "the sweep has " + std::to_string(grid->rows()) +
+  if (auto conflict = OptionConflict(arguments)) return {kExitUsage, *conflict};
+  const auto slice = SliceOf(arguments, grid->rows());
+  if (!slice) return {kExitUsage, slice.error()};
+  const CombinationRange range = slice->range;
+  if (range.size() > kSweepRowsWithoutYes && !arguments.yes &&
+      !arguments.count) {
+    return {kExitUsage, slice->name + " has " + std::to_string(range.size()) +
                             " rows, more than " +
                             std::to_string(kSweepRowsWithoutYes) +
                             ": add --yes to run it"};
   }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
+  if (arguments.count) {
+    return WriteCount(arguments.format, range.size(),
+                      CountFitting(*grid, range));
+  }
   // Both files are opened before any row is computed: one that cannot be
   // written is refused first.
   auto output = running::Output::Open(arguments.outputPath);
@@ -85,13 +136,16 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
     if (!opened) return {kExitWriteFailed, opened.error()};
     chart.emplace(std::move(*opened));
   }
-  std::string header;
-  formats::AppendHeader(header, arguments.format, false, arguments.formulas);
-  if (auto written = output->Write(header); !written) {
-    return {kExitWriteFailed, written.error()};
+  // Concatenated in order, the shards' outputs are the whole sweep's.
+  if (!slice->shard || slice->shard->index == 1 || arguments.header) {
+    std::string header;
+    formats::AppendHeader(header, arguments.format, false, arguments.formulas);
+    if (auto written = output->Write(header); !written) {
+      return {kExitWriteFailed, written.error()};
+    }
   }
 
-  running::Progress progress(STDERR_FILENO, grid->rows());
+  running::Progress progress(STDERR_FILENO, range.size());
   std::int64_t done = 0;
   std::int64_t skipped = 0;
   running::OrderedPipeline pipeline(
@@ -106,8 +160,9 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
       });
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
-  for (std::int64_t begin = 0; begin < grid->rows(); begin += kChunkRows) {
-    const std::int64_t end = std::min(grid->rows(), begin + kChunkRows);
+  for (std::int64_t begin = range.begin; begin < range.end;
+       begin += kChunkRows) {
+    const std::int64_t end = std::min(range.end, begin + kChunkRows);
     if (auto submitted = pipeline.Submit([grid, begin, end, format, formulas] {
           return ComputeChunk(*grid, begin, end, format, formulas);
         });
@@ -128,8 +183,9 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   }
   if (skipped > 0) {
     return {kExitOk, std::to_string(skipped) + " of " +
-                         std::to_string(grid->rows()) +
-                         " combinations left out: their quarter-mile shifts "
+                         std::to_string(range.size()) + " combinations " +
+                         (slice->shard ? "of " + slice->name + " " : "") +
+                         "left out: their quarter-mile shifts "
                          "do not fit the available shifts"};
   }
   return {};

@@ -38,8 +38,11 @@ class SweepGrid {
 };
 
 // Runs the subcommand: writes the combinations whose shift counts fit and
-// says on standard error how many were left out (status 0). A grid over
-// kSweepRowsWithoutYes rows without --yes is a usage error.
+// says on standard error how many were left out (status 0); with --shard
+// only the shard's combinations, the CSV header by shard 1 alone unless
+// --header; with --count only how many combinations there are and fit.
+// Over kSweepRowsWithoutYes rows (a shard's own) without --yes is a usage
+// error, as are --plot with --shard and --count with --output or --plot.
 Outcome RunSweep(const Arguments& arguments, int jobs);
 
 }  // namespace quorvel::commands
