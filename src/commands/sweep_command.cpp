@@ -69,10 +69,10 @@ std::expected<Slice, std::string> SliceOf(const Arguments& arguments,
   return Slice{*shard, ShardRange(combinations, *shard), ShardName(*shard)};
 }
 
-Outcome WriteCount(OutputFormat format, std::int64_t combinations,
+Outcome WriteCount(formats::OutputFormat format, std::int64_t combinations,
                    std::int64_t fitting) {
   const std::string text = SweepCountText(format, combinations, fitting);
-  if (auto written = Output::StandardOutput().Write(text); !written) {
+  if (auto written = running::Output::StandardOutput().Write(text); !written) {
     return {kExitWriteFailed, written.error()};
   }
   return {};

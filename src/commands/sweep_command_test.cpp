@@ -22,7 +22,7 @@ struct SweepRun {
 };
 
 // The sweep written to a file, as each shard would write its part.
-SweepRun RunToFile(const Options& options, OutputFormat format,
+SweepRun RunToFile(const Options& options, formats::OutputFormat format,
                    std::optional<std::string> shard, const std::string& path) {
   Arguments arguments;
   arguments.command = Command::kSweep;
@@ -99,21 +99,21 @@ TEST(SweepCommandTest, ShardsConcatenatedAreTheWholeSweep) {
   quorvel::testing::ScratchFolder folder;
   const std::string path = folder.File("part");
   for (const ShardedSweep& sweep : sweeps) {
-    for (const OutputFormat format :
-         {OutputFormat::kCsv, OutputFormat::kJson}) {
+    for (const formats::OutputFormat format :
+         {formats::OutputFormat::kCsv, formats::OutputFormat::kJson}) {
       const std::vector<std::int64_t>& shardCounts =
-          format == OutputFormat::kCsv ? sweep.csvShardCounts
+          format == formats::OutputFormat::kCsv ? sweep.csvShardCounts
                                        : sweep.jsonShardCounts;
       if (shardCounts.empty()) continue;
       SCOPED_TRACE(std::to_string(sweep.combinations) +
-                   (format == OutputFormat::kCsv ? " csv" : " json"));
+                   (format == formats::OutputFormat::kCsv ? " csv" : " json"));
       const SweepRun whole =
           RunToFile(sweep.options, format, std::nullopt, path);
       ASSERT_EQ(whole.outcome.status, kExitOk) << whole.outcome.message;
       const std::int64_t wholeLeftOut = LeftOut(whole.outcome);
       EXPECT_EQ(std::ranges::count(whole.text, '\n'),
                 sweep.combinations - wholeLeftOut +
-                    (format == OutputFormat::kCsv ? 1 : 0));
+                    (format == formats::OutputFormat::kCsv ? 1 : 0));
       for (const std::int64_t n : shardCounts) {
         std::string joined;
         std::int64_t leftOut = 0;

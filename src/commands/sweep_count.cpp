@@ -16,7 +16,7 @@ struct ShiftAxis {
 
 ShiftAxis FindShiftAxis(const SweepGrid& grid, ParameterId id) {
   for (std::size_t i = 0; i < grid.axes().size(); ++i) {
-    const SweepAxis& axis = grid.axes()[i];
+    const values::SweepAxis& axis = grid.axes()[i];
     if (axis.id() != id) continue;
     ShiftAxis shift{i, {}};
     for (std::int64_t j = 0; j < axis.count(); ++j) {
@@ -81,7 +81,7 @@ class FitCounter {
   }
 
   std::int64_t Before(std::int64_t end) const {
-    const std::vector<SweepAxis>& axes = grid_.axes();
+    const std::vector<values::SweepAxis>& axes = grid_.axes();
     if (end == grid_.rows()) {
       return grid_.rows() /
              static_cast<std::int64_t>(available_.values.size() *
@@ -163,11 +163,11 @@ std::int64_t CountFitting(const SweepGrid& grid, CombinationRange range) {
   return counter.Before(range.end) - counter.Before(range.begin);
 }
 
-std::string SweepCountText(OutputFormat format, std::int64_t combinations,
+std::string SweepCountText(formats::OutputFormat format, std::int64_t combinations,
                            std::int64_t fitting) {
   const std::string all = std::to_string(combinations);
   const std::string fit = std::to_string(fitting);
-  if (format == OutputFormat::kJson) {
+  if (format == formats::OutputFormat::kJson) {
     return "{\"combinations\":" + all + ",\"fitting\":" + fit + "}\n";
   }
   return "combinations,fitting\n" + all + "," + fit + "\n";

@@ -21,7 +21,7 @@ std::int64_t CountFitting(const SweepGrid& grid, CombinationRange range);
 
 // What `sweep --count` prints: CSV "combinations,fitting" and one row, or
 // one JSON object {"combinations":...,"fitting":...}.
-std::string SweepCountText(OutputFormat format, std::int64_t combinations,
+std::string SweepCountText(formats::OutputFormat format, std::int64_t combinations,
                            std::int64_t fitting);
 
 }  // namespace quorvel::commands

@@ -96,9 +96,9 @@ TEST(SweepCountTest, LargeGridsWithoutFormingThem) {
 }
 
 TEST(SweepCountTest, TextInEachFormat) {
-  EXPECT_EQ(SweepCountText(OutputFormat::kCsv, 8, 5),
+  EXPECT_EQ(SweepCountText(formats::OutputFormat::kCsv, 8, 5),
             "combinations,fitting\n8,5\n");
-  EXPECT_EQ(SweepCountText(OutputFormat::kJson, 8, 5),
+  EXPECT_EQ(SweepCountText(formats::OutputFormat::kJson, 8, 5),
             "{\"combinations\":8,\"fitting\":5}\n");
 }
 

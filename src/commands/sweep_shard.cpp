@@ -35,7 +35,7 @@ std::expected<Shard, std::string> ReadShard(std::string_view text) {
       return Shard{*index, *count};
     }
   }
-  return std::unexpected("--shard " + Quoted(text) +
+  return std::unexpected("--shard " + values::Quoted(text) +
                          " is not K/N with whole numbers 1 <= K <= N");
 }
 
