@@ -173,7 +173,8 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   }
   const std::string_view valueText = text.substr(equals + 1);
   const auto value = values::ReadFloat(valueText);
-  if (!value) return fail(": " + values::Quoted(valueText) + " " + value.error());
+  if (!value)
+    return fail(": " + values::Quoted(valueText) + " " + value.error());
   const std::optional<std::int64_t> printed = PrintedThousandths(*value);
   // ReadFloat gives finite values only.
   return MatchTarget{

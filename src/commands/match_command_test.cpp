@@ -206,7 +206,8 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
     SCOPED_TRACE(c.name);
     const MatchAnswer answer =
         AnswerAt(query.request, c.status, 3399.5f, 3400.5f, 3400.25f);
-    const std::string csv = MatchText(query, answer, formats::OutputFormat::kCsv);
+    const std::string csv =
+        MatchText(query, answer, formats::OutputFormat::kCsv);
     const std::size_t headerEnd = csv.find('\n');
     ASSERT_NE(headerEnd, std::string::npos);
     EXPECT_TRUE(csv.starts_with(
@@ -222,7 +223,8 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
     EXPECT_TRUE(csv.ends_with("\n"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
 
-    const std::string json = MatchText(query, answer, formats::OutputFormat::kJson);
+    const std::string json =
+        MatchText(query, answer, formats::OutputFormat::kJson);
     ASSERT_TRUE(json.ends_with("}\n"));
     const Json object = Json::parse(json);
     EXPECT_EQ(object["solve"], "weight_lb");
@@ -261,7 +263,8 @@ TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
   for (const auto& c : cases) {
     const MatchAnswer answer =
         AnswerAt(query.request, c.status, 3399.5f, 3400.5f, 3400.25f);
-    const std::string report = MatchText(query, answer, formats::OutputFormat::kReport);
+    const std::string report =
+        MatchText(query, answer, formats::OutputFormat::kReport);
     EXPECT_TRUE(report.starts_with(c.lines + "\n")) << report;
     EXPECT_NE(report.find("Car weight in pounds:                        "
                           "3400.250"),

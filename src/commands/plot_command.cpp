@@ -139,12 +139,14 @@ Outcome RunPlot(const Arguments& arguments) {
   // refused first. Dropped without a commit, it leaves the target as it was.
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
-  const std::vector<charts::ChartedRun> runs = TraceRuns(plot.vehicles, plot.leftOut);
+  const std::vector<charts::ChartedRun> runs =
+      TraceRuns(plot.vehicles, plot.leftOut);
   const auto chart = charts::RunChart(runs);
   if (!chart) {
     // An input error: no row can be drawn.
     std::string message = "nothing to draw, so " +
-                          values::Quoted(*arguments.outputPath) + " was not written";
+                          values::Quoted(*arguments.outputPath) +
+                          " was not written";
     if (!plot.leftOut.empty()) message += ": " + Joined(plot.leftOut);
     return {kExitUsage, message};
   }

@@ -103,7 +103,7 @@ TEST(SweepCommandTest, ShardsConcatenatedAreTheWholeSweep) {
          {formats::OutputFormat::kCsv, formats::OutputFormat::kJson}) {
       const std::vector<std::int64_t>& shardCounts =
           format == formats::OutputFormat::kCsv ? sweep.csvShardCounts
-                                       : sweep.jsonShardCounts;
+                                                : sweep.jsonShardCounts;
       if (shardCounts.empty()) continue;
       SCOPED_TRACE(std::to_string(sweep.combinations) +
                    (format == formats::OutputFormat::kCsv ? " csv" : " json"));

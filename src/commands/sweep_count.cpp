@@ -163,8 +163,8 @@ std::int64_t CountFitting(const SweepGrid& grid, CombinationRange range) {
   return counter.Before(range.end) - counter.Before(range.begin);
 }
 
-std::string SweepCountText(formats::OutputFormat format, std::int64_t combinations,
-                           std::int64_t fitting) {
+std::string SweepCountText(formats::OutputFormat format,
+                           std::int64_t combinations, std::int64_t fitting) {
   const std::string all = std::to_string(combinations);
   const std::string fit = std::to_string(fitting);
   if (format == formats::OutputFormat::kJson) {

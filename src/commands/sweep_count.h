@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/row_format.h"
 #include "commands/sweep_command.h"
 #include "commands/sweep_shard.h"
+#include "formats/row_format.h"
 
 namespace quorvel::commands {
 
@@ -21,8 +21,8 @@ std::int64_t CountFitting(const SweepGrid& grid, CombinationRange range);
 
 // What `sweep --count` prints: CSV "combinations,fitting" and one row, or
 // one JSON object {"combinations":...,"fitting":...}.
-std::string SweepCountText(formats::OutputFormat format, std::int64_t combinations,
-                           std::int64_t fitting);
+std::string SweepCountText(formats::OutputFormat format,
+                           std::int64_t combinations, std::int64_t fitting);
 
 }  // namespace quorvel::commands
 

@@ -106,9 +106,8 @@ std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid) {
   return charts::RenderLineChart(*charts::SweepChart(request));
 }
 
-std::expected<void, running::WriteError> WriteSweepPlot(const SweepPlot& plot,
-                                               const SweepGrid& grid,
-                                               running::Output& chart) {
+std::expected<void, running::WriteError> WriteSweepPlot(
+    const SweepPlot& plot, const SweepGrid& grid, running::Output& chart) {
   if (auto written = chart.Write(DrawSweepPlot(plot, grid)); !written) {
     return written;
   }

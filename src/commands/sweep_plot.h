@@ -43,8 +43,8 @@ std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid);
 // Draws the chart and writes it to `chart`, opened on plot.path before the
 // rows were computed, and commits it: complete or not at all.
 std::expected<void, running::WriteError> WriteSweepPlot(const SweepPlot& plot,
-                                               const SweepGrid& grid,
-                                               running::Output& chart);
+                                                        const SweepGrid& grid,
+                                                        running::Output& chart);
 
 }  // namespace quorvel::commands
 

@@ -10,9 +10,8 @@
 #include <random>
 #include <utility>
 
-#include "values/parameter_text.h"
-#include "running/temporary_watch.h"
 #include "io/fd_write.h"
+#include "running/temporary_watch.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::running {
