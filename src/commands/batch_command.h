@@ -13,7 +13,7 @@ namespace quorvel::commands {
 // standard output or --output. Status 1 when a row was rejected, 2 for an
 // unreadable or malformed input (the --output file is then not made), 3
 // for a failed write.
-Outcome RunBatch(const Arguments& arguments, int jobs);
+[[nodiscard]] Outcome RunBatch(const Arguments& arguments, int jobs);
 
 }  // namespace quorvel::commands
 

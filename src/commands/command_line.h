@@ -77,7 +77,8 @@ struct UsageError {
 // given twice, an unknown option or subcommand, a missing or bad value of
 // --format or --jobs is an error. Vehicle values are not read here. Uses
 // getopt_long's global state, so it is not reentrant.
-std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv);
+[[nodiscard]] std::expected<Arguments, UsageError> ParseArguments(int argc,
+                                                                  char** argv);
 
 }  // namespace quorvel::commands
 

@@ -17,7 +17,7 @@ namespace quorvel::commands {
 // The vehicle of the options given, the others at their defaults. Errors
 // (usage errors) name the option, the value and, for a value out of range
 // or shift counts that do not fit, what is accepted.
-std::expected<VehicleSpec, std::string> VehicleFromOptions(
+[[nodiscard]] std::expected<VehicleSpec, std::string> VehicleFromOptions(
     const Arguments& arguments);
 
 // The dialogue's report of `vehicle` and its estimate with LF line ends, or
@@ -31,7 +31,7 @@ std::string EstimateText(const VehicleSpec& vehicle,
                          formats::OutputFormat format, bool formulas = false);
 
 // Runs the subcommand and writes to standard output.
-Outcome RunEstimate(const Arguments& arguments);
+[[nodiscard]] Outcome RunEstimate(const Arguments& arguments);
 
 }  // namespace quorvel::commands
 

@@ -31,11 +31,12 @@ struct MatchTarget {
   // figure (2^52 and more), which no figure reaches.
   std::string shown;
 };
-std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text);
+[[nodiscard]] std::expected<MatchTarget, std::string> ReadMatchTarget(
+    std::string_view text);
 
 // The parameter --solve names by its column (horsepower, weight_lb,
 // drag_coefficient). Errors name the text and the accepted names.
-std::expected<ParameterId, std::string> ReadSolvedParameter(
+[[nodiscard]] std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text);
 
 // A request, and its target as messages show it (MatchTarget::shown).
@@ -50,7 +51,7 @@ struct MatchQuery {
 // as a vehicle option (its value would be ignored); a figure that does not
 // depend on the solved parameter; a vehicle option that VehicleFromOptions
 // rejects.
-std::expected<MatchQuery, std::string> MatchQueryFromArguments(
+[[nodiscard]] std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments);
 
 // The text the subcommand writes for `answer` to `query` in `format`.
@@ -64,7 +65,7 @@ std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
 // Runs the subcommand and writes to standard output: status 0 for an exact
 // or between answer, 1 for an answer out of reach (with a line on standard
 // error), 2 for a usage error, 3 for a failed write.
-Outcome RunMatch(const Arguments& arguments);
+[[nodiscard]] Outcome RunMatch(const Arguments& arguments);
 
 }  // namespace quorvel::commands
 

@@ -33,7 +33,7 @@ struct PlotVehicles {
 // BatchRowVehicle) is left out. Errors (input errors): a failed read, a
 // malformed file, no header, an unknown or repeated column, more rows than
 // a chart holds (kMaxChartedRuns).
-std::expected<PlotVehicles, std::string> ReadPlotVehicles(
+[[nodiscard]] std::expected<PlotVehicles, std::string> ReadPlotVehicles(
     ByteSource& source, const std::string& inputName);
 
 // Runs the subcommand. Status 2 for a usage or input error (no --output,
@@ -41,7 +41,7 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
 // can be drawn: the target is then not written), 1 when rows were left out
 // of the chart (named on standard error), 3 for a failed write, which
 // leaves no file behind.
-Outcome RunPlot(const Arguments& arguments);
+[[nodiscard]] Outcome RunPlot(const Arguments& arguments);
 
 }  // namespace quorvel::commands
 

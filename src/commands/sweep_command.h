@@ -24,7 +24,8 @@ inline constexpr std::int64_t kSweepRowsWithoutYes = 10'000'000;
 class SweepGrid {
  public:
   // Errors: an axis that ReadSweepAxis rejects; more rows than int64_t.
-  static std::expected<SweepGrid, std::string> Make(const Arguments& arguments);
+  [[nodiscard]] static std::expected<SweepGrid, std::string> Make(
+      const Arguments& arguments);
 
   std::int64_t rows() const { return rows_; }
   // In the order given: the last varies fastest.
@@ -43,7 +44,7 @@ class SweepGrid {
 // --header; with --count only how many combinations there are and fit.
 // Over kSweepRowsWithoutYes rows (a shard's own) without --yes is a usage
 // error, as are --plot with --shard and --count with --output or --plot.
-Outcome RunSweep(const Arguments& arguments, int jobs);
+[[nodiscard]] Outcome RunSweep(const Arguments& arguments, int jobs);
 
 }  // namespace quorvel::commands
 

@@ -32,8 +32,8 @@ struct SweepPlot {
 // not one or two swept options; a --y item that is no figure column; more
 // curves (figures times values of the second option) or units than a
 // chart holds.
-std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
-    const Arguments& arguments, const SweepGrid& grid);
+[[nodiscard]] std::expected<std::optional<SweepPlot>, std::string>
+PlanSweepPlot(const Arguments& arguments, const SweepGrid& grid);
 
 // The chart of every combination of `grid` whose shift counts fit (the
 // rows the sweep writes), as an SVG document.
@@ -42,9 +42,8 @@ std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid);
 
 // Draws the chart and writes it to `chart`, opened on plot.path before the
 // rows were computed, and commits it: complete or not at all.
-std::expected<void, running::WriteError> WriteSweepPlot(const SweepPlot& plot,
-                                                        const SweepGrid& grid,
-                                                        running::Output& chart);
+[[nodiscard]] std::expected<void, running::WriteError> WriteSweepPlot(
+    const SweepPlot& plot, const SweepGrid& grid, running::Output& chart);
 
 }  // namespace quorvel::commands
 

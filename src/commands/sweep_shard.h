@@ -30,7 +30,8 @@ struct CombinationRange {
 // --shard's value "K/N": whole numbers (digits only) with 1 <= K <= N. N may
 // exceed the number of combinations: the shards beyond it are empty. The
 // error names the text.
-std::expected<Shard, std::string> ReadShard(std::string_view text);
+[[nodiscard]] std::expected<Shard, std::string> ReadShard(
+    std::string_view text);
 
 // The K-th of N nearly equal slices of `combinations`: the first
 // combinations % N slices hold one more than the rest.

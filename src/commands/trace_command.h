@@ -16,13 +16,13 @@ namespace quorvel::commands {
 // The steps of 1 ms between the trace's rows: --every, 0.1 s when absent.
 // Errors (usage errors) name the option and the value: not a number, zero
 // or negative, not a whole number of milliseconds, too long.
-std::expected<std::int32_t, std::string> TraceEverySteps(
+[[nodiscard]] std::expected<std::int32_t, std::string> TraceEverySteps(
     const Arguments& arguments);
 
 // Runs the subcommand. Status 2 for a bad vehicle option or --every, 1
 // (nothing written) for a run that never passes the quarter mile, 3 for a
 // failed write.
-Outcome RunTraceCommand(const Arguments& arguments);
+[[nodiscard]] Outcome RunTraceCommand(const Arguments& arguments);
 
 }  // namespace quorvel::commands
 

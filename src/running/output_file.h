@@ -35,7 +35,7 @@ class Output {
   // target's folder). Errors: the refusals of FindOutputTarget, and a
   // failure to open or create. At most two outputs with a path exist at a
   // time (--output and --plot): the signal handlers know two files.
-  static std::expected<Output, WriteError> Open(
+  [[nodiscard]] static std::expected<Output, WriteError> Open(
       const std::optional<std::string>& path);
   static Output StandardOutput();
 
@@ -45,11 +45,11 @@ class Output {
   ~Output();
 
   // Writes every byte through WriteFully.
-  std::expected<void, WriteError> Write(std::string_view bytes);
+  [[nodiscard]] std::expected<void, WriteError> Write(std::string_view bytes);
 
   // A file: flushes it to the disk, names it and renames it over the
   // target. A descriptor, device or FIFO: nothing more to do.
-  std::expected<void, WriteError> Commit();
+  [[nodiscard]] std::expected<void, WriteError> Commit();
 
  private:
   enum class Route {
@@ -60,11 +60,11 @@ class Output {
   };
   Output(Route route, int fd, std::string shownName)
       : route_(route), fd_(fd), shownName_(std::move(shownName)) {}
-  static std::expected<Output, WriteError> OpenFile(const OutputTarget& target,
-                                                    std::string shownName);
+  [[nodiscard]] static std::expected<Output, WriteError> OpenFile(
+      const OutputTarget& target, std::string shownName);
   WriteError Failure(int errorNumber) const;
-  std::expected<void, WriteError> CommitUnnamed();
-  std::expected<void, WriteError> CommitNamed();
+  [[nodiscard]] std::expected<void, WriteError> CommitUnnamed();
+  [[nodiscard]] std::expected<void, WriteError> CommitNamed();
 
   Route route_;
   int fd_;                     // -1 once closed

@@ -40,14 +40,15 @@ struct OutputTarget {
 // The descriptor that `path` names: 1 for /dev/stdout, 2 for /dev/stderr,
 // N for /dev/fd/N (decimal digits only); empty for any other path. The
 // path is compared as written, after collapsing "//", "/./" and "x/..".
-std::optional<int> NamedDescriptor(std::string_view path);
+[[nodiscard]] std::optional<int> NamedDescriptor(std::string_view path);
 
 // `path` with the symbolic links of its last component followed, relative
 // link texts taken from the link's folder. A path whose last component is
 // missing comes back as it is (a dangling link gives the file it names,
 // which is then created). Errors are errno values: ELOOP after 40 links, or
 // what lstat(2) and readlink(2) report.
-std::expected<std::string, int> FollowLinks(const std::string& path);
+[[nodiscard]] std::expected<std::string, int> FollowLinks(
+    const std::string& path);
 
 // What --output `path` writes to. Errors are the reason of "cannot write
 // 'FILE': REASON": an unusable descriptor (closed, or open for reading
@@ -55,7 +56,7 @@ std::expected<std::string, int> FollowLinks(const std::string& path);
 // this process may not write (checked with its effective user and groups),
 // or what lstat(2), readlink(2) and stat(2) report. A missing file, or one
 // in a missing folder, is no error here: creating it tells.
-std::expected<OutputTarget, std::string> FindOutputTarget(
+[[nodiscard]] std::expected<OutputTarget, std::string> FindOutputTarget(
     const std::string& path);
 
 }  // namespace quorvel::running
