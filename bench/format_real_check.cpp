@@ -13,11 +13,11 @@
 //
 // "old" runs the old code as it was, big-integer digits and all, and also
 // compares FixedText(value, 3) with printf's "%.3f", which the classic
-// rules' block used before it took FixedText. Its digits cost microseconds
-// a float, tens of them for the tiny and the huge: many CPU hours for all.
-// "exact" feeds the old layout code with the same rounded value worked out
-// in 128-bit integers, and compares FixedText(value, 3) with that value's
-// text: minutes for all floats.
+// rules' block used before it took FixedText. Its digits cost some 7 us a
+// magnitude on average, tens of them for the tiny and the huge: several CPU
+// hours for all. "exact" feeds the old layout code with the same rounded
+// value worked out in 128-bit integers, and compares FixedText(value, 3)
+// with that value's text: about 1.3 us a float, 90 CPU minutes for all.
 //
 // Both go outward from 1, where the report's values lie, and print on
 // standard error how far every float has been compared and the counts so
