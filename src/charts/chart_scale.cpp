@@ -1,9 +1,9 @@
 #include "charts/chart_scale.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "io/decimal_text.h"
 
 namespace quorvel::charts {
 namespace {
@@ -66,10 +66,7 @@ AxisTicks NiceTicks(double low, double high, int maxIntervals) {
 }
 
 std::string TickLabel(double value, int decimals) {
-  char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value,
-                                          std::chars_format::fixed, decimals);
-  std::string label(text, error == std::errc{} ? end : text);
+  std::string label = FixedText(value, decimals);
   if (label.find_first_not_of("-0.") == std::string::npos &&
       label.starts_with('-')) {
     label.erase(0, 1);

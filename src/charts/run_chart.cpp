@@ -1,7 +1,6 @@
 #include "charts/run_chart.h"
 
-#include <charconv>
-#include <system_error>
+#include "io/decimal_text.h"
 
 namespace quorvel::charts {
 namespace {
@@ -14,11 +13,7 @@ constexpr const char* kSpeedMarkNames[kSpeedMarkCount] = {"60", "80", "100"};
 
 // A figure as the report prints it: three decimals.
 std::string AsReported(float value, int decimals = 3) {
-  char text[64];
-  const auto [end, error] =
-      std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                    std::chars_format::fixed, decimals);
-  return std::string(text, error == std::errc{} ? end : text);
+  return FixedText(value, decimals);
 }
 
 // Trims "3400.000" to "3400", "0.290" to "0.29".

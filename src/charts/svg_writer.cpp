@@ -1,12 +1,11 @@
 #include "charts/svg_writer.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "formats/utf8.h"
+#include "io/decimal_text.h"
 
 namespace quorvel::charts {
 namespace {
@@ -15,11 +14,8 @@ namespace {
 constexpr int kCoordinateDecimals = 2;
 
 void AppendNumber(std::string& out, double value) {
-  char text[64];
-  const auto [end, error] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                    kCoordinateDecimals);
-  std::string_view number(text, error == std::errc{} ? end : text);
+  const std::string text = FixedText(value, kCoordinateDecimals);
+  std::string_view number = text;
   // 12.50 -> 12.5, 12.00 -> 12, -0.00 -> 0.
   while (number.ends_with('0')) number.remove_suffix(1);
   if (number.ends_with('.')) number.remove_suffix(1);

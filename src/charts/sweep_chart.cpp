@@ -1,11 +1,11 @@
 #include "charts/sweep_chart.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 #include <utility>
+
+#include "io/decimal_text.h"
 
 namespace quorvel::charts {
 namespace {
@@ -18,10 +18,7 @@ std::string WithUnit(std::string_view label, std::string_view unit) {
 
 // A swept value as typed: the shortest text of the single-precision value.
 std::string ValueText(double value) {
-  char text[32];
-  const auto [end, error] =
-      std::to_chars(text, text + sizeof text, static_cast<float>(value));
-  return std::string(text, error == std::errc{} ? end : text);
+  return ShortestText(static_cast<float>(value));
 }
 
 // The chart's subject: one or two figures by name, more as "figures".

@@ -1,10 +1,9 @@
 #include "commands/match_command.h"
 
-#include <cstdio>
-
 #include "commands/estimate_command.h"
 #include "formats/json_writer.h"
 #include "formats/row_format.h"
+#include "io/decimal_text.h"
 #include "running/output_file.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -29,20 +28,7 @@ std::string SolvableNames() {
 
 // Thousandths as the report prints the figure: "13.210", "-0.005".
 std::string ThousandthsText(std::int64_t thousandths) {
-  const std::uint64_t magnitude =
-      thousandths < 0 ? 0 - static_cast<std::uint64_t>(thousandths)
-                      : static_cast<std::uint64_t>(thousandths);
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%llu.%03llu", thousandths < 0 ? "-" : "",
-                static_cast<unsigned long long>(magnitude / 1000),
-                static_cast<unsigned long long>(magnitude % 1000));
-  return text;
-}
-
-std::string FloatText(float value) {
-  std::string text;
-  values::AppendFloat(text, value);
-  return text;
+  return ScaledText(thousandths, 3);
 }
 
 std::string_view SolvedName(const MatchRequest& request) {
@@ -70,12 +56,12 @@ std::string AnswerLines(const MatchQuery& query, const MatchAnswer& answer) {
                      std::string(MatchStatusName(answer.status)) + "\n  ";
   switch (answer.status) {
     case MatchStatus::kExact:
-      text += solved + " " + FloatText(answer.low) + " to " +
-              FloatText(answer.high) + " (both included) print it;";
+      text += solved + " " + ShortestText(answer.low) + " to " +
+              ShortestText(answer.high) + " (both included) print it;";
       break;
     case MatchStatus::kBetween:
-      text += "no " + solved + " prints it: " + FloatText(answer.low) +
-              " and " + FloatText(answer.high) + " lie on either side;";
+      text += "no " + solved + " prints it: " + ShortestText(answer.low) +
+              " and " + ShortestText(answer.high) + " lie on either side;";
       break;
     case MatchStatus::kOutOfReach:
       text += "no " + solved + " from " +
@@ -84,7 +70,7 @@ std::string AnswerLines(const MatchQuery& query, const MatchAnswer& answer) {
       break;
   }
   text += "\n  the report below is at " + std::string(solved) + " " +
-          FloatText(answer.value);
+          ShortestText(answer.value);
   return text + "\n";
 }
 
@@ -101,10 +87,10 @@ std::string OutOfReachMessage(const MatchQuery& query,
       nearest ? PrintedThousandths(*nearest) : std::nullopt;
   if (!printed) {
     return message + "no value gives the figure; the answer is " +
-           FloatText(answer.value);
+           ShortestText(answer.value);
   }
   return message + "the nearest is " + ThousandthsText(*printed) + " at " +
-         FloatText(answer.value);
+         ShortestText(answer.value);
 }
 
 void AppendAnswerCsv(std::string& out, const MatchRequest& request,
@@ -115,7 +101,7 @@ void AppendAnswerCsv(std::string& out, const MatchRequest& request,
   out.append(SolvedName(request));
   for (const float number : {answer.low, answer.high, answer.value}) {
     out.push_back(',');
-    values::AppendFloat(out, number);
+    AppendShortest(out, number);
   }
   // No status needs quotes: "exact", "between", "out of reach".
   out.push_back(',');

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/csv_reader.h"
+#include "io/decimal_text.h"
 #include "io/testing/console_doubles.h"
 #include "model/estimate.h"
 #include "model/figures.h"
@@ -170,9 +171,9 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
       texts.emplace_back();
       const ParameterValue value = GetParameter(vehicle, parameter.id);
       if (parameter.isInteger()) {
-        values::AppendInteger(texts.back(), std::get<std::int32_t>(value));
+        AppendShortest(texts.back(), std::get<std::int32_t>(value));
       } else {
-        values::AppendFloat(texts.back(), std::get<float>(value));
+        AppendShortest(texts.back(), std::get<float>(value));
       }
     }
     const std::vector<std::string_view> cells(texts.begin(), texts.end());

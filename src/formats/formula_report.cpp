@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "io/decimal_text.h"
 #include "model/classic_formulas.h"
 
 namespace quorvel::formats {
@@ -29,11 +30,7 @@ std::string Line(std::string_view label, std::string_view time,
 
 // The float's exact value rounded to three decimals, as the report prints
 // its figures.
-std::string ThreeDecimals(float value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-  return text;
-}
+std::string ThreeDecimals(float value) { return FixedText(value, 3); }
 
 }  // namespace
 

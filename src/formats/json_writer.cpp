@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "formats/utf8.h"
-#include "values/number_text.h"
+#include "io/decimal_text.h"
 
 namespace quorvel::formats {
 
@@ -66,12 +66,12 @@ void JsonObject::String(std::string_view key, std::string_view text) {
 
 void JsonObject::Number(std::string_view key, float value) {
   Key(key);
-  values::AppendFloat(out_, value);
+  AppendShortest(out_, value);
 }
 
 void JsonObject::Integer(std::string_view key, std::int32_t value) {
   Key(key);
-  values::AppendInteger(out_, value);
+  AppendShortest(out_, value);
 }
 
 void JsonObject::Null(std::string_view key) {

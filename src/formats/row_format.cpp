@@ -3,9 +3,9 @@
 #include <variant>
 
 #include "formats/json_writer.h"
+#include "io/decimal_text.h"
 #include "model/classic_formulas.h"
 #include "model/figures.h"
-#include "values/number_text.h"
 
 namespace quorvel::formats {
 namespace {
@@ -74,11 +74,7 @@ class RowWriter {
             return;
           }
           Separate();
-          if constexpr (std::is_same_v<decltype(number), float>) {
-            values::AppendFloat(out_, number);
-          } else {
-            values::AppendInteger(out_, number);
-          }
+          AppendShortest(out_, number);
         },
         value);
   }

@@ -1,9 +1,7 @@
 #include "formats/trace_table.h"
 
-#include <charconv>
-#include <system_error>
-
 #include "formats/json_writer.h"
+#include "io/decimal_text.h"
 
 namespace quorvel::formats {
 namespace {
@@ -17,18 +15,8 @@ constexpr std::string_view kClockNote =
     "# time_s is the run's own clock, before the wheelspin and shift "
     "allowances that the report's times include\n";
 
-std::string Shortest(float value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, error == std::errc{} ? end : text);
-}
-
 std::string Fixed(float value, int width) {
-  char text[64];
-  const auto [end, error] =
-      std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                    std::chars_format::fixed, kTableDecimals);
-  std::string number(text, error == std::errc{} ? end : text);
+  std::string number = FixedText(value, kTableDecimals);
   if (static_cast<int>(number.size()) < width) {
     number.insert(0, static_cast<std::size_t>(width) - number.size(), ' ');
   }
@@ -84,7 +72,7 @@ std::string Csv(const RunTrace& trace) {
   text += '\n';
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
-    for (const float value : values.values) text += Shortest(value) + ',';
+    for (const float value : values.values) text += ShortestText(value) + ',';
     text += EventText(row) + '\n';
   }
   return text;

@@ -4,90 +4,16 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "io/decimal_text.h"
+
 namespace quorvel {
 namespace {
-
-// A non-negative decimal integer, least significant digit first.
-using DecimalDigits = std::vector<std::uint8_t>;
-
-void MultiplyBy(DecimalDigits& digits, int factor) {
-  int carry = 0;
-  for (std::uint8_t& digit : digits) {
-    const int product = digit * factor + carry;
-    digit = static_cast<std::uint8_t>(product % 10);
-    carry = product / 10;
-  }
-  for (; carry > 0; carry /= 10) {
-    digits.push_back(static_cast<std::uint8_t>(carry % 10));
-  }
-}
-
-void AddOne(DecimalDigits& digits) {
-  for (std::uint8_t& digit : digits) {
-    if (digit < 9) {
-      ++digit;
-      return;
-    }
-    digit = 0;
-  }
-  digits.push_back(1);
-}
-
-// round(|value| * 10^decimals) with ties to even, for a finite `value`.
-// Works on the exact binary value with integer arithmetic only, so the
-// result depends neither on the floating-point rounding mode nor on the
-// locale, and no digit is rounded twice.
-DecimalDigits ScaledAndRounded(float value, int decimals) {
-  // |value| = mantissa * 2^exponent, mantissa a 24-bit integer.
-  int exponent = 0;
-  const float fraction = std::frexp(std::fabs(value), &exponent);
-  auto mantissa = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
-  exponent -= 24;
-  while (mantissa != 0 && mantissa % 2 == 0 && exponent < 0) {
-    mantissa /= 2;
-    ++exponent;
-  }
-
-  DecimalDigits digits;
-  for (; mantissa > 0; mantissa /= 10) {
-    digits.push_back(static_cast<std::uint8_t>(mantissa % 10));
-  }
-  // With a negative exponent, mantissa * 2^exponent is
-  // mantissa * 5^-exponent / 10^-exponent: the digits of the product with
-  // -exponent of them after the point.
-  const int factor = exponent < 0 ? 5 : 2;
-  for (int i = 0; i < std::abs(exponent); ++i) MultiplyBy(digits, factor);
-  const int fractionDigits = exponent < 0 ? -exponent : 0;
-
-  if (fractionDigits <= decimals) {
-    digits.insert(digits.begin(), decimals - fractionDigits, 0);
-    return digits;
-  }
-  // Drop the excess fraction digits, rounding on what they held.
-  const auto dropped = static_cast<std::size_t>(fractionDigits - decimals);
-  const int firstDropped = dropped <= digits.size() ? digits[dropped - 1] : 0;
-  bool restNonzero = false;
-  for (std::size_t i = 0; i + 1 < dropped && i < digits.size(); ++i) {
-    restNonzero = restNonzero || digits[i] != 0;
-  }
-  DecimalDigits kept;
-  if (dropped < digits.size()) {
-    kept.assign(digits.begin() + static_cast<std::ptrdiff_t>(dropped),
-                digits.end());
-  }
-  const bool keptOdd = !kept.empty() && kept.front() % 2 == 1;
-  if (firstDropped > 5 || (firstDropped == 5 && (restNonzero || keptOdd))) {
-    AddOne(kept);
-  }
-  return kept;
-}
 
 std::string Asterisks(int width) { return std::string(width, '*'); }
 
@@ -136,39 +62,30 @@ const T& NextValue(const std::vector<OutputValue>& values,
 }  // namespace
 
 std::string FormatReal(float value, int width, int decimals) {
-  assert(width >= 0 && decimals >= 0);
+  assert(width >= 0 && decimals >= 1);
   if (std::isnan(value)) return RightAligned(" NaN", width);
   if (std::isinf(value)) {
     return RightAligned(value > 0 ? " Infinity" : " -Infinity", width);
   }
 
-  const DecimalDigits scaled = ScaledAndRounded(value, decimals);
-  bool zero = true;
-  for (std::uint8_t digit : scaled) zero = zero && digit == 0;
-
-  std::string text;
-  if (std::signbit(value) && !zero) text += '-';
-  const auto fractionDigits = static_cast<std::size_t>(decimals);
-  bool integerPartZero = true;
-  for (std::size_t i = scaled.size(); i > fractionDigits; --i) {
-    integerPartZero = integerPartZero && scaled[i - 1] == 0;
-    if (!integerPartZero) text += static_cast<char>('0' + scaled[i - 1]);
+  std::string text = FixedText(value, decimals);
+  // No sign on a value that rounds to zero.
+  if (text.front() == '-' &&
+      text.find_first_of("123456789") == std::string::npos) {
+    text.erase(0, 1);
   }
   // The 0 before the point only stands where a column is left for it.
-  const int lengthWithoutZero = static_cast<int>(text.size()) + 1 + decimals;
-  if (lengthWithoutZero > width) return Asterisks(width);
-  if (integerPartZero && lengthWithoutZero < width) text += '0';
-  text += '.';
-  for (std::size_t i = fractionDigits; i > 0; --i) {
-    text +=
-        static_cast<char>('0' + (i - 1 < scaled.size() ? scaled[i - 1] : 0));
+  const std::size_t integerPart = text.front() == '-' ? 1 : 0;
+  if (static_cast<int>(text.size()) > width &&
+      text.compare(integerPart, 2, "0.") == 0) {
+    text.erase(integerPart, 1);
   }
   return RightAligned(std::move(text), width);
 }
 
 std::string FormatInteger(std::int32_t value, int width) {
   assert(width >= 0);
-  return RightAligned(std::to_string(value), width);
+  return RightAligned(ShortestText(value), width);
 }
 
 std::string FormatText(std::string_view text, int width) {

@@ -1,6 +1,6 @@
-// The one reader and the one writer of numbers on the command line and in
-// vehicle files: plain decimal text in, the nearest single (or 32-bit
-// integer) out; a float out as the shortest text that reads back as itself.
+// The one reader of numbers on the command line and in vehicle files: plain
+// decimal text in, the nearest single (or 32-bit integer) out. The text
+// they are written as comes from io/decimal_text.h.
 
 #ifndef QUORVEL_VALUES_NUMBER_TEXT_H_
 #define QUORVEL_VALUES_NUMBER_TEXT_H_
@@ -27,11 +27,6 @@ std::expected<float, NumberError> ReadFloat(std::string_view text);
 // `text` as a 32-bit integer: an optional sign and digits only. A fraction,
 // an exponent or a value outside the int32_t range is an error.
 std::expected<std::int32_t, NumberError> ReadInteger(std::string_view text);
-
-// Appends the shortest decimal text that ReadFloat reads back as `value`
-// exactly. Precondition: `value` is finite.
-void AppendFloat(std::string& out, float value);
-void AppendInteger(std::string& out, std::int32_t value);
 
 }  // namespace quorvel::values
 

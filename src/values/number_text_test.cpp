@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "io/decimal_text.h"
 #include "io/list_parser.h"
 
 namespace quorvel::values {
@@ -138,27 +141,25 @@ TEST(ReadFloatTest, GivesTheDialoguesValueForPlainText) {
   }
 }
 
-TEST(AppendFloatTest, WritesTheShortestTextThatReadsBack) {
-  const struct {
-    float value;
-    std::string text;
-  } cases[] = {{0.29f, "0.29"},   {13.21f, "13.21"},
-               {3400.0f, "3400"}, {1.0f, "1"},
-               {0.0f, "0"},       {-2.5f, "-2.5"},
-               {1e-7f, "1e-07"},  {4.8320003f, "4.8320003"}};
-  for (const auto& c : cases) {
-    std::string text;
-    AppendFloat(text, c.value);
-    EXPECT_EQ(text, c.text);
-  }
-  // Every text reads back as its float.
+TEST(ReadFloatTest, ReadsBackTheShortestTextOfEveryFloat) {
   std::mt19937 random(7);
+  std::vector<float> originals;
+  // Values of the size of the parameters, and random bit patterns for the
+  // exponent forms ("1e-07", "3.4028235e+38") and subnormals.
   std::uniform_real_distribution<float> value(0.0f, 10000.0f);
-  for (int i = 0; i < 10000; ++i) {
-    const float original = value(random);
-    std::string text;
-    AppendFloat(text, original);
-    ASSERT_EQ(ReadFloat(text), original) << text;
+  for (int i = 0; i < 10000; ++i) originals.push_back(value(random));
+  while (originals.size() < 20000) {
+    const float original =
+        std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(original)) originals.push_back(original);
+  }
+  for (const float original : originals) {
+    const std::string text = ShortestText(original);
+    const auto back = ReadFloat(text);
+    ASSERT_TRUE(back.has_value()) << text << " " << back.error();
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(*back),
+              std::bit_cast<std::uint32_t>(original))
+        << text;
   }
 }
 

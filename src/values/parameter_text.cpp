@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "io/decimal_text.h"
 #include "values/number_text.h"
 
 namespace quorvel::values {
@@ -40,17 +41,7 @@ std::expected<ParameterValue, std::string> ReadParameterValue(
 }
 
 std::string ValueText(const ParameterValue& value) {
-  std::string text;
-  std::visit(
-      [&](auto number) {
-        if constexpr (std::is_same_v<decltype(number), float>) {
-          AppendFloat(text, number);
-        } else {
-          AppendInteger(text, number);
-        }
-      },
-      value);
-  return text;
+  return std::visit([](auto number) { return ShortestText(number); }, value);
 }
 
 std::string RangeText(const Parameter& parameter) {

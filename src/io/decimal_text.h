@@ -1,0 +1,43 @@
+// Numbers as decimal text: the one place the program turns a number into
+// its digits, for the report's fields, rows in CSV and JSON, the trace,
+// the charts and every message that quotes a value.
+//
+// Two forms: the shortest text that reads back as the same value, and the
+// exact binary value rounded to a fixed number of decimals. Both round the
+// exact value once, ties to even, with integer arithmetic only, so the text
+// depends neither on the floating-point rounding mode nor on the locale.
+
+#ifndef QUORVEL_IO_DECIMAL_TEXT_H_
+#define QUORVEL_IO_DECIMAL_TEXT_H_
+
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+// Appends the shortest decimal text that reads back as `value` exactly:
+// "0.29", "3400", "4.8320003", "1e-07", "-0". Precondition: `value` is
+// finite.
+void AppendShortest(std::string& out, float value);
+// Appends `value` in decimal: "-12".
+void AppendShortest(std::string& out, std::int32_t value);
+
+[[nodiscard]] std::string ShortestText(float value);
+[[nodiscard]] std::string ShortestText(std::int32_t value);
+
+// `value` rounded to `decimals` (>= 0) decimals: "13.210", "0.062" for
+// 0.0625 at three. A negative value keeps its minus even when it rounds to
+// zero ("-0.000", also for -0.0); callers that print no sign on a zero
+// drop it themselves. The infinities and NaN are "inf", "-inf", "nan" and
+// "-nan".
+[[nodiscard]] std::string FixedText(double value, int decimals);
+
+// The exact value `scaled` / 10^`decimals` (`decimals` >= 1) with all
+// `decimals` decimals: ScaledText(13210, 3) is "13.210", ScaledText(-5, 3)
+// is "-0.005". For values counted in whole thousandths, which a double
+// would not hold exactly beyond 2^53.
+[[nodiscard]] std::string ScaledText(std::int64_t scaled, int decimals);
+
+}  // namespace quorvel
+
+#endif  // QUORVEL_IO_DECIMAL_TEXT_H_

@@ -1,0 +1,222 @@
+#include "io/decimal_text.h"
+
+#include <bit>
+#include <cfenv>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace quorvel {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// glibc's printf converts the exact binary value, correctly rounded, ties to
+// even under the default rounding mode: an independent reference.
+std::string Printed(const char* format, auto... values) {
+  const int length = std::snprintf(nullptr, 0, format, values...);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, values...);
+  text.pop_back();
+  return text;
+}
+
+float FloatOfBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+TEST(ShortestTextTest, WritesTheShortestTextOfEachCase) {
+  const struct {
+    float value;
+    std::string text;
+  } cases[] = {
+      {0.29f, "0.29"},
+      {13.21f, "13.21"},
+      {3400.0f, "3400"},
+      {1.0f, "1"},
+      {0.0f, "0"},
+      {-0.0f, "-0"},
+      {-2.5f, "-2.5"},
+      {1e-7f, "1e-07"},
+      {4.8320003f, "4.8320003"},
+      {166.56192f, "166.56192"},
+      {FLT_MAX, "3.4028235e+38"},
+      {FLT_TRUE_MIN, "1e-45"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShortestText(c.value), c.text);
+  }
+  const struct {
+    std::int32_t value;
+    std::string text;
+  } integers[] = {{0, "0"},
+                  {5, "5"},
+                  {-12, "-12"},
+                  {INT32_MAX, "2147483647"},
+                  {INT32_MIN, "-2147483648"}};
+  for (const auto& c : integers) {
+    EXPECT_EQ(ShortestText(c.value), c.text);
+  }
+}
+
+TEST(ShortestTextTest, AppendsAfterWhatIsThere) {
+  std::string out = "a,";
+  AppendShortest(out, 0.29f);
+  out += ',';
+  AppendShortest(out, std::int32_t{-7});
+  EXPECT_EQ(out, "a,0.29,-7");
+}
+
+TEST(ShortestTextTest, ReadsBackAsTheSameFloat) {
+  std::mt19937 random(7);
+  std::vector<float> values;
+  // Random bit patterns reach every exponent, subnormals included.
+  while (values.size() < 20000) {
+    const float value = FloatOfBits(random());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  std::uniform_real_distribution<float> figures(0.0f, 10000.0f);
+  for (int i = 0; i < 20000; ++i) values.push_back(figures(random));
+  for (const float value : values) {
+    const std::string text = ShortestText(value);
+    float back = 0.0f;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(error, std::errc{}) << text;
+    ASSERT_EQ(end, text.data() + text.size()) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(back),
+              std::bit_cast<std::uint32_t>(value))
+        << text;
+  }
+}
+
+TEST(FixedTextTest, RoundsEachCase) {
+  const struct {
+    double value;
+    int decimals;
+    std::string text;
+  } cases[] = {
+      {13.21f, 3, "13.210"},
+      {3400.0, 3, "3400.000"},
+      // Exact halves go to the even digit, up or down.
+      {0.0625, 3, "0.062"},
+      {0.1875, 3, "0.188"},
+      {2.5, 0, "2"},
+      {3.5, 0, "4"},
+      {-0.25, 1, "-0.2"},
+      // The float nearest 0.9995 lies below it, its neighbour above.
+      {0.9995f, 3, "0.999"},
+      {std::nextafter(0.9995f, 1.0f), 3, "1.000"},
+      // A minus on every negative value, zero or not.
+      {-0.0, 3, "-0.000"},
+      {-0.0001, 3, "-0.000"},
+      {0.0, 2, "0.00"},
+      {12.5, 2, "12.50"},
+      // The exact binary value, digit for digit.
+      {0.1f, 30, "0.100000001490116119384765625000"},
+      {FLT_MAX, 3, "340282346638528859811704183484516925440.000"},
+      {std::ldexp(1.0, 100), 0, "1267650600228229401496703205376"},
+      {kInfinity, 3, "inf"},
+      {-kInfinity, 3, "-inf"},
+      {kNaN, 3, "nan"},
+      {-kNaN, 3, "-nan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FixedText(c.value, c.decimals), c.text)
+        << c.value << " at " << c.decimals;
+  }
+}
+
+TEST(FixedTextTest, HoldsTheLargestDoubleWithManyDecimals) {
+  const std::string text = FixedText(-DBL_MAX, 40);
+  EXPECT_EQ(text, Printed("%.40f", -DBL_MAX));
+  EXPECT_EQ(text.size(), 1u + 309u + 1u + 40u);
+  EXPECT_EQ(FixedText(DBL_TRUE_MIN, 1074), Printed("%.1074f", DBL_TRUE_MIN));
+}
+
+TEST(FixedTextTest, DigitsMatchPrintf) {
+  std::mt19937_64 random(20240611);
+  std::vector<double> values = {kNaN, -kNaN, kInfinity, -kInfinity, 0.0, -0.0};
+  // Floats of every exponent, as the report and the trace print them.
+  for (int i = 0; i < 10000; ++i) {
+    values.push_back(FloatOfBits(static_cast<std::uint32_t>(random())));
+  }
+  // Doubles of the size of chart coordinates and ticks.
+  std::uniform_real_distribution<double> coordinates(-2000.0, 2000.0);
+  for (int i = 0; i < 10000; ++i) values.push_back(coordinates(random));
+  // Dyadic values k / 2^j are exact halves at j - 1 decimals.
+  for (int j = 1; j <= 12; ++j) {
+    for (int k = -3000; k <= 3000; k += 7) {
+      values.push_back(std::ldexp(static_cast<double>(k), -j));
+    }
+  }
+  for (const double value : values) {
+    for (const int decimals : {0, 1, 2, 3, 8, 30}) {
+      ASSERT_EQ(FixedText(value, decimals), Printed("%.*f", decimals, value))
+          << "decimals " << decimals;
+    }
+  }
+}
+
+TEST(DecimalTextTest, IgnoresTheFloatingPointRoundingMode) {
+  const int savedMode = std::fegetround();
+  for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    EXPECT_EQ(FixedText(0.0625, 3), "0.062") << "mode " << mode;
+    EXPECT_EQ(FixedText(-0.1875, 3), "-0.188") << "mode " << mode;
+    EXPECT_EQ(FixedText(0.29f, 3), "0.290") << "mode " << mode;
+    EXPECT_EQ(ShortestText(0.29f), "0.29") << "mode " << mode;
+    EXPECT_EQ(ShortestText(4.8320003f), "4.8320003") << "mode " << mode;
+  }
+  std::fesetround(savedMode);
+}
+
+TEST(ScaledTextTest, PlacesThePointInEachCase) {
+  const struct {
+    std::int64_t scaled;
+    int decimals;
+    std::string text;
+  } cases[] = {
+      {13210, 3, "13.210"},
+      {-5, 3, "-0.005"},
+      {0, 3, "0.000"},
+      {999, 3, "0.999"},
+      {1000, 3, "1.000"},
+      {-1000, 3, "-1.000"},
+      {5, 1, "0.5"},
+      {7, 20, "0.00000000000000000007"},
+      {std::int64_t{1} << 62, 3, "4611686018427387.904"},
+      {INT64_MAX, 3, "9223372036854775.807"},
+      {INT64_MIN, 3, "-9223372036854775.808"},
+      {INT64_MIN, 19, "-0.9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaledText(c.scaled, c.decimals), c.text)
+        << c.scaled << " at " << c.decimals;
+  }
+}
+
+TEST(ScaledTextTest, ThousandthsMatchPrintf) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    // Magnitudes of every size, from a few thousandths to the whole range.
+    const auto scaled = static_cast<std::int64_t>(random()) >> (random() % 64);
+    const std::uint64_t magnitude = scaled < 0
+                                        ? 0 - static_cast<std::uint64_t>(scaled)
+                                        : static_cast<std::uint64_t>(scaled);
+    ASSERT_EQ(ScaledText(scaled, 3),
+              Printed("%s%llu.%03llu", scaled < 0 ? "-" : "",
+                      static_cast<unsigned long long>(magnitude / 1000),
+                      static_cast<unsigned long long>(magnitude % 1000)));
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
