@@ -266,6 +266,71 @@ TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
   }
 }
 
+// The bytes of a message line that a terminal would act on: C0 controls
+// but the line's final LF, DEL, and C1 controls in UTF-8.
+std::string ControlBytesIn(const std::string& line) {
+  std::string found;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < line.size() &&
+                    static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(line[i + 1]) <= 0x9F;
+    const bool finalLineEnd = byte == '\n' && i + 1 == line.size();
+    if ((byte < 0x20 && !finalLineEnd) || byte == 0x7F || c1) {
+      found += line[i];
+    }
+  }
+  return found;
+}
+
+// Input quoted in a message can neither act on the terminal nor flood it:
+// control characters come out escaped, and a long value is cut.
+TEST(CliMessageTest, QuotedInputIsEscapedAndCut) {
+  const std::string accepted =
+      " (accepted: name, horsepower, drag_coefficient, weight_lb, "
+      "grill_area_sqft, windshield_area_sqft, windshield_angle_deg, "
+      "wheelspin_time_s, available_shifts, quarter_mile_shifts) (see "
+      "'quorvel batch --help')\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"a title-setting sequence in a column", "name,\x1B]0;owned\x07\n",
+       "quorvel: standard input: unknown column '\\x1B]0;owned\\x07'" +
+           accepted},
+      {"a file of CR line ends", "name\rweight_lb\ra\r3000\r",
+       "quorvel: standard input: unknown column "
+       "'name\\x0Dweight_lb\\x0Da\\x0D3000'" +
+           accepted},
+      {"C1 controls",
+       "name,\xC2\x9B"
+       "2J\n",
+       "quorvel: standard input: unknown column '\\xC2\\x9B2J'" + accepted},
+      {"a long column", "name," + std::string(5000, 'x') + "\n",
+       "quorvel: standard input: unknown column '" + std::string(126, 'x') +
+           "..." + std::string(126, 'x') + "'" + accepted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = RunQuorvel({"batch"}, c.input);
+    EXPECT_EQ(result.stderrText, c.message);
+    EXPECT_EQ(ControlBytesIn(result.stderrText), "");
+    EXPECT_EQ(result.exitStatus, 2);
+  }
+  // The same for a value in a rejected row's status, and an option's value.
+  const ProgramResult row =
+      RunQuorvel({"batch"}, "name,weight_lb\ncar,\"\x1B[2J\r\"\n");
+  EXPECT_TRUE(row.stdoutText.ends_with(
+      ",rejected: weight_lb '\\x1B[2J\\x0D' is not a plain decimal number\n"))
+      << row.stdoutText;
+  const ProgramResult option =
+      RunQuorvel({"estimate", "--weight", "\x1B]0;owned\x07"});
+  EXPECT_EQ(option.stderrText,
+            "quorvel: --weight '\\x1B]0;owned\\x07' is not a plain decimal "
+            "number (see 'quorvel estimate --help')\n");
+}
+
 TEST(CliSweepTest, EveryCombinationLastOptionFastest) {
   const ProgramResult drag =
       RunQuorvel({"sweep", "--drag-coefficient", "0.20:0.40:0.01"});

@@ -18,8 +18,8 @@ std::string AcceptedColumns() {
 }
 
 std::string ColumnError(std::string_view problem, std::string_view column) {
-  return std::string(problem) + " column '" + std::string(column) +
-         "' (accepted: " + AcceptedColumns() + ")";
+  return std::string(problem) + " column " + values::Quoted(column) +
+         " (accepted: " + AcceptedColumns() + ")";
 }
 
 // The cell at `index`, if the row has one.
