@@ -50,10 +50,25 @@ class CsvReader {
 
  private:
   enum class State { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
+  // What taking bytes from the buffer found: more of the record to read, or
+  // its end.
+  enum class Step { kMore, kRecordEnd };
 
   // Refills the buffer; false at the end of the input.
   std::expected<bool, CsvError> Fill();
-  std::string& NewField();
+  // Steps over a byte-order mark at the start of the input.
+  std::expected<void, CsvError> SkipByteOrderMark();
+  // Takes the bytes at position_ as the state calls for; each returns
+  // whether the record has ended.
+  Step Take();
+  Step TakeAfterCr(char c);
+  Step TakeAtFieldStart(char c);
+  Step TakeUnquoted();
+  void TakeQuoted();
+  void TakeAfterQuoteInQuoted(char c);
+  // The record at the end of the input: true when it has a field.
+  std::expected<bool, CsvError> EndRecordAtEndOfInput();
+  void StartField();
 
   ByteSource& source_;
   std::vector<char> buffer_ = std::vector<char>(1 << 16);
@@ -65,6 +80,11 @@ class CsvReader {
   std::int64_t recordLine_ = 0;
   std::vector<std::string> fields_;
   std::size_t fieldCount_ = 0;
+  // The record being read.
+  State state_ = State::kFieldStart;
+  bool pendingCr_ = false;        // a CR whose meaning the next byte decides
+  std::int64_t quoteLine_ = 0;    // where the open quote of kQuoted stands
+  std::string* field_ = nullptr;  // the field being read
 };
 
 }  // namespace quorvel::formats
