@@ -331,6 +331,65 @@ TEST(CliMessageTest, QuotedInputIsEscapedAndCut) {
             "number (see 'quorvel estimate --help')\n");
 }
 
+// The program run with at most `bytes` of address space. A sanitized build
+// reserves terabytes of it for its shadow memory, so there such a test
+// cannot run.
+ProgramOptions WithinAddressSpace(std::size_t bytes,
+                                  const std::vector<std::string>& arguments,
+                                  std::string input = "") {
+  ProgramOptions options;
+  options.argv = {"/usr/bin/prlimit", "--as=" + std::to_string(bytes),
+                  QUORVEL_BINARY};
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  options.input = std::move(input);
+  return options;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// A record past the reader's limits is one rejected row naming its line,
+// its cells cut to the limit, read in little memory: 20 MB of commas once
+// took 1.3 GB.
+TEST(CliLimitTest, RecordPastALimitIsARejectedRowReadInLittleMemory) {
+  if (kSanitized) GTEST_SKIP() << "no address-space limit under sanitizers";
+  // A program that died early must fail the test, not end it by SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  const std::string name(2 * kMiB, 'n');
+  const struct {
+    const char* name;
+    std::string record;
+    std::string cells;  // the start of its output row
+    std::string status;
+  } cases[] = {
+      {"20 MB of commas", std::string(20'000'000, ','), ",,0.29,3400,",
+       "rejected: line 3 starts a record of more than 1024 fields"},
+      {"a 2 MiB name", name + ",300", name.substr(0, kMiB) + ",,0.29,",
+       "rejected: line 3 holds a field of more than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = RunProgram(WithinAddressSpace(
+        128 * kMiB, {"batch"},
+        "name,horsepower\nfirst,300\n" + c.record + "\nlast,400\n"));
+    EXPECT_EQ(result.stderrText, "quorvel: 1 of 3 rows rejected\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    const std::vector<std::string> lines = Lines(result.stdoutText);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[1].starts_with("first,300,") &&
+                lines[1].ends_with(",ok"));
+    EXPECT_TRUE(lines[2].starts_with(c.cells)) << lines[2].substr(0, 80);
+    EXPECT_TRUE(lines[2].ends_with("," + c.status)) << lines[2].substr(0, 80);
+    EXPECT_LT(lines[2].size(), kMiB + 400);
+    EXPECT_TRUE(lines[3].starts_with("last,400,") && lines[3].ends_with(",ok"));
+  }
+}
+
 TEST(CliSweepTest, EveryCombinationLastOptionFastest) {
   const ProgramResult drag =
       RunQuorvel({"sweep", "--drag-coefficient", "0.20:0.40:0.01"});

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "formats/batch_rows.h"
@@ -32,28 +33,38 @@ class RowBlock {
  public:
   RowBlock() { text_.reserve(kChunkRows * kInputRowBytes); }
 
-  void Add(std::span<const std::string> cells) {
+  // `rejection` is the reason of a row rejected before its values are
+  // read; empty for a row to compute.
+  void Add(std::span<const std::string> cells, std::string rejection) {
     for (const std::string& cell : cells) {
       text_ += cell;
       cellEnds_.push_back(text_.size());
+    }
+    if (!rejection.empty()) {
+      rejections_.emplace_back(rowEnds_.size(), std::move(rejection));
     }
     rowEnds_.push_back(cellEnds_.size());
   }
   std::size_t rows() const { return rowEnds_.size(); }
 
-  // Calls `visit` with each row's cells, in order.
+  // Calls `visit` with each row's cells and its rejection, in order.
   template <typename Visit>
   void ForEachRow(Visit visit) const {
     std::vector<std::string_view> cells;
     std::size_t cell = 0;
     std::size_t start = 0;
-    for (const std::size_t rowEnd : rowEnds_) {
+    auto rejection = rejections_.begin();
+    for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
       cells.clear();
-      for (; cell < rowEnd; ++cell) {
+      for (; cell < rowEnds_[row]; ++cell) {
         cells.emplace_back(text_.data() + start, cellEnds_[cell] - start);
         start = cellEnds_[cell];
       }
-      visit(std::span<const std::string_view>(cells));
+      std::string_view reason;
+      if (rejection != rejections_.end() && rejection->first == row) {
+        reason = (rejection++)->second;
+      }
+      visit(std::span<const std::string_view>(cells), reason);
     }
   }
 
@@ -61,6 +72,7 @@ class RowBlock {
   std::string text_;
   std::vector<std::size_t> cellEnds_;
   std::vector<std::size_t> rowEnds_;
+  std::vector<std::pair<std::size_t, std::string>> rejections_;  // by row
 };
 
 running::ChunkOutput ComputeChunk(const RowBlock& block,
@@ -69,13 +81,18 @@ running::ChunkOutput ComputeChunk(const RowBlock& block,
                                   bool formulas) {
   running::ChunkOutput output;
   output.text.reserve(block.rows() * kOutputRowBytes);
-  block.ForEachRow([&](std::span<const std::string_view> cells) {
-    if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                formulas)) {
-      ++output.rejected;
-    }
-    ++output.rows;
-  });
+  block.ForEachRow(
+      [&](std::span<const std::string_view> cells, std::string_view rejection) {
+        if (!rejection.empty()) {
+          formats::AppendRejectedBatchRow(output.text, format, columns, cells,
+                                          rejection, formulas);
+          ++output.rejected;
+        } else if (formats::AppendBatchRow(output.text, format, columns, cells,
+                                           formulas)) {
+          ++output.rejected;
+        }
+        ++output.rows;
+      });
   return output;
 }
 
@@ -107,6 +124,11 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
             formats::DescribeCsvError(input.name, hasHeader.error())};
   }
   if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
+  if (const auto limit = reader.passedLimit()) {
+    return {kExitUsage,
+            input.name + " " +
+                formats::DescribeRecordLimit(reader.recordLine(), *limit)};
+  }
   auto mapped = formats::MapColumns(reader.fields());
   if (!mapped) return {kExitUsage, input.name + ": " + mapped.error()};
   const auto columns = std::make_shared<const formats::ColumnMap>(*mapped);
@@ -150,7 +172,11 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
     if (!next)
       return {kExitUsage, formats::DescribeCsvError(input.name, next.error())};
     if (!*next) break;
-    block->Add(reader.fields());
+    std::string rejection;
+    if (const auto limit = reader.passedLimit()) {
+      rejection = formats::DescribeRecordLimit(reader.recordLine(), *limit);
+    }
+    block->Add(reader.fields(), std::move(rejection));
     if (block->rows() == kChunkRows) {
       if (auto submitted = submit(); !submitted) {
         return {kExitWriteFailed, submitted.error()};

@@ -28,10 +28,12 @@ GivenCell CellAt(std::span<const std::string_view> cells, std::size_t index) {
   return cells[index];
 }
 
-bool AppendRejected(std::string& out, OutputFormat format,
-                    const ColumnMap& columns,
-                    std::span<const std::string_view> cells,
-                    std::string_view reason, bool formulas) {
+}  // namespace
+
+void AppendRejectedBatchRow(std::string& out, OutputFormat format,
+                            const ColumnMap& columns,
+                            std::span<const std::string_view> cells,
+                            std::string_view reason, bool formulas) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   // A column the file lacks repeats the default that stood in for it.
@@ -47,10 +49,7 @@ bool AppendRejected(std::string& out, OutputFormat format,
     }
   }
   AppendRejectedRow(out, format, name, inputs, reason, formulas);
-  return true;
 }
-
-}  // namespace
 
 std::expected<ColumnMap, std::string> MapColumns(
     std::span<const std::string> header) {
@@ -104,8 +103,9 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
                     std::span<const std::string_view> cells, bool formulas) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
-    return AppendRejected(out, format, columns, cells, vehicle.error(),
-                          formulas);
+    AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
+                           formulas);
+    return true;
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];

@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// After a record larger than this, its fields' memory is given back rather
+// than kept for the next record.
+constexpr std::size_t kLargestKeptRecord = std::size_t{64} << 10;
+
 }  // namespace
 
 std::expected<bool, CsvError> CsvReader::Fill() {
@@ -47,10 +51,34 @@ std::expected<void, CsvError> CsvReader::SkipByteOrderMark() {
 }
 
 void CsvReader::StartField() {
+  if (passedLimit_) return;
+  if (fieldCount_ == kMaxRecordFields) {
+    passedLimit_ = RecordLimit::kFieldCount;
+    return;
+  }
+  if (recordBytes_ == kMaxRecordBytes) {
+    passedLimit_ = RecordLimit::kRecordBytes;
+    return;
+  }
+  ++recordBytes_;  // the field's separator
   if (fieldCount_ == fields_.size()) fields_.emplace_back();
   field_ = &fields_[fieldCount_++];
   field_->clear();
   if (fieldCount_ == 1) recordLine_ = line_;
+}
+
+void CsvReader::Keep(std::string_view bytes) {
+  if (passedLimit_) return;
+  const std::size_t fieldRoom = kMaxFieldBytes - field_->size();
+  const std::size_t recordRoom = kMaxRecordBytes - recordBytes_;
+  const std::size_t room = std::min(fieldRoom, recordRoom);
+  if (bytes.size() > room) {
+    passedLimit_ = fieldRoom <= recordRoom ? RecordLimit::kFieldBytes
+                                           : RecordLimit::kRecordBytes;
+    bytes = bytes.substr(0, room);
+  }
+  field_->append(bytes);
+  recordBytes_ += bytes.size();
 }
 
 CsvReader::Step CsvReader::Take() {
@@ -87,7 +115,7 @@ CsvReader::Step CsvReader::TakeAfterCr(char c) {
     StartField();
     state_ = State::kUnquoted;
   }
-  field_->push_back('\r');
+  Keep("\r");
   return Step::kMore;
 }
 
@@ -119,7 +147,7 @@ CsvReader::Step CsvReader::TakeUnquoted() {
   const char* stop =
       std::find_if(begin, static_cast<const char*>(buffer_.data() + end_),
                    [](char b) { return b == ',' || b == '\n' || b == '\r'; });
-  field_->append(begin, stop);
+  Keep({begin, stop});
   position_ += static_cast<std::size_t>(stop - begin);
   if (position_ == end_) return Step::kMore;
   ++position_;
@@ -139,7 +167,7 @@ void CsvReader::TakeQuoted() {
   const char* stop =
       static_cast<const char*>(std::memchr(begin, '"', end_ - position_));
   if (stop == nullptr) stop = buffer_.data() + end_;
-  field_->append(begin, stop);
+  Keep({begin, stop});
   line_ += std::count(begin, stop, '\n');
   position_ += static_cast<std::size_t>(stop - begin);
   if (position_ < end_) {
@@ -151,7 +179,7 @@ void CsvReader::TakeQuoted() {
 void CsvReader::TakeAfterQuoteInQuoted(char c) {
   if (c == '"') {  // a doubled quote stands for one
     ++position_;
-    field_->push_back('"');
+    Keep("\"");
     state_ = State::kQuoted;
   } else {
     state_ = State::kUnquoted;
@@ -169,9 +197,12 @@ std::expected<bool, CsvError> CsvReader::EndRecordAtEndOfInput() {
 }
 
 std::expected<bool, CsvError> CsvReader::Next() {
+  if (recordBytes_ > kLargestKeptRecord) fields_.clear();
   fieldCount_ = 0;
   state_ = State::kFieldStart;
   pendingCr_ = false;
+  recordBytes_ = 0;
+  passedLimit_.reset();
   if (!started_) {
     if (auto skipped = SkipByteOrderMark(); !skipped) {
       return std::unexpected(skipped.error());
@@ -185,6 +216,22 @@ std::expected<bool, CsvError> CsvReader::Next() {
     }
     if (Take() == Step::kRecordEnd) return true;
   }
+}
+
+std::string DescribeRecordLimit(std::int64_t line, RecordLimit limit) {
+  const std::string where = "line " + std::to_string(line);
+  switch (limit) {
+    case RecordLimit::kFieldBytes:
+      return where + " holds a field of more than " +
+             std::to_string(kMaxFieldBytes) + " bytes";
+    case RecordLimit::kRecordBytes:
+      return where + " starts a record of more than " +
+             std::to_string(kMaxRecordBytes) + " bytes";
+    case RecordLimit::kFieldCount:
+      return where + " starts a record of more than " +
+             std::to_string(kMaxRecordFields) + " fields";
+  }
+  return where;
 }
 
 std::string DescribeCsvError(const std::string& inputName,
