@@ -208,6 +208,22 @@ TEST(CliBatchTest, RejectedRowsAreWrittenWithStatusOne) {
   EXPECT_EQ(result.exitStatus, 1);
 }
 
+// A row of more fields than the header keeps its extra cells: its status
+// names them.
+TEST(CliBatchTest, ExtraCellsAreNamedInTheStatus) {
+  const std::string input = "name,horsepower\na,300,400,500\n";
+  const std::string status =
+      "rejected: 4 fields where the header has 2: extra cells '400', '500'";
+  const ProgramResult csv = RunQuorvel({"batch"}, input);
+  const std::vector<std::string> lines = Lines(csv.stdoutText);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].starts_with("a,300,"));
+  EXPECT_TRUE(lines[1].ends_with(",\"" + status + "\"")) << lines[1];
+  EXPECT_EQ(csv.exitStatus, 1);
+  const ProgramResult json = RunQuorvel({"batch", "--format", "json"}, input);
+  EXPECT_EQ(nlohmann::json::parse(json.stdoutText)["status"], status);
+}
+
 TEST(CliBatchTest, FileStdinOutputAndJobsGiveTheSameRows) {
   ScratchFolder folder;
   const std::string input = VehicleFile(5000);

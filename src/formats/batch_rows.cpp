@@ -22,6 +22,29 @@ std::string ColumnError(std::string_view problem, std::string_view column) {
          " (accepted: " + AcceptedColumns() + ")";
 }
 
+// A row of more fields than the header names the cells no column holds,
+// so that they are not lost: this many, then how many more.
+constexpr std::size_t kNamedExtraCells = 8;
+
+std::string FieldCountProblem(const ColumnMap& columns,
+                              std::span<const std::string_view> cells) {
+  std::string problem = std::to_string(cells.size()) +
+                        " fields where the header has " +
+                        std::to_string(columns.fieldCount);
+  if (cells.size() <= columns.fieldCount) return problem;
+  const auto extra = cells.subspan(columns.fieldCount);
+  problem += extra.size() == 1 ? ": extra cell " : ": extra cells ";
+  for (std::size_t i = 0; i < extra.size() && i < kNamedExtraCells; ++i) {
+    if (i > 0) problem += ", ";
+    problem += values::Quoted(extra[i]);
+  }
+  if (extra.size() > kNamedExtraCells) {
+    problem +=
+        " and " + std::to_string(extra.size() - kNamedExtraCells) + " more";
+  }
+  return problem;
+}
+
 // The cell at `index`, if the row has one.
 GivenCell CellAt(std::span<const std::string_view> cells, std::size_t index) {
   if (index >= cells.size()) return std::nullopt;
@@ -76,9 +99,7 @@ std::expected<ColumnMap, std::string> MapColumns(
 std::expected<VehicleSpec, std::string> BatchRowVehicle(
     const ColumnMap& columns, std::span<const std::string_view> cells) {
   if (cells.size() != columns.fieldCount) {
-    return std::unexpected(std::to_string(cells.size()) +
-                           " fields where the header has " +
-                           std::to_string(columns.fieldCount));
+    return std::unexpected(FieldCountProblem(columns, cells));
   }
   VehicleSpec vehicle = DefaultVehicle();
   for (const Parameter& parameter : kParameters) {
