@@ -406,6 +406,39 @@ TEST(CliLimitTest, RecordPastALimitIsARejectedRowReadInLittleMemory) {
   }
 }
 
+// Rows of long names stream in memory bounded by bytes, not rows: 48 MB
+// of names once waited in one chunk of up to 2048 rows, with its output.
+TEST(CliLimitTest, RowsOfLongNamesStreamInBoundedMemory) {
+  if (kSanitized) GTEST_SKIP() << "no address-space limit under sanitizers";
+  signal(SIGPIPE, SIG_IGN);
+  constexpr int kRows = 48;
+  ScratchFolder folder;
+  {
+    std::FILE* file = std::fopen(folder.File("cars.csv").c_str(), "w");
+    std::fputs("name,horsepower\n", file);
+    for (int i = 0; i < kRows; ++i) {
+      const std::string name(1'000'000, static_cast<char>('a' + i % 26));
+      std::fputs((name + ",300\n").c_str(), file);
+    }
+    std::fclose(file);
+  }
+  // From a file: the output is read only once the input is written.
+  ProgramOptions options =
+      WithinAddressSpace(96 * kMiB, {"batch", "--jobs", "2"});
+  options.stdinPath = folder.File("cars.csv");
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.stderrText, "");
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::vector<std::string> lines = Lines(result.stdoutText);
+  ASSERT_EQ(lines.size(), kRows + 1u);
+  for (int i = 0; i < kRows; ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i) + 1];
+    EXPECT_EQ(line.find(','), 1'000'000u);
+    EXPECT_EQ(line[0], static_cast<char>('a' + i % 26));
+    EXPECT_TRUE(line.ends_with(",ok"));
+  }
+}
+
 TEST(CliSweepTest, EveryCombinationLastOptionFastest) {
   const ProgramResult drag =
       RunQuorvel({"sweep", "--drag-coefficient", "0.20:0.40:0.01"});

@@ -20,8 +20,10 @@ namespace quorvel::commands {
 namespace {
 
 // Rows handed to a worker at a time: enough to make the hand-over cheap,
-// few enough that the chunks in flight stay small.
+// few enough that the chunks in flight stay small. Rows of long cells end a
+// chunk sooner, at this many bytes of cells.
 constexpr std::size_t kChunkRows = 2048;
+constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 
 // Room for a typical row's cells and output row, so the texts of a chunk
 // grow without copying themselves over.
@@ -46,6 +48,16 @@ class RowBlock {
     rowEnds_.push_back(cellEnds_.size());
   }
   std::size_t rows() const { return rowEnds_.size(); }
+  bool full() const {
+    return rows() == kChunkRows || text_.size() >= kChunkBytes;
+  }
+  // What the chunk weighs in memory: its cells, and its output rows, which
+  // repeat the cells of rejected rows (quoted, so up to twice their size).
+  std::size_t bytes() const {
+    return text_.capacity() + 2 * text_.size() +
+           sizeof(std::size_t) * (cellEnds_.capacity() + rowEnds_.capacity()) +
+           rows() * kOutputRowBytes;
+  }
 
   // Calls `visit` with each row's cells and its rejection, in order.
   template <typename Visit>
@@ -163,9 +175,11 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   const auto submit = [&]() -> std::expected<void, std::string> {
     std::shared_ptr<const RowBlock> full = std::move(block);
     block = std::make_shared<RowBlock>();
-    return pipeline.Submit([full, format, columns, formulas] {
-      return ComputeChunk(*full, format, *columns, formulas);
-    });
+    return pipeline.Submit(
+        [full, format, columns, formulas] {
+          return ComputeChunk(*full, format, *columns, formulas);
+        },
+        full->bytes());
   };
   while (true) {
     auto next = reader.Next();
@@ -177,7 +191,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
       rejection = formats::DescribeRecordLimit(reader.recordLine(), *limit);
     }
     block->Add(reader.fields(), std::move(rejection));
-    if (block->rows() == kChunkRows) {
+    if (block->full()) {
       if (auto submitted = submit(); !submitted) {
         return {kExitWriteFailed, submitted.error()};
       }

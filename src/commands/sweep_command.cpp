@@ -15,13 +15,14 @@ namespace quorvel::commands {
 namespace {
 
 constexpr std::int64_t kChunkRows = 2048;
+// Room for a row's text, so the chunk's text never copies itself over.
+constexpr std::size_t kOutputRowBytes = 320;
 
 running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   std::int64_t end,
                                   formats::OutputFormat format, bool formulas) {
   running::ChunkOutput output;
-  // Room for each row's text, so the chunk's text never copies itself over.
-  output.text.reserve(static_cast<std::size_t>(end - begin) * 320);
+  output.text.reserve(static_cast<std::size_t>(end - begin) * kOutputRowBytes);
   for (std::int64_t index = begin; index < end; ++index) {
     const VehicleSpec vehicle = grid.At(index);
     if (!ShiftPairFits(vehicle)) {
@@ -99,9 +100,12 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   const bool formulas = arguments.formulas;
   for (std::int64_t begin = 0; begin < grid->rows(); begin += kChunkRows) {
     const std::int64_t end = std::min(grid->rows(), begin + kChunkRows);
-    if (auto submitted = pipeline.Submit([grid, begin, end, format, formulas] {
-          return ComputeChunk(*grid, begin, end, format, formulas);
-        });
+    const auto rows = static_cast<std::size_t>(end - begin);
+    if (auto submitted = pipeline.Submit(
+            [grid, begin, end, format, formulas] {
+              return ComputeChunk(*grid, begin, end, format, formulas);
+            },
+            rows * kOutputRowBytes);
         !submitted) {
       return {kExitWriteFailed, submitted.error()};
     }
