@@ -3,6 +3,7 @@
 // every subcommand, the failed writes and the files left behind.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -139,6 +140,31 @@ TEST(CliUsageTest, UsageErrorsAreOneLineAndStatusTwo) {
     EXPECT_EQ(result.stderrText, c.message + "\n");
     EXPECT_EQ(result.stdoutText, "");
     EXPECT_EQ(result.exitStatus, 2);
+  }
+}
+
+// More worker threads than four a core gain nothing and cost memory:
+// --jobs 1024 once took 1.26 GB for ordinary rows.
+TEST(CliUsageTest, JobsPastFourACoreAreRefused) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const int cores = CPU_COUNT(&set);
+  const std::string most = std::to_string(4 * cores);
+  const std::string tooMany = std::to_string(4 * cores + 1);
+  for (const char* command : {"batch", "sweep"}) {
+    SCOPED_TRACE(command);
+    const ProgramResult refused =
+        RunQuorvel({command, "--jobs", tooMany}, VehicleFile(3));
+    EXPECT_EQ(refused.stderrText,
+              "quorvel: --jobs " + tooMany + " is more than " + most +
+                  " (4 worker threads a core, " + std::to_string(cores) +
+                  (cores == 1 ? " core" : " cores") + ") (see 'quorvel " +
+                  command + " --help')\n");
+    EXPECT_EQ(refused.stdoutText, "");
+    EXPECT_EQ(refused.exitStatus, 2);
+    const ProgramResult accepted =
+        RunQuorvel({command, "--jobs", most}, VehicleFile(3));
+    EXPECT_EQ(accepted.exitStatus, 0) << accepted.stderrText;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <expected>
+#include <optional>
 #include <string>
 
 #include "commands/batch_command.h"
@@ -21,6 +23,11 @@
 namespace quorvel::commands {
 namespace {
 
+// Worker threads past the cores gain nothing for work that only computes,
+// and each costs a stack and chunks in flight: --jobs may ask for at most
+// this many per core.
+constexpr int kJobsPerCore = 4;
+
 // The cores this process may run on.
 int AvailableCores() {
   cpu_set_t cores;
@@ -28,6 +35,19 @@ int AvailableCores() {
     return std::max(1, CPU_COUNT(&cores));
   }
   return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// The worker threads: as --jobs asks, or one a core.
+std::expected<int, std::string> WorkerCount(const std::optional<int>& asked) {
+  const int cores = AvailableCores();
+  if (!asked) return cores;
+  if (*asked <= kJobsPerCore * cores) return *asked;
+  const std::string coreCount =
+      std::to_string(cores) + (cores == 1 ? " core" : " cores");
+  return std::unexpected("--jobs " + std::to_string(*asked) + " is more than " +
+                         std::to_string(kJobsPerCore * cores) + " (" +
+                         std::to_string(kJobsPerCore) +
+                         " worker threads a core, " + coreCount + ")");
 }
 
 std::string HelpPointer(Command command) {
@@ -50,14 +70,15 @@ Outcome Run(const Arguments& arguments) {
   if (arguments.command == Command::kHelp || arguments.help) {
     return WriteText(HelpText(arguments.command));
   }
-  const int jobs = arguments.jobs.value_or(AvailableCores());
+  const auto jobs = WorkerCount(arguments.jobs);
+  if (!jobs) return {kExitUsage, jobs.error()};
   switch (arguments.command) {
     case Command::kEstimate:
       return RunEstimate(arguments);
     case Command::kBatch:
-      return RunBatch(arguments, jobs);
+      return RunBatch(arguments, *jobs);
     case Command::kSweep:
-      return RunSweep(arguments, jobs);
+      return RunSweep(arguments, *jobs);
     case Command::kMatch:
       return RunMatch(arguments);
     case Command::kTrace:
