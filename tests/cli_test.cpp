@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -462,6 +464,65 @@ TEST(CliLimitTest, RowsOfLongNamesStreamInBoundedMemory) {
     EXPECT_EQ(line.find(','), 1'000'000u);
     EXPECT_EQ(line[0], static_cast<char>('a' + i % 26));
     EXPECT_TRUE(line.ends_with(",ok"));
+  }
+}
+
+// Memory that runs out, at any point, is one line and status 3 (2 when a
+// record of the input asked for it), never an abort, and leaves nothing
+// beside the target.
+TEST(CliLimitTest, RunningOutOfMemoryIsOneLineAndLeavesNothing) {
+  if (kSanitized) GTEST_SKIP() << "no address-space limit under sanitizers";
+  ScratchFolder folder;
+  const std::string cars = folder.File("cars.csv");
+  {
+    std::FILE* file = std::fopen(cars.c_str(), "w");
+    std::fputs("name,horsepower\n", file);
+    for (int i = 0; i < 8; ++i) {
+      std::fputs((std::string(1'000'000, 'n') + ",300\n").c_str(), file);
+    }
+    std::fclose(file);
+  }
+  const std::string out = folder.File("out.csv");
+  const std::vector<std::string> commands[] = {
+      {"batch", "--jobs", "1", cars, "--output", out},
+      {"sweep", "--jobs", "1", "--horsepower", "125:1000:0.01", "--output",
+       out},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    int failures = 0;
+    int successes = 0;
+    for (std::size_t mib = 4; mib <= 64; mib += 6) {
+      SCOPED_TRACE(command[0] + " within " + std::to_string(mib) + " MiB");
+      const ProgramResult result =
+          RunProgram(WithinAddressSpace(mib * kMiB, command));
+      EXPECT_EQ(result.termSignal, 0);
+      if (result.exitStatus == 0) {
+        ++successes;
+        EXPECT_EQ(FilesIn(folder.path()),
+                  (std::vector<std::string>{"cars.csv", "out.csv"}));
+        std::filesystem::remove(out);
+        continue;
+      }
+      ++failures;
+      const std::string& line = result.stderrText;
+      EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+      const bool inputAsked =
+          line.starts_with("quorvel: '" + cars + "' line ") &&
+          line.find(
+              ": out of memory reading the record (see 'quorvel batch "
+              "--help')\n") != std::string::npos;
+      if (inputAsked) {
+        EXPECT_EQ(result.exitStatus, 2);
+      } else {
+        EXPECT_TRUE(line == "quorvel: out of memory\n" ||
+                    line.starts_with("quorvel: cannot start a worker thread: "))
+            << line;
+        EXPECT_EQ(result.exitStatus, 3);
+      }
+      EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"cars.csv"});
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes, 0);
   }
 }
 

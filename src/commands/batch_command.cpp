@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,24 @@ running::ChunkOutput ComputeChunk(const RowBlock& block,
   return output;
 }
 
+// Copies the record the reader holds into `block`; a record past the
+// reader's limits as a rejected row. Memory that runs out meanwhile is the
+// record's doing, as when the reader holds it.
+std::expected<void, formats::CsvError> AddRecord(
+    const formats::CsvReader& reader, RowBlock& block) {
+  try {
+    std::string rejection;
+    if (const auto limit = reader.passedLimit()) {
+      rejection = formats::DescribeRecordLimit(reader.recordLine(), *limit);
+    }
+    block.Add(reader.fields(), std::move(rejection));
+    return {};
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(formats::CsvError{
+        formats::CsvError::Kind::kOutOfMemory, 0, reader.recordLine()});
+  }
+}
+
 // The file descriptor of the input; closed by the caller when not 0.
 struct Input {
   int fd;
@@ -186,11 +205,9 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
     if (!next)
       return {kExitUsage, formats::DescribeCsvError(input.name, next.error())};
     if (!*next) break;
-    std::string rejection;
-    if (const auto limit = reader.passedLimit()) {
-      rejection = formats::DescribeRecordLimit(reader.recordLine(), *limit);
+    if (auto added = AddRecord(reader, *block); !added) {
+      return {kExitUsage, formats::DescribeCsvError(input.name, added.error())};
     }
-    block->Add(reader.fields(), std::move(rejection));
     if (block->full()) {
       if (auto submitted = submit(); !submitted) {
         return {kExitWriteFailed, submitted.error()};

@@ -4,9 +4,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <expected>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "commands/batch_command.h"
 #include "commands/command_line.h"
@@ -92,13 +97,8 @@ Outcome Run(const Arguments& arguments) {
   return {};
 }
 
-}  // namespace
-
-int Main(int argc, char** argv) {
-  // A closed pipe and a file grown past its size limit are failed writes
-  // (EPIPE, EFBIG) to report, not signals that end the process.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+// Runs the subcommand and writes its line, if any, on standard error.
+int RunAndReport(int argc, char** argv) {
   const auto arguments = ParseArguments(argc, argv);
   Outcome outcome;
   Command command = Command::kHelp;
@@ -120,6 +120,34 @@ int Main(int argc, char** argv) {
     WriteFully(STDERR_FILENO, line);
   }
   return outcome.status;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  // A closed pipe and a file grown past its size limit are failed writes
+  // (EPIPE, EFBIG) to report, not signals that end the process.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  try {
+    return RunAndReport(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has given back what the run held and removed a temporary
+    // output file; the line needs no memory of its own.
+    WriteFully(STDERR_FILENO, "quorvel: out of memory\n");
+  } catch (const std::system_error& error) {
+    // A worker thread the system would not start (no memory for its stack,
+    // too many threads).
+    char line[128];
+    const int length = std::snprintf(
+        line, sizeof line, "quorvel: cannot start a worker thread: %s\n",
+        std::strerror(error.code().value()));
+    WriteFully(STDERR_FILENO,
+               std::string_view(
+                   line, std::min<std::size_t>(static_cast<std::size_t>(length),
+                                               sizeof line - 1)));
+  }
+  return kExitWriteFailed;
 }
 
 }  // namespace quorvel::commands

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace quorvel::formats {
@@ -197,6 +198,16 @@ std::expected<bool, CsvError> CsvReader::EndRecordAtEndOfInput() {
 }
 
 std::expected<bool, CsvError> CsvReader::Next() {
+  try {
+    return ReadRecord();
+  } catch (const std::bad_alloc&) {
+    // Within the limits a record still needs its bytes: when memory cannot
+    // hold them, the input asked for more than the machine gives.
+    return std::unexpected(CsvError{CsvError::Kind::kOutOfMemory, 0, line_});
+  }
+}
+
+std::expected<bool, CsvError> CsvReader::ReadRecord() {
   if (recordBytes_ > kLargestKeptRecord) fields_.clear();
   fieldCount_ = 0;
   state_ = State::kFieldStart;
@@ -236,11 +247,18 @@ std::string DescribeRecordLimit(std::int64_t line, RecordLimit limit) {
 
 std::string DescribeCsvError(const std::string& inputName,
                              const CsvError& error) {
-  if (error.kind == CsvError::Kind::kRead) {
-    return "cannot read " + inputName + ": " + std::strerror(error.errorNumber);
+  switch (error.kind) {
+    case CsvError::Kind::kRead:
+      return "cannot read " + inputName + ": " +
+             std::strerror(error.errorNumber);
+    case CsvError::Kind::kUnterminatedQuote:
+      return inputName + " line " + std::to_string(error.line) +
+             ": a quoted field is not closed";
+    case CsvError::Kind::kOutOfMemory:
+      return inputName + " line " + std::to_string(error.line) +
+             ": out of memory reading the record";
   }
-  return inputName + " line " + std::to_string(error.line) +
-         ": a quoted field is not closed";
+  return inputName;
 }
 
 }  // namespace quorvel::formats

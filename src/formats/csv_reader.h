@@ -21,16 +21,19 @@
 namespace quorvel::formats {
 
 struct CsvError {
-  enum class Kind { kRead, kUnterminatedQuote };
+  enum class Kind { kRead, kUnterminatedQuote, kOutOfMemory };
   Kind kind;
-  int errorNumber = 0;    // kRead: the errno of the failed read
-  std::int64_t line = 0;  // kUnterminatedQuote: the line of the quote
+  int errorNumber = 0;  // kRead: the errno of the failed read
+  // kUnterminatedQuote: the line of the quote; kOutOfMemory: the line being
+  // read.
+  std::int64_t line = 0;
 
   friend bool operator==(const CsvError&, const CsvError&) = default;
 };
 
 // The message of `error` in the input named `inputName` (a file's path, or
-// "standard input"): the read's failure, or the line of an unclosed quote.
+// "standard input"): the read's failure, the line of an unclosed quote, or
+// the line whose record memory could not hold.
 std::string DescribeCsvError(const std::string& inputName,
                              const CsvError& error);
 
@@ -55,7 +58,8 @@ class CsvReader {
 
   // Reads the next record. True with its fields in fields(); false at the
   // end of the input. Errors: a failed read; a quoted field still open at
-  // the end of the input (naming the line where its quote opened).
+  // the end of the input (naming the line where its quote opened); memory
+  // that ran out while the record was held (the reader is then spent).
   // A quote inside an unquoted field, or text after a closing quote, is
   // kept as part of the field. A record that passes a limit ends at the
   // field that passes it, cut to the limit, and the rest of the record is
@@ -91,6 +95,7 @@ class CsvReader {
   void TakeAfterQuoteInQuoted(char c);
   // The record at the end of the input: true when it has a field.
   std::expected<bool, CsvError> EndRecordAtEndOfInput();
+  std::expected<bool, CsvError> ReadRecord();
   // A new field, and `bytes` kept in the current one, within the limits.
   void StartField();
   void Keep(std::string_view bytes);
