@@ -9,6 +9,7 @@
 
 #include "charts/chart_layout.h"
 #include "charts/chart_scale.h"
+#include "charts/curve_reducer.h"
 #include "charts/svg_writer.h"
 
 namespace quorvel::charts {
@@ -72,6 +73,27 @@ std::string Fitted(std::string_view text, double size, double width) {
     if (!fitted.empty()) fitted.pop_back();
   }
   return fitted + std::string(kEllipsis);
+}
+
+// The points of `series` that a panel `width` px wide can show: all of them
+// when they are no more than its pixel columns; otherwise each column's
+// lowest and highest, its gaps, and every point a mark of the series sits
+// on.
+std::vector<ChartPoint> ShownPoints(const ChartSeries& series,
+                                    std::span<const ChartMark> marks,
+                                    const AxisTicks& xTicks, double width) {
+  const auto columns =
+      static_cast<std::size_t>(std::max(1.0, std::floor(width)));
+  if (series.points.size() <= columns) return series.points;
+  CurveReducer reducer(xTicks.low, xTicks.high, columns);
+  for (const ChartPoint& point : series.points) {
+    const bool marked = std::ranges::any_of(marks, [&](const ChartMark& mark) {
+      return mark.style == series.style && mark.at.x == point.x &&
+             mark.at.y == point.y;
+    });
+    reducer.Add(point, marked);
+  }
+  return reducer.Points();
 }
 
 SvgStroke Stroke(std::string_view colour, double width,
@@ -182,7 +204,8 @@ class ChartDrawing {
         if (!piece.empty()) curves.push_back(std::move(piece));
         piece.clear();
       };
-      for (const ChartPoint& point : series.points) {
+      for (const ChartPoint& point :
+           ShownPoints(series, panel.marks, xTicks, box.width)) {
         if (std::isfinite(point.y)) {
           piece.push_back(toPage(point));
         } else {

@@ -3,13 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "charts/svg_writer.h"
 #include "io/testing/svg_tools.h"
 
 namespace quorvel::charts {
@@ -130,6 +133,66 @@ TEST(RenderLineChartTest, ShortensWhatDoesNotFitAtACharacter) {
   EXPECT_TRUE(shortened("a\xC3\xA9\xC3\xA9"));
   EXPECT_THAT(svg, Not(HasSubstr("\xEF\xBF\xBD")));
   for (const std::string& text : texts) EXPECT_LT(text.size(), 200u);
+}
+
+// The vertices of the document's polylines, in page coordinates.
+std::vector<std::vector<SvgPoint>> Polylines(const std::string& svg) {
+  static const std::regex kPolyline("<polyline points=\"([^\"]*)\"");
+  std::vector<std::vector<SvgPoint>> lines;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kPolyline);
+       it != std::sregex_iterator(); ++it) {
+    std::istringstream in((*it)[1].str());
+    std::vector<SvgPoint> points;
+    SvgPoint point;
+    char comma = 0;
+    while (in >> point.x >> comma >> point.y) points.push_back(point);
+    lines.push_back(points);
+  }
+  return lines;
+}
+
+// A curve of more points than its panel has pixel columns is drawn as each
+// column's lowest and highest point: the document stays small and valid
+// whatever the number of points, keeps the curve's extremes, and a marked
+// point stays on the curve.
+TEST(RenderLineChartTest, ACurveOfManyPointsIsDrawnAsItsWidthShows) {
+  constexpr int kPoints = 400'000;
+  const auto y = [](int i) {
+    return std::sin(i / 20.0) + (i == 300'001 ? 2.5 : 0.0);
+  };
+  LineChart chart;
+  chart.title = "many";
+  ChartPanel panel{"y", {{"wiggle", 0, {}}}, {}};
+  for (int i = 0; i < kPoints; ++i) {
+    panel.series[0].points.push_back({i / 1000.0, y(i)});
+  }
+  panel.marks.push_back({0, {123.457, y(123'457)}, ""});
+  chart.panels = {panel};
+  const std::string svg = RenderLineChart(chart);
+  EXPECT_LT(svg.size(), 100'000u);
+  EXPECT_TRUE(testing::CheckWellFormed(svg).ok());
+  EXPECT_TRUE(testing::RenderToPng(svg).ok());
+  const std::vector<std::vector<SvgPoint>> lines = Polylines(svg);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LE(lines[0].size(), 2 * 800u);
+
+  // The same axes with a curve of the extremes alone: the reduced curve
+  // reaches them.
+  LineChart extremes = chart;
+  extremes.panels[0].series[0].points = {{0.0, -1.0}, {399.999, y(300'001)}};
+  extremes.panels[0].marks.clear();
+  const std::vector<SvgPoint> ends = Polylines(RenderLineChart(extremes))[0];
+  const auto [top, bottom] = std::ranges::minmax(lines[0], {}, &SvgPoint::y);
+  EXPECT_EQ(top.y, ends[1].y);
+  EXPECT_NEAR(bottom.y, ends[0].y, 0.1);
+  // The mark's ring stands on a vertex.
+  const std::regex kRing("<circle cx=\"([^\"]*)\" cy=\"([^\"]*)\"");
+  std::smatch ring;
+  ASSERT_TRUE(std::regex_search(svg, ring, kRing));
+  const double ringX = std::stod(ring[1]);
+  const double ringY = std::stod(ring[2]);
+  EXPECT_TRUE(std::ranges::any_of(
+      lines[0], [&](SvgPoint p) { return p.x == ringX && p.y == ringY; }));
 }
 
 TEST(RenderLineChartTest, AChartWithoutDataStillHasAxes) {

@@ -26,6 +26,9 @@ struct ChunkOutput {
   std::int64_t rows = 0;      // rows written
   std::int64_t rejected = 0;  // of which rejected
   std::int64_t skipped = 0;   // rows left out (sweep: shifts that do not fit)
+  // What the rows give beyond their text, laid out as their command
+  // chooses (sweep --plot: each written row's values for the chart).
+  std::vector<double> values;
 };
 
 class OrderedPipeline {

@@ -10,12 +10,20 @@
 namespace quorvel::running {
 namespace {
 
+// The output of a chunk of one row.
+ChunkOutput OneRow(std::string text) {
+  ChunkOutput output;
+  output.text = std::move(text);
+  output.rows = 1;
+  return output;
+}
+
 // Chunk i sleeps longer the earlier it was submitted, so workers finish
 // them out of order.
 OrderedPipeline::Task SlowerFirst(int i, int count) {
   return [i, count] {
     std::this_thread::sleep_for(std::chrono::milliseconds(count - i));
-    return ChunkOutput{std::to_string(i) + ";", 1, 0, 0};
+    return OneRow(std::to_string(i) + ";");
   };
 }
 
@@ -70,7 +78,7 @@ TEST(OrderedPipelineTest, HoldsNoMoreBytesThanItsLimit) {
         return {};
       },
       100);
-  const auto chunk = [] { return ChunkOutput{"x", 1, 0, 0}; };
+  const auto chunk = [] { return OneRow("x"); };
   for (int submitted = 1; submitted <= 10; ++submitted) {
     ASSERT_TRUE(pipeline.Submit(chunk, 40).has_value());
     // Two chunks of 40 bytes fit in 100, a third does not.
