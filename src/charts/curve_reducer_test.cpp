@@ -82,18 +82,17 @@ TEST(CurveReducerTest, GapsAndKeptPointsOutliveTheReduction) {
   }
   reducer.Add({8, 5}, true);
   reducer.Add({9, 5});
-  EXPECT_TRUE(Same(reducer.Points(),
-                   {{2, 3}, {3, kGap}, {4.5, 9}, {7, 5}, {8, 5}}));
+  EXPECT_TRUE(
+      Same(reducer.Points(), {{2, 3}, {3, kGap}, {4.5, 9}, {7, 5}, {8, 5}}));
 }
 
 TEST(CurveReducerTest, PointsAtTheEndsAndBeyondFallInTheEndColumns) {
-  EXPECT_TRUE(Same(Reduced({{0, 1}, {0, 2}, {100, 3}, {100, 4}, {-5, 0},
-                            {105, 9}},
-                           2),
-                   {{-5, 0}, {0, 2}, {100, 3}, {105, 9}}));
+  EXPECT_TRUE(
+      Same(Reduced({{0, 1}, {0, 2}, {100, 3}, {100, 4}, {-5, 0}, {105, 9}}, 2),
+           {{-5, 0}, {0, 2}, {100, 3}, {105, 9}}));
   // A range of no width is one column.
-  EXPECT_TRUE(Same(Reduced({{5, 1}, {5, 3}, {5, 2}}, 2, 5.0, 5.0),
-                   {{5, 1}, {5, 3}}));
+  EXPECT_TRUE(
+      Same(Reduced({{5, 1}, {5, 3}, {5, 2}}, 2, 5.0, 5.0), {{5, 1}, {5, 3}}));
 }
 
 }  // namespace
