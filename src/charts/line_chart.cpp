@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <span>
 #include <utility>
@@ -59,19 +58,15 @@ AxisTicks TicksFor(Range range, bool fromZero, double length, double spacing) {
   return NiceTicks(range.low, range.high, MaxIntervals(length, spacing));
 }
 
-// `text` cut at a character boundary, with an ellipsis, to fit `width`.
-std::string Fitted(std::string_view text, double size, double width) {
-  if (TextWidth(text, size) <= width) return std::string(text);
-  std::string fitted(text);
-  while (!fitted.empty() &&
-         TextWidth(fitted, size) + TextWidth(kEllipsis, size) > width) {
-    // The last character: its continuation bytes, then its first byte.
-    while (!fitted.empty() &&
-           (static_cast<std::uint8_t>(fitted.back()) & 0xC0u) == 0x80u) {
-      fitted.pop_back();
-    }
-    if (!fitted.empty()) fitted.pop_back();
+// `text` cut at a character boundary, with an ellipsis, to fit `width`;
+// measured once, as far as it fits, however long the text.
+std::string Fitted(std::string_view text, double size, double width,
+                   bool bold = false) {
+  if (FittingLength(text, size, width, bold) == text.size()) {
+    return std::string(text);
   }
+  const double room = width - TextWidth(kEllipsis, size, bold);
+  std::string fitted(text.substr(0, FittingLength(text, size, room, bold)));
   return fitted + std::string(kEllipsis);
 }
 
@@ -149,7 +144,7 @@ class ChartDrawing {
  private:
   void DrawTitles() {
     const double width = chart_.width - 20.0;
-    svg_.Text(frame_.title, Fitted(chart_.title, kTitleSize, width),
+    svg_.Text(frame_.title, Fitted(chart_.title, kTitleSize, width, true),
               TextStyle(kTitleSize, SvgTextAnchor::kMiddle, kInk, true));
     if (!chart_.note.empty()) {
       svg_.Text(frame_.note, Fitted(chart_.note, kNoteSize, width),

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charts/svg_writer.h"
@@ -78,7 +79,7 @@ TEST(RenderLineChartTest, IsAStandaloneDocumentThatRealToolsAccept) {
   EXPECT_TRUE(png.ok()) << png.errors;
   EXPECT_THAT(svg, HasSubstr("viewBox=\"0 0 800 500\""));
   EXPECT_THAT(svg, HasSubstr("<title>Sample &amp; &lt;test&gt;</title>"));
-  EXPECT_THAT(svg, HasSubstr("font-family=\"sans-serif\""));
+  EXPECT_THAT(svg, HasSubstr("font-family=\"DejaVu Sans, sans-serif\""));
   for (const char* external : {"<script", "href", "url(", "<image", "@import",
                                "<style", "font-face"}) {
     EXPECT_THAT(svg, Not(HasSubstr(external))) << external;
@@ -193,6 +194,55 @@ TEST(RenderLineChartTest, ACurveOfManyPointsIsDrawnAsItsWidthShows) {
   const double ringY = std::stod(ring[2]);
   EXPECT_TRUE(std::ranges::any_of(
       lines[0], [&](SvgPoint p) { return p.x == ringX && p.y == ringY; }));
+}
+
+// Long names in wide letters stay inside the canvas: the legend and the
+// title, cut to fit, are no wider drawn in DejaVu Sans than their room.
+TEST(RenderLineChartTest, LongNamesInWideLettersStayInsideTheCanvas) {
+  // DejaVu Sans's advance widths, in 1/2048 em, book and bold.
+  const struct {
+    std::string character;
+    double book;
+    double bold;
+  } widths[] = {{"N", 1532, 1714},
+                {"\xC3\xA9", 1260, 1389},
+                {"\xE2\x80\xA6", 2048, 2048}};
+  std::string accented;
+  for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";
+  LineChart chart = SampleChart();
+  chart.legend[0].name = std::string(300, 'N');
+  chart.legend[1].name = accented;
+  chart.title = std::string(300, 'N');
+  const std::string svg = RenderLineChart(chart);
+  static const std::regex kText(
+      "<text x=\"([^\"]*)\" y=\"[^\"]*\" font-size=\"([^\"]*)\" "
+      "text-anchor=\"([a-z]*)\" fill=\"[^\"]*\"( font-weight=\"bold\")?>"
+      "([^<]*)</text>");
+  int checked = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& text = *it;
+    const bool bold = text[4].matched;
+    const std::string whole = text[5].str();
+    std::string_view content = whole;
+    double ems = 0.0;
+    while (!content.empty()) {
+      const auto known = std::ranges::find_if(widths, [&](const auto& w) {
+        return content.starts_with(w.character);
+      });
+      if (known == std::end(widths)) break;
+      ems += (bold ? known->bold : known->book) / 2048.0;
+      content.remove_prefix(known->character.size());
+    }
+    if (!content.empty() || whole.size() < 20) continue;  // not a long name
+    const double width = ems * std::stod(text[2]);
+    double left = std::stod(text[1]);
+    if (text[3] == "middle") left -= width / 2;
+    EXPECT_GE(left, 0.0) << whole.substr(0, 20);
+    EXPECT_LE(left + width, 800.0) << whole.substr(0, 20);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 TEST(RenderLineChartTest, AChartWithoutDataStillHasAxes) {
