@@ -279,6 +279,25 @@ TEST(SweepPlotCliTest, RowsAreWrittenAsWithoutPlotAndTheChartIsRead) {
   }
 }
 
+// A sweep of many points draws each curve as its width shows it: the
+// chart stays small and valid however many rows the sweep writes (175 002
+// rows once made a 2.4 MB chart; 800 000 one that no SVG reader took).
+TEST(SweepPlotCliTest, AChartOfManyPointsStaysSmallAndValid) {
+  ScratchFolder folder;
+  const std::string chart = folder.File("many.svg");
+  const ProgramResult result = RunQuorvel(
+      {"sweep", "--weight", "2000,3000", "--horsepower", "125:1000:0.01",
+       "--plot", chart, "--output", folder.File("rows.csv")});
+  ASSERT_EQ(result.exitStatus, 0) << result.stderrText;
+  const std::string svg = ReadFile(chart);
+  EXPECT_LT(svg.size(), 100'000u);
+  const ToolVerdict xml = CheckWellFormed(svg);
+  EXPECT_TRUE(xml.ok()) << xml.errors;
+  const ToolVerdict png = RenderToPng(svg);
+  EXPECT_TRUE(png.ok()) << png.errors;
+  EXPECT_NE(svg.find("weight 3000 lb"), std::string::npos);
+}
+
 // Every refusal is one line, a usage status, and no file.
 TEST(ChartCliRefusalTest, BadInputsAreUsageErrorsAndWriteNothing) {
   ScratchFolder folder;

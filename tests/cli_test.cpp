@@ -3,9 +3,13 @@
 // every subcommand, the failed writes and the files left behind.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -140,6 +144,31 @@ TEST(CliUsageTest, UsageErrorsAreOneLineAndStatusTwo) {
   }
 }
 
+// More worker threads than four a core gain nothing and cost memory:
+// --jobs 1024 once took 1.26 GB for ordinary rows.
+TEST(CliUsageTest, JobsPastFourACoreAreRefused) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const int cores = CPU_COUNT(&set);
+  const std::string most = std::to_string(4 * cores);
+  const std::string tooMany = std::to_string(4 * cores + 1);
+  for (const char* command : {"batch", "sweep"}) {
+    SCOPED_TRACE(command);
+    const ProgramResult refused =
+        RunQuorvel({command, "--jobs", tooMany}, VehicleFile(3));
+    EXPECT_EQ(refused.stderrText,
+              "quorvel: --jobs " + tooMany + " is more than " + most +
+                  " (4 worker threads a core, " + std::to_string(cores) +
+                  (cores == 1 ? " core" : " cores") + ") (see 'quorvel " +
+                  command + " --help')\n");
+    EXPECT_EQ(refused.stdoutText, "");
+    EXPECT_EQ(refused.exitStatus, 2);
+    const ProgramResult accepted =
+        RunQuorvel({command, "--jobs", most}, VehicleFile(3));
+    EXPECT_EQ(accepted.exitStatus, 0) << accepted.stderrText;
+  }
+}
+
 // The report of estimate is the dialogue's report, line for line, with LF
 // line ends.
 TEST(CliEstimateTest, ReportIsTheDialoguesReport) {
@@ -206,6 +235,22 @@ TEST(CliBatchTest, RejectedRowsAreWrittenWithStatusOne) {
   EXPECT_EQ(result.exitStatus, 1);
 }
 
+// A row of more fields than the header keeps its extra cells: its status
+// names them.
+TEST(CliBatchTest, ExtraCellsAreNamedInTheStatus) {
+  const std::string input = "name,horsepower\na,300,400,500\n";
+  const std::string status =
+      "rejected: 4 fields where the header has 2: extra cells '400', '500'";
+  const ProgramResult csv = RunQuorvel({"batch"}, input);
+  const std::vector<std::string> lines = Lines(csv.stdoutText);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].starts_with("a,300,"));
+  EXPECT_TRUE(lines[1].ends_with(",\"" + status + "\"")) << lines[1];
+  EXPECT_EQ(csv.exitStatus, 1);
+  const ProgramResult json = RunQuorvel({"batch", "--format", "json"}, input);
+  EXPECT_EQ(nlohmann::json::parse(json.stdoutText)["status"], status);
+}
+
 TEST(CliBatchTest, FileStdinOutputAndJobsGiveTheSameRows) {
   ScratchFolder folder;
   const std::string input = VehicleFile(5000);
@@ -261,6 +306,225 @@ TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
     EXPECT_EQ(result.stderrText, c.message + "\n");
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{});
+  }
+}
+
+// The bytes of a message line that a terminal would act on: C0 controls
+// but the line's final LF, DEL, and C1 controls in UTF-8.
+std::string ControlBytesIn(const std::string& line) {
+  std::string found;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < line.size() &&
+                    static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(line[i + 1]) <= 0x9F;
+    const bool finalLineEnd = byte == '\n' && i + 1 == line.size();
+    if ((byte < 0x20 && !finalLineEnd) || byte == 0x7F || c1) {
+      found += line[i];
+    }
+  }
+  return found;
+}
+
+// Input quoted in a message can neither act on the terminal nor flood it:
+// control characters come out escaped, and a long value is cut.
+TEST(CliMessageTest, QuotedInputIsEscapedAndCut) {
+  const std::string accepted =
+      " (accepted: name, horsepower, drag_coefficient, weight_lb, "
+      "grill_area_sqft, windshield_area_sqft, windshield_angle_deg, "
+      "wheelspin_time_s, available_shifts, quarter_mile_shifts) (see "
+      "'quorvel batch --help')\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"a title-setting sequence in a column", "name,\x1B]0;owned\x07\n",
+       "quorvel: standard input: unknown column '\\x1B]0;owned\\x07'" +
+           accepted},
+      {"a file of CR line ends", "name\rweight_lb\ra\r3000\r",
+       "quorvel: standard input: unknown column "
+       "'name\\x0Dweight_lb\\x0Da\\x0D3000'" +
+           accepted},
+      {"C1 controls",
+       "name,\xC2\x9B"
+       "2J\n",
+       "quorvel: standard input: unknown column '\\xC2\\x9B2J'" + accepted},
+      {"a long column", "name," + std::string(5000, 'x') + "\n",
+       "quorvel: standard input: unknown column '" + std::string(126, 'x') +
+           "..." + std::string(126, 'x') + "'" + accepted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = RunQuorvel({"batch"}, c.input);
+    EXPECT_EQ(result.stderrText, c.message);
+    EXPECT_EQ(ControlBytesIn(result.stderrText), "");
+    EXPECT_EQ(result.exitStatus, 2);
+  }
+  // The same for a value in a rejected row's status, and an option's value.
+  const ProgramResult row =
+      RunQuorvel({"batch"}, "name,weight_lb\ncar,\"\x1B[2J\r\"\n");
+  EXPECT_TRUE(row.stdoutText.ends_with(
+      ",rejected: weight_lb '\\x1B[2J\\x0D' is not a plain decimal number\n"))
+      << row.stdoutText;
+  const ProgramResult option =
+      RunQuorvel({"estimate", "--weight", "\x1B]0;owned\x07"});
+  EXPECT_EQ(option.stderrText,
+            "quorvel: --weight '\\x1B]0;owned\\x07' is not a plain decimal "
+            "number (see 'quorvel estimate --help')\n");
+}
+
+// The program run with at most `bytes` of address space. A sanitized build
+// reserves terabytes of it for its shadow memory, so there such a test
+// cannot run.
+ProgramOptions WithinAddressSpace(std::size_t bytes,
+                                  const std::vector<std::string>& arguments,
+                                  std::string input = "") {
+  ProgramOptions options;
+  options.argv = {"/usr/bin/prlimit", "--as=" + std::to_string(bytes),
+                  QUORVEL_BINARY};
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  options.input = std::move(input);
+  // One malloc arena: each thread's own arena reserves 64 MiB of address
+  // space, so how many the threads happened to create would decide the test.
+  options.setEnv = {{"MALLOC_ARENA_MAX", "1"}};
+  return options;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// A record past the reader's limits is one rejected row naming its line,
+// its cells cut to the limit, read in little memory: 20 MB of commas once
+// took 1.3 GB.
+TEST(CliLimitTest, RecordPastALimitIsARejectedRowReadInLittleMemory) {
+  if (kSanitized) GTEST_SKIP() << "no address-space limit under sanitizers";
+  // A program that died early must fail the test, not end it by SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  const std::string name(2 * kMiB, 'n');
+  const struct {
+    const char* name;
+    std::string record;
+    std::string cells;  // the start of its output row
+    std::string status;
+  } cases[] = {
+      {"20 MB of commas", std::string(20'000'000, ','), ",,0.29,3400,",
+       "rejected: line 3 starts a record of more than 1024 fields"},
+      {"a 2 MiB name", name + ",300", name.substr(0, kMiB) + ",,0.29,",
+       "rejected: line 3 holds a field of more than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramResult result = RunProgram(WithinAddressSpace(
+        128 * kMiB, {"batch"},
+        "name,horsepower\nfirst,300\n" + c.record + "\nlast,400\n"));
+    EXPECT_EQ(result.stderrText, "quorvel: 1 of 3 rows rejected\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    const std::vector<std::string> lines = Lines(result.stdoutText);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[1].starts_with("first,300,") &&
+                lines[1].ends_with(",ok"));
+    EXPECT_TRUE(lines[2].starts_with(c.cells)) << lines[2].substr(0, 80);
+    EXPECT_TRUE(lines[2].ends_with("," + c.status)) << lines[2].substr(0, 80);
+    EXPECT_LT(lines[2].size(), kMiB + 400);
+    EXPECT_TRUE(lines[3].starts_with("last,400,") && lines[3].ends_with(",ok"));
+  }
+}
+
+// Rows of long names stream in memory bounded by bytes, not rows: 48 MB
+// of names once waited in one chunk of up to 2048 rows, with its output.
+TEST(CliLimitTest, RowsOfLongNamesStreamInBoundedMemory) {
+  if (kSanitized) GTEST_SKIP() << "no address-space limit under sanitizers";
+  signal(SIGPIPE, SIG_IGN);
+  constexpr int kRows = 48;
+  ScratchFolder folder;
+  {
+    std::FILE* file = std::fopen(folder.File("cars.csv").c_str(), "w");
+    std::fputs("name,horsepower\n", file);
+    for (int i = 0; i < kRows; ++i) {
+      const std::string name(1'000'000, static_cast<char>('a' + i % 26));
+      std::fputs((name + ",300\n").c_str(), file);
+    }
+    std::fclose(file);
+  }
+  // From a file: the output is read only once the input is written.
+  ProgramOptions options =
+      WithinAddressSpace(96 * kMiB, {"batch", "--jobs", "2"});
+  options.stdinPath = folder.File("cars.csv");
+  const ProgramResult result = RunProgram(options);
+  EXPECT_EQ(result.stderrText, "");
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::vector<std::string> lines = Lines(result.stdoutText);
+  ASSERT_EQ(lines.size(), kRows + 1u);
+  for (int i = 0; i < kRows; ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i) + 1];
+    EXPECT_EQ(line.find(','), 1'000'000u);
+    EXPECT_EQ(line[0], static_cast<char>('a' + i % 26));
+    EXPECT_TRUE(line.ends_with(",ok"));
+  }
+}
+
+// Memory that runs out, at any point, is one line and status 3 (2 when a
+// record of the input asked for it), never an abort, and leaves nothing
+// beside the target.
+TEST(CliLimitTest, RunningOutOfMemoryIsOneLineAndLeavesNothing) {
+  if (kSanitized) GTEST_SKIP() << "no address-space limit under sanitizers";
+  ScratchFolder folder;
+  const std::string cars = folder.File("cars.csv");
+  {
+    std::FILE* file = std::fopen(cars.c_str(), "w");
+    std::fputs("name,horsepower\n", file);
+    for (int i = 0; i < 8; ++i) {
+      std::fputs((std::string(1'000'000, 'n') + ",300\n").c_str(), file);
+    }
+    std::fclose(file);
+  }
+  const std::string out = folder.File("out.csv");
+  const std::vector<std::string> commands[] = {
+      {"batch", "--jobs", "1", cars, "--output", out},
+      {"sweep", "--jobs", "1", "--horsepower", "125:1000:0.01", "--output",
+       out},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    int failures = 0;
+    int successes = 0;
+    for (std::size_t mib = 4; mib <= 64; mib += 6) {
+      SCOPED_TRACE(command[0] + " within " + std::to_string(mib) + " MiB");
+      const ProgramResult result =
+          RunProgram(WithinAddressSpace(mib * kMiB, command));
+      EXPECT_EQ(result.termSignal, 0);
+      if (result.exitStatus == 0) {
+        ++successes;
+        EXPECT_EQ(FilesIn(folder.path()),
+                  (std::vector<std::string>{"cars.csv", "out.csv"}));
+        std::filesystem::remove(out);
+        continue;
+      }
+      ++failures;
+      const std::string& line = result.stderrText;
+      EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+      const bool inputAsked =
+          line.starts_with("quorvel: '" + cars + "' line ") &&
+          line.find(
+              ": out of memory reading the record (see 'quorvel batch "
+              "--help')\n") != std::string::npos;
+      if (inputAsked) {
+        EXPECT_EQ(result.exitStatus, 2);
+      } else {
+        EXPECT_TRUE(line == "quorvel: out of memory\n" ||
+                    line.starts_with("quorvel: cannot start a worker thread: "))
+            << line;
+        EXPECT_EQ(result.exitStatus, 3);
+      }
+      EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"cars.csv"});
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes, 0);
   }
 }
 

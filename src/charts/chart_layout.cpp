@@ -2,13 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
+#include <optional>
+
+#include "charts/font_widths.h"
+#include "formats/utf8.h"
 
 namespace quorvel::charts {
 namespace {
 
-constexpr double kGlyphWidth = 0.6;  // em
+// The least room a character is given, em.
+constexpr double kGlyphWidth = 0.6;
+
+// A text's width as TextWidth reckons it, taken a character at a time.
+class TextMeasure {
+ public:
+  TextMeasure(double size, bool bold) : size_(size), bold_(bold) {}
+
+  // Takes the character at the start of `text` (not empty); returns its
+  // length in bytes. A byte that begins none is drawn as U+FFFD.
+  std::size_t Add(std::string_view text) {
+    const std::optional<formats::Utf8Character> character =
+        formats::DecodeUtf8(text);
+    fontEms_ += AdvanceWidth(character ? character->code : 0xFFFD, bold_);
+    ++characters_;
+    return character ? character->length : 1;
+  }
+
+  double width() const {
+    return std::max(fontEms_, kGlyphWidth * characters_) * size_;
+  }
+
+ private:
+  double size_;
+  bool bold_;
+  double fontEms_ = 0.0;
+  double characters_ = 0.0;
+};
 
 // Margins around the panels, px.
 constexpr double kTitleBaseline = 24.0;
@@ -98,11 +128,24 @@ bool Contains(const ChartRect& outer, const ChartRect& inner) {
          inner.right() <= outer.right() && inner.bottom() <= outer.bottom();
 }
 
-double TextWidth(std::string_view text, double size) {
-  const auto characters = std::ranges::count_if(text, [](char byte) {
-    return (static_cast<std::uint8_t>(byte) & 0xC0u) != 0x80u;
-  });
-  return static_cast<double>(characters) * kGlyphWidth * size;
+double TextWidth(std::string_view text, double size, bool bold) {
+  TextMeasure measure(size, bold);
+  while (!text.empty()) text.remove_prefix(measure.Add(text));
+  return measure.width();
+}
+
+std::size_t FittingLength(std::string_view text, double size, double width,
+                          bool bold) {
+  TextMeasure measure(size, bold);
+  std::size_t length = 0;
+  while (length < text.size()) {
+    TextMeasure longer = measure;
+    const std::size_t next = longer.Add(text.substr(length));
+    if (longer.width() > width) break;
+    measure = longer;
+    length += next;
+  }
+  return length;
 }
 
 ChartFrame LayOutChart(const ChartFrameRequest& request) {

@@ -41,10 +41,18 @@ inline constexpr double kLabelSize = 11.0;
 inline constexpr double kLegendSize = 12.0;
 inline constexpr double kLegendRowHeight = 18.0;
 
-// A width that `text` in a generic sans-serif font at `size` px does not
-// exceed for common Latin text (an average glyph of 0.6 em, one per UTF-8
-// character), so that space kept for it suffices.
-double TextWidth(std::string_view text, double size);
+// A width that `text` drawn in the charts' font (kChartFontFamily) at
+// `size` px, bold or not, does not exceed, so that space kept for it
+// suffices: the font's advance widths, wide glyphs wide, and never less
+// than 0.6 em a character, the room charts gave text before they named
+// their font. A byte that begins no UTF-8 character counts as one.
+double TextWidth(std::string_view text, double size, bool bold = false);
+
+// The length in bytes of the longest start of `text`, cut between
+// characters, whose TextWidth is at most `width`. Looks at no more of the
+// text than fits, however long it is.
+std::size_t FittingLength(std::string_view text, double size, double width,
+                          bool bold = false);
 
 struct ChartFrameRequest {
   double width = 800.0;

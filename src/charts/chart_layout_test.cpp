@@ -63,10 +63,53 @@ TEST(LayOutChartTest, PanelsShareTheXAxisAndLeaveRoomForTheRest) {
   }
 }
 
-TEST(TextWidthTest, CountsCharactersNotBytes) {
+// Text is measured with the charts' font, wide letters wide: a line of
+// each character takes no more room drawn in DejaVu Sans than measured.
+// The font's advance widths, in 1/2048 em, book and bold.
+TEST(TextWidthTest, MeasuresWideLettersAtLeastAsWideAsTheFontDrawsThem) {
+  const struct {
+    const char* character;
+    int book;
+    int bold;
+  } cases[] = {
+      {"N", 1532, 1714},
+      {"W", 2025, 2259},
+      {"m", 1995, 2134},
+      {"@", 2048, 2048},
+      {"\xC3\xA9", 1260, 1389},  // é
+      {"\xC5\x92", 2191, 2390},  // Œ
+      // No glyph in DejaVu Sans: a fallback font's, 1 em.
+      {"\xE4\xB8\xAD", 2048, 2048},  // 中
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += c.character;
+    EXPECT_GE(TextWidth(line, 10), 100 * c.book / 2048.0 * 10) << c.character;
+    EXPECT_GE(TextWidth(line, 10, true), 100 * c.bold / 2048.0 * 10)
+        << c.character;
+  }
+}
+
+// Narrow letters keep the room charts always gave a character, 0.6 em, so
+// that text laid out before keeps its place; counted by characters, not
+// bytes.
+TEST(TextWidthTest, GivesEveryCharacterAtLeastTheRoomItHad) {
   EXPECT_DOUBLE_EQ(TextWidth("", 10), 0.0);
-  EXPECT_DOUBLE_EQ(TextWidth("abcd", 10), 24.0);
-  EXPECT_DOUBLE_EQ(TextWidth("\xC3\xA9t\xC3\xA9", 10), 18.0);  // été
+  EXPECT_DOUBLE_EQ(TextWidth("ilt.", 10), 24.0);
+  EXPECT_DOUBLE_EQ(TextWidth("\xC3\xADt\xC3\xAD", 10), 18.0);  // ítí
+}
+
+TEST(FittingLengthTest, TakesTheLongestStartThatFitsBetweenCharacters) {
+  // N is 1532/2048 em: two fit in 20 px at 10 px, three do not.
+  EXPECT_EQ(FittingLength("NNNN", 10, 20), 2u);
+  EXPECT_EQ(FittingLength("NNNN", 10, 100), 4u);
+  EXPECT_EQ(FittingLength("NNNN", 10, 0), 0u);
+  // é is 1260/2048 em and two bytes: two fit in 13 px.
+  EXPECT_EQ(FittingLength("\xC3\xA9\xC3\xA9\xC3\xA9", 10, 13), 4u);
+  // Bold is wider: NN takes 16.7 px.
+  EXPECT_EQ(FittingLength("NNNN", 10, 16, true), 1u);
+  // However long the text, only what fits is read.
+  EXPECT_EQ(FittingLength(std::string(10'000'000, 'W'), 10, 100), 10u);
 }
 
 TEST(SegmentMeetsRectTest, TellsCrossingTouchingAndMissing) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <span>
 #include <utility>
 
 #include "charts/chart_layout.h"
 #include "charts/chart_scale.h"
+#include "charts/curve_reducer.h"
 #include "charts/svg_writer.h"
 
 namespace quorvel::charts {
@@ -58,20 +58,37 @@ AxisTicks TicksFor(Range range, bool fromZero, double length, double spacing) {
   return NiceTicks(range.low, range.high, MaxIntervals(length, spacing));
 }
 
-// `text` cut at a character boundary, with an ellipsis, to fit `width`.
-std::string Fitted(std::string_view text, double size, double width) {
-  if (TextWidth(text, size) <= width) return std::string(text);
-  std::string fitted(text);
-  while (!fitted.empty() &&
-         TextWidth(fitted, size) + TextWidth(kEllipsis, size) > width) {
-    // The last character: its continuation bytes, then its first byte.
-    while (!fitted.empty() &&
-           (static_cast<std::uint8_t>(fitted.back()) & 0xC0u) == 0x80u) {
-      fitted.pop_back();
-    }
-    if (!fitted.empty()) fitted.pop_back();
+// `text` cut at a character boundary, with an ellipsis, to fit `width`;
+// measured once, as far as it fits, however long the text.
+std::string Fitted(std::string_view text, double size, double width,
+                   bool bold = false) {
+  if (FittingLength(text, size, width, bold) == text.size()) {
+    return std::string(text);
   }
+  const double room = width - TextWidth(kEllipsis, size, bold);
+  std::string fitted(text.substr(0, FittingLength(text, size, room, bold)));
   return fitted + std::string(kEllipsis);
+}
+
+// The points of `series` that a panel `width` px wide can show: all of them
+// when they are no more than its pixel columns; otherwise each column's
+// lowest and highest, its gaps, and every point a mark of the series sits
+// on.
+std::vector<ChartPoint> ShownPoints(const ChartSeries& series,
+                                    std::span<const ChartMark> marks,
+                                    const AxisTicks& xTicks, double width) {
+  const auto columns =
+      static_cast<std::size_t>(std::max(1.0, std::floor(width)));
+  if (series.points.size() <= columns) return series.points;
+  CurveReducer reducer(xTicks.low, xTicks.high, columns);
+  for (const ChartPoint& point : series.points) {
+    const bool marked = std::ranges::any_of(marks, [&](const ChartMark& mark) {
+      return mark.style == series.style && mark.at.x == point.x &&
+             mark.at.y == point.y;
+    });
+    reducer.Add(point, marked);
+  }
+  return reducer.Points();
 }
 
 SvgStroke Stroke(std::string_view colour, double width,
@@ -127,7 +144,7 @@ class ChartDrawing {
  private:
   void DrawTitles() {
     const double width = chart_.width - 20.0;
-    svg_.Text(frame_.title, Fitted(chart_.title, kTitleSize, width),
+    svg_.Text(frame_.title, Fitted(chart_.title, kTitleSize, width, true),
               TextStyle(kTitleSize, SvgTextAnchor::kMiddle, kInk, true));
     if (!chart_.note.empty()) {
       svg_.Text(frame_.note, Fitted(chart_.note, kNoteSize, width),
@@ -182,7 +199,8 @@ class ChartDrawing {
         if (!piece.empty()) curves.push_back(std::move(piece));
         piece.clear();
       };
-      for (const ChartPoint& point : series.points) {
+      for (const ChartPoint& point :
+           ShownPoints(series, panel.marks, xTicks, box.width)) {
         if (std::isfinite(point.y)) {
           piece.push_back(toPage(point));
         } else {

@@ -3,13 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "charts/svg_writer.h"
 #include "io/testing/svg_tools.h"
 
 namespace quorvel::charts {
@@ -75,7 +79,7 @@ TEST(RenderLineChartTest, IsAStandaloneDocumentThatRealToolsAccept) {
   EXPECT_TRUE(png.ok()) << png.errors;
   EXPECT_THAT(svg, HasSubstr("viewBox=\"0 0 800 500\""));
   EXPECT_THAT(svg, HasSubstr("<title>Sample &amp; &lt;test&gt;</title>"));
-  EXPECT_THAT(svg, HasSubstr("font-family=\"sans-serif\""));
+  EXPECT_THAT(svg, HasSubstr("font-family=\"DejaVu Sans, sans-serif\""));
   for (const char* external : {"<script", "href", "url(", "<image", "@import",
                                "<style", "font-face"}) {
     EXPECT_THAT(svg, Not(HasSubstr(external))) << external;
@@ -130,6 +134,115 @@ TEST(RenderLineChartTest, ShortensWhatDoesNotFitAtACharacter) {
   EXPECT_TRUE(shortened("a\xC3\xA9\xC3\xA9"));
   EXPECT_THAT(svg, Not(HasSubstr("\xEF\xBF\xBD")));
   for (const std::string& text : texts) EXPECT_LT(text.size(), 200u);
+}
+
+// The vertices of the document's polylines, in page coordinates.
+std::vector<std::vector<SvgPoint>> Polylines(const std::string& svg) {
+  static const std::regex kPolyline("<polyline points=\"([^\"]*)\"");
+  std::vector<std::vector<SvgPoint>> lines;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kPolyline);
+       it != std::sregex_iterator(); ++it) {
+    std::istringstream in((*it)[1].str());
+    std::vector<SvgPoint> points;
+    SvgPoint point;
+    char comma = 0;
+    while (in >> point.x >> comma >> point.y) points.push_back(point);
+    lines.push_back(points);
+  }
+  return lines;
+}
+
+// A curve of more points than its panel has pixel columns is drawn as each
+// column's lowest and highest point: the document stays small and valid
+// whatever the number of points, keeps the curve's extremes, and a marked
+// point stays on the curve.
+TEST(RenderLineChartTest, ACurveOfManyPointsIsDrawnAsItsWidthShows) {
+  constexpr int kPoints = 400'000;
+  const auto y = [](int i) {
+    return std::sin(i / 20.0) + (i == 300'001 ? 2.5 : 0.0);
+  };
+  LineChart chart;
+  chart.title = "many";
+  ChartPanel panel{"y", {{"wiggle", 0, {}}}, {}};
+  for (int i = 0; i < kPoints; ++i) {
+    panel.series[0].points.push_back({i / 1000.0, y(i)});
+  }
+  panel.marks.push_back({0, {123.457, y(123'457)}, ""});
+  chart.panels = {panel};
+  const std::string svg = RenderLineChart(chart);
+  EXPECT_LT(svg.size(), 100'000u);
+  EXPECT_TRUE(testing::CheckWellFormed(svg).ok());
+  EXPECT_TRUE(testing::RenderToPng(svg).ok());
+  const std::vector<std::vector<SvgPoint>> lines = Polylines(svg);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LE(lines[0].size(), 2 * 800u);
+
+  // The same axes with a curve of the extremes alone: the reduced curve
+  // reaches them.
+  LineChart extremes = chart;
+  extremes.panels[0].series[0].points = {{0.0, -1.0}, {399.999, y(300'001)}};
+  extremes.panels[0].marks.clear();
+  const std::vector<SvgPoint> ends = Polylines(RenderLineChart(extremes))[0];
+  const auto [top, bottom] = std::ranges::minmax(lines[0], {}, &SvgPoint::y);
+  EXPECT_EQ(top.y, ends[1].y);
+  EXPECT_NEAR(bottom.y, ends[0].y, 0.1);
+  // The mark's ring stands on a vertex.
+  const std::regex kRing("<circle cx=\"([^\"]*)\" cy=\"([^\"]*)\"");
+  std::smatch ring;
+  ASSERT_TRUE(std::regex_search(svg, ring, kRing));
+  const double ringX = std::stod(ring[1]);
+  const double ringY = std::stod(ring[2]);
+  EXPECT_TRUE(std::ranges::any_of(
+      lines[0], [&](SvgPoint p) { return p.x == ringX && p.y == ringY; }));
+}
+
+// Long names in wide letters stay inside the canvas: the legend and the
+// title, cut to fit, are no wider drawn in DejaVu Sans than their room.
+TEST(RenderLineChartTest, LongNamesInWideLettersStayInsideTheCanvas) {
+  // DejaVu Sans's advance widths, in 1/2048 em, book and bold.
+  const struct {
+    std::string character;
+    double book;
+    double bold;
+  } widths[] = {{"N", 1532, 1714},
+                {"\xC3\xA9", 1260, 1389},
+                {"\xE2\x80\xA6", 2048, 2048}};
+  std::string accented;
+  for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";
+  LineChart chart = SampleChart();
+  chart.legend[0].name = std::string(300, 'N');
+  chart.legend[1].name = accented;
+  chart.title = std::string(300, 'N');
+  const std::string svg = RenderLineChart(chart);
+  static const std::regex kText(
+      "<text x=\"([^\"]*)\" y=\"[^\"]*\" font-size=\"([^\"]*)\" "
+      "text-anchor=\"([a-z]*)\" fill=\"[^\"]*\"( font-weight=\"bold\")?>"
+      "([^<]*)</text>");
+  int checked = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& text = *it;
+    const bool bold = text[4].matched;
+    const std::string whole = text[5].str();
+    std::string_view content = whole;
+    double ems = 0.0;
+    while (!content.empty()) {
+      const auto known = std::ranges::find_if(widths, [&](const auto& w) {
+        return content.starts_with(w.character);
+      });
+      if (known == std::end(widths)) break;
+      ems += (bold ? known->bold : known->book) / 2048.0;
+      content.remove_prefix(known->character.size());
+    }
+    if (!content.empty() || whole.size() < 20) continue;  // not a long name
+    const double width = ems * std::stod(text[2]);
+    double left = std::stod(text[1]);
+    if (text[3] == "middle") left -= width / 2;
+    EXPECT_GE(left, 0.0) << whole.substr(0, 20);
+    EXPECT_LE(left + width, 800.0) << whole.substr(0, 20);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 TEST(RenderLineChartTest, AChartWithoutDataStillHasAxes) {

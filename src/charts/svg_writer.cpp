@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "charts/font_widths.h"
 #include "formats/utf8.h"
 #include "io/decimal_text.h"
 
@@ -108,7 +109,8 @@ SvgWriter::SvgWriter(double width, double height, std::string_view title) {
   document_ += ' ';
   AppendNumber(document_, height);
   document_ += '"';
-  AppendAttribute(document_, "font-family", "sans-serif");
+  AppendAttribute(document_, "font-family",
+                  std::string(kChartFontFamily) + ", sans-serif");
   document_ += ">\n<title>";
   document_ += EscapeXml(title);
   document_ += "</title>\n";

@@ -1,7 +1,8 @@
 // A writer of standalone SVG 1.1 documents: the few shapes a chart needs,
 // with every text and attribute value escaped, so that no name, however
-// odd, can break the file. No scripts, no external files; text uses a
-// generic font family so that any renderer has it.
+// odd, can break the file. No scripts, no external files; text names the
+// charts' font family (kChartFontFamily), whose widths the layout measures
+// with, then the generic sans-serif that any renderer has.
 
 #ifndef QUORVEL_CHARTS_SVG_WRITER_H_
 #define QUORVEL_CHARTS_SVG_WRITER_H_

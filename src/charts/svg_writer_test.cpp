@@ -52,7 +52,7 @@ TEST(SvgWriterTest, ADocumentIsStandaloneAndScales) {
                               "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                               "version=\"1.1\" width=\"800\" height=\"500\" "
                               "viewBox=\"0 0 800 500\" "
-                              "font-family=\"sans-serif\">\n"
+                              "font-family=\"DejaVu Sans, sans-serif\">\n"
                               "<title>Run</title>\n"));
   EXPECT_THAT(svg, EndsWith("</svg>\n"));
 }

@@ -53,27 +53,60 @@ SweptOption SweptOptionOf(ParameterId parameter) {
   return {label, std::string(UnitOf(entry.quantity).symbol)};
 }
 
-std::expected<LineChart, SweepChartError> SweepChart(
-    const SweepChartRequest& request) {
+SweepChartBuilder::SweepChartBuilder(SweepChartRequest request, double sweptLow,
+                                     double sweptHigh)
+    : request_(std::move(request)), sweptLow_(sweptLow), sweptHigh_(sweptHigh) {
+  // Without a second option, every row belongs to the one line.
+  if (!request_.lines) CurvesOf(0.0);
+}
+
+std::vector<CurveReducer>* SweepChartBuilder::CurvesOf(double line) {
+  std::size_t index = 0;
+  if (request_.lines) {
+    const auto found = std::ranges::find(lineValues_, line);
+    index = static_cast<std::size_t>(found - lineValues_.begin());
+    if (found == lineValues_.end()) {
+      if (lineValues_.size() == kMaxSweepCurves) return nullptr;
+      lineValues_.push_back(line);
+    }
+  }
+  if (index == curves_.size()) {
+    curves_.emplace_back(
+        request_.figures.size(),
+        CurveReducer(sweptLow_, sweptHigh_, kSweepCurveColumns));
+  }
+  return &curves_[index];
+}
+
+void SweepChartBuilder::Add(double swept, double line,
+                            std::span<const std::optional<double>> figures) {
+  if (figures.size() != request_.figures.size()) {
+    rowMismatch_ = true;
+    return;
+  }
+  std::vector<CurveReducer>* curves = CurvesOf(line);
+  // Past the most curves a chart holds, the chart is refused: no need to
+  // gather more.
+  if (curves == nullptr) {
+    tooManyLines_ = true;
+    return;
+  }
+  for (std::size_t f = 0; f < figures.size(); ++f) {
+    if (!figures[f]) anyGap_ = true;
+    (*curves)[f].Add(
+        {swept, figures[f].value_or(std::numeric_limits<double>::quiet_NaN())});
+  }
+}
+
+std::expected<LineChart, SweepChartError> SweepChartBuilder::Finish() const {
+  const SweepChartRequest& request = request_;
   if (request.figures.empty()) {
     return std::unexpected(SweepChartError::kNoFigure);
   }
-  for (const SweepRow& row : request.rows) {
-    if (row.figures.size() != request.figures.size()) {
-      return std::unexpected(SweepChartError::kRowMismatch);
-    }
-  }
-  // The second option's values in the order the sweep gives them.
-  std::vector<double> lineValues;
-  if (request.lines) {
-    for (const SweepRow& row : request.rows) {
-      if (std::ranges::find(lineValues, row.line) == lineValues.end()) {
-        lineValues.push_back(row.line);
-      }
-    }
-  }
-  const std::size_t linesPerFigure = request.lines ? lineValues.size() : 1;
-  if (request.figures.size() * linesPerFigure > kMaxSweepCurves) {
+  if (rowMismatch_) return std::unexpected(SweepChartError::kRowMismatch);
+  const std::size_t linesPerFigure = request.lines ? lineValues_.size() : 1;
+  if (tooManyLines_ ||
+      request.figures.size() * linesPerFigure > kMaxSweepCurves) {
     return std::unexpected(SweepChartError::kTooManyCurves);
   }
   // The panels, one per unit in the order the figures bring them.
@@ -105,7 +138,7 @@ std::expected<LineChart, SweepChartError> SweepChart(
         ChartSeries series;
         series.style = style++;
         if (request.lines) {
-          series.name = request.lines->label + " " + ValueText(lineValues[l]);
+          series.name = request.lines->label + " " + ValueText(lineValues_[l]);
           if (!request.lines->unit.empty()) {
             series.name += " " + request.lines->unit;
           }
@@ -117,15 +150,8 @@ std::expected<LineChart, SweepChartError> SweepChart(
         } else {
           series.name = std::string(figure.label);
         }
-        for (const SweepRow& row : request.rows) {
-          if (request.lines && row.line != lineValues[l]) continue;
-          const std::optional<double>& value = row.figures[f];
-          series.points.push_back(
-              {row.swept,
-               value ? *value : std::numeric_limits<double>::quiet_NaN()});
-        }
         // The curve runs along the swept axis whatever the sweep's order.
-        std::ranges::stable_sort(series.points, {}, &ChartPoint::x);
+        series.points = curves_[l][f].Points();
         panel.series.push_back(std::move(series));
       }
     }
@@ -134,12 +160,7 @@ std::expected<LineChart, SweepChartError> SweepChart(
                             unit);
     chart.panels.push_back(std::move(panel));
   }
-  const bool anyGap =
-      std::ranges::any_of(request.rows, [](const SweepRow& row) {
-        return std::ranges::any_of(
-            row.figures, [](const auto& value) { return !value.has_value(); });
-      });
-  if (anyGap) {
+  if (anyGap_) {
     chart.note =
         "Where a curve breaks off, the figure has no value: a speed the run "
         "does not reach, or no solution.";
@@ -155,6 +176,23 @@ std::expected<LineChart, SweepChartError> SweepChart(
     }
   }
   return chart;
+}
+
+std::expected<LineChart, SweepChartError> SweepChart(
+    const SweepChartRequest& request) {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  for (const SweepRow& row : request.rows) {
+    low = std::min(low, row.swept);
+    high = std::max(high, row.swept);
+  }
+  if (low > high) low = high = 0.0;
+  SweepChartBuilder builder({request.swept, request.lines, request.figures, {}},
+                            low, high);
+  for (const SweepRow& row : request.rows) {
+    builder.Add(row.swept, row.line, row.figures);
+  }
+  return builder.Finish();
 }
 
 std::string_view DescribeSweepChartError(SweepChartError error) {

@@ -5,12 +5,15 @@
 #ifndef QUORVEL_CHARTS_SWEEP_CHART_H_
 #define QUORVEL_CHARTS_SWEEP_CHART_H_
 
+#include <cstddef>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "charts/curve_reducer.h"
 #include "charts/line_chart.h"
 #include "model/figures.h"
 #include "model/parameters.h"
@@ -67,7 +70,46 @@ enum class SweepChartError {
   kRowMismatch,    // a row without one value per chosen figure
 };
 
-// The chart's content, ready for RenderLineChart.
+// A sweep's curves are reduced as their rows come to this many columns
+// across the swept range, the chart's width in pixels: none holds more
+// points than the chart can show, however long the sweep.
+inline constexpr std::size_t kSweepCurveColumns = 800;
+
+// Gathers a sweep's rows as the sweep gives them, each curve reduced to
+// what the chart can show (a curve of no more points than columns kept
+// whole), and makes the chart from them.
+class SweepChartBuilder {
+ public:
+  // `request` without rows (they come through Add); `sweptLow` and
+  // `sweptHigh` bound the swept values (finite, sweptLow <= sweptHigh).
+  SweepChartBuilder(SweepChartRequest request, double sweptLow,
+                    double sweptHigh);
+
+  // One combination, as a SweepRow holds it.
+  void Add(double swept, double line,
+           std::span<const std::optional<double>> figures);
+
+  // The chart's content, ready for RenderLineChart.
+  [[nodiscard]] std::expected<LineChart, SweepChartError> Finish() const;
+
+ private:
+  // The curves of a value of the second option, one per figure; null past
+  // the most lines a chart holds.
+  std::vector<CurveReducer>* CurvesOf(double line);
+
+  SweepChartRequest request_;
+  double sweptLow_;
+  double sweptHigh_;
+  // The second option's values in the order the rows bring them, and
+  // their curves (one line's alone without a second option).
+  std::vector<double> lineValues_;
+  std::vector<std::vector<CurveReducer>> curves_;
+  bool tooManyLines_ = false;
+  bool rowMismatch_ = false;
+  bool anyGap_ = false;
+};
+
+// The chart's content of request.rows, ready for RenderLineChart.
 [[nodiscard]] std::expected<LineChart, SweepChartError> SweepChart(
     const SweepChartRequest& request);
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -195,6 +196,41 @@ TEST(SweepChartTest, OneFigureWithoutSecondOptionNeedsNoLegend) {
   const LineChart chart = *SweepChart(Request(1, 0));
   EXPECT_TRUE(chart.legend.empty());
   EXPECT_EQ(chart.title, "Quarter-mile time against horsepower");
+}
+
+// A sweep of millions of rows is gathered as it comes, each curve held
+// reduced to what the chart's width shows, and drawn small and valid.
+TEST(SweepChartBuilderTest, ALongSweepIsReducedAsItComes) {
+  SweepChartRequest request = Request(1, 0);
+  request.rows.clear();
+  request.lines = SweptOptionOf(ParameterId::kWeight);
+  request.figures = {Figure("quarter_mile_time_s"), Figure("top_speed_mph")};
+  constexpr int kRows = 2'000'000;
+  SweepChartBuilder builder(request, 125.0, 1000.0);
+  for (int i = 0; i < kRows; ++i) {
+    const double horsepower = 125.0 + 875.0 * (i / 2) / (kRows / 2 - 1);
+    const double weight = i % 2 == 0 ? 2000.0 : 3000.0;
+    const std::optional<double> figures[] = {
+        weight / horsepower,
+        i % 1000 == 7 ? std::nullopt : std::optional(horsepower / 3.0)};
+    builder.Add(horsepower, weight, figures);
+  }
+  const auto chart = builder.Finish();
+  ASSERT_TRUE(chart.has_value());
+  ASSERT_EQ(chart->panels.size(), 2u);
+  for (const ChartPanel& panel : chart->panels) {
+    ASSERT_EQ(panel.series.size(), 2u);
+    for (const ChartSeries& series : panel.series) {
+      EXPECT_GT(series.points.size(), kSweepCurveColumns) << series.name;
+      EXPECT_LE(series.points.size(), 3 * kSweepCurveColumns) << series.name;
+      EXPECT_TRUE(std::ranges::is_sorted(series.points, {}, &ChartPoint::x));
+    }
+  }
+  EXPECT_THAT(chart->note, ::testing::HasSubstr("no value"));
+  const std::string svg = RenderLineChart(*chart);
+  EXPECT_LT(svg.size(), 200'000u);
+  const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
+  EXPECT_TRUE(xml.ok()) << xml.errors;
 }
 
 // A regression check of the whole drawing: the quarter-mile time of the

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "formats/batch_rows.h"
@@ -19,8 +21,10 @@ namespace quorvel::commands {
 namespace {
 
 // Rows handed to a worker at a time: enough to make the hand-over cheap,
-// few enough that the chunks in flight stay small.
+// few enough that the chunks in flight stay small. Rows of long cells end a
+// chunk sooner, at this many bytes of cells.
 constexpr std::size_t kChunkRows = 2048;
+constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 
 // Room for a typical row's cells and output row, so the texts of a chunk
 // grow without copying themselves over.
@@ -32,28 +36,48 @@ class RowBlock {
  public:
   RowBlock() { text_.reserve(kChunkRows * kInputRowBytes); }
 
-  void Add(std::span<const std::string> cells) {
+  // `rejection` is the reason of a row rejected before its values are
+  // read; empty for a row to compute.
+  void Add(std::span<const std::string> cells, std::string rejection) {
     for (const std::string& cell : cells) {
       text_ += cell;
       cellEnds_.push_back(text_.size());
     }
+    if (!rejection.empty()) {
+      rejections_.emplace_back(rowEnds_.size(), std::move(rejection));
+    }
     rowEnds_.push_back(cellEnds_.size());
   }
   std::size_t rows() const { return rowEnds_.size(); }
+  bool full() const {
+    return rows() == kChunkRows || text_.size() >= kChunkBytes;
+  }
+  // What the chunk weighs in memory: its cells, and its output rows, which
+  // repeat the cells of rejected rows (quoted, so up to twice their size).
+  std::size_t bytes() const {
+    return text_.capacity() + 2 * text_.size() +
+           sizeof(std::size_t) * (cellEnds_.capacity() + rowEnds_.capacity()) +
+           rows() * kOutputRowBytes;
+  }
 
-  // Calls `visit` with each row's cells, in order.
+  // Calls `visit` with each row's cells and its rejection, in order.
   template <typename Visit>
   void ForEachRow(Visit visit) const {
     std::vector<std::string_view> cells;
     std::size_t cell = 0;
     std::size_t start = 0;
-    for (const std::size_t rowEnd : rowEnds_) {
+    auto rejection = rejections_.begin();
+    for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
       cells.clear();
-      for (; cell < rowEnd; ++cell) {
+      for (; cell < rowEnds_[row]; ++cell) {
         cells.emplace_back(text_.data() + start, cellEnds_[cell] - start);
         start = cellEnds_[cell];
       }
-      visit(std::span<const std::string_view>(cells));
+      std::string_view reason;
+      if (rejection != rejections_.end() && rejection->first == row) {
+        reason = (rejection++)->second;
+      }
+      visit(std::span<const std::string_view>(cells), reason);
     }
   }
 
@@ -61,6 +85,7 @@ class RowBlock {
   std::string text_;
   std::vector<std::size_t> cellEnds_;
   std::vector<std::size_t> rowEnds_;
+  std::vector<std::pair<std::size_t, std::string>> rejections_;  // by row
 };
 
 running::ChunkOutput ComputeChunk(const RowBlock& block,
@@ -69,14 +94,37 @@ running::ChunkOutput ComputeChunk(const RowBlock& block,
                                   bool formulas) {
   running::ChunkOutput output;
   output.text.reserve(block.rows() * kOutputRowBytes);
-  block.ForEachRow([&](std::span<const std::string_view> cells) {
-    if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                formulas)) {
-      ++output.rejected;
-    }
-    ++output.rows;
-  });
+  block.ForEachRow(
+      [&](std::span<const std::string_view> cells, std::string_view rejection) {
+        if (!rejection.empty()) {
+          formats::AppendRejectedBatchRow(output.text, format, columns, cells,
+                                          rejection, formulas);
+          ++output.rejected;
+        } else if (formats::AppendBatchRow(output.text, format, columns, cells,
+                                           formulas)) {
+          ++output.rejected;
+        }
+        ++output.rows;
+      });
   return output;
+}
+
+// Copies the record the reader holds into `block`; a record past the
+// reader's limits as a rejected row. Memory that runs out meanwhile is the
+// record's doing, as when the reader holds it.
+std::expected<void, formats::CsvError> AddRecord(
+    const formats::CsvReader& reader, RowBlock& block) {
+  try {
+    std::string rejection;
+    if (const auto limit = reader.passedLimit()) {
+      rejection = formats::DescribeRecordLimit(reader.recordLine(), *limit);
+    }
+    block.Add(reader.fields(), std::move(rejection));
+    return {};
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(formats::CsvError{
+        formats::CsvError::Kind::kOutOfMemory, 0, reader.recordLine()});
+  }
 }
 
 // The file descriptor of the input; closed by the caller when not 0.
@@ -107,6 +155,11 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
             formats::DescribeCsvError(input.name, hasHeader.error())};
   }
   if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
+  if (const auto limit = reader.passedLimit()) {
+    return {kExitUsage,
+            input.name + " " +
+                formats::DescribeRecordLimit(reader.recordLine(), *limit)};
+  }
   auto mapped = formats::MapColumns(reader.fields());
   if (!mapped) return {kExitUsage, input.name + ": " + mapped.error()};
   const auto columns = std::make_shared<const formats::ColumnMap>(*mapped);
@@ -141,17 +194,21 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   const auto submit = [&]() -> std::expected<void, std::string> {
     std::shared_ptr<const RowBlock> full = std::move(block);
     block = std::make_shared<RowBlock>();
-    return pipeline.Submit([full, format, columns, formulas] {
-      return ComputeChunk(*full, format, *columns, formulas);
-    });
+    return pipeline.Submit(
+        [full, format, columns, formulas] {
+          return ComputeChunk(*full, format, *columns, formulas);
+        },
+        full->bytes());
   };
   while (true) {
     auto next = reader.Next();
     if (!next)
       return {kExitUsage, formats::DescribeCsvError(input.name, next.error())};
     if (!*next) break;
-    block->Add(reader.fields());
-    if (block->rows() == kChunkRows) {
+    if (auto added = AddRecord(reader, *block); !added) {
+      return {kExitUsage, formats::DescribeCsvError(input.name, added.error())};
+    }
+    if (block->full()) {
       if (auto submitted = submit(); !submitted) {
         return {kExitWriteFailed, submitted.error()};
       }

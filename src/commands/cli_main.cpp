@@ -4,7 +4,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <expected>
+#include <new>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "commands/batch_command.h"
 #include "commands/command_line.h"
@@ -21,6 +28,11 @@
 namespace quorvel::commands {
 namespace {
 
+// Worker threads past the cores gain nothing for work that only computes,
+// and each costs a stack and chunks in flight: --jobs may ask for at most
+// this many per core.
+constexpr int kJobsPerCore = 4;
+
 // The cores this process may run on.
 int AvailableCores() {
   cpu_set_t cores;
@@ -28,6 +40,19 @@ int AvailableCores() {
     return std::max(1, CPU_COUNT(&cores));
   }
   return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// The worker threads: as --jobs asks, or one a core.
+std::expected<int, std::string> WorkerCount(const std::optional<int>& asked) {
+  const int cores = AvailableCores();
+  if (!asked) return cores;
+  if (*asked <= kJobsPerCore * cores) return *asked;
+  const std::string coreCount =
+      std::to_string(cores) + (cores == 1 ? " core" : " cores");
+  return std::unexpected("--jobs " + std::to_string(*asked) + " is more than " +
+                         std::to_string(kJobsPerCore * cores) + " (" +
+                         std::to_string(kJobsPerCore) +
+                         " worker threads a core, " + coreCount + ")");
 }
 
 std::string HelpPointer(Command command) {
@@ -50,14 +75,15 @@ Outcome Run(const Arguments& arguments) {
   if (arguments.command == Command::kHelp || arguments.help) {
     return WriteText(HelpText(arguments.command));
   }
-  const int jobs = arguments.jobs.value_or(AvailableCores());
+  const auto jobs = WorkerCount(arguments.jobs);
+  if (!jobs) return {kExitUsage, jobs.error()};
   switch (arguments.command) {
     case Command::kEstimate:
       return RunEstimate(arguments);
     case Command::kBatch:
-      return RunBatch(arguments, jobs);
+      return RunBatch(arguments, *jobs);
     case Command::kSweep:
-      return RunSweep(arguments, jobs);
+      return RunSweep(arguments, *jobs);
     case Command::kMatch:
       return RunMatch(arguments);
     case Command::kTrace:
@@ -71,13 +97,8 @@ Outcome Run(const Arguments& arguments) {
   return {};
 }
 
-}  // namespace
-
-int Main(int argc, char** argv) {
-  // A closed pipe and a file grown past its size limit are failed writes
-  // (EPIPE, EFBIG) to report, not signals that end the process.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+// Runs the subcommand and writes its line, if any, on standard error.
+int RunAndReport(int argc, char** argv) {
   const auto arguments = ParseArguments(argc, argv);
   Outcome outcome;
   Command command = Command::kHelp;
@@ -99,6 +120,34 @@ int Main(int argc, char** argv) {
     WriteFully(STDERR_FILENO, line);
   }
   return outcome.status;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  // A closed pipe and a file grown past its size limit are failed writes
+  // (EPIPE, EFBIG) to report, not signals that end the process.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  try {
+    return RunAndReport(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has given back what the run held and removed a temporary
+    // output file; the line needs no memory of its own.
+    WriteFully(STDERR_FILENO, "quorvel: out of memory\n");
+  } catch (const std::system_error& error) {
+    // A worker thread the system would not start (no memory for its stack,
+    // too many threads).
+    char line[128];
+    const int length = std::snprintf(
+        line, sizeof line, "quorvel: cannot start a worker thread: %s\n",
+        std::strerror(error.code().value()));
+    WriteFully(STDERR_FILENO,
+               std::string_view(
+                   line, std::min<std::size_t>(static_cast<std::size_t>(length),
+                                               sizeof line - 1)));
+  }
+  return kExitWriteFailed;
 }
 
 }  // namespace quorvel::commands

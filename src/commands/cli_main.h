@@ -6,8 +6,10 @@
 namespace quorvel::commands {
 
 // Runs the subcommand argv selects and returns the exit status: 0, 1 (rows
-// rejected), 2 (usage or input error), 3 (failed write). Writes every byte
-// through WriteFully; a problem is one line on standard error. Ignores
+// rejected), 2 (usage or input error, a record larger than memory allows
+// included), 3 (failed write; memory or worker threads that ran out).
+// Writes every byte through WriteFully; a problem is one line on standard
+// error. Ignores
 // SIGPIPE and SIGXFSZ, so a closed standard output or a file past its size
 // limit is a failed write.
 // Precondition: argc >= 2.

@@ -85,6 +85,11 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
     return std::unexpected(
         formats::DescribeCsvError(inputName, hasHeader.error()));
   if (!*hasHeader) return std::unexpected(inputName + " has no header row");
+  if (const auto limit = reader.passedLimit()) {
+    return std::unexpected(
+        inputName + " " +
+        formats::DescribeRecordLimit(reader.recordLine(), *limit));
+  }
   auto columns = formats::MapColumns(reader.fields());
   if (!columns) return std::unexpected(inputName + ": " + columns.error());
 
@@ -104,6 +109,12 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
     const std::span<const std::string> row = reader.fields();
     const std::vector<std::string_view> cells(row.begin(), row.end());
     const std::string name = RowName(*columns, row, rowNumber);
+    if (const auto limit = reader.passedLimit()) {
+      plot.leftOut.push_back(
+          RowLabel(name, rowNumber) + ": " +
+          formats::DescribeRecordLimit(reader.recordLine(), *limit));
+      continue;
+    }
     auto vehicle = formats::BatchRowVehicle(*columns, cells);
     if (!vehicle) {
       plot.leftOut.push_back(RowLabel(name, rowNumber) + ": " +

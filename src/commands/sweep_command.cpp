@@ -18,21 +18,29 @@ namespace quorvel::commands {
 namespace {
 
 constexpr std::int64_t kChunkRows = 2048;
+// Room for a row's text, so the chunk's text never copies itself over.
+constexpr std::size_t kOutputRowBytes = 320;
 
+// The rows from `begin` to `end`; with a chart (`plot` not null), also
+// their values for it, from the same estimates.
 running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   std::int64_t end,
-                                  formats::OutputFormat format, bool formulas) {
+                                  formats::OutputFormat format, bool formulas,
+                                  const SweepPlot* plot) {
   running::ChunkOutput output;
-  // Room for each row's text, so the chunk's text never copies itself over.
-  output.text.reserve(static_cast<std::size_t>(end - begin) * 320);
+  output.text.reserve(static_cast<std::size_t>(end - begin) * kOutputRowBytes);
   for (std::int64_t index = begin; index < end; ++index) {
     const VehicleSpec vehicle = grid.At(index);
     if (!ShiftPairFits(vehicle)) {
       ++output.skipped;
       continue;
     }
+    const Estimate estimate = EstimateVehicle(vehicle);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               EstimateVehicle(vehicle), formulas);
+                               estimate, formulas);
+    if (plot != nullptr) {
+      AppendChartValues(*plot, grid, vehicle, estimate, output.values);
+    }
     ++output.rows;
   }
   return output;
@@ -145,6 +153,15 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
     }
   }
 
+  // The chart is drawn from the rows as they are written.
+  const SweepPlot* plan = *plot ? &**plot : nullptr;
+  std::optional<SweepPlotDrawing> drawing;
+  if (plan != nullptr) drawing.emplace(*plan, *grid);
+  const std::size_t rowBytes =
+      kOutputRowBytes +
+      (plan != nullptr ? sizeof(double) * (2 + plan->request.figures.size())
+                       : 0);
+
   running::Progress progress(STDERR_FILENO, range.size());
   std::int64_t done = 0;
   std::int64_t skipped = 0;
@@ -153,6 +170,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
       [&](const running::ChunkOutput& chunk)
           -> std::expected<void, std::string> {
         if (auto written = output->Write(chunk.text); !written) return written;
+        if (drawing) drawing->Add(chunk.values);
         done += chunk.rows + chunk.skipped;
         skipped += chunk.skipped;
         progress.Update(done);
@@ -163,9 +181,12 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   for (std::int64_t begin = range.begin; begin < range.end;
        begin += kChunkRows) {
     const std::int64_t end = std::min(range.end, begin + kChunkRows);
-    if (auto submitted = pipeline.Submit([grid, begin, end, format, formulas] {
-          return ComputeChunk(*grid, begin, end, format, formulas);
-        });
+    const auto rows = static_cast<std::size_t>(end - begin);
+    if (auto submitted = pipeline.Submit(
+            [grid, begin, end, format, formulas, plan] {
+              return ComputeChunk(*grid, begin, end, format, formulas, plan);
+            },
+            rows * rowBytes);
         !submitted) {
       return {kExitWriteFailed, submitted.error()};
     }
@@ -176,8 +197,8 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   if (auto committed = output->Commit(); !committed) {
     return {kExitWriteFailed, committed.error()};
   }
-  if (*plot) {
-    if (auto drawn = WriteSweepPlot(**plot, *grid, *chart); !drawn) {
+  if (drawing) {
+    if (auto drawn = WriteSweepPlot(drawing->Render(), *chart); !drawn) {
       return {kExitWriteFailed, drawn.error()};
     }
   }

@@ -1,10 +1,11 @@
 #include "commands/sweep_plot.h"
 
+#include <cmath>
+#include <limits>
 #include <variant>
 #include <vector>
 
 #include "formats/row_format.h"
-#include "model/estimate.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
@@ -82,35 +83,45 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
   return plot;
 }
 
-std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid) {
-  charts::SweepChartRequest request = plot.request;
-  const ParameterId xId = grid.axes()[plot.xAxis].id();
-  for (std::int64_t index = 0; index < grid.rows(); ++index) {
-    const VehicleSpec vehicle = grid.At(index);
-    if (!ShiftPairFits(vehicle)) continue;
-    const Estimate estimate = EstimateVehicle(vehicle);
-    charts::SweepRow row;
-    row.swept = AsDouble(GetParameter(vehicle, xId));
-    if (plot.lineAxis) {
-      row.line =
-          AsDouble(GetParameter(vehicle, grid.axes()[*plot.lineAxis].id()));
-    }
-    for (const charts::SweepFigure& figure : request.figures) {
-      const std::optional<float> value = FigureValue(estimate, figure.id);
-      row.figures.push_back(value ? std::optional<double>(*value)
-                                  : std::nullopt);
-    }
-    request.rows.push_back(std::move(row));
+void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
+                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       std::vector<double>& values) {
+  values.push_back(
+      AsDouble(GetParameter(vehicle, grid.axes()[plot.xAxis].id())));
+  values.push_back(
+      plot.lineAxis
+          ? AsDouble(GetParameter(vehicle, grid.axes()[*plot.lineAxis].id()))
+          : 0.0);
+  for (const charts::SweepFigure& figure : plot.request.figures) {
+    const std::optional<float> value = FigureValue(estimate, figure.id);
+    values.push_back(value ? *value : std::numeric_limits<double>::quiet_NaN());
   }
-  // Planning checked everything SweepChart refuses.
-  return charts::RenderLineChart(*charts::SweepChart(request));
+}
+
+SweepPlotDrawing::SweepPlotDrawing(const SweepPlot& plot, const SweepGrid& grid)
+    : builder_(plot.request, AsDouble(grid.axes()[plot.xAxis].Lowest()),
+               AsDouble(grid.axes()[plot.xAxis].Highest())),
+      figures_(plot.request.figures.size()) {}
+
+void SweepPlotDrawing::Add(std::span<const double> values) {
+  const std::size_t stride = 2 + figures_.size();
+  for (std::size_t row = 0; row + stride <= values.size(); row += stride) {
+    for (std::size_t f = 0; f < figures_.size(); ++f) {
+      const double value = values[row + 2 + f];
+      figures_[f] = std::isnan(value) ? std::nullopt : std::optional(value);
+    }
+    builder_.Add(values[row], values[row + 1], figures_);
+  }
+}
+
+std::string SweepPlotDrawing::Render() const {
+  // Planning checked everything the chart refuses.
+  return charts::RenderLineChart(*builder_.Finish());
 }
 
 std::expected<void, running::WriteError> WriteSweepPlot(
-    const SweepPlot& plot, const SweepGrid& grid, running::Output& chart) {
-  if (auto written = chart.Write(DrawSweepPlot(plot, grid)); !written) {
-    return written;
-  }
+    std::string_view svg, running::Output& chart) {
+  if (auto written = chart.Write(svg); !written) return written;
   return chart.Commit();
 }
 

@@ -1,7 +1,8 @@
 // The chart a sweep draws with --plot: the chosen figures (--y) against
 // the swept value, one line per value of a second swept option. Planned
 // before the sweep runs, so that a chart that cannot be drawn is a usage
-// error before any row is written; drawn after the rows are written.
+// error before any row is written; drawn from the rows as they are
+// written, and written after them.
 
 #ifndef QUORVEL_COMMANDS_SWEEP_PLOT_H_
 #define QUORVEL_COMMANDS_SWEEP_PLOT_H_
@@ -9,11 +10,15 @@
 #include <cstddef>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "charts/sweep_chart.h"
 #include "commands/command_line.h"
 #include "commands/sweep_command.h"
+#include "model/estimate.h"
 #include "running/output_file.h"
 
 namespace quorvel::commands {
@@ -35,15 +40,36 @@ struct SweepPlot {
 [[nodiscard]] std::expected<std::optional<SweepPlot>, std::string>
 PlanSweepPlot(const Arguments& arguments, const SweepGrid& grid);
 
-// The chart of every combination of `grid` whose shift counts fit (the
-// rows the sweep writes), as an SVG document.
+// Appends to `values` what the chart takes from a row the sweep writes
+// (`vehicle` and its estimate): the swept value, the second swept option's
+// value (0 without one), and each chosen figure, NaN where it has none.
 // Precondition: `plot` was planned for `grid`.
-std::string DrawSweepPlot(const SweepPlot& plot, const SweepGrid& grid);
+void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
+                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       std::vector<double>& values);
 
-// Draws the chart and writes it to `chart`, opened on plot.path before the
-// rows were computed, and commits it: complete or not at all.
+// The chart of the rows the sweep writes, drawn from their values as they
+// come, each curve reduced to what the chart can show.
+class SweepPlotDrawing {
+ public:
+  // Precondition: `plot` was planned for `grid`.
+  SweepPlotDrawing(const SweepPlot& plot, const SweepGrid& grid);
+
+  // Rows' values, as AppendChartValues lays them out.
+  void Add(std::span<const double> values);
+
+  // The chart as an SVG document.
+  std::string Render() const;
+
+ private:
+  charts::SweepChartBuilder builder_;
+  std::vector<std::optional<double>> figures_;  // one row's, reused
+};
+
+// Writes `svg` to `chart`, opened on plot.path before the rows were
+// computed, and commits it: complete or not at all.
 [[nodiscard]] std::expected<void, running::WriteError> WriteSweepPlot(
-    const SweepPlot& plot, const SweepGrid& grid, running::Output& chart);
+    std::string_view svg, running::Output& chart);
 
 }  // namespace quorvel::commands
 

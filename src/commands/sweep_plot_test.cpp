@@ -152,7 +152,7 @@ TEST(PlanSweepPlotTest, WithoutPlotThereIsNoChartAndNoFigures) {
 }
 
 // A speed a run does not reach breaks its curve, and the chart says why.
-TEST(DrawSweepPlotTest, AFigureWithoutValueBreaksTheCurve) {
+TEST(SweepPlotDrawingTest, AFigureWithoutValueBreaksTheCurve) {
   Arguments arguments;
   arguments.vehicleOptions = {{ParameterId::kHorsepower, "125,400"},
                               {ParameterId::kAvailableShifts, "3,4,5"}};
@@ -162,7 +162,18 @@ TEST(DrawSweepPlotTest, AFigureWithoutValueBreaksTheCurve) {
   ASSERT_TRUE(grid.has_value());
   const auto plan = PlanSweepPlot(arguments, *grid);
   ASSERT_TRUE(plan.has_value() && plan->has_value());
-  const std::string svg = DrawSweepPlot(**plan, *grid);
+  // Fed as the sweep feeds it: the values of each row written.
+  std::vector<double> values;
+  for (std::int64_t index = 0; index < grid->rows(); ++index) {
+    const VehicleSpec vehicle = grid->At(index);
+    if (!ShiftPairFits(vehicle)) continue;
+    AppendChartValues(**plan, *grid, vehicle, EstimateVehicle(vehicle), values);
+  }
+  // Six rows of the swept value, the line's and the one figure.
+  EXPECT_EQ(values.size(), 6u * 3u);
+  SweepPlotDrawing drawing(**plan, *grid);
+  drawing.Add(values);
+  const std::string svg = drawing.Render();
   EXPECT_NE(svg.find("0–100 mph time against available shifts by "
                      "horsepower"),
             std::string::npos);

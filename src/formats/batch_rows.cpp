@@ -18,8 +18,31 @@ std::string AcceptedColumns() {
 }
 
 std::string ColumnError(std::string_view problem, std::string_view column) {
-  return std::string(problem) + " column '" + std::string(column) +
-         "' (accepted: " + AcceptedColumns() + ")";
+  return std::string(problem) + " column " + values::Quoted(column) +
+         " (accepted: " + AcceptedColumns() + ")";
+}
+
+// A row of more fields than the header names the cells no column holds,
+// so that they are not lost: this many, then how many more.
+constexpr std::size_t kNamedExtraCells = 8;
+
+std::string FieldCountProblem(const ColumnMap& columns,
+                              std::span<const std::string_view> cells) {
+  std::string problem = std::to_string(cells.size()) +
+                        " fields where the header has " +
+                        std::to_string(columns.fieldCount);
+  if (cells.size() <= columns.fieldCount) return problem;
+  const auto extra = cells.subspan(columns.fieldCount);
+  problem += extra.size() == 1 ? ": extra cell " : ": extra cells ";
+  for (std::size_t i = 0; i < extra.size() && i < kNamedExtraCells; ++i) {
+    if (i > 0) problem += ", ";
+    problem += values::Quoted(extra[i]);
+  }
+  if (extra.size() > kNamedExtraCells) {
+    problem +=
+        " and " + std::to_string(extra.size() - kNamedExtraCells) + " more";
+  }
+  return problem;
 }
 
 // The cell at `index`, if the row has one.
@@ -28,10 +51,12 @@ GivenCell CellAt(std::span<const std::string_view> cells, std::size_t index) {
   return cells[index];
 }
 
-bool AppendRejected(std::string& out, OutputFormat format,
-                    const ColumnMap& columns,
-                    std::span<const std::string_view> cells,
-                    std::string_view reason, bool formulas) {
+}  // namespace
+
+void AppendRejectedBatchRow(std::string& out, OutputFormat format,
+                            const ColumnMap& columns,
+                            std::span<const std::string_view> cells,
+                            std::string_view reason, bool formulas) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   // A column the file lacks repeats the default that stood in for it.
@@ -47,10 +72,7 @@ bool AppendRejected(std::string& out, OutputFormat format,
     }
   }
   AppendRejectedRow(out, format, name, inputs, reason, formulas);
-  return true;
 }
-
-}  // namespace
 
 std::expected<ColumnMap, std::string> MapColumns(
     std::span<const std::string> header) {
@@ -77,9 +99,7 @@ std::expected<ColumnMap, std::string> MapColumns(
 std::expected<VehicleSpec, std::string> BatchRowVehicle(
     const ColumnMap& columns, std::span<const std::string_view> cells) {
   if (cells.size() != columns.fieldCount) {
-    return std::unexpected(std::to_string(cells.size()) +
-                           " fields where the header has " +
-                           std::to_string(columns.fieldCount));
+    return std::unexpected(FieldCountProblem(columns, cells));
   }
   VehicleSpec vehicle = DefaultVehicle();
   for (const Parameter& parameter : kParameters) {
@@ -104,8 +124,9 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
                     std::span<const std::string_view> cells, bool formulas) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
-    return AppendRejected(out, format, columns, cells, vehicle.error(),
-                          formulas);
+    AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
+                           formulas);
+    return true;
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];

@@ -48,6 +48,14 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
                     std::span<const std::string_view> cells,
                     bool formulas = false);
 
+// Appends the output row of an input row rejected for `reason` before its
+// values were read (a record past the reader's limits): its cells as given,
+// a column the file lacks with its default.
+void AppendRejectedBatchRow(std::string& out, OutputFormat format,
+                            const ColumnMap& columns,
+                            std::span<const std::string_view> cells,
+                            std::string_view reason, bool formulas = false);
+
 }  // namespace quorvel::formats
 
 #endif  // QUORVEL_FORMATS_BATCH_ROWS_H_

@@ -130,7 +130,16 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
            ",rejected: 2 fields where the header has 3"},
       {{"f", "3000", "5", "extra"},
        "f,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
-           ",rejected: 4 fields where the header has 3"},
+           ",rejected: 4 fields where the header has 3: extra cell 'extra'"},
+      {{"g", "3000", "5", "400", "", "x,\"y\""},
+       "g,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+           ",\"rejected: 6 fields where the header has 3: extra cells '400', "
+           "'', 'x,\"\"y\"\"'\""},
+      // The first few are named, the rest counted.
+      {{"h", "3000", "5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+       "h,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+           ",\"rejected: 13 fields where the header has 3: extra cells '1', "
+           "'2', '3', '4', '5', '6', '7', '8' and 2 more\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

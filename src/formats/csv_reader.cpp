@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace quorvel::formats {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// After a record larger than this, its fields' memory is given back rather
+// than kept for the next record.
+constexpr std::size_t kLargestKeptRecord = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -25,155 +30,235 @@ std::expected<bool, CsvError> CsvReader::Fill() {
   return !ended_;
 }
 
-std::string& CsvReader::NewField() {
+std::expected<void, CsvError> CsvReader::SkipByteOrderMark() {
+  started_ = true;
+  // The mark may arrive split over reads: wait for three bytes or the end
+  // of the input.
+  while (end_ - position_ < kByteOrderMark.size() && !ended_) {
+    const ssize_t count =
+        source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (count < 0) {
+      return std::unexpected(
+          CsvError{CsvError::Kind::kRead, static_cast<int>(-count), 0});
+    }
+    ended_ = count == 0;
+    end_ += static_cast<std::size_t>(count);
+  }
+  if (std::string_view(buffer_.data() + position_, end_ - position_)
+          .starts_with(kByteOrderMark)) {
+    position_ += kByteOrderMark.size();
+  }
+  return {};
+}
+
+void CsvReader::StartField() {
+  if (passedLimit_) return;
+  if (fieldCount_ == kMaxRecordFields) {
+    passedLimit_ = RecordLimit::kFieldCount;
+    return;
+  }
+  if (recordBytes_ == kMaxRecordBytes) {
+    passedLimit_ = RecordLimit::kRecordBytes;
+    return;
+  }
+  ++recordBytes_;  // the field's separator
   if (fieldCount_ == fields_.size()) fields_.emplace_back();
-  std::string& field = fields_[fieldCount_++];
-  field.clear();
-  return field;
+  field_ = &fields_[fieldCount_++];
+  field_->clear();
+  if (fieldCount_ == 1) recordLine_ = line_;
+}
+
+void CsvReader::Keep(std::string_view bytes) {
+  if (passedLimit_) return;
+  const std::size_t fieldRoom = kMaxFieldBytes - field_->size();
+  const std::size_t recordRoom = kMaxRecordBytes - recordBytes_;
+  const std::size_t room = std::min(fieldRoom, recordRoom);
+  if (bytes.size() > room) {
+    passedLimit_ = fieldRoom <= recordRoom ? RecordLimit::kFieldBytes
+                                           : RecordLimit::kRecordBytes;
+    bytes = bytes.substr(0, room);
+  }
+  field_->append(bytes);
+  recordBytes_ += bytes.size();
+}
+
+CsvReader::Step CsvReader::Take() {
+  const char c = buffer_[position_];
+  if (pendingCr_) return TakeAfterCr(c);
+  switch (state_) {
+    case State::kFieldStart:
+      return TakeAtFieldStart(c);
+    case State::kUnquoted:
+      return TakeUnquoted();
+    case State::kQuoted:
+      TakeQuoted();
+      return Step::kMore;
+    case State::kQuoteInQuoted:
+      TakeAfterQuoteInQuoted(c);
+      return Step::kMore;
+  }
+  return Step::kMore;
+}
+
+CsvReader::Step CsvReader::TakeAfterCr(char c) {
+  pendingCr_ = false;
+  if (c == '\n') {
+    ++position_;
+    ++line_;
+    if (fieldCount_ == 0) {  // a blank line
+      state_ = State::kFieldStart;
+      return Step::kMore;
+    }
+    return Step::kRecordEnd;
+  }
+  // A CR alone is data.
+  if (state_ == State::kFieldStart) {
+    StartField();
+    state_ = State::kUnquoted;
+  }
+  Keep("\r");
+  return Step::kMore;
+}
+
+CsvReader::Step CsvReader::TakeAtFieldStart(char c) {
+  if (fieldCount_ == 0 && c == '\n') {  // a blank line
+    ++position_;
+    ++line_;
+    return Step::kMore;
+  }
+  if (fieldCount_ == 0 && c == '\r') {
+    ++position_;
+    pendingCr_ = true;
+    return Step::kMore;
+  }
+  StartField();
+  if (c == '"') {
+    ++position_;
+    quoteLine_ = line_;
+    state_ = State::kQuoted;
+  } else {
+    state_ = State::kUnquoted;
+  }
+  return Step::kMore;
+}
+
+CsvReader::Step CsvReader::TakeUnquoted() {
+  // Take the run of ordinary bytes at once.
+  const char* begin = buffer_.data() + position_;
+  const char* stop =
+      std::find_if(begin, static_cast<const char*>(buffer_.data() + end_),
+                   [](char b) { return b == ',' || b == '\n' || b == '\r'; });
+  Keep({begin, stop});
+  position_ += static_cast<std::size_t>(stop - begin);
+  if (position_ == end_) return Step::kMore;
+  ++position_;
+  if (*stop == ',') {
+    state_ = State::kFieldStart;
+  } else if (*stop == '\n') {
+    ++line_;
+    return Step::kRecordEnd;
+  } else {
+    pendingCr_ = true;
+  }
+  return Step::kMore;
+}
+
+void CsvReader::TakeQuoted() {
+  const char* begin = buffer_.data() + position_;
+  const char* stop =
+      static_cast<const char*>(std::memchr(begin, '"', end_ - position_));
+  if (stop == nullptr) stop = buffer_.data() + end_;
+  Keep({begin, stop});
+  line_ += std::count(begin, stop, '\n');
+  position_ += static_cast<std::size_t>(stop - begin);
+  if (position_ < end_) {
+    ++position_;
+    state_ = State::kQuoteInQuoted;
+  }
+}
+
+void CsvReader::TakeAfterQuoteInQuoted(char c) {
+  if (c == '"') {  // a doubled quote stands for one
+    ++position_;
+    Keep("\"");
+    state_ = State::kQuoted;
+  } else {
+    state_ = State::kUnquoted;
+  }
+}
+
+std::expected<bool, CsvError> CsvReader::EndRecordAtEndOfInput() {
+  if (state_ == State::kQuoted) {
+    return std::unexpected(
+        CsvError{CsvError::Kind::kUnterminatedQuote, 0, quoteLine_});
+  }
+  // A comma just before the end opens one last, empty field.
+  if (state_ == State::kFieldStart && fieldCount_ > 0) StartField();
+  return fieldCount_ > 0;
 }
 
 std::expected<bool, CsvError> CsvReader::Next() {
+  try {
+    return ReadRecord();
+  } catch (const std::bad_alloc&) {
+    // Within the limits a record still needs its bytes: when memory cannot
+    // hold them, the input asked for more than the machine gives.
+    return std::unexpected(CsvError{CsvError::Kind::kOutOfMemory, 0, line_});
+  }
+}
+
+std::expected<bool, CsvError> CsvReader::ReadRecord() {
+  if (recordBytes_ > kLargestKeptRecord) fields_.clear();
   fieldCount_ = 0;
-  State state = State::kFieldStart;
-  bool pendingCr = false;  // a CR whose meaning the next byte decides
-  std::int64_t quoteLine = 0;
-  std::string* field = nullptr;
+  state_ = State::kFieldStart;
+  pendingCr_ = false;
+  recordBytes_ = 0;
+  passedLimit_.reset();
+  if (!started_) {
+    if (auto skipped = SkipByteOrderMark(); !skipped) {
+      return std::unexpected(skipped.error());
+    }
+  }
   while (true) {
     if (position_ == end_) {
       auto filled = Fill();
       if (!filled) return std::unexpected(filled.error());
-      if (!*filled) break;
+      if (!*filled) return EndRecordAtEndOfInput();
     }
-    if (!started_) {
-      // The mark may arrive split over reads: wait for three bytes or the
-      // end of the input.
-      started_ = true;
-      std::size_t have = end_ - position_;
-      while (have < kByteOrderMark.size()) {
-        const ssize_t count =
-            source_.Read(buffer_.data() + end_, buffer_.size() - end_);
-        if (count < 0) {
-          return std::unexpected(
-              CsvError{CsvError::Kind::kRead, static_cast<int>(-count), 0});
-        }
-        if (count == 0) {
-          ended_ = true;
-          break;
-        }
-        end_ += static_cast<std::size_t>(count);
-        have = end_ - position_;
-      }
-      if (std::string_view(buffer_.data() + position_, have)
-              .starts_with(kByteOrderMark)) {
-        position_ += kByteOrderMark.size();
-      }
-      continue;
-    }
-    const char c = buffer_[position_];
-    if (pendingCr) {
-      pendingCr = false;
-      if (c == '\n') {
-        ++position_;
-        ++line_;
-        if (fieldCount_ == 0) {  // a blank line
-          state = State::kFieldStart;
-          continue;
-        }
-        return true;
-      }
-      // A CR alone is data.
-      if (state == State::kFieldStart) {
-        field = &NewField();
-        if (fieldCount_ == 1) recordLine_ = line_;
-        state = State::kUnquoted;
-      }
-      field->push_back('\r');
-      continue;
-    }
-    switch (state) {
-      case State::kFieldStart:
-        if (c == '\n' && fieldCount_ == 0) {  // a blank line
-          ++position_;
-          ++line_;
-          continue;
-        }
-        if (c == '\r' && fieldCount_ == 0) {
-          ++position_;
-          pendingCr = true;
-          continue;
-        }
-        field = &NewField();
-        if (fieldCount_ == 1) recordLine_ = line_;
-        if (c == '"') {
-          ++position_;
-          quoteLine = line_;
-          state = State::kQuoted;
-        } else {
-          state = State::kUnquoted;
-        }
-        continue;
-      case State::kUnquoted: {
-        // Take the run of ordinary bytes at once.
-        const char* begin = buffer_.data() + position_;
-        const char* stop = std::find_if(
-            begin, static_cast<const char*>(buffer_.data() + end_),
-            [](char b) { return b == ',' || b == '\n' || b == '\r'; });
-        field->append(begin, stop);
-        position_ += static_cast<std::size_t>(stop - begin);
-        if (position_ == end_) continue;
-        ++position_;
-        if (*stop == ',') {
-          state = State::kFieldStart;
-        } else if (*stop == '\n') {
-          ++line_;
-          return true;
-        } else {
-          pendingCr = true;
-        }
-        continue;
-      }
-      case State::kQuoted: {
-        const char* begin = buffer_.data() + position_;
-        const char* stop =
-            static_cast<const char*>(std::memchr(begin, '"', end_ - position_));
-        if (stop == nullptr) stop = buffer_.data() + end_;
-        field->append(begin, stop);
-        line_ += std::count(begin, stop, '\n');
-        position_ += static_cast<std::size_t>(stop - begin);
-        if (position_ < end_) {
-          ++position_;
-          state = State::kQuoteInQuoted;
-        }
-        continue;
-      }
-      case State::kQuoteInQuoted:
-        if (c == '"') {
-          ++position_;
-          field->push_back('"');
-          state = State::kQuoted;
-        } else {
-          state = State::kUnquoted;
-        }
-        continue;
-    }
+    if (Take() == Step::kRecordEnd) return true;
   }
-  // The end of the input.
-  if (state == State::kQuoted) {
-    return std::unexpected(
-        CsvError{CsvError::Kind::kUnterminatedQuote, 0, quoteLine});
+}
+
+std::string DescribeRecordLimit(std::int64_t line, RecordLimit limit) {
+  const std::string where = "line " + std::to_string(line);
+  switch (limit) {
+    case RecordLimit::kFieldBytes:
+      return where + " holds a field of more than " +
+             std::to_string(kMaxFieldBytes) + " bytes";
+    case RecordLimit::kRecordBytes:
+      return where + " starts a record of more than " +
+             std::to_string(kMaxRecordBytes) + " bytes";
+    case RecordLimit::kFieldCount:
+      return where + " starts a record of more than " +
+             std::to_string(kMaxRecordFields) + " fields";
   }
-  // A comma just before the end opens one last, empty field.
-  if (state == State::kFieldStart && fieldCount_ > 0) NewField();
-  return fieldCount_ > 0;
+  return where;
 }
 
 std::string DescribeCsvError(const std::string& inputName,
                              const CsvError& error) {
-  if (error.kind == CsvError::Kind::kRead) {
-    return "cannot read " + inputName + ": " + std::strerror(error.errorNumber);
+  switch (error.kind) {
+    case CsvError::Kind::kRead:
+      return "cannot read " + inputName + ": " +
+             std::strerror(error.errorNumber);
+    case CsvError::Kind::kUnterminatedQuote:
+      return inputName + " line " + std::to_string(error.line) +
+             ": a quoted field is not closed";
+    case CsvError::Kind::kOutOfMemory:
+      return inputName + " line " + std::to_string(error.line) +
+             ": out of memory reading the record";
   }
-  return inputName + " line " + std::to_string(error.line) +
-         ": a quoted field is not closed";
+  return inputName;
 }
 
 }  // namespace quorvel::formats

@@ -1,15 +1,19 @@
 // A streaming reader of RFC 4180 text: records of comma-separated fields,
 // quoted fields holding commas, quotes ("") and line breaks, LF or CR LF
 // line ends. A UTF-8 byte-order mark at the very start is skipped, and so
-// are blank lines. Memory stays that of the longest record.
+// are blank lines. A record is held up to fixed limits, so memory stays
+// bounded whatever the input.
 
 #ifndef QUORVEL_FORMATS_CSV_READER_H_
 #define QUORVEL_FORMATS_CSV_READER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/line_input.h"
@@ -17,18 +21,36 @@
 namespace quorvel::formats {
 
 struct CsvError {
-  enum class Kind { kRead, kUnterminatedQuote };
+  enum class Kind { kRead, kUnterminatedQuote, kOutOfMemory };
   Kind kind;
-  int errorNumber = 0;    // kRead: the errno of the failed read
-  std::int64_t line = 0;  // kUnterminatedQuote: the line of the quote
+  int errorNumber = 0;  // kRead: the errno of the failed read
+  // kUnterminatedQuote: the line of the quote; kOutOfMemory: the line being
+  // read.
+  std::int64_t line = 0;
 
   friend bool operator==(const CsvError&, const CsvError&) = default;
 };
 
 // The message of `error` in the input named `inputName` (a file's path, or
-// "standard input"): the read's failure, or the line of an unclosed quote.
+// "standard input"): the read's failure, the line of an unclosed quote, or
+// the line whose record memory could not hold.
 std::string DescribeCsvError(const std::string& inputName,
                              const CsvError& error);
+
+// The most a record may hold: bytes in one field, bytes in the whole record
+// (its fields' bytes and one for each field's separator), and fields. A
+// vehicle row needs a few dozen bytes and at most ten fields; the limits
+// leave room for long names and stop a runaway record before it fills
+// memory.
+inline constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{2} << 20;
+inline constexpr std::size_t kMaxRecordFields = 1024;
+
+enum class RecordLimit { kFieldBytes, kRecordBytes, kFieldCount };
+
+// Why the record starting on `line` is not read whole, for a rejected row's
+// status: "line 7 holds a field of more than 1048576 bytes".
+std::string DescribeRecordLimit(std::int64_t line, RecordLimit limit);
 
 class CsvReader {
  public:
@@ -36,9 +58,12 @@ class CsvReader {
 
   // Reads the next record. True with its fields in fields(); false at the
   // end of the input. Errors: a failed read; a quoted field still open at
-  // the end of the input (naming the line where its quote opened).
+  // the end of the input (naming the line where its quote opened); memory
+  // that ran out while the record was held (the reader is then spent).
   // A quote inside an unquoted field, or text after a closing quote, is
-  // kept as part of the field.
+  // kept as part of the field. A record that passes a limit ends at the
+  // field that passes it, cut to the limit, and the rest of the record is
+  // read past without being held (passedLimit() says which).
   std::expected<bool, CsvError> Next();
 
   // The fields of the record Next last returned; valid until the next call.
@@ -47,13 +72,33 @@ class CsvReader {
   }
   // The line (counted from 1) on which that record starts.
   std::int64_t recordLine() const { return recordLine_; }
+  // The limit that record passed; empty when it was read whole.
+  std::optional<RecordLimit> passedLimit() const { return passedLimit_; }
 
  private:
   enum class State { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
+  // What taking bytes from the buffer found: more of the record to read, or
+  // its end.
+  enum class Step { kMore, kRecordEnd };
 
   // Refills the buffer; false at the end of the input.
   std::expected<bool, CsvError> Fill();
-  std::string& NewField();
+  // Steps over a byte-order mark at the start of the input.
+  std::expected<void, CsvError> SkipByteOrderMark();
+  // Takes the bytes at position_ as the state calls for; each returns
+  // whether the record has ended.
+  Step Take();
+  Step TakeAfterCr(char c);
+  Step TakeAtFieldStart(char c);
+  Step TakeUnquoted();
+  void TakeQuoted();
+  void TakeAfterQuoteInQuoted(char c);
+  // The record at the end of the input: true when it has a field.
+  std::expected<bool, CsvError> EndRecordAtEndOfInput();
+  std::expected<bool, CsvError> ReadRecord();
+  // A new field, and `bytes` kept in the current one, within the limits.
+  void StartField();
+  void Keep(std::string_view bytes);
 
   ByteSource& source_;
   std::vector<char> buffer_ = std::vector<char>(1 << 16);
@@ -65,6 +110,13 @@ class CsvReader {
   std::int64_t recordLine_ = 0;
   std::vector<std::string> fields_;
   std::size_t fieldCount_ = 0;
+  // The record being read.
+  State state_ = State::kFieldStart;
+  bool pendingCr_ = false;        // a CR whose meaning the next byte decides
+  std::int64_t quoteLine_ = 0;    // where the open quote of kQuoted stands
+  std::string* field_ = nullptr;  // the field being read
+  std::size_t recordBytes_ = 0;   // as the limit counts them
+  std::optional<RecordLimit> passedLimit_;  // when set, nothing more is kept
 };
 
 }  // namespace quorvel::formats

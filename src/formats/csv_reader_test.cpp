@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,95 @@ TEST(CsvReaderTest, ReadsNoMoreAfterTheEnd) {
     EXPECT_FALSE(*reader.Next());
     EXPECT_EQ(source.reads(), reads) << text;
   }
+}
+
+// What Next gave for one record: its fields' sizes and first bytes, its
+// line and the limit it passed.
+struct LimitedRecord {
+  std::vector<std::size_t> sizes;
+  std::int64_t line = 0;
+  std::optional<RecordLimit> limit;
+  std::size_t heldBytes = 0;
+
+  friend bool operator==(const LimitedRecord&, const LimitedRecord&) = default;
+};
+
+std::vector<LimitedRecord> ReadLimited(const std::string& text,
+                                       std::size_t chunk) {
+  StringSource source(text, chunk);
+  CsvReader reader(source);
+  std::vector<LimitedRecord> records;
+  while (*reader.Next()) {
+    LimitedRecord record{{}, reader.recordLine(), reader.passedLimit(), 0};
+    for (const std::string& field : reader.fields()) {
+      record.sizes.push_back(field.size());
+      record.heldBytes += field.size();
+    }
+    records.push_back(record);
+  }
+  return records;
+}
+
+// A record past a limit ends at the field that passes it, cut to the limit;
+// the rest of the record is read past, quoted line breaks counted, and the
+// next record is read whole.
+TEST(CsvReaderTest, StopsARecordAtItsLimits) {
+  const std::string big(kMaxFieldBytes + 10, 'x');
+  const std::string half(kMaxFieldBytes - 100, 'y');
+  const std::string after = "\nnext,row\n";
+  const struct {
+    const char* name;
+    std::string record;
+    std::vector<std::size_t> sizes;
+    RecordLimit limit;
+    std::int64_t nextLine;
+  } cases[] = {
+      {"a field too long",
+       "a," + big + ",\"skipped\nover\",b",
+       {1, kMaxFieldBytes},
+       RecordLimit::kFieldBytes,
+       3},
+      {"a quoted field too long",
+       "a,\"" + big + "\",b",
+       {1, kMaxFieldBytes},
+       RecordLimit::kFieldBytes,
+       2},
+      {"a record too long",
+       half + "," + half + "," + half + ",\"\n\"",
+       {half.size(), half.size(), kMaxRecordBytes - 2 * half.size() - 3},
+       RecordLimit::kRecordBytes,
+       3},
+      {"too many fields", std::string(3 * kMaxRecordFields, ','),
+       std::vector<std::size_t>(kMaxRecordFields, 0), RecordLimit::kFieldCount,
+       2},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t chunk : {std::size_t{7}, std::size_t{65536}}) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " +
+                   std::to_string(chunk));
+      const auto records = ReadLimited("h\n" + c.record + after, chunk);
+      ASSERT_EQ(records.size(), 3u);
+      EXPECT_EQ(records[1].sizes, c.sizes);
+      EXPECT_EQ(records[1].limit, c.limit);
+      EXPECT_EQ(records[1].line, 2);
+      EXPECT_LE(records[1].heldBytes, kMaxRecordBytes);
+      EXPECT_EQ(records[2],
+                (LimitedRecord{{4, 3}, c.nextLine + 1, std::nullopt, 7}));
+    }
+  }
+  // Right at the limits a record is whole.
+  const auto whole =
+      ReadLimited(std::string(kMaxFieldBytes, 'z') + "," +
+                      std::string(kMaxRecordBytes - kMaxFieldBytes - 2, 'z') +
+                      "\n" + std::string(kMaxRecordFields - 1, ','),
+                  65536);
+  ASSERT_EQ(whole.size(), 2u);
+  EXPECT_EQ(whole[0].limit, std::nullopt);
+  EXPECT_EQ(whole[0].heldBytes, kMaxRecordBytes - 2);
+  EXPECT_EQ(whole[1].limit, std::nullopt);
+  EXPECT_EQ(whole[1].sizes.size(), kMaxRecordFields);
+  EXPECT_EQ(DescribeRecordLimit(7, RecordLimit::kFieldBytes),
+            "line 7 holds a field of more than 1048576 bytes");
 }
 
 TEST(CsvReaderTest, PassesOnAFailedRead) {

@@ -12,6 +12,7 @@
 #include "io/diagnostics_internal.h"
 #include "io/fd_write.h"
 #include "io/own_symbols.h"
+#include "io/printable_text.h"
 
 // libstdc++'s demangler that writes through a callback instead of
 // allocating. Its object comes along with __cxa_demangle into a statically
@@ -61,35 +62,11 @@ std::string_view MessageFor(int number) {
   return kUnknownMessage;
 }
 
-// A file name as a diagnostic shows it: control characters as escapes
-// (\n, \t, \xHH), so the line stays one line; a name longer than
-// kLongestName shortened in its middle, marked "...", so the line and the
-// traceback after it always fit the diagnostic's room.
+// A file name as a diagnostic shows it: control characters escaped, so the
+// line stays one line and no byte of it acts on the terminal; a name longer
+// than kLongestName shortened in its middle, marked "...", so the line and
+// the traceback after it always fit the diagnostic's room.
 constexpr std::size_t kLongestName = 1024;
-
-std::string PrintableName(std::string_view name) {
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0xF];
-    } else {
-      shown += c;
-    }
-  }
-  if (shown.size() <= kLongestName) return shown;
-  constexpr std::string_view kMark = "...";
-  const std::size_t kept = (kLongestName - kMark.size()) / 2;
-  return shown.substr(0, kept) + std::string(kMark) +
-         shown.substr(shown.size() - kept);
-}
 
 std::string FillMessage(std::string_view text, const IoError& error) {
   std::string filled;
@@ -98,7 +75,7 @@ std::string FillMessage(std::string_view text, const IoError& error) {
       filled += std::to_string(error.unit);
       ++i;
     } else if (text.substr(i, 2) == "%s") {
-      filled += PrintableName(error.file);
+      filled += PrintableText(error.file, kLongestName);
       ++i;
     } else {
       filled += text[i];

@@ -1,12 +1,13 @@
 // Runs chunks of rows on worker threads and hands their output back in the
-// order the chunks were submitted, holding at most a fixed number of chunks
-// at a time: batch and sweep use every core, keep input order and stay
-// within bounded memory whatever the input size.
+// order the chunks were submitted, holding at most a fixed number of bytes
+// of chunks at a time: batch and sweep use every core, keep input order and
+// stay within bounded memory whatever the input size and the rows' sizes.
 
 #ifndef QUORVEL_RUNNING_ORDERED_PIPELINE_H_
 #define QUORVEL_RUNNING_ORDERED_PIPELINE_H_
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <expected>
@@ -25,6 +26,9 @@ struct ChunkOutput {
   std::int64_t rows = 0;      // rows written
   std::int64_t rejected = 0;  // of which rejected
   std::int64_t skipped = 0;   // rows left out (sweep: shifts that do not fit)
+  // What the rows give beyond their text, laid out as their command
+  // chooses (sweep --plot: each written row's values for the chart).
+  std::vector<double> values;
 };
 
 class OrderedPipeline {
@@ -35,16 +39,24 @@ class OrderedPipeline {
   using Consumer =
       std::function<std::expected<void, std::string>(const ChunkOutput&)>;
 
+  // What the chunks held at a time may weigh, in bytes, unless one chunk
+  // weighs more: it is then held alone.
+  static constexpr std::size_t kDefaultByteLimit = std::size_t{32} << 20;
+
   // Precondition: jobs >= 1.
-  OrderedPipeline(int jobs, Consumer consumer);
+  OrderedPipeline(int jobs, Consumer consumer,
+                  std::size_t byteLimit = kDefaultByteLimit);
   // Stops the workers; chunks not consumed are dropped.
   ~OrderedPipeline();
   OrderedPipeline(const OrderedPipeline&) = delete;
   OrderedPipeline& operator=(const OrderedPipeline&) = delete;
 
-  // Queues `task`; first consumes the oldest chunks while the pipeline holds
-  // its limit. Returns the consumer's first error.
-  std::expected<void, std::string> Submit(Task task);
+  // Queues `task`, whose chunk weighs `bytes`: the memory its input takes
+  // and its output will take, as the submitter reckons them. First consumes
+  // the oldest chunks while the pipeline holds as many chunks as keep the
+  // workers busy, or while the new one would take it past its byte limit.
+  // Returns the consumer's first error.
+  std::expected<void, std::string> Submit(Task task, std::size_t bytes);
   // Consumes every chunk still held.
   std::expected<void, std::string> Finish();
 
@@ -52,9 +64,16 @@ class OrderedPipeline {
   std::expected<void, std::string> ConsumeOldest();
   void Work();
 
+  struct Pending {
+    std::future<ChunkOutput> output;
+    std::size_t bytes;
+  };
+
   Consumer consumer_;
-  std::size_t limit_;
-  std::deque<std::future<ChunkOutput>> pending_;  // in submission order
+  std::size_t chunkLimit_;
+  std::size_t byteLimit_;
+  std::deque<Pending> pending_;  // in submission order
+  std::size_t pendingBytes_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::packaged_task<ChunkOutput()>> queue_;

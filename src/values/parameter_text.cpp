@@ -3,16 +3,15 @@
 #include <variant>
 
 #include "io/decimal_text.h"
+#include "io/printable_text.h"
 #include "values/number_text.h"
 
 namespace quorvel::values {
 
 std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted.push_back('\'');
-  quoted.append(text);
-  quoted.push_back('\'');
+  std::string quoted(1, '\'');
+  quoted += PrintableText(text, kLongestQuotedText);
+  quoted += '\'';
   return quoted;
 }
 

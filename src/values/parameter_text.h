@@ -5,6 +5,7 @@
 #ifndef QUORVEL_VALUES_PARAMETER_TEXT_H_
 #define QUORVEL_VALUES_PARAMETER_TEXT_H_
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -14,7 +15,13 @@
 
 namespace quorvel::values {
 
-// `text` between single quotes, as messages show what the user gave.
+// A quoted value shows at most this many bytes.
+inline constexpr std::size_t kLongestQuotedText = 256;
+
+// `text` between single quotes, as messages show what the user gave: its
+// control characters escaped and a longer text shortened in its middle to
+// kLongestQuotedText bytes (PrintableText), so that no input can break the
+// message's line, act on the terminal or flood it.
 std::string Quoted(std::string_view text);
 
 // How messages name a parameter: "--weight" or "weight_lb".

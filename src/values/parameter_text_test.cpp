@@ -78,6 +78,23 @@ TEST(ParameterTextTest, CellsAreNamedByTheirColumn) {
             "weight_lb is empty");
 }
 
+// A value in a message can neither act on the terminal nor flood it.
+TEST(ParameterTextTest, QuotedValuesAreEscapedAndBounded) {
+  EXPECT_EQ(Quoted("12abc"), "'12abc'");
+  EXPECT_EQ(Quoted("\x1B]0;title\x07\r\xC2\x9B"),
+            "'\\x1B]0;title\\x07\\x0D\\xC2\\x9B'");
+  const std::string quoted =
+      Quoted(std::string(1000, 'a') + std::string(1000, 'z'));
+  EXPECT_EQ(quoted.size(), kLongestQuotedText + 1);
+  EXPECT_EQ(quoted,
+            "'" + std::string(126, 'a') + "..." + std::string(126, 'z') + "'");
+  const auto cell =
+      ReadParameterValue(ParameterOf(ParameterId::kWeight),
+                         std::string(1 << 20, '9') + "x", Naming::kColumn);
+  ASSERT_FALSE(cell.has_value());
+  EXPECT_LT(cell.error().size(), kLongestQuotedText + 64);
+}
+
 TEST(ParameterTextTest, VehicleProblemNamesTheShiftPair) {
   VehicleSpec vehicle = DefaultVehicle();
   EXPECT_EQ(VehicleProblem(vehicle, Naming::kOption), "");

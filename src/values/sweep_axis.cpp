@@ -182,6 +182,17 @@ ParameterValue SweepAxis::At(std::int64_t index) const {
   return *ReadFloat(text);
 }
 
+// A range's values ascend: rounding keeps the order of the exact values.
+ParameterValue SweepAxis::Lowest() const {
+  if (!values_.empty()) return std::ranges::min(values_);
+  return At(0);
+}
+
+ParameterValue SweepAxis::Highest() const {
+  if (!values_.empty()) return std::ranges::max(values_);
+  return At(count_ - 1);
+}
+
 std::expected<SweepAxis, std::string> ReadSweepAxis(const Parameter& parameter,
                                                     std::string_view text) {
   SweepAxis axis;

@@ -23,6 +23,9 @@ class SweepAxis {
   std::int64_t count() const { return count_; }
   // Precondition: 0 <= index < count().
   ParameterValue At(std::int64_t index) const;
+  // The least and the greatest of the values.
+  ParameterValue Lowest() const;
+  ParameterValue Highest() const;
 
  private:
   friend std::expected<SweepAxis, std::string> ReadSweepAxis(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ TEST(SweepAxisTest, ValuesListsAndRanges) {
   } cases[] = {
       {ParameterId::kWeight, "3000", {3000.0f}},
       {ParameterId::kWeight, "3000,2000,3000", {3000.0f, 2000.0f, 3000.0f}},
+      {ParameterId::kWeight, "2500,4000,1600", {2500.0f, 4000.0f, 1600.0f}},
       // The stop is included only when the grid lands on it.
       {ParameterId::kWeight, "1500:2000:200", {1500.0f, 1700.0f, 1900.0f}},
       {ParameterId::kWeight, "1500:1500:1", {1500.0f}},
@@ -53,6 +55,8 @@ TEST(SweepAxisTest, ValuesListsAndRanges) {
     const auto axis = ReadSweepAxis(ParameterOf(c.id), c.text);
     ASSERT_TRUE(axis.has_value()) << axis.error();
     EXPECT_EQ(Values(*axis), c.values);
+    EXPECT_EQ(axis->Lowest(), std::ranges::min(c.values));
+    EXPECT_EQ(axis->Highest(), std::ranges::max(c.values));
   }
 }
 
