@@ -15,17 +15,6 @@ namespace {
 // is written, and the status tells a script to look at it.
 constexpr int kExitOutOfReach = kExitRejected;
 
-// "horsepower, drag_coefficient, weight_lb": the parameters match solves.
-std::string SolvableNames() {
-  std::string names;
-  for (const Parameter& parameter : kParameters) {
-    if (!IsSolvable(parameter.id)) continue;
-    if (!names.empty()) names.append(", ");
-    names.append(parameter.column);
-  }
-  return names;
-}
-
 // Thousandths as the report prints the figure: "13.210", "-0.005".
 std::string ThousandthsText(std::int64_t thousandths) {
   return ScaledText(thousandths, 3);
@@ -128,19 +117,6 @@ void AppendAnswerJson(std::string& out, const MatchRequest& request,
   out.push_back('\n');
 }
 
-std::string MatchErrorText(MatchError error) {
-  switch (error) {
-    case MatchError::kNotSolvable:
-      return "the parameter cannot be solved for (accepted: " +
-             SolvableNames() + ")";
-    case MatchError::kFigureIndependent:
-      return "the figure does not depend on the solved parameter";
-    case MatchError::kVehicleNotAccepted:
-      return "the vehicle is not accepted";
-  }
-  return {};
-}
-
 }  // namespace
 
 std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
@@ -175,7 +151,7 @@ std::expected<ParameterId, std::string> ReadSolvedParameter(
     return std::unexpected("--solve " + values::Quoted(text) +
                            " is not a parameter that can be solved for "
                            "(accepted: " +
-                           SolvableNames() + ")");
+                           SolvableColumns() + ")");
   }
   return parameter->id;
 }
@@ -239,7 +215,7 @@ Outcome RunMatch(const Arguments& arguments) {
   const auto query = MatchQueryFromArguments(arguments);
   if (!query) return {kExitUsage, query.error()};
   const auto answer = MatchFigure(query->request);
-  if (!answer) return {kExitUsage, MatchErrorText(answer.error())};
+  if (!answer) return {kExitUsage, answer.error()};
   auto output = running::Output::Open(std::nullopt);
   if (!output) return {kExitWriteFailed, output.error()};
   if (auto written =

@@ -19,9 +19,8 @@ std::expected<std::int32_t, std::string> TraceEverySteps(
       arguments.every ? std::string_view(*arguments.every) : kDefaultEvery;
   const auto steps = values::ParseTraceInterval(text);
   if (!steps) {
-    return std::unexpected(
-        "--every " + values::Quoted(text) + " " +
-        std::string(values::DescribeTraceIntervalError(steps.error())));
+    return std::unexpected("--every " + values::Quoted(text) + " " +
+                           steps.error());
   }
   return *steps;
 }

@@ -233,18 +233,20 @@ std::string_view MatchStatusName(MatchStatus status) {
   return {};
 }
 
-std::expected<MatchAnswer, MatchError> MatchFigure(const MatchRequest& request,
-                                                   const FixedValues& fixed) {
+std::expected<MatchAnswer, std::string> MatchFigure(const MatchRequest& request,
+                                                    const FixedValues& fixed) {
   if (!IsSolvable(request.solve)) {
-    return std::unexpected(MatchError::kNotSolvable);
+    return std::unexpected("the parameter cannot be solved for (accepted: " +
+                           SolvableColumns() + ")");
   }
   if (!DependsOn(request.figure, request.solve)) {
-    return std::unexpected(MatchError::kFigureIndependent);
+    return std::unexpected(
+        "the figure does not depend on the solved parameter");
   }
   VehicleSpec vehicle = request.vehicle;
   SetParameter(vehicle, request.solve, ParameterOf(request.solve).defaultValue);
   if (Validate(vehicle)) {
-    return std::unexpected(MatchError::kVehicleNotAccepted);
+    return std::unexpected("the vehicle is not accepted");
   }
 
   const Axis axis(request, fixed);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <string>
 #include <string_view>
 
 #include "model/estimate.h"
@@ -54,12 +55,6 @@ struct MatchAnswer {
   Estimate estimate;  // the vehicle with the solved parameter at `value`
 };
 
-enum class MatchError {
-  kNotSolvable,         // `solve` is not horsepower, weight or drag
-  kFigureIndependent,   // DependsOn(figure, solve) is false
-  kVehicleNotAccepted,  // another parameter lies outside its limits
-};
-
 struct MatchRequest {
   VehicleSpec vehicle;  // the other parameters; the solved one is ignored
   ParameterId solve = ParameterId::kHorsepower;
@@ -72,8 +67,10 @@ struct MatchRequest {
 
 // The values of request.solve inside its accepted limits whose figure, as
 // PrintedThousandths gives it, equals the target. The estimates use `fixed`
-// and the located run.
-[[nodiscard]] std::expected<MatchAnswer, MatchError> MatchFigure(
+// and the located run. Errors, as messages: `solve` is not solvable (see
+// IsSolvable), the figure does not depend on it (DependsOn), or another
+// parameter of the vehicle lies outside its limits.
+[[nodiscard]] std::expected<MatchAnswer, std::string> MatchFigure(
     const MatchRequest& request, const FixedValues& fixed = {});
 
 }  // namespace quorvel

@@ -39,6 +39,16 @@ bool IsSolvable(ParameterId parameter) {
          parameter == ParameterId::kDragCoefficient;
 }
 
+std::string SolvableColumns() {
+  std::string names;
+  for (const Parameter& parameter : kParameters) {
+    if (!IsSolvable(parameter.id)) continue;
+    if (!names.empty()) names.append(", ");
+    names.append(parameter.column);
+  }
+  return names;
+}
+
 bool DependsOn(FigureId figure, ParameterId parameter) {
   return IsSolvable(parameter) && FigureOf(figure).movedBy.Has(parameter);
 }

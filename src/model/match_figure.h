@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "model/estimate.h"
 #include "model/figures.h"
@@ -17,6 +18,10 @@ namespace quorvel {
 
 // The parameters a run can be matched by solving for.
 bool IsSolvable(ParameterId parameter);
+
+// Their column names, in the parameter table's order, joined by ", ":
+// "horsepower, drag_coefficient, weight_lb".
+std::string SolvableColumns();
 
 // False when `figure` does not change with `parameter` at all (see
 // Figure::movedBy), so that no value of it can be solved from the figure, or

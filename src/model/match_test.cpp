@@ -367,10 +367,16 @@ struct ErrorCase {
   VehicleSpec vehicle;
   ParameterId solve;
   FigureId figure;
-  MatchError error;
+  std::string error;
 };
 
 TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
+  const std::string kNotSolvable =
+      "the parameter cannot be solved for (accepted: horsepower, "
+      "drag_coefficient, weight_lb)";
+  const std::string kFigureIndependent =
+      "the figure does not depend on the solved parameter";
+  const std::string kVehicleNotAccepted = "the vehicle is not accepted";
   VehicleSpec hugeGrill = DefaultVehicle();
   hugeGrill.grillArea = 50.0f;
   VehicleSpec badShifts = DefaultVehicle();
@@ -379,15 +385,15 @@ TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
   unusedWeight.weightPounds = 99999.0f;  // ignored: it is the solved one
   const ErrorCase cases[] = {
       {"grill area", DefaultVehicle(), ParameterId::kGrillArea,
-       FigureId::kQuarterMileTime, MatchError::kNotSolvable},
+       FigureId::kQuarterMileTime, kNotSolvable},
       {"shifts", DefaultVehicle(), ParameterId::kQuarterMileShifts,
-       FigureId::kQuarterMileTime, MatchError::kNotSolvable},
+       FigureId::kQuarterMileTime, kNotSolvable},
       {"top speed by weight", DefaultVehicle(), ParameterId::kWeight,
-       FigureId::kTopSpeed, MatchError::kFigureIndependent},
+       FigureId::kTopSpeed, kFigureIndependent},
       {"grill out of range", hugeGrill, ParameterId::kHorsepower,
-       FigureId::kQuarterMileTime, MatchError::kVehicleNotAccepted},
+       FigureId::kQuarterMileTime, kVehicleNotAccepted},
       {"shifts that do not fit", badShifts, ParameterId::kHorsepower,
-       FigureId::kQuarterMileTime, MatchError::kVehicleNotAccepted},
+       FigureId::kQuarterMileTime, kVehicleNotAccepted},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,11 @@ constexpr int kMillisecondsExponent = 3;
 // Exponents beyond this are all the same: far too long or far off grid.
 constexpr int kExponentLimit = 1000;
 
+constexpr const char* kNotANumber = "is not a number of seconds";
+constexpr const char* kNotPositive = "must be more than 0 s";
+constexpr const char* kOffGrid = "must be a multiple of the run's 0.001 s step";
+constexpr const char* kTooLong = "must be at most 2000 s";
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The digits of `text` from its start, consumed.
@@ -26,7 +31,7 @@ std::string_view TakeDigits(std::string_view& text) {
 
 }  // namespace
 
-std::expected<std::int32_t, TraceIntervalError> ParseTraceInterval(
+std::expected<std::int32_t, std::string> ParseTraceInterval(
     std::string_view seconds) {
   std::string_view rest = seconds;
   const bool negative = rest.starts_with('-');
@@ -38,7 +43,7 @@ std::expected<std::int32_t, TraceIntervalError> ParseTraceInterval(
     fraction = TakeDigits(rest);
   }
   if (whole.empty() && fraction.empty()) {
-    return std::unexpected(TraceIntervalError::kNotANumber);
+    return std::unexpected(kNotANumber);
   }
   int exponent = 0;
   if (rest.starts_with('e') || rest.starts_with('E')) {
@@ -46,13 +51,13 @@ std::expected<std::int32_t, TraceIntervalError> ParseTraceInterval(
     const bool down = rest.starts_with('-');
     if (down || rest.starts_with('+')) rest.remove_prefix(1);
     const std::string_view digits = TakeDigits(rest);
-    if (digits.empty()) return std::unexpected(TraceIntervalError::kNotANumber);
+    if (digits.empty()) return std::unexpected(kNotANumber);
     for (const char digit : digits) {
       exponent = std::min(exponent * 10 + (digit - '0'), kExponentLimit);
     }
     if (down) exponent = -exponent;
   }
-  if (!rest.empty()) return std::unexpected(TraceIntervalError::kNotANumber);
+  if (!rest.empty()) return std::unexpected(kNotANumber);
 
   // value = significand * 10^scale, the significand without leading or
   // trailing zeros.
@@ -60,7 +65,7 @@ std::expected<std::int32_t, TraceIntervalError> ParseTraceInterval(
   int scale = exponent - static_cast<int>(fraction.size());
   significand.erase(0, significand.find_first_not_of('0'));
   if (significand.empty() || negative) {
-    return std::unexpected(TraceIntervalError::kNotPositive);
+    return std::unexpected(kNotPositive);
   }
   while (significand.back() == '0') {
     significand.pop_back();
@@ -68,33 +73,18 @@ std::expected<std::int32_t, TraceIntervalError> ParseTraceInterval(
   }
   const int millisecondScale = scale + kMillisecondsExponent;
   if (millisecondScale < 0) {
-    return std::unexpected(TraceIntervalError::kOffGrid);
+    return std::unexpected(kOffGrid);
   }
   // kMaxGridStep has 7 digits: anything longer is too long, and what is
   // left fits a 64-bit integer.
   if (significand.size() + static_cast<std::size_t>(millisecondScale) > 7) {
-    return std::unexpected(TraceIntervalError::kTooLong);
+    return std::unexpected(kTooLong);
   }
   std::int64_t steps = 0;
   for (const char digit : significand) steps = steps * 10 + (digit - '0');
   for (int i = 0; i < millisecondScale; ++i) steps *= 10;
-  if (steps > kMaxGridStep)
-    return std::unexpected(TraceIntervalError::kTooLong);
+  if (steps > kMaxGridStep) return std::unexpected(kTooLong);
   return static_cast<std::int32_t>(steps);
-}
-
-std::string_view DescribeTraceIntervalError(TraceIntervalError error) {
-  switch (error) {
-    case TraceIntervalError::kNotANumber:
-      return "is not a number of seconds";
-    case TraceIntervalError::kNotPositive:
-      return "must be more than 0 s";
-    case TraceIntervalError::kOffGrid:
-      return "must be a multiple of the run's 0.001 s step";
-    case TraceIntervalError::kTooLong:
-      return "must be at most 2000 s";
-  }
-  return "";
 }
 
 }  // namespace quorvel::values

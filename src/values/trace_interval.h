@@ -7,25 +7,20 @@
 
 #include <cstdint>
 #include <expected>
+#include <string>
 #include <string_view>
 
 namespace quorvel::values {
 
-enum class TraceIntervalError {
-  kNotANumber,   // not plain decimal text with an optional exponent
-  kNotPositive,  // zero or negative
-  kOffGrid,      // not a whole number of milliseconds
-  kTooLong,      // more steps than the grid holds (kMaxGridStep)
-};
-
 // The number of 1 ms steps in `seconds`: decimal digits with an optional
 // point and an optional exponent ("0.1", "2", ".05", "5e-3"), an optional
-// leading "-" (refused as not positive), nothing else.
-[[nodiscard]] std::expected<std::int32_t, TraceIntervalError>
-ParseTraceInterval(std::string_view seconds);
-
-// A message for the error, for the line that names the option.
-std::string_view DescribeTraceIntervalError(TraceIntervalError error);
+// leading "-" (refused as not positive), nothing else. Errors are what is
+// wrong with the text, for the line that names the option and the text:
+// "is not a number of seconds", "must be more than 0 s", "must be a
+// multiple of the run's 0.001 s step" (not whole milliseconds), "must be
+// at most 2000 s" (more steps than the grid holds, kMaxGridStep).
+[[nodiscard]] std::expected<std::int32_t, std::string> ParseTraceInterval(
+    std::string_view seconds);
 
 }  // namespace quorvel::values
 

@@ -4,11 +4,17 @@
 
 #include <cstdint>
 #include <expected>
+#include <string>
 
 namespace quorvel::values {
 namespace {
 
-using Result = std::expected<std::int32_t, TraceIntervalError>;
+using Result = std::expected<std::int32_t, std::string>;
+
+const std::string kNotANumber = "is not a number of seconds";
+const std::string kNotPositive = "must be more than 0 s";
+const std::string kOffGrid = "must be a multiple of the run's 0.001 s step";
+const std::string kTooLong = "must be at most 2000 s";
 
 TEST(ParseTraceIntervalTest, ReadsWholeMillisecondsExactly) {
   const struct {
@@ -30,44 +36,36 @@ TEST(ParseTraceIntervalTest, ReadsWholeMillisecondsExactly) {
       {"2e3", 2'000'000},
       {"1.5e+1", 15'000},
       // Off the grid: never rounded to it.
-      {"0.0005", std::unexpected(TraceIntervalError::kOffGrid)},
-      {"0.1001", std::unexpected(TraceIntervalError::kOffGrid)},
-      {"1e-4", std::unexpected(TraceIntervalError::kOffGrid)},
-      {"1e-99999", std::unexpected(TraceIntervalError::kOffGrid)},
+      {"0.0005", std::unexpected(kOffGrid)},
+      {"0.1001", std::unexpected(kOffGrid)},
+      {"1e-4", std::unexpected(kOffGrid)},
+      {"1e-99999", std::unexpected(kOffGrid)},
       // Zero and negative.
-      {"0", std::unexpected(TraceIntervalError::kNotPositive)},
-      {"0.000", std::unexpected(TraceIntervalError::kNotPositive)},
-      {"0e5", std::unexpected(TraceIntervalError::kNotPositive)},
-      {"-0", std::unexpected(TraceIntervalError::kNotPositive)},
-      {"-0.1", std::unexpected(TraceIntervalError::kNotPositive)},
+      {"0", std::unexpected(kNotPositive)},
+      {"0.000", std::unexpected(kNotPositive)},
+      {"0e5", std::unexpected(kNotPositive)},
+      {"-0", std::unexpected(kNotPositive)},
+      {"-0.1", std::unexpected(kNotPositive)},
       // Past the grid's end.
-      {"2000.001", std::unexpected(TraceIntervalError::kTooLong)},
-      {"3000", std::unexpected(TraceIntervalError::kTooLong)},
-      {"1e99999", std::unexpected(TraceIntervalError::kTooLong)},
+      {"2000.001", std::unexpected(kTooLong)},
+      {"3000", std::unexpected(kTooLong)},
+      {"1e99999", std::unexpected(kTooLong)},
       // Not plain decimal text.
-      {"", std::unexpected(TraceIntervalError::kNotANumber)},
-      {".", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"-", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"+0.1", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"0.1s", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"0,1", std::unexpected(TraceIntervalError::kNotANumber)},
-      {" 0.1", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"1e", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"1e+", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"0x10", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"nan", std::unexpected(TraceIntervalError::kNotANumber)},
-      {"inf", std::unexpected(TraceIntervalError::kNotANumber)},
+      {"", std::unexpected(kNotANumber)},
+      {".", std::unexpected(kNotANumber)},
+      {"-", std::unexpected(kNotANumber)},
+      {"+0.1", std::unexpected(kNotANumber)},
+      {"0.1s", std::unexpected(kNotANumber)},
+      {"0,1", std::unexpected(kNotANumber)},
+      {" 0.1", std::unexpected(kNotANumber)},
+      {"1e", std::unexpected(kNotANumber)},
+      {"1e+", std::unexpected(kNotANumber)},
+      {"0x10", std::unexpected(kNotANumber)},
+      {"nan", std::unexpected(kNotANumber)},
+      {"inf", std::unexpected(kNotANumber)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseTraceInterval(c.text), c.expected) << '"' << c.text << '"';
-  }
-}
-
-TEST(ParseTraceIntervalTest, EveryErrorHasAMessage) {
-  for (const TraceIntervalError error :
-       {TraceIntervalError::kNotANumber, TraceIntervalError::kNotPositive,
-        TraceIntervalError::kOffGrid, TraceIntervalError::kTooLong}) {
-    EXPECT_FALSE(DescribeTraceIntervalError(error).empty());
   }
 }
 
