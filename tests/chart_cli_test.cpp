@@ -3,6 +3,7 @@
 // its refusals, and the files it leaves behind.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -398,6 +399,32 @@ TEST(ReadmeChartsTest, CommittedImagesAreWhatTheCommandsWrite) {
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written, ReadFile(doc + c.image));
   }
+}
+
+// When the reader of the rows goes away (sweep --plot FILE | head), the
+// rows stop, but the chart is drawn from every row and written whole
+// before the process ends as SIGPIPE ends it.
+TEST(SweepPlotCliTest, AReaderGoneStopsTheRowsButNotTheChart) {
+  ScratchFolder folder;
+  const std::vector<std::string> sweep = {
+      QUORVEL_BINARY, "sweep", "--weight", "2000,3000",          "--horsepower",
+      "125:1000:0.1", "--yes", "--y",      "quarter_mile_time_s"};
+  ProgramOptions whole;
+  whole.argv = sweep;
+  whole.argv.insert(whole.argv.end(), {"--plot", folder.File("whole.svg")});
+  whole.stdoutPath = "/dev/null";
+  const ProgramResult wholeResult = RunProgram(whole);
+  ASSERT_EQ(wholeResult.exitStatus, 0) << wholeResult.stderrText;
+
+  ProgramOptions cut;
+  cut.argv = sweep;
+  cut.argv.insert(cut.argv.end(), {"--plot", folder.File("cut.svg")});
+  cut.stdoutReaderGone = true;
+  const ProgramResult cutResult = RunProgram(cut);
+  EXPECT_EQ(cutResult.termSignal, SIGPIPE);
+  EXPECT_EQ(cutResult.stderrText, "");
+  EXPECT_EQ(ReadFile(folder.File("cut.svg")),
+            ReadFile(folder.File("whole.svg")));
 }
 
 }  // namespace

@@ -575,13 +575,14 @@ TEST(CliWriteTest, FailedWritesAreStatusThree) {
               "quorvel: cannot write standard output: No space left on "
               "device\n");
 
+    // A reader that has gone wants no more: no message, and the end a
+    // pipeline expects of a writer killed by SIGPIPE.
     ProgramOptions broken = full;
     broken.stdoutPath.reset();
     broken.stdoutReaderGone = true;
     const ProgramResult brokenResult = RunProgram(broken);
-    EXPECT_EQ(brokenResult.exitStatus, 3);
-    EXPECT_EQ(brokenResult.stderrText,
-              "quorvel: cannot write standard output: Broken pipe\n");
+    EXPECT_EQ(brokenResult.termSignal, SIGPIPE);
+    EXPECT_EQ(brokenResult.stderrText, "");
   }
   const ProgramResult noFolder =
       RunQuorvel({"sweep", "--output", "/nonexistent/out.csv"});

@@ -208,10 +208,11 @@ TEST(MatchCliTest, AFailedWriteIsStatusThree) {
   ProgramOptions options;
   options.argv = {QUORVEL_BINARY, "match", "--target",
                   "quarter_mile_time_s=13.210"};
-  options.stdoutReaderGone = true;
+  options.stdoutPath = "/dev/full";
   const ProgramResult result = RunProgram(options);
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_TRUE(result.stderrText.starts_with("quorvel: ")) << result.stderrText;
+  EXPECT_EQ(result.stderrText,
+            "quorvel: cannot write standard output: No space left on device\n");
 }
 
 TEST(MatchCliTest, HelpSaysWhatTheRangeIs) {

@@ -5,127 +5,18 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 #include <utility>
-#include <vector>
 
+#include "commands/batch_chunk.h"
 #include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
 #include "io/line_input.h"
-#include "running/ordered_pipeline.h"
 #include "running/output_file.h"
-#include "running/progress.h"
+#include "running/streamed_run.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
 namespace {
-
-// Rows handed to a worker at a time: enough to make the hand-over cheap,
-// few enough that the chunks in flight stay small. Rows of long cells end a
-// chunk sooner, at this many bytes of cells.
-constexpr std::size_t kChunkRows = 2048;
-constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
-
-// Room for a typical row's cells and output row, so the texts of a chunk
-// grow without copying themselves over.
-constexpr std::size_t kInputRowBytes = 96;
-constexpr std::size_t kOutputRowBytes = 320;
-
-// The cells of a chunk's rows, copied out of the reader into one text.
-class RowBlock {
- public:
-  RowBlock() { text_.reserve(kChunkRows * kInputRowBytes); }
-
-  // `rejection` is the reason of a row rejected before its values are
-  // read; empty for a row to compute.
-  void Add(std::span<const std::string> cells, std::string rejection) {
-    for (const std::string& cell : cells) {
-      text_ += cell;
-      cellEnds_.push_back(text_.size());
-    }
-    if (!rejection.empty()) {
-      rejections_.emplace_back(rowEnds_.size(), std::move(rejection));
-    }
-    rowEnds_.push_back(cellEnds_.size());
-  }
-  std::size_t rows() const { return rowEnds_.size(); }
-  bool full() const {
-    return rows() == kChunkRows || text_.size() >= kChunkBytes;
-  }
-  // What the chunk weighs in memory: its cells, and its output rows, which
-  // repeat the cells of rejected rows (quoted, so up to twice their size).
-  std::size_t bytes() const {
-    return text_.capacity() + 2 * text_.size() +
-           sizeof(std::size_t) * (cellEnds_.capacity() + rowEnds_.capacity()) +
-           rows() * kOutputRowBytes;
-  }
-
-  // Calls `visit` with each row's cells and its rejection, in order.
-  template <typename Visit>
-  void ForEachRow(Visit visit) const {
-    std::vector<std::string_view> cells;
-    std::size_t cell = 0;
-    std::size_t start = 0;
-    auto rejection = rejections_.begin();
-    for (std::size_t row = 0; row < rowEnds_.size(); ++row) {
-      cells.clear();
-      for (; cell < rowEnds_[row]; ++cell) {
-        cells.emplace_back(text_.data() + start, cellEnds_[cell] - start);
-        start = cellEnds_[cell];
-      }
-      std::string_view reason;
-      if (rejection != rejections_.end() && rejection->first == row) {
-        reason = (rejection++)->second;
-      }
-      visit(std::span<const std::string_view>(cells), reason);
-    }
-  }
-
- private:
-  std::string text_;
-  std::vector<std::size_t> cellEnds_;
-  std::vector<std::size_t> rowEnds_;
-  std::vector<std::pair<std::size_t, std::string>> rejections_;  // by row
-};
-
-running::ChunkOutput ComputeChunk(const RowBlock& block,
-                                  formats::OutputFormat format,
-                                  const formats::ColumnMap& columns,
-                                  bool formulas) {
-  running::ChunkOutput output;
-  output.text.reserve(block.rows() * kOutputRowBytes);
-  block.ForEachRow(
-      [&](std::span<const std::string_view> cells, std::string_view rejection) {
-        if (!rejection.empty()) {
-          formats::AppendRejectedBatchRow(output.text, format, columns, cells,
-                                          rejection, formulas);
-          ++output.rejected;
-        } else if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                           formulas)) {
-          ++output.rejected;
-        }
-        ++output.rows;
-      });
-  return output;
-}
-
-// Copies the record the reader holds into `block`; a record past the
-// reader's limits as a rejected row. Memory that runs out meanwhile is the
-// record's doing, as when the reader holds it.
-std::expected<void, formats::CsvError> AddRecord(
-    const formats::CsvReader& reader, RowBlock& block) {
-  try {
-    std::string rejection;
-    if (const auto limit = reader.passedLimit()) {
-      rejection = formats::DescribeRecordLimit(reader.recordLine(), *limit);
-    }
-    block.Add(reader.fields(), std::move(rejection));
-    return {};
-  } catch (const std::bad_alloc&) {
-    return std::unexpected(formats::CsvError{
-        formats::CsvError::Kind::kOutOfMemory, 0, reader.recordLine()});
-  }
-}
 
 // The file descriptor of the input; closed by the caller when not 0.
 struct Input {
@@ -146,67 +37,51 @@ std::expected<Input, std::string> OpenInput(const Arguments& arguments) {
   return Input{fd, values::Quoted(path)};
 }
 
-Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
-  FdByteSource source(input.fd);
-  formats::CsvReader reader(source);
+// The columns the header row names. Errors: a missing or unreadable
+// header, or names that do not map, worded with the input's name.
+std::expected<formats::ColumnMap, std::string> ReadHeader(
+    formats::CsvReader& reader, const std::string& inputName) {
   auto hasHeader = reader.Next();
   if (!hasHeader) {
-    return {kExitUsage,
-            formats::DescribeCsvError(input.name, hasHeader.error())};
+    return std::unexpected(
+        formats::DescribeCsvError(inputName, hasHeader.error()));
   }
-  if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
+  if (!*hasHeader) return std::unexpected(inputName + " has no header row");
   if (const auto limit = reader.passedLimit()) {
-    return {kExitUsage,
-            input.name + " " +
-                formats::DescribeRecordLimit(reader.recordLine(), *limit)};
+    return std::unexpected(
+        inputName + " " +
+        formats::DescribeRecordLimit(reader.recordLine(), *limit));
   }
   auto mapped = formats::MapColumns(reader.fields());
-  if (!mapped) return {kExitUsage, input.name + ": " + mapped.error()};
-  const auto columns = std::make_shared<const formats::ColumnMap>(*mapped);
+  if (!mapped) return std::unexpected(inputName + ": " + mapped.error());
+  return *mapped;
+}
 
-  auto output = running::Output::Open(arguments.outputPath);
-  if (!output) return {kExitWriteFailed, output.error()};
-  std::string header;
-  formats::AppendHeader(header, arguments.format, columns->name.has_value(),
-                        arguments.formulas);
-  if (auto written = output->Write(header); !written) {
-    return {kExitWriteFailed, written.error()};
-  }
-
-  running::Progress progress(STDERR_FILENO, std::nullopt);
-  std::int64_t rows = 0;
-  std::int64_t rejected = 0;
-  running::OrderedPipeline pipeline(
-      jobs,
-      [&](const running::ChunkOutput& chunk)
-          -> std::expected<void, std::string> {
-        if (auto written = output->Write(chunk.text); !written) {
-          return written;
-        }
-        rows += chunk.rows;
-        rejected += chunk.rejected;
-        progress.Update(rows);
-        return {};
-      });
+// Reads the records after the header into chunks, computed as they fill.
+Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
+                      const Arguments& arguments,
+                      std::shared_ptr<const formats::ColumnMap> columns,
+                      running::StreamedRun& run) {
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
-  auto block = std::make_shared<RowBlock>();
-  const auto submit = [&]() -> std::expected<void, std::string> {
-    std::shared_ptr<const RowBlock> full = std::move(block);
-    block = std::make_shared<RowBlock>();
-    return pipeline.Submit(
+  auto block = std::make_shared<RecordBlock>();
+  const auto submit = [&]() {
+    std::shared_ptr<const RecordBlock> full = std::move(block);
+    block = std::make_shared<RecordBlock>();
+    return run.Submit(
         [full, format, columns, formulas] {
-          return ComputeChunk(*full, format, *columns, formulas);
+          return full->Compute(format, *columns, formulas);
         },
         full->bytes());
   };
   while (true) {
     auto next = reader.Next();
-    if (!next)
-      return {kExitUsage, formats::DescribeCsvError(input.name, next.error())};
+    if (!next) {
+      return {kExitUsage, formats::DescribeCsvError(inputName, next.error())};
+    }
     if (!*next) break;
-    if (auto added = AddRecord(reader, *block); !added) {
-      return {kExitUsage, formats::DescribeCsvError(input.name, added.error())};
+    if (auto added = block->Add(reader); !added) {
+      return {kExitUsage, formats::DescribeCsvError(inputName, added.error())};
     }
     if (block->full()) {
       if (auto submitted = submit(); !submitted) {
@@ -219,15 +94,36 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
       return {kExitWriteFailed, submitted.error()};
     }
   }
-  if (auto finished = pipeline.Finish(); !finished) {
+  return {};
+}
+
+Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
+  FdByteSource source(input.fd);
+  formats::CsvReader reader(source);
+  auto columns = ReadHeader(reader, input.name);
+  if (!columns) return {kExitUsage, columns.error()};
+
+  auto output = running::Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
+  std::string header;
+  formats::AppendHeader(header, arguments.format, columns->name.has_value(),
+                        arguments.formulas);
+  if (auto written = output->Write(header); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+
+  running::StreamedRun run(jobs, *output, std::nullopt);
+  Outcome streamed = StreamRecords(
+      reader, input.name, arguments,
+      std::make_shared<const formats::ColumnMap>(std::move(*columns)), run);
+  if (streamed.status != kExitOk) return streamed;
+  if (auto finished = run.Finish(); !finished) {
     return {kExitWriteFailed, finished.error()};
   }
-  if (auto committed = output->Commit(); !committed) {
-    return {kExitWriteFailed, committed.error()};
-  }
-  if (rejected > 0) {
-    return {kExitRejected, std::to_string(rejected) + " of " +
-                               std::to_string(rows) + " rows rejected"};
+  const running::RunCounts& counts = run.counts();
+  if (counts.rejected > 0) {
+    return {kExitRejected, std::to_string(counts.rejected) + " of " +
+                               std::to_string(counts.rows) + " rows rejected"};
   }
   return {};
 }

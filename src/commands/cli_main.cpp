@@ -97,7 +97,21 @@ Outcome Run(const Arguments& arguments) {
   return {};
 }
 
-// Runs the subcommand and writes its line, if any, on standard error.
+// Ends the process as SIGPIPE's default action ends it, as a program that
+// writes to a pipe whose reader has gone is expected to end.
+[[noreturn]] void EndAsClosedPipeEnds() {
+  signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_UNBLOCK, &pipeSignal, nullptr);
+  raise(SIGPIPE);
+  _exit(128 + SIGPIPE);  // not reached: the signal's action ends the process
+}
+
+// Runs the subcommand and writes its line, if any, on standard error; a
+// write that failed because standard output's reader has gone says nothing
+// and ends the process as SIGPIPE would.
 int RunAndReport(int argc, char** argv) {
   const auto arguments = ParseArguments(argc, argv);
   Outcome outcome;
@@ -108,6 +122,10 @@ int RunAndReport(int argc, char** argv) {
   } else {
     command = arguments.error().command;
     outcome = {kExitUsage, arguments.error().message};
+  }
+  if (outcome.status == kExitWriteFailed &&
+      running::Output::StandardOutputReaderGone()) {
+    EndAsClosedPipeEnds();
   }
   if (!outcome.message.empty()) {
     std::string line = "quorvel: " + outcome.message;
@@ -126,7 +144,10 @@ int RunAndReport(int argc, char** argv) {
 
 int Main(int argc, char** argv) {
   // A closed pipe and a file grown past its size limit are failed writes
-  // (EPIPE, EFBIG) to report, not signals that end the process.
+  // (EPIPE, EFBIG), not signals that end the process at once: a file's
+  // failure is reported, and a closed pipe on standard output ends the
+  // process as SIGPIPE would only once the run has cleaned up (its
+  // temporary files removed, a chart still written).
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   try {

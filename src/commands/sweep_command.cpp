@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "commands/sweep_count.h"
@@ -10,16 +11,11 @@
 #include "commands/sweep_shard.h"
 #include "formats/row_format.h"
 #include "model/estimate.h"
-#include "running/ordered_pipeline.h"
 #include "running/output_file.h"
-#include "running/progress.h"
+#include "running/streamed_run.h"
 
 namespace quorvel::commands {
 namespace {
-
-constexpr std::int64_t kChunkRows = 2048;
-// Room for a row's text, so the chunk's text never copies itself over.
-constexpr std::size_t kOutputRowBytes = 320;
 
 // The rows from `begin` to `end`; with a chart (`plot` not null), also
 // their values for it, from the same estimates.
@@ -28,7 +24,8 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   formats::OutputFormat format, bool formulas,
                                   const SweepPlot* plot) {
   running::ChunkOutput output;
-  output.text.reserve(static_cast<std::size_t>(end - begin) * kOutputRowBytes);
+  output.text.reserve(static_cast<std::size_t>(end - begin) *
+                      running::kOutputRowBytes);
   for (std::int64_t index = begin; index < end; ++index) {
     const VehicleSpec vehicle = grid.At(index);
     if (!ShiftPairFits(vehicle)) {
@@ -86,6 +83,85 @@ Outcome WriteCount(formats::OutputFormat format, std::int64_t combinations,
   return {};
 }
 
+// The header row, when this run writes one: concatenated in order, the
+// shards' outputs are the whole sweep's.
+std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
+  std::string header;
+  if (slice.shard && slice.shard->index != 1 && !arguments.header) {
+    return header;
+  }
+  formats::AppendHeader(header, arguments.format, false, arguments.formulas);
+  return header;
+}
+
+// The header and the rows of the combinations of `slice`, written to
+// `output` as they are computed; with a chart (`drawing` not null), their
+// values added to it. Returns how many rows were left out.
+std::expected<std::int64_t, std::string> StreamRows(
+    const Arguments& arguments, int jobs, std::shared_ptr<const SweepGrid> grid,
+    const Slice& slice, const SweepPlot* plan, SweepPlotDrawing* drawing,
+    running::Output& output) {
+  running::StreamedRun::ChunkValues addValues;
+  if (drawing != nullptr) {
+    addValues = [drawing](const running::ChunkOutput& chunk) {
+      drawing->Add(chunk.values);
+    };
+  }
+  const CombinationRange range = slice.range;
+  running::StreamedRun run(jobs, output, range.size(), std::move(addValues));
+  if (auto written = run.Write(HeaderOf(arguments, slice)); !written) {
+    return std::unexpected(written.error());
+  }
+  const std::size_t rowBytes =
+      running::kOutputRowBytes +
+      (plan != nullptr ? sizeof(double) * (2 + plan->request.figures.size())
+                       : 0);
+  const formats::OutputFormat format = arguments.format;
+  const bool formulas = arguments.formulas;
+  const auto chunkRows = static_cast<std::int64_t>(running::kChunkRows);
+  for (std::int64_t begin = range.begin; begin < range.end;
+       begin += chunkRows) {
+    const std::int64_t end = std::min(range.end, begin + chunkRows);
+    const auto rows = static_cast<std::size_t>(end - begin);
+    if (auto submitted = run.Submit(
+            [grid, begin, end, format, formulas, plan] {
+              return ComputeChunk(*grid, begin, end, format, formulas, plan);
+            },
+            rows * rowBytes);
+        !submitted) {
+      return std::unexpected(submitted.error());
+    }
+  }
+  if (auto finished = run.Finish(); !finished) {
+    return std::unexpected(finished.error());
+  }
+  return run.counts().skipped;
+}
+
+// The outcome of a run whose rows were all written: a note of the
+// combinations left out, if any.
+Outcome Finished(const Slice& slice, std::int64_t skipped) {
+  if (skipped == 0) return {};
+  return {kExitOk, std::to_string(skipped) + " of " +
+                       std::to_string(slice.range.size()) + " combinations " +
+                       (slice.shard ? "of " + slice.name + " " : "") +
+                       "left out: their quarter-mile shifts "
+                       "do not fit the available shifts"};
+}
+
+// Checks what the options ask before any file is opened.
+std::optional<Outcome> Refusal(const Arguments& arguments, const Slice& slice) {
+  if (slice.range.size() > kSweepRowsWithoutYes && !arguments.yes &&
+      !arguments.count) {
+    return Outcome{kExitUsage, slice.name + " has " +
+                                   std::to_string(slice.range.size()) +
+                                   " rows, more than " +
+                                   std::to_string(kSweepRowsWithoutYes) +
+                                   ": add --yes to run it"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::expected<SweepGrid, std::string> SweepGrid::Make(
@@ -120,19 +196,12 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   if (auto conflict = OptionConflict(arguments)) return {kExitUsage, *conflict};
   const auto slice = SliceOf(arguments, grid->rows());
   if (!slice) return {kExitUsage, slice.error()};
-  const CombinationRange range = slice->range;
-  if (range.size() > kSweepRowsWithoutYes && !arguments.yes &&
-      !arguments.count) {
-    return {kExitUsage, slice->name + " has " + std::to_string(range.size()) +
-                            " rows, more than " +
-                            std::to_string(kSweepRowsWithoutYes) +
-                            ": add --yes to run it"};
-  }
+  if (auto refused = Refusal(arguments, *slice)) return *refused;
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
   if (arguments.count) {
-    return WriteCount(arguments.format, range.size(),
-                      CountFitting(*grid, range));
+    return WriteCount(arguments.format, slice->range.size(),
+                      CountFitting(*grid, slice->range));
   }
   // Both files are opened before any row is computed: one that cannot be
   // written is refused first.
@@ -144,72 +213,24 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
     if (!opened) return {kExitWriteFailed, opened.error()};
     chart.emplace(std::move(*opened));
   }
-  // Concatenated in order, the shards' outputs are the whole sweep's.
-  if (!slice->shard || slice->shard->index == 1 || arguments.header) {
-    std::string header;
-    formats::AppendHeader(header, arguments.format, false, arguments.formulas);
-    if (auto written = output->Write(header); !written) {
-      return {kExitWriteFailed, written.error()};
-    }
-  }
-
   // The chart is drawn from the rows as they are written.
   const SweepPlot* plan = *plot ? &**plot : nullptr;
   std::optional<SweepPlotDrawing> drawing;
   if (plan != nullptr) drawing.emplace(*plan, *grid);
-  const std::size_t rowBytes =
-      kOutputRowBytes +
-      (plan != nullptr ? sizeof(double) * (2 + plan->request.figures.size())
-                       : 0);
-
-  running::Progress progress(STDERR_FILENO, range.size());
-  std::int64_t done = 0;
-  std::int64_t skipped = 0;
-  running::OrderedPipeline pipeline(
-      jobs,
-      [&](const running::ChunkOutput& chunk)
-          -> std::expected<void, std::string> {
-        if (auto written = output->Write(chunk.text); !written) return written;
-        if (drawing) drawing->Add(chunk.values);
-        done += chunk.rows + chunk.skipped;
-        skipped += chunk.skipped;
-        progress.Update(done);
-        return {};
-      });
-  const formats::OutputFormat format = arguments.format;
-  const bool formulas = arguments.formulas;
-  for (std::int64_t begin = range.begin; begin < range.end;
-       begin += kChunkRows) {
-    const std::int64_t end = std::min(range.end, begin + kChunkRows);
-    const auto rows = static_cast<std::size_t>(end - begin);
-    if (auto submitted = pipeline.Submit(
-            [grid, begin, end, format, formulas, plan] {
-              return ComputeChunk(*grid, begin, end, format, formulas, plan);
-            },
-            rows * rowBytes);
-        !submitted) {
-      return {kExitWriteFailed, submitted.error()};
-    }
-  }
-  if (auto finished = pipeline.Finish(); !finished) {
-    return {kExitWriteFailed, finished.error()};
-  }
-  if (auto committed = output->Commit(); !committed) {
-    return {kExitWriteFailed, committed.error()};
+  const auto skipped = StreamRows(arguments, jobs, grid, *slice, plan,
+                                  drawing ? &*drawing : nullptr, *output);
+  // Rows stopped by standard output's reader going away still leave the
+  // chart whole: it is written before the run ends as that reader asks.
+  if (!skipped && !(drawing && running::Output::StandardOutputReaderGone())) {
+    return {kExitWriteFailed, skipped.error()};
   }
   if (drawing) {
     if (auto drawn = WriteSweepPlot(drawing->Render(), *chart); !drawn) {
       return {kExitWriteFailed, drawn.error()};
     }
   }
-  if (skipped > 0) {
-    return {kExitOk, std::to_string(skipped) + " of " +
-                         std::to_string(range.size()) + " combinations " +
-                         (slice->shard ? "of " + slice->name + " " : "") +
-                         "left out: their quarter-mile shifts "
-                         "do not fit the available shifts"};
-  }
-  return {};
+  if (!skipped) return {kExitWriteFailed, skipped.error()};
+  return Finished(*slice, *skipped);
 }
 
 }  // namespace quorvel::commands

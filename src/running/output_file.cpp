@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -147,11 +148,27 @@ WriteError Output::Failure(int errorNumber) const {
   return "cannot write " + shownName_ + ": " + std::strerror(errorNumber);
 }
 
+namespace {
+
+// Set once, never cleared: a pipe's reader does not come back.
+std::atomic<bool> standardOutputReaderGone{false};
+
+}  // namespace
+
+bool Output::StandardOutputReaderGone() {
+  return standardOutputReaderGone.load();
+}
+
 std::expected<void, WriteError> Output::Write(std::string_view bytes) {
   errno = 0;
   if (WriteFully(fd_, bytes)) return {};
   // A write that made no progress leaves errno unset.
-  return std::unexpected(Failure(errno != 0 ? errno : EIO));
+  const int errorNumber = errno != 0 ? errno : EIO;
+  if (errorNumber == EPIPE && route_ == Route::kDescriptor &&
+      fd_ == STDOUT_FILENO) {
+    standardOutputReaderGone.store(true);
+  }
+  return std::unexpected(Failure(errorNumber));
 }
 
 std::expected<void, WriteError> Output::Commit() {

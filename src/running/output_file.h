@@ -47,6 +47,11 @@ class Output {
   // Writes every byte through WriteFully.
   [[nodiscard]] std::expected<void, WriteError> Write(std::string_view bytes);
 
+  // Whether a write to standard output (this process's descriptor 1,
+  // however named) has failed because the pipe's reader is gone (EPIPE):
+  // the reader wants no more, which is no error to report.
+  static bool StandardOutputReaderGone();
+
   // A file: flushes it to the disk, names it and renames it over the
   // target. A descriptor, device or FIFO: nothing more to do.
   [[nodiscard]] std::expected<void, WriteError> Commit();
