@@ -128,6 +128,21 @@ std::expected<void, formats::CsvError> AddRecord(
 }
 
 // The file descriptor of the input; closed by the caller when not 0.
+// "1 of 1 row rejected", "2 of 5 rows rejected".
+std::string RejectedRows(std::int64_t rejected, std::int64_t rows) {
+  return std::to_string(rejected) + " of " + std::to_string(rows) +
+         (rows == 1 ? " row" : " rows") + " rejected";
+}
+
+// The outcome of a CSV error: a failed read is not the command line's
+// mistake, a malformed input is the input's.
+Outcome CsvFailure(const std::string& inputName,
+                   const formats::CsvError& error) {
+  Outcome outcome{kExitUsage, formats::DescribeCsvError(inputName, error)};
+  outcome.pointsToHelp = error.kind != formats::CsvError::Kind::kRead;
+  return outcome;
+}
+
 struct Input {
   int fd;
   std::string name;  // as messages name it
@@ -150,10 +165,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   FdByteSource source(input.fd);
   formats::CsvReader reader(source);
   auto hasHeader = reader.Next();
-  if (!hasHeader) {
-    return {kExitUsage,
-            formats::DescribeCsvError(input.name, hasHeader.error())};
-  }
+  if (!hasHeader) return CsvFailure(input.name, hasHeader.error());
   if (!*hasHeader) return {kExitUsage, input.name + " has no header row"};
   if (const auto limit = reader.passedLimit()) {
     return {kExitUsage,
@@ -202,11 +214,10 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   };
   while (true) {
     auto next = reader.Next();
-    if (!next)
-      return {kExitUsage, formats::DescribeCsvError(input.name, next.error())};
+    if (!next) return CsvFailure(input.name, next.error());
     if (!*next) break;
     if (auto added = AddRecord(reader, *block); !added) {
-      return {kExitUsage, formats::DescribeCsvError(input.name, added.error())};
+      return CsvFailure(input.name, added.error());
     }
     if (block->full()) {
       if (auto submitted = submit(); !submitted) {
@@ -225,10 +236,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   if (auto committed = output->Commit(); !committed) {
     return {kExitWriteFailed, committed.error()};
   }
-  if (rejected > 0) {
-    return {kExitRejected, std::to_string(rejected) + " of " +
-                               std::to_string(rows) + " rows rejected"};
-  }
+  if (rejected > 0) return {kExitRejected, RejectedRows(rejected, rows)};
   return {};
 }
 
@@ -236,7 +244,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
 
 Outcome RunBatch(const Arguments& arguments, int jobs) {
   auto input = OpenInput(arguments);
-  if (!input) return {kExitUsage, input.error()};
+  if (!input) return ReadFailure(input.error());
   Outcome outcome = Run(arguments, jobs, *input);
   if (input->fd != STDIN_FILENO) close(input->fd);
   return outcome;
