@@ -53,9 +53,9 @@ constexpr std::string_view kEstimate =
 
 constexpr std::string_view kEstimateFormat =
     "  -f, --format FORMAT  report (the default): the dialogue's report with\n"
-    "                       LF line ends, without the dialogue's questions\n"
-    "                       after it; csv: a header and one row; json: one\n"
-    "                       object\n";
+    "                       LF line ends, up to its last figure (without the\n"
+    "                       closing rule and the questions after it); csv: a\n"
+    "                       header and one row; json: one object\n";
 
 constexpr std::string_view kBatchUsage =
     "Usage: quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
