@@ -162,12 +162,11 @@ TEST(ConventionsCliTest, MessagesReadRight) {
             "directory\n");
 
   // A value the user did not give is named as the default.
-  const ProgramResult shifts =
-      RunQuorvel({"trace", "--quarter-mile-shifts", "5"});
+  const ProgramResult shifts = RunQuorvel({"trace", "--available-shifts", "1"});
   EXPECT_EQ(shifts.exitStatus, 2);
   EXPECT_EQ(shifts.stderrText,
-            "quorvel: --quarter-mile-shifts 5 does not fit --available-shifts "
-            "5 (the default): accepted 1 to --available-shifts - 1 (see "
+            "quorvel: --quarter-mile-shifts 2 (the default) does not fit "
+            "--available-shifts 1: accepted 1 to --available-shifts - 1 (see "
             "'quorvel trace --help')\n");
 
   // sweep --y names the figures, as match --target does.
