@@ -101,8 +101,19 @@ TEST(CliUsageTest, UsageErrorsAreOneLineAndStatusTwo) {
        "quorvel: unknown option '--bogus' before the subcommand (see "
        "'quorvel --help')"},
       {{"estimate", "--wieght", "3000"},
-       "quorvel: unknown or ambiguous option '--wieght' (see 'quorvel "
-       "estimate --help')"},
+       "quorvel: unknown option '--wieght'; did you mean '--weight'? (see "
+       "'quorvel estimate --help')"},
+      {{"estimate", "--hp", "300"},
+       "quorvel: unknown option '--hp'; did you mean '--horsepower'? (see "
+       "'quorvel estimate --help')"},
+      {{"sweep", "--wind", "30"},
+       "quorvel: ambiguous option '--wind'; did you mean '--windshield-area' "
+       "or '--windshield-angle'? (see 'quorvel sweep --help')"},
+      {{"swep"},
+       "quorvel: unknown subcommand 'swep'; did you mean 'sweep'? (see "
+       "'quorvel --help')"},
+      {{"help", "frob"},
+       "quorvel: unknown subcommand 'frob' (see 'quorvel --help')"},
       {{"estimate", "--weight"},
        "quorvel: option '--weight' needs a value (see 'quorvel estimate "
        "--help')"},
@@ -116,21 +127,25 @@ TEST(CliUsageTest, UsageErrorsAreOneLineAndStatusTwo) {
        "quorvel: --quarter-mile-shifts 3 does not fit --available-shifts 3: "
        "accepted 1 to --available-shifts - 1 (see 'quorvel estimate "
        "--help')"},
+      {{"estimate", "--available-shifts", "2"},
+       "quorvel: --quarter-mile-shifts 2 (the default) does not fit "
+       "--available-shifts 2: accepted 1 to --available-shifts - 1 (see "
+       "'quorvel estimate --help')"},
       {{"estimate", "--format", "xml"},
        "quorvel: --format 'xml' is not one of report, csv, json (see "
        "'quorvel estimate --help')"},
-      {{"estimate", "--output", "x"},
-       "quorvel: unknown or ambiguous option '--output' (see 'quorvel "
-       "estimate --help')"},
+      {{"estimate", "--jobs", "2"},
+       "quorvel: unknown option '--jobs' (see 'quorvel estimate --help')"},
       {{"batch", "--format", "report"},
        "quorvel: --format 'report' is not one of csv, json (see 'quorvel "
        "batch --help')"},
       {{"batch", "--jobs", "0"},
        "quorvel: --jobs '0' is not a whole number from 1 to 1024 (see "
        "'quorvel batch --help')"},
+      // A file that cannot be read is no mistake that the help explains.
       {{"batch", "/nonexistent/cars.csv"},
        "quorvel: cannot read '/nonexistent/cars.csv': No such file or "
-       "directory (see 'quorvel batch --help')"},
+       "directory"},
       {{"sweep", "--weight", "1500:4500:0.0001"},
        "quorvel: the sweep has 30000001 rows, more than 10000000: add --yes "
        "to run it (see 'quorvel sweep --help')"},

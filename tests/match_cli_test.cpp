@@ -186,7 +186,7 @@ TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
       {{"--target", "quarter_mile_time_s=13", "--horsepower", "300"},
        "--horsepower is the parameter solved for (the default)"},
       {{"--target", "quarter_mile_time_s=13", "--formulas"},
-       "unknown or ambiguous option '--formulas'"},
+       "unknown option '--formulas'"},
       {{"--target", "quarter_mile_time_s=13", "--weight", "1000"},
        "--weight 1000 is outside the accepted range 1500 to 4500"},
   };

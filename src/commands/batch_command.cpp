@@ -18,6 +18,21 @@
 namespace quorvel::commands {
 namespace {
 
+// "1 of 1 row rejected", "2 of 5 rows rejected".
+std::string RejectedRows(std::int64_t rejected, std::int64_t rows) {
+  return std::to_string(rejected) + " of " + std::to_string(rows) +
+         (rows == 1 ? " row" : " rows") + " rejected";
+}
+
+// The outcome of a CSV error: a failed read is not the command line's
+// mistake, a malformed input is the input's.
+Outcome CsvFailure(const std::string& inputName,
+                   const formats::CsvError& error) {
+  Outcome outcome{kExitUsage, formats::DescribeCsvError(inputName, error)};
+  outcome.pointsToHelp = error.kind != formats::CsvError::Kind::kRead;
+  return outcome;
+}
+
 // The file descriptor of the input; closed by the caller when not 0.
 struct Input {
   int fd;
@@ -39,21 +54,27 @@ std::expected<Input, std::string> OpenInput(const Arguments& arguments) {
 
 // The columns the header row names. Errors: a missing or unreadable
 // header, or names that do not map, worded with the input's name.
-std::expected<formats::ColumnMap, std::string> ReadHeader(
+std::expected<formats::ColumnMap, Outcome> ReadHeader(
     formats::CsvReader& reader, const std::string& inputName) {
   auto hasHeader = reader.Next();
   if (!hasHeader) {
-    return std::unexpected(
-        formats::DescribeCsvError(inputName, hasHeader.error()));
+    return std::unexpected(CsvFailure(inputName, hasHeader.error()));
   }
-  if (!*hasHeader) return std::unexpected(inputName + " has no header row");
+  if (!*hasHeader) {
+    return std::unexpected(
+        Outcome{kExitUsage, inputName + " has no header row"});
+  }
   if (const auto limit = reader.passedLimit()) {
     return std::unexpected(
-        inputName + " " +
-        formats::DescribeRecordLimit(reader.recordLine(), *limit));
+        Outcome{kExitUsage,
+                inputName + " " +
+                    formats::DescribeRecordLimit(reader.recordLine(), *limit)});
   }
   auto mapped = formats::MapColumns(reader.fields());
-  if (!mapped) return std::unexpected(inputName + ": " + mapped.error());
+  if (!mapped) {
+    return std::unexpected(
+        Outcome{kExitUsage, inputName + ": " + mapped.error()});
+  }
   return *mapped;
 }
 
@@ -76,12 +97,10 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
   };
   while (true) {
     auto next = reader.Next();
-    if (!next) {
-      return {kExitUsage, formats::DescribeCsvError(inputName, next.error())};
-    }
+    if (!next) return CsvFailure(inputName, next.error());
     if (!*next) break;
     if (auto added = block->Add(reader); !added) {
-      return {kExitUsage, formats::DescribeCsvError(inputName, added.error())};
+      return CsvFailure(inputName, added.error());
     }
     if (block->full()) {
       if (auto submitted = submit(); !submitted) {
@@ -101,7 +120,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   FdByteSource source(input.fd);
   formats::CsvReader reader(source);
   auto columns = ReadHeader(reader, input.name);
-  if (!columns) return {kExitUsage, columns.error()};
+  if (!columns) return columns.error();
 
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
@@ -122,8 +141,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   }
   const running::RunCounts& counts = run.counts();
   if (counts.rejected > 0) {
-    return {kExitRejected, std::to_string(counts.rejected) + " of " +
-                               std::to_string(counts.rows) + " rows rejected"};
+    return {kExitRejected, RejectedRows(counts.rejected, counts.rows)};
   }
   return {};
 }
@@ -132,7 +150,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
 
 Outcome RunBatch(const Arguments& arguments, int jobs) {
   auto input = OpenInput(arguments);
-  if (!input) return {kExitUsage, input.error()};
+  if (!input) return ReadFailure(input.error());
   Outcome outcome = Run(arguments, jobs, *input);
   if (input->fd != STDIN_FILENO) close(input->fd);
   return outcome;

@@ -129,7 +129,7 @@ int RunAndReport(int argc, char** argv) {
   }
   if (!outcome.message.empty()) {
     std::string line = "quorvel: " + outcome.message;
-    if (outcome.status == kExitUsage) {
+    if (outcome.status == kExitUsage && outcome.pointsToHelp) {
       line.push_back(' ');
       line += HelpPointer(command);
     }

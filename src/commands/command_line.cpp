@@ -2,8 +2,10 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <string_view>
 
+#include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
 
@@ -36,7 +38,7 @@ struct CommandTraits {
   Command command;
   std::string_view name;
   bool vehicleOptions;
-  bool outputOptions;  // --output and --jobs
+  bool jobs;  // --jobs
   bool yes;
   std::size_t maxOperands;
   formats::OutputFormat defaultFormat;
@@ -60,21 +62,68 @@ constexpr CommandTraits kCommands[] = {
      false, false, false},
 };
 
-// The options of a subcommand; `names` holds the vehicle options' names as
-// NUL-ended strings and outlives the result.
-std::vector<option> LongOptions(const CommandTraits& traits,
-                                const std::vector<std::string>& names) {
+// The word that asks for help, as a subcommand: "quorvel help [SUBCOMMAND]".
+constexpr std::string_view kHelpWord = "help";
+
+// Short forms people write for a vehicle option, which no count of slips
+// turns into its name.
+constexpr values::Abbreviation kOptionAbbreviations[] = {
+    {"hp", "horsepower"},       {"cd", "drag-coefficient"},
+    {"cx", "drag-coefficient"}, {"lb", "weight"},
+    {"lbs", "weight"},          {"mass", "weight"},
+};
+
+// The options that keep their value as typed, and the flags; the last one
+// given wins.
+struct TextOption {
+  int value;
+  std::optional<std::string> Arguments::*member;
+};
+constexpr TextOption kTextOptions[] = {
+    {kOutputOption, &Arguments::outputPath},
+    {kSolveOption, &Arguments::solve},
+    {kEveryOption, &Arguments::every},
+    {kBatchOption, &Arguments::batchPath},
+    {kPlotOption, &Arguments::plotPath},
+    {kFiguresOption, &Arguments::plotFigures},
+    {kShardOption, &Arguments::shard},
+};
+struct FlagOption {
+  int value;
+  bool Arguments::*member;
+};
+constexpr FlagOption kFlagOptions[] = {
+    {kHelpOption, &Arguments::help},
+    {kYesOption, &Arguments::yes},
+    {kFormulasOption, &Arguments::formulas},
+    {kHeaderOption, &Arguments::header},
+    {kCountOption, &Arguments::count},
+};
+
+// The vehicle options' names as NUL-ended strings for getopt_long.
+std::vector<std::string> VehicleOptionNames() {
+  std::vector<std::string> names;
+  names.reserve(kParameterCount);
+  for (const Parameter& parameter : kParameters) {
+    names.emplace_back(parameter.option);
+  }
+  return names;
+}
+
+// The options of a subcommand other than the vehicle options.
+std::vector<option> OwnOptions(const CommandTraits& traits) {
   std::vector<option> options = {{"help", no_argument, nullptr, kHelpOption}};
   // A chart is SVG and nothing else.
   if (traits.command != Command::kPlot) {
     options.push_back({"format", required_argument, nullptr, kFormatOption});
   }
+  // Every subcommand writes a result.
+  options.push_back({"output", required_argument, nullptr, kOutputOption});
   if (traits.command == Command::kTrace) {
     options.push_back({"every", required_argument, nullptr, kEveryOption});
   }
   if (traits.command == Command::kPlot) {
     options.push_back({"batch", required_argument, nullptr, kBatchOption});
-    options.push_back({"output", required_argument, nullptr, kOutputOption});
   }
   if (traits.command == Command::kSweep) {
     options.push_back({"plot", required_argument, nullptr, kPlotOption});
@@ -83,8 +132,7 @@ std::vector<option> LongOptions(const CommandTraits& traits,
     options.push_back({"header", no_argument, nullptr, kHeaderOption});
     options.push_back({"count", no_argument, nullptr, kCountOption});
   }
-  if (traits.outputOptions) {
-    options.push_back({"output", required_argument, nullptr, kOutputOption});
+  if (traits.jobs) {
     options.push_back({"jobs", required_argument, nullptr, kJobsOption});
   }
   if (traits.yes) options.push_back({"yes", no_argument, nullptr, kYesOption});
@@ -95,6 +143,15 @@ std::vector<option> LongOptions(const CommandTraits& traits,
     options.push_back({"target", required_argument, nullptr, kTargetOption});
     options.push_back({"solve", required_argument, nullptr, kSolveOption});
   }
+  return options;
+}
+
+// The options of a subcommand, ended by getopt_long's empty entry; `names`
+// holds the vehicle options' names (VehicleOptionNames) and outlives the
+// result.
+std::vector<option> LongOptions(const CommandTraits& traits,
+                                const std::vector<std::string>& names) {
+  std::vector<option> options = OwnOptions(traits);
   if (traits.vehicleOptions) {
     for (const Parameter& parameter : kParameters) {
       const auto index = static_cast<std::size_t>(parameter.id);
@@ -104,6 +161,11 @@ std::vector<option> LongOptions(const CommandTraits& traits,
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
+}
+
+std::string ShortOptions(const CommandTraits& traits) {
+  if (traits.command == Command::kPlot) return ":ho:";
+  return traits.jobs ? ":hf:o:j:" : ":hf:o:";
 }
 
 std::expected<formats::OutputFormat, std::string> ReadFormat(
@@ -117,11 +179,14 @@ std::expected<formats::OutputFormat, std::string> ReadFormat(
       (traits.reportFormat ? "report, csv, json" : "csv, json"));
 }
 
+// trace's readable table is its report, as estimate's and match's are;
+// "table", its first name, is still read.
 std::expected<formats::TraceFormat, std::string> ReadTraceFormat(
     std::string_view text) {
+  if (text == "report") return formats::TraceFormat::kTable;
   if (auto format = formats::FindTraceFormat(text)) return *format;
   return std::unexpected("--format " + values::Quoted(text) +
-                         " is not one of table, csv, json");
+                         " is not one of report, csv, json");
 }
 
 std::expected<int, std::string> ReadJobs(std::string_view text) {
@@ -133,120 +198,170 @@ std::expected<int, std::string> ReadJobs(std::string_view text) {
   return *jobs;
 }
 
+// The values that are read rather than kept as typed: the last one given of
+// each, read once the options are all taken.
+struct ReadLater {
+  std::optional<std::string> format;
+  std::optional<std::string> jobs;
+};
+
+std::expected<void, std::string> ReadValues(const CommandTraits& traits,
+                                            const ReadLater& texts,
+                                            Arguments& arguments) {
+  if (texts.format && traits.command == Command::kTrace) {
+    auto format = ReadTraceFormat(*texts.format);
+    if (!format) return std::unexpected(format.error());
+    arguments.traceFormat = *format;
+  } else if (texts.format) {
+    auto format = ReadFormat(*texts.format, traits);
+    if (!format) return std::unexpected(format.error());
+    arguments.format = *format;
+  }
+  if (texts.jobs) {
+    auto jobs = ReadJobs(*texts.jobs);
+    if (!jobs) return std::unexpected(jobs.error());
+    arguments.jobs = *jobs;
+  }
+  return {};
+}
+
+// Takes one option that getopt_long returned, other than an error: the last
+// one given wins, except --target, whose second one is refused.
+std::expected<void, std::string> TakeOption(int value, const char* text,
+                                            Arguments& arguments,
+                                            ReadLater& later) {
+  for (const FlagOption& flag : kFlagOptions) {
+    if (flag.value == value) arguments.*flag.member = true;
+  }
+  for (const TextOption& option : kTextOptions) {
+    if (option.value == value) arguments.*option.member = text;
+  }
+  if (value == kFormatOption) later.format = text;
+  if (value == kJobsOption) later.jobs = text;
+  if (value == kTargetOption) {
+    if (arguments.target)
+      return std::unexpected("option --target is given twice");
+    arguments.target = text;
+  }
+  if (value >= kFirstVehicleOption) {
+    const auto id = static_cast<ParameterId>(value - kFirstVehicleOption);
+    // As if only the last had been given: it takes the earlier one's place
+    // in the order, which decides how a sweep varies.
+    std::erase_if(arguments.vehicleOptions,
+                  [id](const auto& given) { return given.first == id; });
+    arguments.vehicleOptions.emplace_back(id, text);
+  }
+  return {};
+}
+
+// The long option `given` ("--wind", "--hp=300") that getopt_long refused:
+// a prefix of several options lists them, anything else is unknown and gets
+// the names it most likely meant.
+std::string RefusedOption(std::string_view given,
+                          const std::vector<option>& options) {
+  std::string_view name = given.substr(0, given.find('='));
+  name.remove_prefix(std::min<std::size_t>(2, name.size()));
+  std::vector<std::string_view> known, prefixed;
+  for (const option& entry : options) {
+    if (entry.name == nullptr) continue;
+    known.emplace_back(entry.name);
+    if (!name.empty() && known.back().starts_with(name)) {
+      prefixed.push_back(known.back());
+    }
+  }
+  if (prefixed.size() > 1) {
+    return "ambiguous option " + values::Quoted(given) + "; " +
+           values::DidYouMean(prefixed, "--");
+  }
+  const std::string suggestion = values::DidYouMean(
+      values::SuggestedNames(name, known, kOptionAbbreviations), "--");
+  return "unknown option " + values::Quoted(given) +
+         (suggestion.empty() ? "" : "; " + suggestion);
+}
+
+// The message of getopt_long's error `value` (':' or '?') about the
+// argument just passed.
+std::string OptionError(int value, std::string_view given,
+                        const std::vector<option>& options) {
+  if (value == ':') return "option " + values::Quoted(given) + " needs a value";
+  if (optopt != 0) {
+    return "unknown option " +
+           values::Quoted(std::string("-") + static_cast<char>(optopt));
+  }
+  return RefusedOption(given, options);
+}
+
 std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
                                                   int argc, char** argv) {
   const auto fail = [&](std::string message) {
     return std::unexpected(UsageError{traits.command, std::move(message)});
   };
-  // The option names as NUL-ended strings for getopt_long.
-  std::vector<std::string> names;
-  names.reserve(kParameterCount);
-  for (const Parameter& parameter : kParameters) {
-    names.emplace_back(parameter.option);
-  }
+  const std::vector<std::string> names = VehicleOptionNames();
   const std::vector<option> options = LongOptions(traits, names);
-  const std::string shortOptions = traits.outputOptions ? ":hf:o:j:"
-                                   : traits.command == Command::kPlot ? ":ho:"
-                                                                      : ":hf:";
-
+  const std::string shortOptions = ShortOptions(traits);
   Arguments arguments;
   arguments.command = traits.command;
   arguments.format = traits.defaultFormat;
+  ReadLater later;
   optind = 0;  // glibc: start afresh
   opterr = 0;  // the messages are ours
-  while (true) {
-    const int value =
-        getopt_long(argc, argv, shortOptions.c_str(), options.data(), nullptr);
-    if (value == -1) break;
-    // After an error, the argument in question is the one just passed.
-    const std::string_view given =
-        optind > 0 && optind <= argc ? argv[optind - 1] : "";
-    switch (value) {
-      case kHelpOption:
-        arguments.help = true;
-        break;
-      case kFormatOption: {
-        if (traits.command == Command::kTrace) {
-          auto format = ReadTraceFormat(optarg);
-          if (!format) return fail(format.error());
-          arguments.traceFormat = *format;
-          break;
-        }
-        auto format = ReadFormat(optarg, traits);
-        if (!format) return fail(format.error());
-        arguments.format = *format;
-        break;
-      }
-      case kOutputOption:
-        arguments.outputPath = optarg;
-        break;
-      case kJobsOption: {
-        auto jobs = ReadJobs(optarg);
-        if (!jobs) return fail(jobs.error());
-        arguments.jobs = *jobs;
-        break;
-      }
-      case kYesOption:
-        arguments.yes = true;
-        break;
-      case kFormulasOption:
-        arguments.formulas = true;
-        break;
-      case kTargetOption:
-        if (arguments.target) return fail("option --target is given twice");
-        arguments.target = optarg;
-        break;
-      case kSolveOption:
-        if (arguments.solve) return fail("option --solve is given twice");
-        arguments.solve = optarg;
-        break;
-      case kEveryOption:
-        arguments.every = optarg;
-        break;
-      case kBatchOption:
-        arguments.batchPath = optarg;
-        break;
-      case kPlotOption:
-        arguments.plotPath = optarg;
-        break;
-      case kFiguresOption:
-        arguments.plotFigures = optarg;
-        break;
-      case kShardOption:
-        arguments.shard = optarg;
-        break;
-      case kHeaderOption:
-        arguments.header = true;
-        break;
-      case kCountOption:
-        arguments.count = true;
-        break;
-      case ':':
-        return fail("option " + values::Quoted(given) + " needs a value");
-      case '?':
-        if (optopt != 0) {
-          return fail(
-              "unknown option " +
-              values::Quoted(std::string("-") + static_cast<char>(optopt)));
-        }
-        return fail("unknown or ambiguous option " + values::Quoted(given));
-      default: {
-        const auto id = static_cast<ParameterId>(value - kFirstVehicleOption);
-        for (const auto& [earlier, text] : arguments.vehicleOptions) {
-          if (earlier == id) {
-            return fail("option --" + std::string(ParameterOf(id).option) +
-                        " is given twice");
-          }
-        }
-        arguments.vehicleOptions.emplace_back(id, optarg);
-      }
+  int value = 0;
+  while ((value = getopt_long(argc, argv, shortOptions.c_str(), options.data(),
+                              nullptr)) != -1) {
+    if (value == ':' || value == '?') {
+      // After an error, the argument in question is the one just passed.
+      const std::string_view given =
+          optind > 0 && optind <= argc ? argv[optind - 1] : "";
+      return fail(OptionError(value, given, options));
     }
+    if (auto taken = TakeOption(value, optarg, arguments, later); !taken) {
+      return fail(taken.error());
+    }
+  }
+  if (auto read = ReadValues(traits, later, arguments); !read) {
+    return fail(read.error());
   }
   for (int i = optind; i < argc; ++i) arguments.operands.emplace_back(argv[i]);
   if (arguments.operands.size() > traits.maxOperands && !arguments.help) {
     return fail("unexpected argument " +
                 values::Quoted(arguments.operands[traits.maxOperands]));
   }
+  return arguments;
+}
+
+// The subcommand typed as `name`: a name of kCommands, or a misspelt one
+// with the names it most likely meant.
+std::expected<const CommandTraits*, std::string> FindCommand(
+    std::string_view name) {
+  std::vector<std::string_view> known;
+  for (const CommandTraits& traits : kCommands) {
+    if (name == traits.name) return &traits;
+    known.push_back(traits.name);
+  }
+  known.push_back(kHelpWord);
+  const std::string suggestion =
+      values::DidYouMean(values::NearestNames(name, known));
+  return std::unexpected("unknown subcommand " + values::Quoted(name) +
+                         (suggestion.empty() ? "" : "; " + suggestion));
+}
+
+// "quorvel help [SUBCOMMAND]": the same as "quorvel --help" and
+// "quorvel SUBCOMMAND --help". `argv` starts with "help".
+std::expected<Arguments, UsageError> ParseHelp(int argc, char** argv) {
+  Arguments arguments;
+  const std::string_view asked = argc > 1 ? argv[1] : kHelpWord;
+  if (asked == kHelpWord || asked == "--help" || asked == "-h") {
+    return arguments;
+  }
+  auto traits = FindCommand(asked);
+  if (!traits)
+    return std::unexpected(UsageError{Command::kHelp, traits.error()});
+  if (argc > 2) {
+    return std::unexpected(UsageError{
+        Command::kHelp, "unexpected argument " + values::Quoted(argv[2])});
+  }
+  arguments.command = (*traits)->command;
+  arguments.help = true;
   return arguments;
 }
 
@@ -261,21 +376,15 @@ std::string_view CommandName(Command command) {
 
 std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv) {
   const std::string_view first = argv[1];
-  for (const CommandTraits& traits : kCommands) {
-    if (first == traits.name) return ParseCommand(traits, argc - 1, argv + 1);
-  }
-  Arguments arguments;
-  if (argc == 2 && (first == "--help" || first == "-h")) {
-    arguments.command = Command::kHelp;
+  if (first == kHelpWord) return ParseHelp(argc - 1, argv + 1);
+  const bool help = first == "--help" || first == "-h";
+  const bool version = first == "--version" || first == "-V";
+  if ((help || version) && argc == 2) {
+    Arguments arguments;
+    arguments.command = help ? Command::kHelp : Command::kVersion;
     return arguments;
   }
-  if (argc == 2 && (first == "--version" || first == "-V")) {
-    arguments.command = Command::kVersion;
-    return arguments;
-  }
-  const bool alone = first == "--help" || first == "-h" ||
-                     first == "--version" || first == "-V";
-  if (alone) {
+  if (help || version) {
     return std::unexpected(UsageError{
         Command::kHelp, "unexpected argument " + values::Quoted(argv[2]) +
                             " after " + values::Quoted(first)});
@@ -285,8 +394,10 @@ std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv) {
         Command::kHelp,
         "unknown option " + values::Quoted(first) + " before the subcommand"});
   }
-  return std::unexpected(UsageError{
-      Command::kHelp, "unknown subcommand " + values::Quoted(first)});
+  const auto traits = FindCommand(first);
+  if (!traits)
+    return std::unexpected(UsageError{Command::kHelp, traits.error()});
+  return ParseCommand(**traits, argc - 1, argv + 1);
 }
 
 }  // namespace quorvel::commands

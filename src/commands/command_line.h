@@ -1,7 +1,8 @@
 // The command line taken apart: which subcommand, its options as texts and
 // its operands. getopt_long does the parsing (GNU conventions: options and
 // operands in any order, "--" ends the options, long options may be
-// abbreviated); the values are read later by the subcommands.
+// abbreviated, the last of an option given twice wins); the values are
+// read later by the subcommands.
 
 #ifndef QUORVEL_COMMANDS_COMMAND_LINE_H_
 #define QUORVEL_COMMANDS_COMMAND_LINE_H_
@@ -48,7 +49,8 @@ struct Arguments {
   std::optional<std::string> target;
   std::optional<std::string> solve;
   std::vector<std::string> operands;
-  // trace: --every as typed and --format (table, csv or json).
+  // trace: --every as typed and --format (report, csv or json; table is
+  // report's first name).
   std::optional<std::string> every;
   formats::TraceFormat traceFormat = formats::TraceFormat::kTable;
   std::optional<std::string> batchPath;    // plot --batch
@@ -67,16 +69,18 @@ struct UsageError {
 };
 
 // Parses argv (argc >= 2). A subcommand accepts only its own options: the
-// vehicle options for estimate and sweep, --format with the formats it
-// writes, --output and --jobs for batch and sweep, --yes for sweep,
-// --formulas for estimate, batch and sweep, --target and --solve (and the
-// vehicle options) for match, one operand for batch; trace takes the
-// vehicle options, --every and --format table|csv|json; plot the vehicle
-// options, --batch and --output; sweep also --plot, --y, --shard, --header
-// and --count. A vehicle option
-// given twice, an unknown option or subcommand, a missing or bad value of
-// --format or --jobs is an error. Vehicle values are not read here. Uses
-// getopt_long's global state, so it is not reentrant.
+// vehicle options for every subcommand but batch, --output for all of them,
+// --format with the formats it writes (all but plot), --jobs for batch and
+// sweep, --yes for sweep, --formulas for estimate, batch and sweep,
+// --target and --solve for match, one operand for batch; trace also takes
+// --every, plot --batch, sweep --plot, --y, --shard, --header and --count.
+// "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help". An option given
+// twice takes its last value (the earlier one is not read), except
+// --target, whose second one is an error. An unknown option or subcommand
+// is an error that names the known ones it most likely meant; an ambiguous
+// prefix of long options lists them. A missing or bad value of --format or
+// --jobs is an error. Vehicle values are not read here. Uses getopt_long's
+// global state, so it is not reentrant.
 [[nodiscard]] std::expected<Arguments, UsageError> ParseArguments(int argc,
                                                                   char** argv);
 

@@ -33,21 +33,14 @@ TEST(CommandLineTest, FormulasTargetAndSolveBelongToTheirSubcommands) {
         "--weight", "3000", "--format", "json"},
        ""},
       {{"match", "--target=quarter_mile_time_s=13", "--format", "report"}, ""},
-      {{"match", "--formulas"}, "unknown or ambiguous option '--formulas'"},
+      {{"match", "--formulas"}, "unknown option '--formulas'"},
       {{"estimate", "--target", "top_speed_mph=150"},
-       "unknown or ambiguous option '--target'"},
-      {{"sweep", "--solve", "weight_lb"},
-       "unknown or ambiguous option '--solve'"},
+       "unknown option '--target'"},
+      {{"sweep", "--solve", "weight_lb"}, "unknown option '--solve'"},
       {{"match", "--target", "a=1", "--target", "b=2"},
        "option --target is given twice"},
-      {{"match", "--solve", "weight_lb", "--solve", "horsepower"},
-       "option --solve is given twice"},
       {{"match", "--target"}, "option '--target' needs a value"},
-      {{"match", "--output", "x.csv"},
-       "unknown or ambiguous option '--output'"},
       {{"match", "extra"}, "unexpected argument 'extra'"},
-      {{"match", "--weight", "3000", "--weight", "3100"},
-       "option --weight is given twice"},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -98,10 +91,10 @@ TEST(CommandLineTest, ShardHeaderAndCountBelongToSweep) {
 
   const OptionCase cases[] = {
       {{"sweep", "--shard"}, "option '--shard' needs a value"},
-      {{"batch", "--shard", "1/2"}, "unknown or ambiguous option '--shard'"},
-      {{"batch", "--header"}, "unknown or ambiguous option '--header'"},
-      {{"estimate", "--count"}, "unknown or ambiguous option '--count'"},
-      {{"plot", "--shard=1/2"}, "unknown or ambiguous option '--shard=1/2'"},
+      {{"batch", "--shard", "1/2"}, "unknown option '--shard'"},
+      {{"batch", "--header"}, "unknown option '--header'"},
+      {{"estimate", "--count"}, "unknown option '--count'"},
+      {{"plot", "--shard=1/2"}, "unknown option '--shard=1/2'"},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -109,6 +102,134 @@ TEST(CommandLineTest, ShardHeaderAndCountBelongToSweep) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message, c.error);
   }
+}
+
+// The last of an option given twice wins, as GNU tools have it, and the
+// earlier value is not read; a vehicle option given again takes the place
+// of the last one, which decides how a sweep varies.
+TEST(CommandLineTest, TheLastOfAnOptionGivenTwiceWins) {
+  const auto estimate =
+      Parse({"estimate", "--horsepower", "400", "--weight", "3000",
+             "--horsepower", "500", "--format", "xml", "--format=csv", "-o",
+             "a.csv", "--output", "b.csv"});
+  ASSERT_TRUE(estimate.has_value()) << estimate.error().message;
+  ASSERT_EQ(estimate->vehicleOptions.size(), 2u);
+  EXPECT_EQ(estimate->vehicleOptions[0].first, ParameterId::kWeight);
+  EXPECT_EQ(estimate->vehicleOptions[1].first, ParameterId::kHorsepower);
+  EXPECT_EQ(estimate->vehicleOptions[1].second, "500");
+  EXPECT_EQ(estimate->format, formats::OutputFormat::kCsv);
+  EXPECT_EQ(estimate->outputPath, "b.csv");
+
+  const auto sweep = Parse({"sweep", "--jobs", "0", "-j", "2", "--y",
+                            "top_speed_mph", "--y", "quarter_mile_time_s"});
+  ASSERT_TRUE(sweep.has_value()) << sweep.error().message;
+  EXPECT_EQ(sweep->jobs, 2);
+  EXPECT_EQ(sweep->plotFigures, "quarter_mile_time_s");
+
+  const auto match = Parse({"match", "--solve", "weight_lb", "--solve",
+                            "horsepower", "--target", "top_speed_mph=150"});
+  ASSERT_TRUE(match.has_value()) << match.error().message;
+  EXPECT_EQ(match->solve, "horsepower");
+
+  const auto trace = Parse({"trace", "--every", "0.5", "--every", "0.2"});
+  ASSERT_TRUE(trace.has_value()) << trace.error().message;
+  EXPECT_EQ(trace->every, "0.2");
+
+  // The last value is still read.
+  const auto refused = Parse({"batch", "--format", "csv", "--format", "xml"});
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().message, "--format 'xml' is not one of csv, json");
+}
+
+// "help" as a subcommand asks for the same help as --help.
+TEST(CommandLineTest, HelpAsASubcommand) {
+  for (const std::vector<std::string>& overview :
+       {std::vector<std::string>{"help"},
+        {"help", "help"},
+        {"help", "--help"}}) {
+    const auto parsed = Parse(overview);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    EXPECT_EQ(parsed->command, Command::kHelp);
+  }
+  const auto sweep = Parse({"help", "sweep"});
+  ASSERT_TRUE(sweep.has_value()) << sweep.error().message;
+  EXPECT_EQ(sweep->command, Command::kSweep);
+  EXPECT_TRUE(sweep->help);
+
+  const OptionCase cases[] = {
+      {{"help", "swep"}, "unknown subcommand 'swep'; did you mean 'sweep'?"},
+      {{"help", "sweep", "batch"}, "unexpected argument 'batch'"},
+      {{"estimte"}, "unknown subcommand 'estimte'; did you mean 'estimate'?"},
+      {{"hlep"}, "unknown subcommand 'hlep'; did you mean 'help'?"},
+      {{"frob"}, "unknown subcommand 'frob'"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+    const auto refused = Parse(c.arguments);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, c.error);
+    EXPECT_EQ(refused.error().command, Command::kHelp);
+  }
+}
+
+// A misspelt option names the subcommand's options it most likely meant;
+// a prefix of one option is that option, a prefix of several lists them.
+TEST(CommandLineTest, MisspeltAndAmbiguousOptionsNameTheirCandidates) {
+  const OptionCase cases[] = {
+      {{"estimate", "--hp", "400"},
+       "unknown option '--hp'; did you mean '--horsepower'?"},
+      {{"sweep", "--LBS=3000"},
+       "unknown option '--LBS=3000'; did you mean '--weight'?"},
+      {{"estimate", "--wieght", "3000"},
+       "unknown option '--wieght'; did you mean '--weight'?"},
+      {{"match", "--taget", "top_speed_mph=150"},
+       "unknown option '--taget'; did you mean '--target'?"},
+      {{"estimate", "--wind", "30"},
+       "ambiguous option '--wind'; did you mean '--windshield-area' or "
+       "'--windshield-angle'?"},
+      {{"sweep", "--w=1"},
+       "ambiguous option '--w=1'; did you mean '--weight', "
+       "'--windshield-area', '--windshield-angle' or '--wheelspin-time'?"},
+      {{"estimate", "--Weight", "3000"},
+       "unknown option '--Weight'; did you mean '--weight'?"},
+      // batch has no vehicle options to suggest.
+      {{"batch", "--hp", "400"}, "unknown option '--hp'"},
+      {{"estimate", "--jobs", "2"}, "unknown option '--jobs'"},
+      {{"estimate", "-x"}, "unknown option '-x'"},
+      {{"estimate", "--horse", "400"}, ""},
+      {{"estimate", "--windshield-an", "30"}, ""},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    const auto parsed = Parse(c.arguments);
+    if (c.error.empty()) {
+      EXPECT_TRUE(parsed.has_value()) << parsed.error().message;
+    } else {
+      ASSERT_FALSE(parsed.has_value());
+      EXPECT_EQ(parsed.error().message, c.error);
+    }
+  }
+}
+
+// Every subcommand writes, so every one takes --output; trace's readable
+// format is called report as estimate's is, and table is still read.
+TEST(CommandLineTest, OutputOnEverySubcommandAndOneNameForTheReport) {
+  for (const char* command :
+       {"estimate", "batch", "sweep", "match", "trace", "plot"}) {
+    SCOPED_TRACE(command);
+    const auto parsed = Parse({command, "--output", "out"});
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    EXPECT_EQ(parsed->outputPath, "out");
+  }
+  for (const char* name : {"report", "table"}) {
+    const auto trace = Parse({"trace", "--format", "csv", "--format", name});
+    ASSERT_TRUE(trace.has_value()) << trace.error().message;
+    EXPECT_EQ(trace->traceFormat, formats::TraceFormat::kTable);
+  }
+  const auto refused = Parse({"trace", "--format", "xml"});
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().message,
+            "--format 'xml' is not one of report, csv, json");
 }
 
 }  // namespace

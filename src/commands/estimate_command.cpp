@@ -1,10 +1,12 @@
 #include "commands/estimate_command.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "formats/formula_report.h"
 #include "io/record_format.h"
 #include "model/estimate.h"
 #include "report/report.h"
-#include "running/output_file.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
@@ -13,6 +15,19 @@ namespace {
 // The report's place for a vehicle whose run never passes the quarter mile.
 constexpr std::string_view kNoSolutionLine =
     "  No solution: the run does not pass the quarter mile\n";
+
+// The parameters whose option is not given, which take their defaults.
+std::vector<ParameterId> DefaultedParameters(const Arguments& arguments) {
+  std::vector<ParameterId> defaulted;
+  for (const Parameter& parameter : kParameters) {
+    if (std::ranges::none_of(arguments.vehicleOptions, [&](const auto& given) {
+          return given.first == parameter.id;
+        })) {
+      defaulted.push_back(parameter.id);
+    }
+  }
+  return defaulted;
+}
 
 }  // namespace
 
@@ -31,8 +46,8 @@ std::expected<VehicleSpec, std::string> VehicleFromOptions(
     }
     SetParameter(vehicle, id, *value);
   }
-  if (std::string problem =
-          values::VehicleProblem(vehicle, values::Naming::kOption);
+  if (std::string problem = values::VehicleProblem(
+          vehicle, values::Naming::kOption, DefaultedParameters(arguments));
       !problem.empty()) {
     return std::unexpected(problem);
   }
@@ -61,15 +76,23 @@ std::string EstimateText(const VehicleSpec& vehicle,
   return text;
 }
 
+Outcome WriteWhole(running::Output& output, std::string_view text) {
+  if (auto written = output.Write(text); !written) {
+    return {kExitWriteFailed, written.error()};
+  }
+  if (auto committed = output.Commit(); !committed) {
+    return {kExitWriteFailed, committed.error()};
+  }
+  return {};
+}
+
 Outcome RunEstimate(const Arguments& arguments) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
-  if (auto written = running::Output::StandardOutput().Write(
-          EstimateText(*vehicle, arguments.format, arguments.formulas));
-      !written) {
-    return {kExitWriteFailed, written.error()};
-  }
-  return {};
+  auto output = running::Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
+  return WriteWhole(
+      *output, EstimateText(*vehicle, arguments.format, arguments.formulas));
 }
 
 }  // namespace quorvel::commands

@@ -6,11 +6,13 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 #include "model/estimate.h"
 #include "model/vehicle.h"
+#include "running/output_file.h"
 
 namespace quorvel::commands {
 
@@ -30,7 +32,12 @@ std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate);
 std::string EstimateText(const VehicleSpec& vehicle,
                          formats::OutputFormat format, bool formulas = false);
 
-// Runs the subcommand and writes to standard output.
+// Writes `text` to `output` and commits it: the result of a subcommand that
+// writes all at once (estimate, trace, match), whole or not at all.
+[[nodiscard]] Outcome WriteWhole(running::Output& output,
+                                 std::string_view text);
+
+// Runs the subcommand and writes to standard output or --output.
 [[nodiscard]] Outcome RunEstimate(const Arguments& arguments);
 
 }  // namespace quorvel::commands

@@ -11,17 +11,22 @@ constexpr std::string_view kOverview =
     "Usage: quorvel                      the dialogue: nine questions, one "
     "report\n"
     "       quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "                        [--output FILE] [--formulas]\n"
     "       quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
+    "                     [--formulas]\n"
     "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
-    "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
+    "                     [--jobs N] [--yes] [--formulas]\n"
+    "                     [--plot FILE.svg [--y FIGURES]]\n"
     "                     [--shard K/N [--header]] [--count]\n"
     "       quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
-    "                     [--format table|csv|json]\n"
+    "                     [--format report|csv|json] [--output FILE]\n"
     "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
     "       quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
     "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "                     [--output FILE]\n"
+    "       quorvel help [SUBCOMMAND]\n"
     "       quorvel --help | --version\n"
     "\n"
     "Estimates how a car accelerates: 0-60, 0-80, 0-100 and 60-80 mph times,\n"
@@ -34,21 +39,30 @@ constexpr std::string_view kOverview =
     "  trace     one vehicle's run step by step up to the quarter mile\n"
     "  plot      an SVG chart of speed and distance against time\n"
     "\n"
-    "'quorvel SUBCOMMAND --help' describes each.\n";
+    "'quorvel help SUBCOMMAND' (or 'quorvel SUBCOMMAND --help') describes "
+    "each.\n"
+    "An option given twice takes its last value; long options may be\n"
+    "shortened to any prefix that names one option.\n";
+
+constexpr std::string_view kEstimateUsage =
+    "Usage: quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
+    "                        [--output FILE] [--formulas]\n";
 
 constexpr std::string_view kEstimate =
-    "Usage: quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "\n"
-    "Estimates one vehicle; options not given take their defaults.\n"
-    "  -f, --format FORMAT  report (the default): the dialogue's report with\n"
-    "                       LF line ends; csv: a header and one row; json: "
-    "one\n"
-    "                       object\n";
+    "Estimates one vehicle; options not given take their defaults.\n";
 
-constexpr std::string_view kBatch =
+constexpr std::string_view kEstimateFormat =
+    "  -f, --format FORMAT  report (the default): the dialogue's report with\n"
+    "                       LF line ends, up to its last figure (without the\n"
+    "                       closing rule and the questions after it); csv: a\n"
+    "                       header and one row; json: one object\n";
+
+constexpr std::string_view kBatchUsage =
     "Usage: quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
-    "\n"
+    "                     [--formulas]\n";
+
+constexpr std::string_view kBatch =
     "Reads a CSV file of vehicles (standard input when FILE is - or absent)\n"
     "and writes one row per input row, in input order.\n"
     "\n"
@@ -56,12 +70,19 @@ constexpr std::string_view kBatch =
     "and blank lines are skipped. Columns in any order, any subset (a missing\n"
     "column takes its default): name (copied to the output),\n";
 
-constexpr std::string_view kSweep =
+constexpr std::string_view kBatchRows =
+    "An unknown or repeated column is an error. A row with a bad\n"
+    "value or a field count unlike the header's is written as\n"
+    "given with status \"rejected: ...\".\n";
+
+constexpr std::string_view kSweepUsage =
     "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
-    "                     [--jobs N] [--yes] [--plot FILE.svg [--y FIGURES]]\n"
-    "                     [--shard K/N [--header]] [--count]\n"
-    "\n"
+    "                     [--jobs N] [--yes] [--formulas]\n"
+    "                     [--plot FILE.svg [--y FIGURES]]\n"
+    "                     [--shard K/N [--header]] [--count]\n";
+
+constexpr std::string_view kSweep =
     "Estimates every combination of the values given; the option given last\n"
     "varies fastest. Each vehicle option takes a value, a list a,b,c or a\n"
     "range start:stop:step (stop included when the grid lands on it; each\n"
@@ -74,18 +95,15 @@ constexpr std::string_view kFormulasOption =
     "                       Huntington, Fox and Hale, from the power and the\n"
     "                       weight alone\n";
 
-constexpr std::string_view kMatch =
+constexpr std::string_view kMatchUsage =
     "Usage: quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
     "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "\n"
+    "                     [--output FILE]\n";
+
+constexpr std::string_view kMatch =
     "Works backwards from a measured run: finds the values of PARAMETER at\n"
     "which the model prints FIGURE as VALUE, the other parameters taken from\n"
-    "the vehicle options or their defaults.\n"
-    "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
-    "                       or json (one object)\n"
-    "  --solve PARAMETER    horsepower (the default), weight_lb or\n"
-    "                       drag_coefficient; not also given as an option\n"
-    "  --target FIGURE=VALUE\n";
+    "the vehicle options or their defaults.\n";
 
 constexpr std::string_view kMatchRange =
     "\n"
@@ -106,14 +124,12 @@ constexpr std::string_view kMatchRange =
     "CSV and JSON fields: solve, low, high, value, status, then the output\n"
     "columns of the vehicle at value (in JSON under \"figures\").\n";
 
-constexpr std::string_view kMatchExitStatuses =
-    "Exit status:\n"
-    "  0  exact or between\n"
-    "  1  out of reach (the answer is still written)\n"
-    "  2  usage error: unknown option or figure, bad value, a parameter that\n"
-    "     cannot be solved for or that FIGURE does not depend on (the top\n"
-    "     speed does not depend on the weight), --solve X with --X\n"
-    "  3  a write failed\n";
+constexpr std::string_view kMatchOptions =
+    "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
+    "                       or json (one object)\n"
+    "  --solve PARAMETER    horsepower (the default), weight_lb or\n"
+    "                       drag_coefficient; not also given as an option\n"
+    "  --target FIGURE=VALUE\n";
 
 constexpr std::string_view kSweepPlot =
     "  --plot FILE.svg      also draw the chosen figures against the swept\n"
@@ -138,30 +154,37 @@ constexpr std::string_view kSweepShard =
     "                       object, computing no estimate; not with --output\n"
     "                       or --plot\n";
 
-constexpr std::string_view kTrace =
+constexpr std::string_view kTraceUsage =
     "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
-    "                     [--format table|csv|json]\n"
-    "\n"
+    "                     [--format report|csv|json] [--output FILE]\n";
+
+constexpr std::string_view kTrace =
     "Writes one vehicle's run step by step up to the quarter mile: every\n"
     "multiple of --every, and the steps where the speed first passes 60, 80\n"
     "and 100 mph and the last step before the quarter mile, marked in the\n"
     "event column (60_mph, 80_mph, 100_mph, quarter_mile). Columns: time_s,\n"
     "speed_mph, distance_ft, wind_force_lb, event. time_s is the run's own\n"
     "clock, before the wheelspin and shift allowances that the report's\n"
-    "times include.\n"
-    "  -f, --format FORMAT  table (the default): aligned columns, three\n"
-    "                       decimals; csv; json (JSON Lines). CSV and JSON\n"
-    "                       give each value as its shortest exact text\n"
+    "times include.\n";
+
+constexpr std::string_view kTraceOptions =
+    "  -f, --format FORMAT  report (the default; table is another name for\n"
+    "                       it): aligned columns, three decimals; csv; json\n"
+    "                       (JSON Lines). CSV and JSON give each value as its\n"
+    "                       shortest exact text\n"
     "  --every SECONDS      the interval between rows (default 0.1), a\n"
     "                       multiple of the run's 0.001 s step\n";
 
+constexpr std::string_view kPlotUsage =
+    "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n";
+
 constexpr std::string_view kPlot =
-    "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
-    "\n"
     "Draws speed and distance against time up to the quarter mile, marked\n"
     "at 60, 80 and 100 mph and at the quarter mile, as an SVG file. The time\n"
     "axis is the run's own clock, as in trace; the marks' labels give the\n"
-    "report's figures, which include the wheelspin and shift allowances.\n"
+    "report's figures, which include the wheelspin and shift allowances.\n";
+
+constexpr std::string_view kPlotOptions =
     "  --batch FILE         one curve per row of a CSV file of vehicles (as\n"
     "                       batch reads, at most 8 rows), named by the name\n"
     "                       column or the row number; rows rejected or\n"
@@ -170,11 +193,19 @@ constexpr std::string_view kPlot =
     "                       left, nothing is written and the status is 2\n"
     "  -o, --output FILE    the SVG file to write (complete or not at all)\n";
 
-constexpr std::string_view kOutputOptions =
-    "  -f, --format FORMAT  csv (the default) or json (JSON Lines)\n"
+constexpr std::string_view kOutputOption =
     "  -o, --output FILE    write FILE (complete or not at all) instead of\n"
-    "                       standard output\n"
-    "  -j, --jobs N         worker threads (default: every core)\n";
+    "                       standard output\n";
+
+constexpr std::string_view kRowFormatOption =
+    "  -f, --format FORMAT  csv (the default) or json (JSON Lines)\n";
+
+constexpr std::string_view kJobsOption =
+    "  -j, --jobs N         worker threads (default: one a core; at most 4 a\n"
+    "                       core), counting the cores this process may use\n";
+
+constexpr std::string_view kHelpOption =
+    "  -h, --help           print this text\n";
 
 constexpr std::string_view kNumbers =
     "Numbers are plain decimal text with an optional exponent (3400, 0.29,\n"
@@ -193,6 +224,49 @@ constexpr std::string_view kExitStatuses =
     "(plot)\n"
     "  3  a write failed (full disk, closed standard output, unwritable "
     "--output)\n";
+
+// The exit statuses of each subcommand, the ones that apply to it alone.
+constexpr std::string_view kUsageStatus =
+    "  2  usage error: unknown option, bad value, value out of range, shift\n"
+    "     counts that do not fit\n";
+
+constexpr std::string_view kWriteStatus =
+    "  3  a write failed (full disk, closed standard output, unwritable\n"
+    "     --output)\n";
+
+constexpr std::string_view kEstimateStatuses =
+    "  0  the estimate written (a run that does not pass the quarter mile\n"
+    "     included: the report says so)\n";
+
+constexpr std::string_view kBatchStatuses =
+    "  0  every row computed (rows without a solution included)\n"
+    "  1  some rows rejected (every row is still written)\n"
+    "  2  usage or input error: unknown option, bad --format or --jobs,\n"
+    "     unknown or repeated column, unreadable or malformed input\n";
+
+constexpr std::string_view kSweepStatuses =
+    "  0  every combination computed (those whose shift counts do not fit\n"
+    "     are left out and counted on standard error)\n"
+    "  2  usage error: unknown option, bad value, value out of range, more\n"
+    "     than 10000000 rows without --yes, a chart that cannot be drawn\n";
+
+constexpr std::string_view kMatchStatuses =
+    "  0  exact or between\n"
+    "  1  out of reach (the answer is still written)\n"
+    "  2  usage error: unknown option or figure, bad value, a parameter that\n"
+    "     cannot be solved for or that FIGURE does not depend on (the top\n"
+    "     speed does not depend on the weight), --solve X with --X\n";
+
+constexpr std::string_view kTraceStatuses =
+    "  0  the run written\n"
+    "  1  the run does not pass the quarter mile (nothing is written)\n";
+
+constexpr std::string_view kPlotStatuses =
+    "  0  the chart written\n"
+    "  1  rows of --batch left out of the chart (the chart is still "
+    "written)\n"
+    "  2  usage or input error: unknown option, bad value, value out of\n"
+    "     range, unreadable or malformed --batch input, no row to draw\n";
 
 // One line per vehicle option: name, unit, default and accepted range.
 std::string VehicleOptions() {
@@ -234,9 +308,13 @@ std::string Wrapped(std::string_view text, std::size_t indent) {
   return wrapped + line + "\n";
 }
 
-// The output columns, the figures' from their table.
-std::string OutputColumns() {
-  return "Output columns: name (when the input has one), the nine inputs,\n" +
+// The output columns, the figures' from their table; `name` only where an
+// input file can give one.
+std::string OutputColumns(bool withName) {
+  return std::string(withName
+                         ? "Output columns: name (when the input has one), "
+                           "the nine inputs,\n"
+                         : "Output columns: the nine inputs,\n") +
          Wrapped(formats::FigureColumnList(formats::FigureChoice::kAll) + ",",
                  0) +
          "with --formulas huntington_quarter_mile_time_s,\n"
@@ -264,82 +342,89 @@ std::string ColumnNames() {
   return text + "\n";
 }
 
-// The help of a subcommand that takes the vehicle options: its own text,
-// the vehicle options, how numbers are read and the exit statuses.
-std::string VehicleCommandHelp(std::string text,
-                               std::string_view exitStatuses) {
+// A subcommand's help, laid out as every subcommand's is: usage, what it
+// does, its own options, the vehicle options (where it takes them) and
+// how numbers are read, and the exit statuses that apply to it.
+struct SubcommandHelp {
+  std::string_view usage;
+  std::string description;
+  std::string options;  // without --help, which every one has
+  bool vehicleOptions = true;
+  std::string exitStatuses;  // without the write failure, which all share
+};
+
+std::string LaidOut(const SubcommandHelp& help) {
+  std::string text(help.usage);
   text += "\n";
-  text += VehicleOptions();
+  text += help.description;
+  text += "\nOptions:\n";
+  text += help.options;
+  text += kHelpOption;
+  if (help.vehicleOptions) {
+    text += "\n";
+    text += VehicleOptions();
+  }
   text += "\n";
   text += kNumbers;
-  text += "\n";
-  text += exitStatuses;
+  text += "\nExit status:\n";
+  text += help.exitStatuses;
+  text += kWriteStatus;
   return text;
+}
+
+SubcommandHelp HelpOf(Command command) {
+  const std::string_view output = kOutputOption;
+  const std::string_view formulas = kFormulasOption;
+  switch (command) {
+    case Command::kEstimate:
+      return {kEstimateUsage, std::string(kEstimate),
+              std::string(kEstimateFormat) + std::string(output) +
+                  std::string(formulas),
+              true, std::string(kEstimateStatuses) + std::string(kUsageStatus)};
+    case Command::kBatch:
+      return {kBatchUsage,
+              std::string(kBatch) + ColumnNames() + std::string(kBatchRows) +
+                  "\n" + OutputColumns(true),
+              std::string(kRowFormatOption) + std::string(output) +
+                  std::string(kJobsOption) + std::string(formulas),
+              false, std::string(kBatchStatuses)};
+    case Command::kSweep:
+      return {kSweepUsage, std::string(kSweep) + "\n" + OutputColumns(false),
+              std::string(kRowFormatOption) + std::string(output) +
+                  std::string(kJobsOption) + std::string(formulas) +
+                  "  --yes                run a sweep of more than 10000000 "
+                  "rows\n" +
+                  std::string(kSweepPlot) + std::string(kSweepShard),
+              true, std::string(kSweepStatuses)};
+    case Command::kMatch:
+      return {kMatchUsage, std::string(kMatch) + std::string(kMatchRange),
+              std::string(kMatchOptions) +
+                  Wrapped("FIGURE is one of the output columns " +
+                              formats::FigureColumnList(
+                                  formats::FigureChoice::kMatchable),
+                          23) +
+                  std::string(output),
+              true, std::string(kMatchStatuses)};
+    case Command::kTrace:
+      return {kTraceUsage, std::string(kTrace),
+              std::string(kTraceOptions) + std::string(output), true,
+              std::string(kTraceStatuses) + std::string(kUsageStatus)};
+    case Command::kPlot:
+    case Command::kHelp:
+    case Command::kVersion:
+      break;
+  }
+  return {kPlotUsage, std::string(kPlot), std::string(kPlotOptions), true,
+          std::string(kPlotStatuses)};
 }
 
 }  // namespace
 
 std::string HelpText(Command command) {
-  std::string text;
-  switch (command) {
-    case Command::kHelp:
-    case Command::kVersion:
-      text = kOverview;
-      text += "\n";
-      text += kExitStatuses;
-      break;
-    case Command::kEstimate:
-      text = VehicleCommandHelp(
-          std::string(kEstimate) + std::string(kFormulasOption), kExitStatuses);
-      break;
-    case Command::kBatch:
-      text = kBatch;
-      text += ColumnNames();
-      text +=
-          "An unknown or repeated column is an error. A row with a bad\n"
-          "value or a field count unlike the header's is written as\n"
-          "given with status \"rejected: ...\".\n\n";
-      text += kOutputOptions;
-      text += kFormulasOption;
-      text += "\n";
-      text += OutputColumns();
-      text += "\n";
-      text += kNumbers;
-      text += "\n";
-      text += kExitStatuses;
-      break;
-    case Command::kSweep:
-      text = kSweep;
-      text += "\n";
-      text += VehicleOptions();
-      text += kOutputOptions;
-      text += kFormulasOption;
-      text += "  --yes                run a sweep of more than 10000000 rows\n";
-      text += kSweepPlot;
-      text += kSweepShard;
-      text += "\n";
-      text += OutputColumns();
-      text += "\n";
-      text += kExitStatuses;
-      break;
-    case Command::kMatch:
-      text = VehicleCommandHelp(
-          std::string(kMatch) +
-              Wrapped("FIGURE is one of the output columns " +
-                          formats::FigureColumnList(
-                              formats::FigureChoice::kMatchable),
-                      23) +
-              std::string(kMatchRange),
-          kMatchExitStatuses);
-      break;
-    case Command::kTrace:
-      text = VehicleCommandHelp(std::string(kTrace), kExitStatuses);
-      break;
-    case Command::kPlot:
-      text = VehicleCommandHelp(std::string(kPlot), kExitStatuses);
-      break;
+  if (command == Command::kHelp || command == Command::kVersion) {
+    return std::string(kOverview) + "\n" + std::string(kExitStatuses);
   }
-  return text;
+  return LaidOut(HelpOf(command));
 }
 
 std::string VersionText() { return "quorvel " QUORVEL_VERSION "\n"; }

@@ -1,10 +1,12 @@
 #include "commands/match_command.h"
 
 #include "commands/estimate_command.h"
+#include "commands/figure_names.h"
 #include "formats/json_writer.h"
 #include "formats/row_format.h"
 #include "io/decimal_text.h"
 #include "running/output_file.h"
+#include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
 
@@ -128,8 +130,9 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   const std::string_view column = text.substr(0, equals);
   const Figure* figure = FindFigureByColumn(column);
   if (figure == nullptr || !figure->matchable) {
-    return fail(": " + values::Quoted(column) +
-                " is not a figure to match (accepted: " +
+    return fail(": " + values::Quoted(column) + " is not a figure to match" +
+                FigureSuggestion(column, formats::FigureChoice::kMatchable) +
+                " (accepted: " +
                 formats::FigureColumnList(formats::FigureChoice::kMatchable) +
                 ")");
   }
@@ -148,10 +151,16 @@ std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text) {
   const Parameter* parameter = FindParameterByColumn(text);
   if (parameter == nullptr || !IsSolvable(parameter->id)) {
+    std::vector<std::string_view> solvable;
+    for (const Parameter& candidate : kParameters) {
+      if (IsSolvable(candidate.id)) solvable.push_back(candidate.column);
+    }
+    const std::string question =
+        values::DidYouMean(values::SuggestedNames(text, solvable));
     return std::unexpected("--solve " + values::Quoted(text) +
-                           " is not a parameter that can be solved for "
-                           "(accepted: " +
-                           SolvableColumns() + ")");
+                           " is not a parameter that can be solved for" +
+                           (question.empty() ? "" : "; " + question) +
+                           " (accepted: " + SolvableColumns() + ")");
   }
   return parameter->id;
 }
@@ -214,14 +223,14 @@ std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
 Outcome RunMatch(const Arguments& arguments) {
   const auto query = MatchQueryFromArguments(arguments);
   if (!query) return {kExitUsage, query.error()};
+  auto output = running::Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
   const auto answer = MatchFigure(query->request);
   if (!answer) return {kExitUsage, answer.error()};
-  auto output = running::Output::Open(std::nullopt);
-  if (!output) return {kExitWriteFailed, output.error()};
-  if (auto written =
-          output->Write(MatchText(*query, *answer, arguments.format));
-      !written) {
-    return {kExitWriteFailed, written.error()};
+  if (Outcome written =
+          WriteWhole(*output, MatchText(*query, *answer, arguments.format));
+      written.status != kExitOk) {
+    return written;
   }
   if (answer->status == MatchStatus::kOutOfReach) {
     return {kExitOutOfReach, OutOfReachMessage(*query, *answer)};

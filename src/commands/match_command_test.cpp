@@ -58,6 +58,10 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
            formats::FigureColumnList(formats::FigureChoice::kMatchable) + ")",
        ""},
       {"=13.2", std::nullopt, 0, "'' is not a figure to match", ""},
+      {"quarter_mile_tme_s=13", std::nullopt, 0,
+       "'quarter_mile_tme_s' is not a figure to match; did you mean "
+       "'quarter_mile_time_s'? (accepted: ",
+       ""},
       {"quarter_mile_time_s=13,2", std::nullopt, 0,
        "'13,2' is not a plain decimal number", ""},
       {"quarter_mile_time_s=", std::nullopt, 0,
@@ -93,16 +97,26 @@ TEST(MatchTargetTest, SolvesOnlyPowerWeightAndDrag) {
   EXPECT_EQ(ReadSolvedParameter("weight_lb"), ParameterId::kWeight);
   EXPECT_EQ(ReadSolvedParameter("drag_coefficient"),
             ParameterId::kDragCoefficient);
-  for (const std::string_view text :
-       {"weight", "drag-coefficient", "grill_area_sqft", "available_shifts", "",
-        "Horsepower"}) {
-    SCOPED_TRACE(text);
-    const auto solved = ReadSolvedParameter(text);
+  // A slip of a solvable parameter's name gets that name.
+  const struct {
+    std::string_view text;
+    std::string_view suggestion;
+  } cases[] = {{"weight", ""},
+               {"drag-coefficient", "; did you mean 'drag_coefficient'?"},
+               {"grill_area_sqft", ""},
+               {"available_shifts", ""},
+               {"", ""},
+               {"Horsepower", "; did you mean 'horsepower'?"},
+               {"wieght_lb", "; did you mean 'weight_lb'?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto solved = ReadSolvedParameter(c.text);
     ASSERT_FALSE(solved.has_value());
     EXPECT_EQ(solved.error(),
-              "--solve '" + std::string(text) +
-                  "' is not a parameter that can be solved for (accepted: "
-                  "horsepower, drag_coefficient, weight_lb)");
+              "--solve '" + std::string(c.text) +
+                  "' is not a parameter that can be solved for" +
+                  std::string(c.suggestion) +
+                  " (accepted: horsepower, drag_coefficient, weight_lb)");
   }
 }
 

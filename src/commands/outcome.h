@@ -5,6 +5,7 @@
 #define QUORVEL_COMMANDS_OUTCOME_H_
 
 #include <string>
+#include <utility>
 
 namespace quorvel::commands {
 
@@ -17,7 +18,16 @@ struct Outcome {
   int status = kExitOk;
   // Without the program's name or a line end; empty for none.
   std::string message;
+  // A usage error's line ends with where the subcommand's help is; a file
+  // that cannot be read is no mistake that the help explains.
+  bool pointsToHelp = true;
 };
+
+// A usage error that no help would mend: an input file that is missing or
+// cannot be read.
+inline Outcome ReadFailure(std::string message) {
+  return {kExitUsage, std::move(message), false};
+}
 
 }  // namespace quorvel::commands
 

@@ -53,17 +53,18 @@ std::vector<charts::ChartedRun> TraceRuns(
   return runs;
 }
 
-std::expected<PlotVehicles, std::string> BatchVehicles(
-    const std::string& path) {
+// The vehicles of the file at `path`; errors are the outcome to end with.
+std::expected<PlotVehicles, Outcome> BatchVehicles(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    return std::unexpected("cannot read " + values::Quoted(path) + ": " +
-                           std::strerror(errno));
+    return std::unexpected(ReadFailure("cannot read " + values::Quoted(path) +
+                                       ": " + std::strerror(errno)));
   }
   FdByteSource source(fd);
   auto vehicles = ReadPlotVehicles(source, values::Quoted(path));
   close(fd);
-  return vehicles;
+  if (!vehicles) return std::unexpected(Outcome{kExitUsage, vehicles.error()});
+  return std::move(*vehicles);
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -138,7 +139,7 @@ Outcome RunPlot(const Arguments& arguments) {
               "come from one or the other"};
     }
     auto read = BatchVehicles(*arguments.batchPath);
-    if (!read) return {kExitUsage, read.error()};
+    if (!read) return read.error();
     plot = std::move(*read);
   } else {
     const auto vehicle = VehicleFromOptions(arguments);

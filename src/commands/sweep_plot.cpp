@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/figure_names.h"
 #include "formats/row_format.h"
 #include "values/parameter_text.h"
 
@@ -23,8 +24,10 @@ std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
     const std::optional<charts::SweepFigure> figure =
         charts::FindSweepFigure(item);
     if (!figure) {
-      return std::unexpected("--y " + values::Quoted(item) +
-                             " is not a figure's output column");
+      return std::unexpected(
+          "--y " + values::Quoted(item) + " is not a figure's output column" +
+          FigureSuggestion(item, formats::FigureChoice::kAll) + " (accepted: " +
+          formats::FigureColumnList(formats::FigureChoice::kAll) + ")");
     }
     figures.push_back(*figure);
     if (comma == std::string_view::npos) return figures;

@@ -111,6 +111,15 @@ TEST(PlanSweepPlotTest, ChoosesTheAxesAndRefusesWhatNoChartHolds) {
        std::nullopt,
        0,
        "--y '' is not a figure's output column"},
+      {"a misspelt figure, with the figures listed",
+       {{kHorsepower, "200,300"}},
+       "top_sped_mph",
+       0,
+       std::nullopt,
+       0,
+       "--y 'top_sped_mph' is not a figure's output column; did you mean "
+       "'top_speed_mph'? (accepted: " +
+           formats::FigureColumnList(formats::FigureChoice::kAll) + ")"},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.name);

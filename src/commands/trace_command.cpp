@@ -2,7 +2,6 @@
 
 #include "commands/estimate_command.h"
 #include "model/run_trace.h"
-#include "running/output_file.h"
 #include "values/parameter_text.h"
 #include "values/trace_interval.h"
 
@@ -30,17 +29,15 @@ Outcome RunTraceCommand(const Arguments& arguments) {
   if (!vehicle) return {kExitUsage, vehicle.error()};
   const auto every = TraceEverySteps(arguments);
   if (!every) return {kExitUsage, every.error()};
+  auto output = running::Output::Open(arguments.outputPath);
+  if (!output) return {kExitWriteFailed, output.error()};
   const std::optional<RunTrace> trace = TraceRun(*vehicle, *every);
   if (!trace) {
     return {kExitRejected,
             "no solution: the run does not pass the quarter mile"};
   }
-  if (auto written = running::Output::StandardOutput().Write(
-          formats::FormatTrace(*trace, arguments.traceFormat));
-      !written) {
-    return {kExitWriteFailed, written.error()};
-  }
-  return {};
+  return WriteWhole(*output,
+                    formats::FormatTrace(*trace, arguments.traceFormat));
 }
 
 }  // namespace quorvel::commands

@@ -52,4 +52,37 @@ std::vector<std::string_view> NearestNames(
   return names;
 }
 
+std::vector<std::string_view> SuggestedNames(
+    std::string_view given, std::span<const std::string_view> known,
+    std::span<const Abbreviation> abbreviations) {
+  for (const Abbreviation& abbreviation : abbreviations) {
+    if (EditDistance(given, abbreviation.shortForm) == 0 &&
+        std::ranges::find(known, abbreviation.name) != known.end()) {
+      return {abbreviation.name};
+    }
+  }
+  std::vector<std::string_view> sameLetters;
+  for (const std::string_view name : known) {
+    if (name != given && EditDistance(given, name) == 0) {
+      sameLetters.push_back(name);
+    }
+  }
+  if (!sameLetters.empty()) return sameLetters;
+  return NearestNames(given, known);
+}
+
+std::string DidYouMean(std::span<const std::string_view> names,
+                       std::string_view prefix) {
+  if (names.empty()) return {};
+  std::string question = "did you mean ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) question += i + 1 == names.size() ? " or " : ", ";
+    question += '\'';
+    question += prefix;
+    question += names[i];
+    question += '\'';
+  }
+  return question + "?";
+}
+
 }  // namespace quorvel::values

@@ -11,6 +11,7 @@
 #define QUORVEL_VALUES_NEAREST_NAME_H_
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,28 @@ namespace quorvel::values {
 // equal name (distance 0 is left out: it is not misspelt).
 [[nodiscard]] std::vector<std::string_view> NearestNames(
     std::string_view given, std::span<const std::string_view> known);
+
+// A short form people write for a name that no count of slips reaches
+// ("hp" is eight edits from "horsepower").
+struct Abbreviation {
+  std::string_view shortForm;
+  std::string_view name;
+};
+
+// The names of `known` that `given` most likely meant, for a `given` that
+// is none of them: the name of an abbreviation that `given` equals
+// (without regard to ASCII case) when `known` holds that name; else the
+// names that differ from `given` in case alone; else NearestNames.
+[[nodiscard]] std::vector<std::string_view> SuggestedNames(
+    std::string_view given, std::span<const std::string_view> known,
+    std::span<const Abbreviation> abbreviations = {});
+
+// The question that ends a message about a misspelt name, each name put
+// between `prefix`ed single quotes: "did you mean '--a'?", "did you mean
+// '--a' or '--b'?", "did you mean '--a', '--b' or '--c'?"; empty for no
+// names.
+[[nodiscard]] std::string DidYouMean(std::span<const std::string_view> names,
+                                     std::string_view prefix = "");
 
 }  // namespace quorvel::values
 

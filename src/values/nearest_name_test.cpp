@@ -51,5 +51,34 @@ TEST(NearestNamesTest, OrdersByDistanceThenByTheKnownOrder) {
               ElementsAre("abcdefgh", "abcdefgx", "abcdefgy", "abcdefxx"));
 }
 
+TEST(SuggestedNamesTest, AnAbbreviationNamesItsKnownNameFirst) {
+  constexpr std::array<std::string_view, 3> kOptions = {"horsepower", "weight",
+                                                        "wheelspin-time"};
+  constexpr Abbreviation kAbbreviations[] = {
+      {"hp", "horsepower"}, {"lbs", "weight"}, {"cd", "drag-coefficient"}};
+  EXPECT_THAT(SuggestedNames("hp", kOptions, kAbbreviations),
+              ElementsAre("horsepower"));
+  EXPECT_THAT(SuggestedNames("LBS", kOptions, kAbbreviations),
+              ElementsAre("weight"));
+  // An abbreviation of a name this list lacks suggests nothing of it.
+  EXPECT_THAT(SuggestedNames("cd", kOptions, kAbbreviations), IsEmpty());
+  // Other names fall back on the slips.
+  EXPECT_THAT(SuggestedNames("wieght", kOptions, kAbbreviations),
+              ElementsAre("weight"));
+  EXPECT_THAT(SuggestedNames("hpx", kOptions, kAbbreviations), IsEmpty());
+  // A name typed in other capitals is the name.
+  EXPECT_THAT(SuggestedNames("Weight", kOptions), ElementsAre("weight"));
+  EXPECT_THAT(SuggestedNames("weight", kOptions), IsEmpty());
+}
+
+TEST(DidYouMeanTest, JoinsTheNamesAsOneQuestion) {
+  constexpr std::array<std::string_view, 3> kNames = {"a", "b", "c"};
+  EXPECT_EQ(DidYouMean(std::span(kNames).first(0)), "");
+  EXPECT_EQ(DidYouMean(std::span(kNames).first(1), "--"),
+            "did you mean '--a'?");
+  EXPECT_EQ(DidYouMean(std::span(kNames).first(2)), "did you mean 'a' or 'b'?");
+  EXPECT_EQ(DidYouMean(kNames), "did you mean 'a', 'b' or 'c'?");
+}
+
 }  // namespace
 }  // namespace quorvel::values

@@ -1,5 +1,6 @@
 #include "values/parameter_text.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "io/decimal_text.h"
@@ -54,18 +55,26 @@ std::string RangeProblem(const Parameter& parameter,
          " is outside the accepted range " + RangeText(parameter);
 }
 
-std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming) {
+std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming,
+                           std::span<const ParameterId> defaulted) {
   const std::optional<Violation> violation = Validate(vehicle);
   if (!violation) return {};
   const Parameter& parameter = ParameterOf(violation->parameter);
   if (violation->kind == Violation::Kind::kOutOfRange) {
     return RangeProblem(parameter, GetParameter(vehicle, parameter.id), naming);
   }
+  const auto shown = [&](ParameterId id, int value) {
+    return std::to_string(value) +
+           (std::ranges::find(defaulted, id) != defaulted.end()
+                ? " (the default)"
+                : "");
+  };
   const std::string available =
       ParameterName(ParameterOf(ParameterId::kAvailableShifts), naming);
   return ParameterName(parameter, naming) + " " +
-         std::to_string(vehicle.quarterMileShifts) + " does not fit " +
-         available + " " + std::to_string(vehicle.availableShifts) +
+         shown(parameter.id, vehicle.quarterMileShifts) + " does not fit " +
+         available + " " +
+         shown(ParameterId::kAvailableShifts, vehicle.availableShifts) +
          ": accepted 1 to " + available + " - 1";
 }
 

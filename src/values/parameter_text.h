@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,12 @@ std::string RangeProblem(const Parameter& parameter,
                          const ParameterValue& value, Naming naming);
 
 // Empty when Validate accepts the vehicle; otherwise the message of its
-// first violation, naming the parameter, its value and what is accepted.
-std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming);
+// first violation, naming the parameter, its value and what is accepted. A
+// value of a parameter in `defaulted` (one the user did not give) is named
+// as the default: "--quarter-mile-shifts 2 (the default) does not fit
+// --available-shifts 2".
+std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming,
+                           std::span<const ParameterId> defaulted = {});
 
 }  // namespace quorvel::values
 

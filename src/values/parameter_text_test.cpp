@@ -106,6 +106,19 @@ TEST(ParameterTextTest, VehicleProblemNamesTheShiftPair) {
   EXPECT_EQ(VehicleProblem(vehicle, Naming::kColumn),
             "quarter_mile_shifts 3 does not fit available_shifts 3: "
             "accepted 1 to available_shifts - 1");
+  // A value the user did not give is named as the default.
+  const ParameterId quarterMile[] = {ParameterId::kQuarterMileShifts};
+  vehicle.availableShifts = 2;
+  vehicle.quarterMileShifts = 2;
+  EXPECT_EQ(VehicleProblem(vehicle, Naming::kOption, quarterMile),
+            "--quarter-mile-shifts 2 (the default) does not fit "
+            "--available-shifts 2: accepted 1 to --available-shifts - 1");
+  const ParameterId available[] = {ParameterId::kAvailableShifts};
+  vehicle.availableShifts = 4;
+  vehicle.quarterMileShifts = 4;
+  EXPECT_EQ(VehicleProblem(vehicle, Naming::kOption, available),
+            "--quarter-mile-shifts 4 does not fit --available-shifts 4 (the "
+            "default): accepted 1 to --available-shifts - 1");
   vehicle.weightPounds = 100.0f;
   EXPECT_EQ(VehicleProblem(vehicle, Naming::kColumn),
             "weight_lb 100 is outside the accepted range 1500 to 4500");

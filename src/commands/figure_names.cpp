@@ -1,0 +1,24 @@
+#include "commands/figure_names.h"
+
+#include <vector>
+
+#include "model/figures.h"
+#include "values/nearest_name.h"
+
+namespace quorvel::commands {
+
+std::string FigureSuggestion(std::string_view given,
+                             formats::FigureChoice choice) {
+  std::vector<std::string_view> columns;
+  for (const Figure& figure : kFigures) {
+    if (choice == formats::FigureChoice::kMatchable && !figure.matchable) {
+      continue;
+    }
+    columns.push_back(figure.column);
+  }
+  const std::string question =
+      values::DidYouMean(values::SuggestedNames(given, columns));
+  return question.empty() ? question : "; " + question;
+}
+
+}  // namespace quorvel::commands
