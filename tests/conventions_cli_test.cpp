@@ -94,7 +94,7 @@ TEST(ConventionsCliTest, EverySubcommandsHelpHasOneLayout) {
     }
     EXPECT_LT(helpOption, statuses);
     EXPECT_NE(help.find("--output FILE"), std::string::npos);
-    EXPECT_TRUE(help.ends_with("unwritable\n     --output)\n")) << help;
+    EXPECT_TRUE(help.ends_with("as SIGPIPE\n     ends it\n")) << help;
   }
   // Statuses that do not apply are not listed.
   const std::string estimate = RunQuorvel({"estimate", "--help"}).stdoutText;

@@ -222,8 +222,9 @@ constexpr std::string_view kExitStatuses =
     "range,\n"
     "     unknown column, unreadable or malformed input, nothing to draw "
     "(plot)\n"
-    "  3  a write failed (full disk, closed standard output, unwritable "
-    "--output)\n";
+    "  3  a write failed (full disk, unwritable --output)\n"
+    "A reader of standard output that goes away (quorvel ... | head) ends\n"
+    "quorvel silently, as SIGPIPE ends it.\n";
 
 // The exit statuses of each subcommand, the ones that apply to it alone.
 constexpr std::string_view kUsageStatus =
@@ -231,8 +232,9 @@ constexpr std::string_view kUsageStatus =
     "     counts that do not fit\n";
 
 constexpr std::string_view kWriteStatus =
-    "  3  a write failed (full disk, closed standard output, unwritable\n"
-    "     --output)\n";
+    "  3  a write failed (full disk, unwritable --output); a reader of\n"
+    "     standard output that goes away ends quorvel silently, as SIGPIPE\n"
+    "     ends it\n";
 
 constexpr std::string_view kEstimateStatuses =
     "  0  the estimate written (a run that does not pass the quarter mile\n"
