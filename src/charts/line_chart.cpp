@@ -314,6 +314,12 @@ class ChartDrawing {
 
 SeriesStyle StyleOf(std::size_t style) { return kStyles[style]; }
 
+std::string AxisTitle(std::string_view label, std::string_view unit) {
+  std::string text(label);
+  if (!unit.empty()) text += " (" + std::string(unit) + ")";
+  return text;
+}
+
 std::string RenderLineChart(const LineChart& chart) {
   double legendNameWidth = 0.0;
   for (const LegendEntry& entry : chart.legend) {

@@ -66,6 +66,10 @@ struct LineChart {
   double height = 500.0;
 };
 
+// An axis or panel title: "speed (mph)", the label alone when `unit` is
+// empty.
+std::string AxisTitle(std::string_view label, std::string_view unit);
+
 // The chart as an SVG document. Panels with no finite point get the axis
 // 0 to 1. Texts too long for their place are shortened with an ellipsis.
 // Preconditions: 1 to 4 panels; every style < kSeriesStyleCount; every x

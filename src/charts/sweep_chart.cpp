@@ -10,12 +10,6 @@
 namespace quorvel::charts {
 namespace {
 
-std::string WithUnit(std::string_view label, std::string_view unit) {
-  std::string text(label);
-  if (!unit.empty()) text += " (" + std::string(unit) + ")";
-  return text;
-}
-
 // A swept value as typed: the shortest text of the single-precision value.
 std::string ValueText(double value) {
   return ShortestText(static_cast<float>(value));
@@ -27,6 +21,18 @@ std::string Subject(const std::vector<SweepFigure>& figures) {
   std::string text(figures.front().label);
   if (figures.size() == 2) text += " and " + std::string(figures[1].label);
   return text;
+}
+
+// The panels' units, in the order the figures bring them: one panel each.
+std::vector<std::string_view> PanelUnits(
+    const std::vector<SweepFigure>& figures) {
+  std::vector<std::string_view> units;
+  for (const SweepFigure& figure : figures) {
+    if (std::ranges::find(units, figure.unit) == units.end()) {
+      units.push_back(figure.unit);
+    }
+  }
+  return units;
 }
 
 std::string Capitalised(std::string text) {
@@ -98,67 +104,73 @@ void SweepChartBuilder::Add(double swept, double line,
   }
 }
 
-std::expected<LineChart, SweepChartError> SweepChartBuilder::Finish() const {
-  const SweepChartRequest& request = request_;
-  if (request.figures.empty()) {
-    return std::unexpected(SweepChartError::kNoFigure);
+std::expected<void, std::string> SweepChartBuilder::CheckDrawable() const {
+  if (request_.figures.empty()) {
+    return std::unexpected("a sweep chart needs at least one figure");
   }
-  if (rowMismatch_) return std::unexpected(SweepChartError::kRowMismatch);
-  const std::size_t linesPerFigure = request.lines ? lineValues_.size() : 1;
+  if (rowMismatch_) {
+    return std::unexpected("a sweep row lacks a value for a chosen figure");
+  }
   if (tooManyLines_ ||
-      request.figures.size() * linesPerFigure > kMaxSweepCurves) {
-    return std::unexpected(SweepChartError::kTooManyCurves);
+      request_.figures.size() * LinesPerFigure() > kMaxSweepCurves) {
+    return std::unexpected(
+        "a sweep chart draws at most 8 curves: the chosen figures times the "
+        "values of the second swept option");
   }
-  // The panels, one per unit in the order the figures bring them.
-  std::vector<std::string_view> units;
-  for (const SweepFigure& figure : request.figures) {
-    if (std::ranges::find(units, figure.unit) == units.end()) {
-      units.push_back(figure.unit);
+  if (PanelUnits(request_.figures).size() > kMaxSweepPanels) {
+    return std::unexpected("a sweep chart holds figures of at most 4 units");
+  }
+  return {};
+}
+
+std::size_t SweepChartBuilder::LinesPerFigure() const {
+  return request_.lines ? lineValues_.size() : 1;
+}
+
+std::string SweepChartBuilder::SeriesName(const SweepFigure& figure,
+                                          std::size_t line) const {
+  if (!request_.lines) return std::string(figure.label);
+  std::string name = request_.lines->label + " " + ValueText(lineValues_[line]);
+  if (!request_.lines->unit.empty()) name += " " + request_.lines->unit;
+  // The line's value first: a name shortened to fit the legend still
+  // tells the lines apart.
+  if (request_.figures.size() > 1) name += ", " + std::string(figure.label);
+  return name;
+}
+
+ChartPanel SweepChartBuilder::Panel(std::string_view unit,
+                                    std::size_t& style) const {
+  ChartPanel panel;
+  std::vector<const SweepFigure*> inPanel;
+  for (std::size_t f = 0; f < request_.figures.size(); ++f) {
+    const SweepFigure& figure = request_.figures[f];
+    if (figure.unit != unit) continue;
+    inPanel.push_back(&figure);
+    for (std::size_t l = 0; l < LinesPerFigure(); ++l) {
+      // The curve runs along the swept axis whatever the sweep's order.
+      panel.series.push_back(
+          {SeriesName(figure, l), style++, curves_[l][f].Points()});
     }
   }
-  if (units.size() > kMaxSweepPanels) {
-    return std::unexpected(SweepChartError::kTooManyPanels);
+  panel.yTitle = AxisTitle(inPanel.size() == 1 ? inPanel.front()->label
+                                               : inPanel.front()->quantityName,
+                           unit);
+  return panel;
+}
+
+std::expected<LineChart, std::string> SweepChartBuilder::Finish() const {
+  if (auto drawable = CheckDrawable(); !drawable) {
+    return std::unexpected(drawable.error());
   }
-
+  const std::vector<std::string_view> units = PanelUnits(request_.figures);
   LineChart chart;
-  chart.title =
-      Capitalised(Subject(request.figures) + " against " + request.swept.label);
-  if (request.lines) chart.title += " by " + request.lines->label;
-  chart.xTitle = WithUnit(request.swept.label, request.swept.unit);
-
+  chart.title = Capitalised(Subject(request_.figures) + " against " +
+                            request_.swept.label);
+  if (request_.lines) chart.title += " by " + request_.lines->label;
+  chart.xTitle = AxisTitle(request_.swept.label, request_.swept.unit);
   std::size_t style = 0;
   for (const std::string_view unit : units) {
-    ChartPanel panel;
-    std::vector<const SweepFigure*> inPanel;
-    for (std::size_t f = 0; f < request.figures.size(); ++f) {
-      const SweepFigure& figure = request.figures[f];
-      if (figure.unit != unit) continue;
-      inPanel.push_back(&figure);
-      for (std::size_t l = 0; l < linesPerFigure; ++l) {
-        ChartSeries series;
-        series.style = style++;
-        if (request.lines) {
-          series.name = request.lines->label + " " + ValueText(lineValues_[l]);
-          if (!request.lines->unit.empty()) {
-            series.name += " " + request.lines->unit;
-          }
-          // The line's value first: a name shortened to fit the legend
-          // still tells the lines apart.
-          if (request.figures.size() > 1) {
-            series.name += ", " + std::string(figure.label);
-          }
-        } else {
-          series.name = std::string(figure.label);
-        }
-        // The curve runs along the swept axis whatever the sweep's order.
-        series.points = curves_[l][f].Points();
-        panel.series.push_back(std::move(series));
-      }
-    }
-    panel.yTitle = WithUnit(inPanel.size() == 1 ? inPanel.front()->label
-                                                : inPanel.front()->quantityName,
-                            unit);
-    chart.panels.push_back(std::move(panel));
+    chart.panels.push_back(Panel(unit, style));
   }
   if (anyGap_) {
     chart.note =
@@ -166,9 +178,7 @@ std::expected<LineChart, SweepChartError> SweepChartBuilder::Finish() const {
         "does not reach, or no solution.";
   }
   // A legend where a panel's title alone cannot tell the curves apart.
-  const bool needsLegend =
-      request.lines || request.figures.size() > units.size();
-  if (needsLegend) {
+  if (request_.lines || request_.figures.size() > units.size()) {
     for (const ChartPanel& panel : chart.panels) {
       for (const ChartSeries& series : panel.series) {
         chart.legend.push_back({series.name, series.style});
@@ -178,7 +188,7 @@ std::expected<LineChart, SweepChartError> SweepChartBuilder::Finish() const {
   return chart;
 }
 
-std::expected<LineChart, SweepChartError> SweepChart(
+std::expected<LineChart, std::string> SweepChart(
     const SweepChartRequest& request) {
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
@@ -193,21 +203,6 @@ std::expected<LineChart, SweepChartError> SweepChart(
     builder.Add(row.swept, row.line, row.figures);
   }
   return builder.Finish();
-}
-
-std::string_view DescribeSweepChartError(SweepChartError error) {
-  switch (error) {
-    case SweepChartError::kNoFigure:
-      return "a sweep chart needs at least one figure";
-    case SweepChartError::kTooManyCurves:
-      return "a sweep chart draws at most 8 curves: the chosen figures times "
-             "the values of the second swept option";
-    case SweepChartError::kTooManyPanels:
-      return "a sweep chart holds figures of at most 4 units";
-    case SweepChartError::kRowMismatch:
-      return "a sweep row lacks a value for a chosen figure";
-  }
-  return "";
 }
 
 }  // namespace quorvel::charts

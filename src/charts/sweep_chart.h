@@ -63,13 +63,6 @@ inline constexpr std::size_t kMaxSweepCurves = kSeriesStyleCount;
 // Figures of at most this many units (panels) share a chart.
 inline constexpr std::size_t kMaxSweepPanels = 4;
 
-enum class SweepChartError {
-  kNoFigure,       // no figure chosen
-  kTooManyCurves,  // figures times values of the second option > 8
-  kTooManyPanels,  // figures of more than 4 units
-  kRowMismatch,    // a row without one value per chosen figure
-};
-
 // A sweep's curves are reduced as their rows come to this many columns
 // across the swept range, the chart's width in pixels: none holds more
 // points than the chart can show, however long the sweep.
@@ -89,10 +82,24 @@ class SweepChartBuilder {
   void Add(double swept, double line,
            std::span<const std::optional<double>> figures);
 
-  // The chart's content, ready for RenderLineChart.
-  [[nodiscard]] std::expected<LineChart, SweepChartError> Finish() const;
+  // The chart's content, ready for RenderLineChart; an error, naming the
+  // limit, for no figure, a row without one value per figure, more curves
+  // (figures times values of the second option) than kMaxSweepCurves or
+  // figures of more units than kMaxSweepPanels.
+  [[nodiscard]] std::expected<LineChart, std::string> Finish() const;
 
  private:
+  // Finish's errors, or none.
+  [[nodiscard]] std::expected<void, std::string> CheckDrawable() const;
+  // The curves of each figure: the second option's values, or one.
+  std::size_t LinesPerFigure() const;
+  // The name of `figure`'s curve for the `line`-th value of the second
+  // option, for the legend.
+  std::string SeriesName(const SweepFigure& figure, std::size_t line) const;
+  // The panel of the figures of `unit`, its curves' styles counted on from
+  // `style`.
+  ChartPanel Panel(std::string_view unit, std::size_t& style) const;
+
   // The curves of a value of the second option, one per figure; null past
   // the most lines a chart holds.
   std::vector<CurveReducer>* CurvesOf(double line);
@@ -109,12 +116,10 @@ class SweepChartBuilder {
   bool anyGap_ = false;
 };
 
-// The chart's content of request.rows, ready for RenderLineChart.
-[[nodiscard]] std::expected<LineChart, SweepChartError> SweepChart(
+// The chart's content of request.rows, ready for RenderLineChart; errors
+// as SweepChartBuilder::Finish's.
+[[nodiscard]] std::expected<LineChart, std::string> SweepChart(
     const SweepChartRequest& request);
-
-// A message for the error, naming the limits.
-std::string_view DescribeSweepChartError(SweepChartError error);
 
 }  // namespace quorvel::charts
 

@@ -82,26 +82,29 @@ SweepChartRequest Request(std::size_t figureCount, std::size_t lineCount,
 }
 
 TEST(SweepChartTest, RefusesWhatCannotBeDrawnApart) {
+  const std::string kTooManyCurves =
+      "a sweep chart draws at most 8 curves: the chosen figures times the "
+      "values of the second swept option";
   const struct {
     const char* name;
     SweepChartRequest request;
-    std::optional<SweepChartError> error;
+    std::optional<std::string> error;
   } cases[] = {
       {"one figure, one line", Request(1, 0), std::nullopt},
       {"one figure, 8 lines", Request(1, 8), std::nullopt},
-      {"one figure, 9 lines", Request(1, 9), SweepChartError::kTooManyCurves},
+      {"one figure, 9 lines", Request(1, 9), kTooManyCurves},
       {"2 figures, 4 lines", Request(2, 4), std::nullopt},
-      {"3 figures, 3 lines", Request(3, 3), SweepChartError::kTooManyCurves},
-      {"no figure", Request(0, 0), SweepChartError::kNoFigure},
+      {"3 figures, 3 lines", Request(3, 3), kTooManyCurves},
+      {"no figure", Request(0, 0), "a sweep chart needs at least one figure"},
       {"4 units", Request(4, 0, 4), std::nullopt},
-      {"5 units", Request(5, 0, 5), SweepChartError::kTooManyPanels},
+      {"5 units", Request(5, 0, 5),
+       "a sweep chart holds figures of at most 4 units"},
   };
   for (const auto& c : cases) {
     const auto chart = SweepChart(c.request);
     if (c.error) {
       ASSERT_FALSE(chart.has_value()) << c.name;
       EXPECT_EQ(chart.error(), *c.error) << c.name;
-      EXPECT_FALSE(DescribeSweepChartError(*c.error).empty());
     } else {
       EXPECT_TRUE(chart.has_value()) << c.name;
     }
@@ -109,7 +112,8 @@ TEST(SweepChartTest, RefusesWhatCannotBeDrawnApart) {
   SweepChartRequest ragged = Request(2, 0);
   ragged.rows[1].figures.pop_back();
   ASSERT_FALSE(SweepChart(ragged).has_value());
-  EXPECT_EQ(SweepChart(ragged).error(), SweepChartError::kRowMismatch);
+  EXPECT_EQ(SweepChart(ragged).error(),
+            "a sweep row lacks a value for a chosen figure");
 }
 
 TEST(SweepChartTest, FiguresOfOneUnitShareAPanel) {

@@ -72,13 +72,13 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
   if (lines > static_cast<std::int64_t>(charts::kMaxSweepCurves) ||
       plot.request.figures.size() * static_cast<std::size_t>(lines) >
           charts::kMaxSweepCurves) {
-    return std::unexpected(std::string(charts::DescribeSweepChartError(
-        charts::SweepChartError::kTooManyCurves)));
+    return std::unexpected(
+        "a sweep chart draws at most 8 curves: the chosen figures times the "
+        "values of the second swept option");
   }
   // The rest of what can make a chart impossible does not depend on rows.
   if (auto chart = charts::SweepChart(plot.request); !chart) {
-    return std::unexpected(
-        std::string(charts::DescribeSweepChartError(chart.error())));
+    return std::unexpected(chart.error());
   }
   return plot;
 }
