@@ -336,6 +336,15 @@ TEST(ChartCliRefusalTest, BadInputsAreUsageErrorsAndWriteNothing) {
        "'status' is not a figure"},
       {{"sweep", "--horsepower", "200,300", "--y", "top_speed_mph"},
        "--y needs --plot"},
+      // A chart is SVG whatever the file's name says; refused before any
+      // vehicle is read or row written.
+      {{"plot", "--output", folder.File("run.png")},
+       "--output '" + folder.File("run.png") +
+           "' names a PNG file, but the chart is written as SVG"},
+      {{"plot", "--batch", nine, "--output", folder.File("run.Pdf")},
+       "names a PDF file"},
+      {{"sweep", "--horsepower", "200,300", "--plot", folder.File("s.JPG")},
+       "--plot '" + folder.File("s.JPG") + "' names a JPEG file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

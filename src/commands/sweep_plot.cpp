@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "charts/chart_file_name.h"
 #include "formats/row_format.h"
 #include "values/parameter_text.h"
 
@@ -44,6 +45,10 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
   if (!arguments.plotPath) {
     if (arguments.plotFigures) return std::unexpected("--y needs --plot");
     return std::nullopt;
+  }
+  if (auto named = charts::CheckChartFileName("--plot", *arguments.plotPath);
+      !named) {
+    return std::unexpected(named.error());
   }
   std::vector<std::size_t> swept;
   for (std::size_t i = 0; i < grid.axes().size(); ++i) {
