@@ -111,11 +111,18 @@ std::expected<void, std::string> SweepChartBuilder::CheckDrawable() const {
   if (rowMismatch_) {
     return std::unexpected("a sweep row lacks a value for a chosen figure");
   }
-  if (tooManyLines_ ||
-      request_.figures.size() * LinesPerFigure() > kMaxSweepCurves) {
+  if (request_.lines) {
+    if (tooManyLines_) return std::unexpected(std::string(kTooManyLines));
+    if (request_.figures.size() > kMaxSweepPanels) {
+      return std::unexpected(
+          "with two swept options, a sweep chart draws at most 4 figures, a "
+          "panel each");
+    }
+    return {};
+  }
+  if (request_.figures.size() > kMaxSweepCurves) {
     return std::unexpected(
-        "a sweep chart draws at most 8 curves: the chosen figures times the "
-        "values of the second swept option");
+        "a sweep chart draws at most 8 figures, a curve each");
   }
   if (PanelUnits(request_.figures).size() > kMaxSweepPanels) {
     return std::unexpected("a sweep chart holds figures of at most 4 units");
@@ -123,34 +130,23 @@ std::expected<void, std::string> SweepChartBuilder::CheckDrawable() const {
   return {};
 }
 
-std::size_t SweepChartBuilder::LinesPerFigure() const {
-  return request_.lines ? lineValues_.size() : 1;
-}
-
-std::string SweepChartBuilder::SeriesName(const SweepFigure& figure,
-                                          std::size_t line) const {
-  if (!request_.lines) return std::string(figure.label);
+std::string SweepChartBuilder::LineName(std::size_t line) const {
   std::string name = request_.lines->label + " " + ValueText(lineValues_[line]);
   if (!request_.lines->unit.empty()) name += " " + request_.lines->unit;
-  // The line's value first: a name shortened to fit the legend still
-  // tells the lines apart.
-  if (request_.figures.size() > 1) name += ", " + std::string(figure.label);
   return name;
 }
 
-ChartPanel SweepChartBuilder::Panel(std::string_view unit,
-                                    std::size_t& style) const {
+ChartPanel SweepChartBuilder::UnitPanel(std::string_view unit,
+                                        std::size_t& style) const {
   ChartPanel panel;
   std::vector<const SweepFigure*> inPanel;
   for (std::size_t f = 0; f < request_.figures.size(); ++f) {
     const SweepFigure& figure = request_.figures[f];
     if (figure.unit != unit) continue;
     inPanel.push_back(&figure);
-    for (std::size_t l = 0; l < LinesPerFigure(); ++l) {
-      // The curve runs along the swept axis whatever the sweep's order.
-      panel.series.push_back(
-          {SeriesName(figure, l), style++, curves_[l][f].Points()});
-    }
+    // The curve runs along the swept axis whatever the sweep's order.
+    panel.series.push_back(
+        {std::string(figure.label), style++, curves_[0][f].Points()});
   }
   panel.yTitle = AxisTitle(inPanel.size() == 1 ? inPanel.front()->label
                                                : inPanel.front()->quantityName,
@@ -158,33 +154,67 @@ ChartPanel SweepChartBuilder::Panel(std::string_view unit,
   return panel;
 }
 
+ChartPanel SweepChartBuilder::FigurePanel(std::size_t figure) const {
+  ChartPanel panel;
+  panel.yTitle =
+      AxisTitle(request_.figures[figure].label, request_.figures[figure].unit);
+  for (std::size_t l = 0; l < lineValues_.size(); ++l) {
+    panel.series.push_back({LineName(l), l, curves_[l][figure].Points()});
+  }
+  return panel;
+}
+
+std::vector<LegendEntry> SweepChartBuilder::Legend(
+    const std::vector<ChartPanel>& panels) const {
+  std::vector<LegendEntry> legend;
+  if (request_.lines) {
+    // The value and its unit tell the lines apart: kept whole.
+    const std::size_t label = request_.lines->label.size();
+    for (std::size_t l = 0; l < lineValues_.size(); ++l) {
+      const std::string name = LineName(l);
+      legend.push_back({name, l, name.size() - label});
+    }
+    return legend;
+  }
+  // A panel's title alone tells its one curve.
+  if (request_.figures.size() == panels.size()) return legend;
+  for (const ChartPanel& panel : panels) {
+    for (const ChartSeries& series : panel.series) {
+      legend.push_back({series.name, series.style});
+    }
+  }
+  return legend;
+}
+
 std::expected<LineChart, std::string> SweepChartBuilder::Finish() const {
   if (auto drawable = CheckDrawable(); !drawable) {
     return std::unexpected(drawable.error());
   }
-  const std::vector<std::string_view> units = PanelUnits(request_.figures);
   LineChart chart;
   chart.title = Capitalised(Subject(request_.figures) + " against " +
                             request_.swept.label);
   if (request_.lines) chart.title += " by " + request_.lines->label;
   chart.xTitle = AxisTitle(request_.swept.label, request_.swept.unit);
-  std::size_t style = 0;
-  for (const std::string_view unit : units) {
-    chart.panels.push_back(Panel(unit, style));
+  chart.xSpansData = true;
+  // With a second option, a panel per figure and a style per value of the
+  // option, the same in every panel; without, a panel per unit and a style
+  // per figure.
+  if (request_.lines) {
+    for (std::size_t f = 0; f < request_.figures.size(); ++f) {
+      chart.panels.push_back(FigurePanel(f));
+    }
+  } else {
+    std::size_t style = 0;
+    for (const std::string_view unit : PanelUnits(request_.figures)) {
+      chart.panels.push_back(UnitPanel(unit, style));
+    }
   }
   if (anyGap_) {
     chart.note =
         "Where a curve breaks off, the figure has no value: a speed the run "
         "does not reach, or no solution.";
   }
-  // A legend where a panel's title alone cannot tell the curves apart.
-  if (request_.lines || request_.figures.size() > units.size()) {
-    for (const ChartPanel& panel : chart.panels) {
-      for (const ChartSeries& series : panel.series) {
-        chart.legend.push_back({series.name, series.style});
-      }
-    }
-  }
+  chart.legend = Legend(chart.panels);
   return chart;
 }
 

@@ -1,6 +1,7 @@
-// The chart of a sweep: chosen figures against the swept value, one curve
-// per value of a second swept option, figures of different units in panels
-// of their own.
+// The chart of a sweep: chosen figures against the swept value (the x axis,
+// spanning the swept range). With a second swept option, one line per value
+// of it, styled alike in every panel, and each figure in a panel of its own;
+// without, figures of different units in panels of their own.
 
 #ifndef QUORVEL_CHARTS_SWEEP_CHART_H_
 #define QUORVEL_CHARTS_SWEEP_CHART_H_
@@ -58,10 +59,17 @@ struct SweepChartRequest {
   std::vector<SweepRow> rows;        // in the sweep's order
 };
 
-// Each curve has a style of its own, so there are at most this many.
+// Each curve has a style of its own, so there are at most this many: one
+// per value of the second swept option, or one per figure without one.
 inline constexpr std::size_t kMaxSweepCurves = kSeriesStyleCount;
-// Figures of at most this many units (panels) share a chart.
+// A chart has at most this many panels: one per figure with a second swept
+// option, one per unit without.
 inline constexpr std::size_t kMaxSweepPanels = 4;
+
+// The error for more values of the second swept option than lines.
+inline constexpr std::string_view kTooManyLines =
+    "a sweep chart draws at most 8 lines, one per value of the first swept "
+    "option";
 
 // A sweep's curves are reduced as their rows come to this many columns
 // across the swept range, the chart's width in pixels: none holds more
@@ -83,22 +91,27 @@ class SweepChartBuilder {
            std::span<const std::optional<double>> figures);
 
   // The chart's content, ready for RenderLineChart; an error, naming the
-  // limit, for no figure, a row without one value per figure, more curves
-  // (figures times values of the second option) than kMaxSweepCurves or
-  // figures of more units than kMaxSweepPanels.
+  // limit, for no figure or a row without one value per figure; with a
+  // second option, for more of its values than kMaxSweepCurves or more
+  // figures than kMaxSweepPanels (a panel each); without, for more figures
+  // than kMaxSweepCurves or of more units than kMaxSweepPanels.
   [[nodiscard]] std::expected<LineChart, std::string> Finish() const;
 
  private:
   // Finish's errors, or none.
   [[nodiscard]] std::expected<void, std::string> CheckDrawable() const;
-  // The curves of each figure: the second option's values, or one.
-  std::size_t LinesPerFigure() const;
-  // The name of `figure`'s curve for the `line`-th value of the second
-  // option, for the legend.
-  std::string SeriesName(const SweepFigure& figure, std::size_t line) const;
-  // The panel of the figures of `unit`, its curves' styles counted on from
-  // `style`.
-  ChartPanel Panel(std::string_view unit, std::size_t& style) const;
+  // The `line`-th value of the second option as the legend names it:
+  // "weight 2500 lb".
+  std::string LineName(std::size_t line) const;
+  // Without a second option: the panel of the figures of `unit`, a curve
+  // each, styles counted on from `style`.
+  ChartPanel UnitPanel(std::string_view unit, std::size_t& style) const;
+  // With one: the panel of the `figure`-th figure, a curve per value of the
+  // option, each styled by its value's place.
+  ChartPanel FigurePanel(std::size_t figure) const;
+  // Each value of the second option once; without one, each figure where
+  // a panel holds several; else none.
+  std::vector<LegendEntry> Legend(const std::vector<ChartPanel>& panels) const;
 
   // The curves of a value of the second option, one per figure; null past
   // the most lines a chart holds.

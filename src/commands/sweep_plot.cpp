@@ -7,6 +7,7 @@
 
 #include "charts/chart_file_name.h"
 #include "formats/row_format.h"
+#include "model/parameters.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
@@ -31,6 +32,27 @@ std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
     if (comma == std::string_view::npos) return figures;
     start = comma + 1;
   }
+}
+
+std::string OptionName(const values::SweepAxis& axis) {
+  return "--" + std::string(ParameterOf(axis.id()).option);
+}
+
+// The error for more lines than a chart holds, with the way out: the
+// options the other way round, when the x axis' option has few enough
+// values.
+std::string TooManyLines(const values::SweepAxis& lines,
+                         const values::SweepAxis& across) {
+  std::string message = std::string(charts::kTooManyLines) +
+                        " (the last is the x axis): " + OptionName(lines) +
+                        " has " + std::to_string(lines.count()) + " values";
+  if (across.count() <= static_cast<std::int64_t>(charts::kMaxSweepCurves)) {
+    return message + "; swap the options, " + OptionName(across) +
+           " first, for " + std::to_string(across.count()) + " lines";
+  }
+  return message + " and " + OptionName(across) + " " +
+         std::to_string(across.count()) + ": sweep at most " +
+         std::to_string(charts::kMaxSweepCurves) + " values of one of them";
 }
 
 double AsDouble(const ParameterValue& value) {
@@ -72,14 +94,10 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
     plot.request.lines = charts::SweptOptionOf(grid.axes()[swept.front()].id());
   }
   plot.request.figures = std::move(*figures);
-  const std::int64_t lines =
-      plot.lineAxis ? grid.axes()[*plot.lineAxis].count() : 1;
-  if (lines > static_cast<std::int64_t>(charts::kMaxSweepCurves) ||
-      plot.request.figures.size() * static_cast<std::size_t>(lines) >
-          charts::kMaxSweepCurves) {
+  if (plot.lineAxis && grid.axes()[*plot.lineAxis].count() >
+                           static_cast<std::int64_t>(charts::kMaxSweepCurves)) {
     return std::unexpected(
-        "a sweep chart draws at most 8 curves: the chosen figures times the "
-        "values of the second swept option");
+        TooManyLines(grid.axes()[*plot.lineAxis], grid.axes()[plot.xAxis]));
   }
   // The rest of what can make a chart impossible does not depend on rows.
   if (auto chart = charts::SweepChart(plot.request); !chart) {
