@@ -62,7 +62,7 @@ SweptOption SweptOptionOf(ParameterId parameter) {
 SweepChartBuilder::SweepChartBuilder(SweepChartRequest request, double sweptLow,
                                      double sweptHigh)
     : request_(std::move(request)), sweptLow_(sweptLow), sweptHigh_(sweptHigh) {
-  // Without a second option, every row belongs to the one line.
+  // Without a lines' option, every row belongs to the one line.
   if (!request_.lines) CurvesOf(0.0);
 }
 
@@ -196,7 +196,7 @@ std::expected<LineChart, std::string> SweepChartBuilder::Finish() const {
   if (request_.lines) chart.title += " by " + request_.lines->label;
   chart.xTitle = AxisTitle(request_.swept.label, request_.swept.unit);
   chart.xSpansData = true;
-  // With a second option, a panel per figure and a style per value of the
+  // With a lines' option, a panel per figure and a style per value of the
   // option, the same in every panel; without, a panel per unit and a style
   // per figure.
   if (request_.lines) {

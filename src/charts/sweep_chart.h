@@ -1,7 +1,8 @@
 // The chart of a sweep: chosen figures against the swept value (the x axis,
-// spanning the swept range). With a second swept option, one line per value
-// of it, styled alike in every panel, and each figure in a panel of its own;
-// without, figures of different units in panels of their own.
+// spanning the swept range). With a lines' option (the first of two swept
+// options), one line per value of it, styled alike in every panel, and each
+// figure in a panel of its own; without, figures of different units in
+// panels of their own.
 
 #ifndef QUORVEL_CHARTS_SWEEP_CHART_H_
 #define QUORVEL_CHARTS_SWEEP_CHART_H_
@@ -46,7 +47,7 @@ SweptOption SweptOptionOf(ParameterId parameter);
 // One combination of the sweep.
 struct SweepRow {
   double swept = 0.0;  // the swept value: the x axis
-  double line = 0.0;   // the second swept option's value, when there is one
+  double line = 0.0;   // the lines' option's value, when there is one
   // One per chosen figure, in the same order; empty where there is none
   // (no solution, a speed mark not reached): the curve breaks there.
   std::vector<std::optional<double>> figures;
@@ -54,19 +55,19 @@ struct SweepRow {
 
 struct SweepChartRequest {
   SweptOption swept;
-  std::optional<SweptOption> lines;  // the second swept option, if any
+  std::optional<SweptOption> lines;  // the lines' option, if any
   std::vector<SweepFigure> figures;  // the chosen figures
   std::vector<SweepRow> rows;        // in the sweep's order
 };
 
 // Each curve has a style of its own, so there are at most this many: one
-// per value of the second swept option, or one per figure without one.
+// per value of the lines' option, or one per figure without one.
 inline constexpr std::size_t kMaxSweepCurves = kSeriesStyleCount;
-// A chart has at most this many panels: one per figure with a second swept
+// A chart has at most this many panels: one per figure with a lines'
 // option, one per unit without.
 inline constexpr std::size_t kMaxSweepPanels = 4;
 
-// The error for more values of the second swept option than lines.
+// The error for more values of the lines' option than a chart draws.
 inline constexpr std::string_view kTooManyLines =
     "a sweep chart draws at most 8 lines, one per value of the first swept "
     "option";
@@ -92,7 +93,7 @@ class SweepChartBuilder {
 
   // The chart's content, ready for RenderLineChart; an error, naming the
   // limit, for no figure or a row without one value per figure; with a
-  // second option, for more of its values than kMaxSweepCurves or more
+  // lines' option, for more of its values than kMaxSweepCurves or more
   // figures than kMaxSweepPanels (a panel each); without, for more figures
   // than kMaxSweepCurves or of more units than kMaxSweepPanels.
   [[nodiscard]] std::expected<LineChart, std::string> Finish() const;
@@ -100,28 +101,28 @@ class SweepChartBuilder {
  private:
   // Finish's errors, or none.
   [[nodiscard]] std::expected<void, std::string> CheckDrawable() const;
-  // The `line`-th value of the second option as the legend names it:
+  // The `line`-th value of the lines' option as the legend names it:
   // "weight 2500 lb".
   std::string LineName(std::size_t line) const;
-  // Without a second option: the panel of the figures of `unit`, a curve
+  // Without a lines' option: the panel of the figures of `unit`, a curve
   // each, styles counted on from `style`.
   ChartPanel UnitPanel(std::string_view unit, std::size_t& style) const;
   // With one: the panel of the `figure`-th figure, a curve per value of the
   // option, each styled by its value's place.
   ChartPanel FigurePanel(std::size_t figure) const;
-  // Each value of the second option once; without one, each figure where
+  // Each value of the lines' option once; without one, each figure where
   // a panel holds several; else none.
   std::vector<LegendEntry> Legend(const std::vector<ChartPanel>& panels) const;
 
-  // The curves of a value of the second option, one per figure; null past
+  // The curves of a value of the lines' option, one per figure; null past
   // the most lines a chart holds.
   std::vector<CurveReducer>* CurvesOf(double line);
 
   SweepChartRequest request_;
   double sweptLow_;
   double sweptHigh_;
-  // The second option's values in the order the rows bring them, and
-  // their curves (one line's alone without a second option).
+  // The lines' option's values in the order the rows bring them, and
+  // their curves (one line's alone without a lines' option).
   std::vector<double> lineValues_;
   std::vector<std::vector<CurveReducer>> curves_;
   bool tooManyLines_ = false;

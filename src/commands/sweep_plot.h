@@ -42,8 +42,9 @@ struct SweepPlot {
 PlanSweepPlot(const Arguments& arguments, const SweepGrid& grid);
 
 // Appends to `values` what the chart takes from a row the sweep writes
-// (`vehicle` and its estimate): the swept value, the second swept option's
-// value (0 without one), and each chosen figure, NaN where it has none.
+// (`vehicle` and its estimate): the swept value, the first of two swept
+// options' value (0 without one), and each chosen figure, NaN where it has
+// none.
 // Precondition: `plot` was planned for `grid`.
 void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
                        const VehicleSpec& vehicle, const Estimate& estimate,
