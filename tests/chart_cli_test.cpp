@@ -299,6 +299,68 @@ TEST(SweepPlotCliTest, AChartOfManyPointsStaysSmallAndValid) {
   EXPECT_NE(svg.find("weight 3000 lb"), std::string::npos);
 }
 
+// The texts of a document's <text> elements.
+std::vector<std::string> SvgTexts(const std::string& svg) {
+  std::vector<std::string> texts;
+  for (std::size_t at = svg.find("<text"); at != std::string::npos;
+       at = svg.find("<text", at + 1)) {
+    const std::size_t start = svg.find('>', at) + 1;
+    texts.push_back(svg.substr(start, svg.find('<', start) - start));
+  }
+  return texts;
+}
+
+// The first given of two swept options makes the lines: too many of them
+// is refused with the way out, and the chart of the options swapped names
+// each line once, whole, in every panel alike, on an x axis that spans the
+// swept range; a figure that does not change is drawn flat.
+TEST(SweepPlotCliTest, LinesFollowTheFirstOptionAndAreNamedOnce) {
+  ScratchFolder folder;
+  const std::string chart = folder.File("sweep.svg");
+  const ProgramResult refused =
+      RunQuorvel({"sweep", "--horsepower", "125:1000:25", "--weight",
+                  "2500:4500:500", "--plot", chart});
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_NE(refused.stderrText.find("--horsepower has 36 values; swap the "
+                                    "options, --weight first, for 5 lines"),
+            std::string::npos)
+      << refused.stderrText;
+  EXPECT_EQ(refused.stdoutText, "");
+
+  const ProgramResult drawn = RunQuorvel(
+      {"sweep", "--weight", "2500:4500:1000", "--horsepower", "125:1000:25",
+       "--plot", chart, "--y", "quarter_mile_time_s,top_speed_distance_ft",
+       "--output", folder.File("rows.csv")});
+  ASSERT_EQ(drawn.exitStatus, 0) << drawn.stderrText;
+  const std::vector<std::string> texts = SvgTexts(ReadFile(chart));
+  for (const char* weight :
+       {"weight 2500 lb", "weight 3500 lb", "weight 4500 lb"}) {
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), weight), 1) << weight;
+  }
+  for (const char* title :
+       {"quarter-mile time (s)", "top-speed distance (ft)"}) {
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), title), 1) << title;
+  }
+  for (const std::string& text : texts) {
+    EXPECT_EQ(text.find("\xE2\x80\xA6"), std::string::npos) << text;
+  }
+  // The x axis starts at 125 hp: no tick at 0.
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "0"), 0);
+
+  // One weight: the top-speed distance, 7166.73 ft give or take float
+  // noise, on an axis of at least 0.1 % of it.
+  ASSERT_EQ(RunQuorvel({"sweep", "--horsepower", "125:1000:25", "--plot", chart,
+                        "--y", "top_speed_distance_ft"})
+                .exitStatus,
+            0);
+  std::vector<double> ticks;
+  for (const std::string& text : SvgTexts(ReadFile(chart))) {
+    if (text.starts_with("71")) ticks.push_back(std::stod(text));
+  }
+  ASSERT_GE(ticks.size(), 2u);
+  EXPECT_GE(ticks.back() - ticks.front(), 7.166);
+}
+
 // Every refusal is one line, a usage status, and no file.
 TEST(ChartCliRefusalTest, BadInputsAreUsageErrorsAndWriteNothing) {
   ScratchFolder folder;
@@ -331,12 +393,23 @@ TEST(ChartCliRefusalTest, BadInputsAreUsageErrorsAndWriteNothing) {
       {{"sweep", "--horsepower", "345", "--plot", chart}, "one or two options"},
       {{"sweep", "--weight", "1500:4500:250", "--horsepower", "200,300",
         "--plot", chart},
-       "at most 8 curves"},
+       "at most 8 lines, one per value of the first swept option (the last "
+       "is the x axis): --weight has 13 values; swap the options, "
+       "--horsepower first, for 2 lines"},
       {{"sweep", "--horsepower", "200,300", "--plot", chart, "--y",
         "quarter_mile_time_s,status"},
        "'status' is not a figure"},
       {{"sweep", "--horsepower", "200,300", "--y", "top_speed_mph"},
        "--y needs --plot"},
+      // A chart is SVG whatever the file's name says; refused before any
+      // vehicle is read or row written.
+      {{"plot", "--output", folder.File("run.png")},
+       "--output '" + folder.File("run.png") +
+           "' names a PNG file, but the chart is written as SVG"},
+      {{"plot", "--batch", nine, "--output", folder.File("run.Pdf")},
+       "names a PDF file"},
+      {{"sweep", "--horsepower", "200,300", "--plot", folder.File("s.JPG")},
+       "--plot '" + folder.File("s.JPG") + "' names a JPEG file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

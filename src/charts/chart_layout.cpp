@@ -51,6 +51,10 @@ constexpr double kRight = 20.0;
 constexpr double kPanelGap = 18.0;
 constexpr double kYTitleX = 18.0;
 constexpr double kTickGap = 6.0;
+// The y axis titles, turned, end this far right of their baseline (their
+// descenders), and the tick labels keep this far from them.
+constexpr double kYTitleDescent = 3.0;
+constexpr double kYTitleGap = 3.0;
 
 // The legend: a line sample, the name, padding all round.
 constexpr double kLegendGap = 16.0;
@@ -165,23 +169,27 @@ ChartFrame LayOutChart(const ChartFrameRequest& request) {
   const double gaps = kPanelGap * static_cast<double>(request.panelCount - 1);
   const double panelHeight =
       (plotsHeight - gaps) / static_cast<double>(request.panelCount);
-  const double width = request.width - kLeft - right;
+  // Wider tick labels than the margin holds move the panels right, clear of
+  // the y axis titles.
+  const double left = std::max(kLeft, kYTitleX + kYTitleDescent + kYTitleGap +
+                                          request.yTickLabelWidth + kTickGap);
+  const double width = request.width - left - right;
   for (std::size_t i = 0; i < request.panelCount; ++i) {
     const double y = top + static_cast<double>(i) * (panelHeight + kPanelGap);
-    frame.panels.push_back({kLeft, y, width, panelHeight});
+    frame.panels.push_back({left, y, width, panelHeight});
     frame.yTitles.push_back({kYTitleX, y + panelHeight / 2});
   }
   const double plotsBottom = frame.panels.back().bottom();
   frame.xTickBaseline = plotsBottom + kTickGap + kTickLabelSize;
-  frame.xTitle = {kLeft + width / 2, request.height - 10.0};
-  frame.yTickRight = kLeft - kTickGap;
+  frame.xTitle = {left + width / 2, request.height - 10.0};
+  frame.yTickRight = left - kTickGap;
   if (request.legendRows > 0) {
     frame.legendPadding = kLegendPadding;
     frame.legendSampleWidth = kLegendSample;
     frame.legendNameWidth =
         std::min(request.legendNameWidth, kLegendMaxNameWidth);
     frame.legend = ChartRect{
-        kLeft + width + kLegendGap, top, legendWidth,
+        left + width + kLegendGap, top, legendWidth,
         2 * kLegendPadding +
             kLegendRowHeight * static_cast<double>(request.legendRows)};
   }

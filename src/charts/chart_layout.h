@@ -62,6 +62,10 @@ struct ChartFrameRequest {
   // The legend's rows and its widest name, px; no legend for 0 rows.
   std::size_t legendRows = 0;
   double legendNameWidth = 0.0;
+  // The widest y tick label, px: the panels start far enough right that
+  // it stays clear of the y axis titles. The panels' heights do not depend
+  // on it.
+  double yTickLabelWidth = 0.0;
 };
 
 struct ChartFrame {

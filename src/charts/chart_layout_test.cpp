@@ -33,6 +33,14 @@ TEST(LayOutChartTest, PanelsShareTheXAxisAndLeaveRoomForTheRest) {
        {400, 300, 3, true, 0, 0},
        {{70, 56, 310, 54}, {70, 128, 310, 54}, {70, 200, 310, 54}},
        std::nullopt},
+      {"tick labels as wide as the margin holds",
+       {800, 500, 1, false, 0, 0, 40},
+       {{70, 40, 710, 414}},
+       std::nullopt},
+      {"wider tick labels move the panels and the legend right",
+       {800, 500, 2, false, 2, 100, 60},
+       {{90, 40, 518, 198}, {90, 256, 518, 198}},
+       ChartRect{624, 40, 156, 52}},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,6 +55,10 @@ TEST(LayOutChartTest, PanelsShareTheXAxisAndLeaveRoomForTheRest) {
       // The title (and note) above, each y title beside its own panel.
       EXPECT_LT(c.request.hasNote ? frame.note.y : frame.title.y, panel.y);
       EXPECT_LT(frame.yTitles[i].x + kAxisTitleSize, panel.x);
+      // The tick labels between the y title and the panel.
+      EXPECT_LT(frame.yTitles[i].x + 0.25 * kAxisTitleSize,
+                frame.yTickRight - c.request.yTickLabelWidth);
+      EXPECT_LT(frame.yTickRight, panel.x);
       EXPECT_DOUBLE_EQ(frame.yTitles[i].y, panel.y + panel.height / 2);
       if (frame.legend) {
         EXPECT_FALSE(Overlap(*frame.legend, panel));

@@ -12,6 +12,9 @@ namespace {
 // whole: data that lie on a tick (0.3 with step 0.1) keep it as the end.
 constexpr double kStepTolerance = 1e-9;
 
+// Ticks within this fraction of a step outside the data count as inside.
+constexpr double kWithinTolerance = 1e-3;
+
 constexpr double kNiceMultiples[] = {1.0, 2.0, 5.0, 10.0};
 
 struct Span {
@@ -63,6 +66,20 @@ AxisTicks NiceTicks(double low, double high, int maxIntervals) {
   ticks.low = ticks.values.front();
   ticks.high = ticks.values.back();
   return ticks;
+}
+
+AxisTicks TicksWithin(const AxisTicks& ticks, double low, double high) {
+  // A tick a float's rounding outside the data (0.28 against the float
+  // nearest it, which is larger) still marks its end; a thousandth of a
+  // step is less than a pixel.
+  const double slack = ticks.step * kWithinTolerance;
+  AxisTicks within = ticks;
+  within.low = low;
+  within.high = high;
+  std::erase_if(within.values, [&](double value) {
+    return value < low - slack || value > high + slack;
+  });
+  return within;
 }
 
 std::string TickLabel(double value, int decimals) {

@@ -23,7 +23,7 @@ struct LinearScale {
 double MapToRange(const LinearScale& scale, double value);
 
 struct AxisTicks {
-  double low = 0.0;  // the axis' ends, both tick values
+  double low = 0.0;  // the axis' ends, tick values but from TicksWithin
   double high = 1.0;
   double step = 1.0;           // 1, 2 or 5 times a power of ten
   int decimals = 0;            // the decimals a tick label needs to show `step`
@@ -35,6 +35,11 @@ struct AxisTicks {
 // range of no width (low == high) is widened around its value first.
 // Preconditions: low <= high, both finite; maxIntervals >= 1.
 AxisTicks NiceTicks(double low, double high, int maxIntervals);
+
+// The ticks of `ticks` that lie in [low, high], the axis' ends moved to
+// `low` and `high`: an axis that spans its data exactly, ticks inside.
+// Precondition: low < high, within [ticks.low, ticks.high].
+AxisTicks TicksWithin(const AxisTicks& ticks, double low, double high);
 
 // A tick value with `decimals` decimals, "-0" written as "0".
 std::string TickLabel(double value, int decimals);

@@ -74,6 +74,37 @@ TEST(NiceTicksTest, LabelsShowTheStepsDigitsWithoutRoundingNoise) {
   EXPECT_EQ(labels, (std::vector<std::string>{"0.0", "0.1", "0.2", "0.3"}));
 }
 
+// An axis that spans its data: the ends are the data's, the ticks those of
+// the covering axis that lie within, a float's rounding at an end forgiven.
+TEST(TicksWithinTest, KeepsTheTicksInsideAndEndsAtTheData) {
+  const struct {
+    double low;
+    double high;
+    std::vector<double> values;
+  } cases[] = {
+      {125.0, 1000.0, {200.0, 400.0, 600.0, 800.0, 1000.0}},
+      {static_cast<float>(0.28),
+       static_cast<float>(0.3),
+       {0.28, 0.285, 0.29, 0.295, 0.3}},
+      {1500.0,
+       4500.0,
+       {1500.0, 2000.0, 2500.0, 3000.0, 3500.0, 4000.0, 4500.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.low);
+    const AxisTicks covering = NiceTicks(c.low, c.high, 6);
+    const AxisTicks within = TicksWithin(covering, c.low, c.high);
+    EXPECT_EQ(within.low, c.low);
+    EXPECT_EQ(within.high, c.high);
+    EXPECT_EQ(within.step, covering.step);
+    EXPECT_EQ(within.decimals, covering.decimals);
+    ASSERT_EQ(within.values.size(), c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_NEAR(within.values[i], c.values[i], 1e-9);
+    }
+  }
+}
+
 TEST(TickLabelTest, WritesFixedDecimalsAndNoNegativeZero) {
   const struct {
     double value;

@@ -58,6 +58,56 @@ AxisTicks TicksFor(Range range, bool fromZero, double length, double spacing) {
   return NiceTicks(range.low, range.high, MaxIntervals(length, spacing));
 }
 
+// The shared x axis of `chart`'s points and marks, `width` px long.
+AxisTicks XTicks(const LineChart& chart, double width) {
+  Range range;
+  for (const ChartPanel& panel : chart.panels) {
+    for (const ChartSeries& series : panel.series) {
+      for (const ChartPoint& point : series.points) range.Add(point.x);
+    }
+    for (const ChartMark& mark : panel.marks) range.Add(mark.at.x);
+  }
+  const AxisTicks ticks =
+      TicksFor(range, chart.xFromZero, width, kXTickSpacing);
+  if (!chart.xSpansData || range.empty() || range.low == range.high) {
+    return ticks;
+  }
+  if (chart.xFromZero) range.Add(0.0);
+  return TicksWithin(ticks, range.low, range.high);
+}
+
+// `range` widened about its middle to the least span of a y axis.
+Range WithLeastYSpan(Range range) {
+  const double magnitude = std::max(std::abs(range.low), std::abs(range.high));
+  const double least = std::max(kLeastYSpanFraction * magnitude, kLeastYSpan);
+  if (range.high - range.low >= least) return range;
+  const double middle = range.low / 2 + range.high / 2;
+  return {middle - least / 2, middle + least / 2};
+}
+
+// The y axis of `panel`'s points and marks, `height` px long.
+AxisTicks YTicks(const ChartPanel& panel, bool fromZero, double height) {
+  Range range;
+  for (const ChartSeries& series : panel.series) {
+    for (const ChartPoint& point : series.points) range.Add(point.y);
+  }
+  for (const ChartMark& mark : panel.marks) range.Add(mark.at.y);
+  if (range.empty()) range = {0.0, 1.0};
+  return TicksFor(WithLeastYSpan(range), fromZero, height, kYTickSpacing);
+}
+
+// The width of the widest of the tick labels, px.
+double WidestTickLabel(std::span<const AxisTicks> axes) {
+  double widest = 0.0;
+  for (const AxisTicks& ticks : axes) {
+    for (const double value : ticks.values) {
+      widest = std::max(
+          widest, TextWidth(TickLabel(value, ticks.decimals), kTickLabelSize));
+    }
+  }
+  return widest;
+}
+
 // `text` cut at a character boundary, with an ellipsis, to fit `width`;
 // measured once, as far as it fits, however long the text.
 std::string Fitted(std::string_view text, double size, double width,
@@ -68,6 +118,24 @@ std::string Fitted(std::string_view text, double size, double width,
   const double room = width - TextWidth(kEllipsis, size, bold);
   std::string fitted(text.substr(0, FittingLength(text, size, room, bold)));
   return fitted + std::string(kEllipsis);
+}
+
+// `text` fitted to `width` as Fitted does, but shortened before its last
+// `keptEnd` bytes (a whole number of characters) so that they stay whole;
+// cut at its end when even they do not fit.
+std::string FittedKeepingEnd(std::string_view text, std::size_t keptEnd,
+                             double size, double width) {
+  if (keptEnd == 0 || FittingLength(text, size, width) == text.size()) {
+    return Fitted(text, size, width);
+  }
+  const std::string_view head = text.substr(0, text.size() - keptEnd);
+  const std::string_view kept = text.substr(head.size());
+  // Widths of parts add up to no less than the width of the whole.
+  const double room =
+      width - TextWidth(kEllipsis, size) - TextWidth(kept, size);
+  if (room <= 0.0) return Fitted(text, size, width);
+  return std::string(head.substr(0, FittingLength(head, size, room))) +
+         std::string(kEllipsis) + std::string(kept);
 }
 
 // The points of `series` that a panel `width` px wide can show: all of them
@@ -114,27 +182,22 @@ SvgPoint NearestOnBox(const ChartRect& box, SvgPoint point) {
 
 class ChartDrawing {
  public:
-  ChartDrawing(const LineChart& chart, const ChartFrame& frame)
+  // `yTicks`: one per panel.
+  ChartDrawing(const LineChart& chart, const ChartFrame& frame,
+               std::span<const AxisTicks> yTicks)
       : chart_(chart),
         frame_(frame),
+        yTicks_(yTicks),
         svg_(chart.width, chart.height, chart.title) {}
 
   std::string Draw() && {
     DrawTitles();
-    Range xRange;
-    for (const ChartPanel& panel : chart_.panels) {
-      for (const ChartSeries& series : panel.series) {
-        for (const ChartPoint& point : series.points) xRange.Add(point.x);
-      }
-      for (const ChartMark& mark : panel.marks) xRange.Add(mark.at.x);
-    }
     const ChartRect& first = frame_.panels.front();
-    const AxisTicks xTicks =
-        TicksFor(xRange, chart_.xFromZero, first.width, kXTickSpacing);
+    const AxisTicks xTicks = XTicks(chart_, first.width);
     const LinearScale xScale{xTicks.low, xTicks.high, first.x, first.right()};
     for (std::size_t i = 0; i < chart_.panels.size(); ++i) {
-      DrawPanel(chart_.panels[i], frame_.panels[i], frame_.yTitles[i], xTicks,
-                xScale);
+      DrawPanel(chart_.panels[i], frame_.panels[i], frame_.yTitles[i],
+                yTicks_[i], xTicks, xScale);
     }
     DrawXAxis(xTicks, xScale);
     DrawLegend();
@@ -153,14 +216,8 @@ class ChartDrawing {
   }
 
   void DrawPanel(const ChartPanel& panel, const ChartRect& box, SvgPoint yTitle,
-                 const AxisTicks& xTicks, const LinearScale& xScale) {
-    Range yRange;
-    for (const ChartSeries& series : panel.series) {
-      for (const ChartPoint& point : series.points) yRange.Add(point.y);
-    }
-    for (const ChartMark& mark : panel.marks) yRange.Add(mark.at.y);
-    const AxisTicks yTicks =
-        TicksFor(yRange, chart_.yFromZero, box.height, kYTickSpacing);
+                 const AxisTicks& yTicks, const AxisTicks& xTicks,
+                 const LinearScale& xScale) {
     const LinearScale yScale{yTicks.low, yTicks.high, box.bottom(), box.y};
 
     // Gridlines first, light, so that the curves read over them.
@@ -300,13 +357,15 @@ class ChartDrawing {
       svg_.Line({sampleLeft, middle}, {sampleRight, middle},
                 Stroke(style.colour, kCurveWidth, style.dashes));
       svg_.Text({sampleLeft + frame_.legendSampleWidth, middle + 4.0},
-                Fitted(entry.name, kLegendSize, frame_.legendNameWidth),
+                FittedKeepingEnd(entry.name, entry.keptEnd, kLegendSize,
+                                 frame_.legendNameWidth),
                 TextStyle(kLegendSize, SvgTextAnchor::kStart));
     }
   }
 
   const LineChart& chart_;
   const ChartFrame& frame_;
+  std::span<const AxisTicks> yTicks_;
   SvgWriter svg_;
 };
 
@@ -314,19 +373,35 @@ class ChartDrawing {
 
 SeriesStyle StyleOf(std::size_t style) { return kStyles[style]; }
 
+std::string AxisTitle(std::string_view label, std::string_view unit) {
+  std::string text(label);
+  if (!unit.empty()) text += " (" + std::string(unit) + ")";
+  return text;
+}
+
 std::string RenderLineChart(const LineChart& chart) {
   double legendNameWidth = 0.0;
   for (const LegendEntry& entry : chart.legend) {
     legendNameWidth =
         std::max(legendNameWidth, TextWidth(entry.name, kLegendSize));
   }
-  const ChartFrame frame = LayOutChart({.width = chart.width,
-                                        .height = chart.height,
-                                        .panelCount = chart.panels.size(),
-                                        .hasNote = !chart.note.empty(),
-                                        .legendRows = chart.legend.size(),
-                                        .legendNameWidth = legendNameWidth});
-  return ChartDrawing(chart, frame).Draw();
+  ChartFrameRequest request{.width = chart.width,
+                            .height = chart.height,
+                            .panelCount = chart.panels.size(),
+                            .hasNote = !chart.note.empty(),
+                            .legendRows = chart.legend.size(),
+                            .legendNameWidth = legendNameWidth};
+  // The y ticks follow the panels' heights, which the room made for their
+  // labels does not change: laid out once to find them, once to fit them.
+  const ChartFrame first = LayOutChart(request);
+  std::vector<AxisTicks> yTicks;
+  for (std::size_t i = 0; i < chart.panels.size(); ++i) {
+    yTicks.push_back(
+        YTicks(chart.panels[i], chart.yFromZero, first.panels[i].height));
+  }
+  request.yTickLabelWidth = WidestTickLabel(yTicks);
+  const ChartFrame frame = LayOutChart(request);
+  return ChartDrawing(chart, frame, yTicks).Draw();
 }
 
 }  // namespace quorvel::charts

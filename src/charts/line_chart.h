@@ -52,13 +52,20 @@ struct ChartPanel {
 struct LegendEntry {
   std::string name;
   std::size_t style = 0;
+  // The bytes at the end of `name` that tell it from the others (a value
+  // and its unit): a name too long for the legend is shortened before
+  // them, not in them.
+  std::size_t keptEnd = 0;
 };
 
 struct LineChart {
   std::string title;
-  std::string note;                 // a line under the title; empty for none
-  std::string xTitle;               // with its unit
-  bool xFromZero = false;           // the x axis includes 0
+  std::string note;        // a line under the title; empty for none
+  std::string xTitle;      // with its unit
+  bool xFromZero = false;  // the x axis includes 0
+  // The x axis ends where the data do (ticks inside), not on the ticks
+  // around them: a sweep's axis is its swept range.
+  bool xSpansData = false;
   bool yFromZero = false;           // every y axis includes 0
   std::vector<ChartPanel> panels;   // top to bottom
   std::vector<LegendEntry> legend;  // empty for none
@@ -66,8 +73,26 @@ struct LineChart {
   double height = 500.0;
 };
 
+// The least span of a y axis, relative to the largest magnitude on it and
+// absolute: 0.1 % of the value, a thousand times a float's rounding noise
+// (so that noise moves a curve by under a thousandth of its panel) and
+// below any change a sweep means to show; and ten of the last of the three
+// decimals the figures are printed with, for values near zero.
+inline constexpr double kLeastYSpanFraction = 0.001;
+inline constexpr double kLeastYSpan = 0.01;
+
+// An axis or panel title: "speed (mph)", the label alone when `unit` is
+// empty.
+std::string AxisTitle(std::string_view label, std::string_view unit);
+
 // The chart as an SVG document. Panels with no finite point get the axis
-// 0 to 1. Texts too long for their place are shortened with an ellipsis.
+// 0 to 1. A y axis spans at least kLeastYSpanFraction of the largest
+// magnitude on it and at least kLeastYSpan, centred on the data: a figure
+// that changes by less (float noise, a few thousandths of a foot in 7166
+// feet) is drawn flat, not as its noise magnified to the panel's height.
+// The panels start far enough right that the y tick labels stay clear of
+// the y axis titles. Texts too long for their place are shortened with an
+// ellipsis.
 // Preconditions: 1 to 4 panels; every style < kSeriesStyleCount; every x
 // finite; width and height of at least 300 x 200 px.
 std::string RenderLineChart(const LineChart& chart);

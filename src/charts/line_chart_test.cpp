@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charts/chart_layout.h"
 #include "charts/svg_writer.h"
 #include "io/testing/svg_tools.h"
 
@@ -254,6 +255,132 @@ TEST(RenderLineChartTest, AChartWithoutDataStillHasAxes) {
   const std::vector<std::string> texts = Texts(svg);
   EXPECT_THAT(texts, ::testing::Contains("0.0"));
   EXPECT_THAT(texts, ::testing::Contains("1.0"));
+}
+
+// A one-panel chart of one curve through `ys` at x = 0, 1, ...
+LineChart OneCurve(const std::vector<double>& ys) {
+  LineChart chart;
+  chart.title = "one curve";
+  chart.panels = {ChartPanel{"y", {{"curve", 0, {}}}, {}}};
+  for (std::size_t i = 0; i < ys.size(); ++i) {
+    chart.panels[0].series[0].points.push_back({static_cast<double>(i), ys[i]});
+  }
+  return chart;
+}
+
+// A figure that changes by less than the least span of a y axis (float
+// noise in a top-speed distance) is drawn flat in the middle of its panel;
+// a change larger than it fills the panel as before.
+TEST(RenderLineChartTest, AFigureThatBarelyChangesIsDrawnFlat) {
+  const struct {
+    const char* name;
+    std::vector<double> ys;
+    double leastExtent;  // of the curve's height, as a fraction of the panel
+    double mostExtent;
+  } cases[] = {
+      {"float noise in 7166 ft",
+       {7166.730, 7166.7324, 7166.7305, 7166.731},
+       0.0,
+       0.01},
+      {"thousandths near zero", {0.0001, 0.0002, 0.0001}, 0.0, 0.2},
+      {"a constant", {13.21, 13.21}, 0.0, 0.0},
+      {"one percent of 13 s", {13.2, 13.33, 13.25}, 0.6, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::vector<SvgPoint>> lines =
+        Polylines(RenderLineChart(OneCurve(c.ys)));
+    ASSERT_EQ(lines.size(), 1u);
+    const auto [top, bottom] = std::ranges::minmax(lines[0], {}, &SvgPoint::y);
+    // The panel of a chart without note or legend is 414 px high.
+    const double extent = (bottom.y - top.y) / 414.0;
+    EXPECT_GE(extent, c.leastExtent);
+    EXPECT_LE(extent, c.mostExtent);
+    if (c.mostExtent < 0.5) {
+      // A flat curve sits inside the panel, not on its edge.
+      EXPECT_GT(top.y, 40.0 + 414.0 * 0.1);
+      EXPECT_LT(bottom.y, 40.0 + 414.0 * 0.9);
+    }
+  }
+}
+
+// An axis that spans its data ends at the data's ends: the curve runs from
+// the panel's left edge to its right, the ticks lie within.
+TEST(RenderLineChartTest, AnAxisThatSpansItsDataEndsAtTheData) {
+  LineChart chart = OneCurve({});
+  chart.panels[0].series[0].points = {{125, 16.0}, {500, 11.0}, {1000, 9.0}};
+  for (const bool spans : {false, true}) {
+    SCOPED_TRACE(spans);
+    chart.xSpansData = spans;
+    const std::string svg = RenderLineChart(chart);
+    const std::vector<SvgPoint> curve = Polylines(svg).at(0);
+    const std::vector<std::string> texts = Texts(svg);
+    EXPECT_THAT(texts, ::testing::Contains("1000"));
+    if (spans) {
+      EXPECT_EQ(curve.front().x, 70.0);
+      EXPECT_THAT(texts, Not(::testing::Contains("0")));
+    } else {
+      EXPECT_GT(curve.front().x, 70.0);
+      EXPECT_THAT(texts, ::testing::Contains("0"));
+    }
+    EXPECT_EQ(curve.back().x, 780.0);
+  }
+}
+
+// Tick labels wider than the margin move the panels right: none reaches
+// into the turned y axis title (whose descenders end a quarter of its size
+// right of its baseline).
+TEST(RenderLineChartTest, WideTickLabelsStayClearOfTheAxisTitle) {
+  static const std::regex kTickLabel(
+      "<text x=\"([^\"]*)\" y=\"[^\"]*\" font-size=\"11\" "
+      "text-anchor=\"end\"[^>]*>([^<]*)</text>");
+  static const std::regex kYTitle("<text x=\"([^\"]*)\"[^>]*rotate\\(-90");
+  for (const std::vector<double>& ys : {std::vector<double>{12.5, 15.0},
+                                        {12345678.0, 12360000.0},
+                                        {-1234567.5, -1234566.0}}) {
+    SCOPED_TRACE(ys.front());
+    const std::string svg = RenderLineChart(OneCurve(ys));
+    std::smatch title;
+    ASSERT_TRUE(std::regex_search(svg, title, kYTitle));
+    const double titleRight = std::stod(title[1]) + 0.25 * kAxisTitleSize;
+    int labels = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kTickLabel);
+         it != std::sregex_iterator(); ++it, ++labels) {
+      const double left =
+          std::stod((*it)[1]) - TextWidth((*it)[2].str(), kTickLabelSize);
+      EXPECT_GT(left, titleRight) << (*it)[2];
+    }
+    EXPECT_GE(labels, 3);
+  }
+}
+
+// A legend name too long for its room is shortened before the end that
+// tells it from the others, which stays whole.
+TEST(RenderLineChartTest, ALegendNameIsShortenedBeforeTheEndItKeeps) {
+  const std::string kept = " 20.5 degrees";
+  const struct {
+    std::string name;
+    std::size_t keptEnd;
+    std::string shown;  // its beginning, then its end
+    std::string shownEnd;
+  } cases[] = {
+      {"angle 20.5 degrees", kept.size(), "angle 20.5 degrees", ""},
+      {std::string(60, 'w') + kept, kept.size(), "www", "\xE2\x80\xA6" + kept},
+      {std::string(60, 'w') + kept, 0, "www", "w\xE2\x80\xA6"},
+      // Not even the kept end fits: cut at the end.
+      {"w" + std::string(60, '9'), 60, "w999", "9\xE2\x80\xA6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineChart chart = SampleChart();
+    chart.legend = {{c.name, 0, c.keptEnd}};
+    const std::vector<std::string> texts = Texts(RenderLineChart(chart));
+    const auto shown = std::ranges::find_if(texts, [&](const std::string& t) {
+      return t.starts_with(c.shown) && t.ends_with(c.shownEnd);
+    });
+    ASSERT_NE(shown, texts.end());
+    EXPECT_LE(TextWidth(*shown, kLegendSize), 190.0);
+  }
 }
 
 // Curves must stay apart when printed in grey: by dash pattern, and no two

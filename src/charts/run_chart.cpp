@@ -1,6 +1,7 @@
 #include "charts/run_chart.h"
 
 #include "io/decimal_text.h"
+#include "model/units.h"
 
 namespace quorvel::charts {
 namespace {
@@ -10,6 +11,18 @@ namespace {
 constexpr std::size_t kMaxRunsWithFullLabels = 2;
 
 constexpr const char* kSpeedMarkNames[kSpeedMarkCount] = {"60", "80", "100"};
+
+// " mph", " s": a unit's symbol after a number.
+std::string UnitAfter(Quantity quantity) {
+  std::string text(" ");
+  text += UnitOf(quantity).symbol;
+  return text;
+}
+
+// "speed (mph)": a panel's title, its quantity with its unit.
+std::string PanelTitle(Quantity quantity) {
+  return AxisTitle(UnitOf(quantity).quantityName, UnitOf(quantity).symbol);
+}
 
 // A figure as the report prints it: three decimals.
 std::string AsReported(float value, int decimals = 3) {
@@ -44,16 +57,20 @@ void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
       std::string label;
       if (fullLabels) {
         label = "0\xE2\x80\x93" + std::string(kSpeedMarkNames[mark]) +
-                " mph: " + AsReported(CrossingFigure(figures, mark)) + " s";
+                UnitAfter(Quantity::kSpeed) + ": " +
+                AsReported(CrossingFigure(figures, mark)) +
+                UnitAfter(Quantity::kTime);
       }
       speed.marks.push_back(
           {style, {row.state.t, row.speedMph}, std::move(label)});
     }
     if (row.events[static_cast<std::size_t>(TraceEvent::kQuarterMile)]) {
-      std::string label = AsReported(figures.quarterMileTime) + " s";
+      std::string label =
+          AsReported(figures.quarterMileTime) + UnitAfter(Quantity::kTime);
       if (fullLabels) {
         label = "\xC2\xBC mile: " + label + ", " +
-                AsReported(figures.quarterMileSpeed) + " mph";
+                AsReported(figures.quarterMileSpeed) +
+                UnitAfter(Quantity::kSpeed);
       }
       distance.marks.push_back(
           {style, {row.state.t, row.state.distance}, std::move(label)});
@@ -65,11 +82,14 @@ void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
 
 }  // namespace
 
-std::expected<LineChart, RunChartError> RunChart(
+std::expected<LineChart, std::string> RunChart(
     std::span<const ChartedRun> runs) {
-  if (runs.empty()) return std::unexpected(RunChartError::kNoRun);
+  if (runs.empty()) {
+    return std::unexpected("a run chart needs at least one run");
+  }
   if (runs.size() > kMaxChartedRuns) {
-    return std::unexpected(RunChartError::kTooManyRuns);
+    return std::unexpected("a run chart draws at most " +
+                           std::to_string(kMaxChartedRuns) + " runs");
   }
   LineChart chart;
   chart.title =
@@ -79,11 +99,11 @@ std::expected<LineChart, RunChartError> RunChart(
   chart.note =
       "Time: the run's own clock, without the wheelspin and shift "
       "allowances. Labels: the report's figures, with them.";
-  chart.xTitle = "run time (s)";
+  chart.xTitle = AxisTitle("run time", UnitOf(Quantity::kTime).symbol);
   chart.xFromZero = true;
   chart.yFromZero = true;
-  ChartPanel speed{"speed (mph)", {}, {}};
-  ChartPanel distance{"distance (ft)", {}, {}};
+  ChartPanel speed{PanelTitle(Quantity::kSpeed), {}, {}};
+  ChartPanel distance{PanelTitle(Quantity::kDistance), {}, {}};
   const bool fullLabels = runs.size() <= kMaxRunsWithFullLabels;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     AddRun(runs[i], i, fullLabels, speed, distance);
@@ -93,19 +113,9 @@ std::expected<LineChart, RunChartError> RunChart(
   return chart;
 }
 
-std::string_view DescribeRunChartError(RunChartError error) {
-  switch (error) {
-    case RunChartError::kNoRun:
-      return "a run chart needs at least one run";
-    case RunChartError::kTooManyRuns:
-      return "a run chart draws at most 8 runs";
-  }
-  return "";
-}
-
 std::string DescribeVehicle(const VehicleSpec& vehicle) {
-  return Shortest(vehicle.horsepower) + " hp, " +
-         Shortest(vehicle.weightPounds) + " lb, Cd " +
+  return Shortest(vehicle.horsepower) + UnitAfter(Quantity::kPower) + ", " +
+         Shortest(vehicle.weightPounds) + UnitAfter(Quantity::kMass) + ", Cd " +
          Shortest(vehicle.dragCoefficient);
 }
 

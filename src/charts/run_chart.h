@@ -11,7 +11,6 @@
 #include <expected>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "charts/line_chart.h"
 #include "model/run_trace.h"
@@ -31,17 +30,10 @@ struct ChartedRun {
   RunTrace trace;    // TraceRun(vehicle, kRunChartEvery) or finer
 };
 
-enum class RunChartError {
-  kNoRun,        // nothing to draw
-  kTooManyRuns,  // more than kMaxChartedRuns
-};
-
-// The chart's content, ready for RenderLineChart.
-[[nodiscard]] std::expected<LineChart, RunChartError> RunChart(
+// The chart's content, ready for RenderLineChart; an error, naming the
+// limit, for no run or more than kMaxChartedRuns.
+[[nodiscard]] std::expected<LineChart, std::string> RunChart(
     std::span<const ChartedRun> runs);
-
-// A message for the error, naming the limit.
-std::string_view DescribeRunChartError(RunChartError error);
 
 // A vehicle's name for a chart when it has none of its own: its power,
 // weight and drag coefficient, "345 hp, 3400 lb, Cd 0.29".

@@ -111,12 +111,12 @@ TEST(RunChartTest, DrawsOneToEightRuns) {
   const ChartedRun run = Charted("car", DefaultVehicle());
   const struct {
     std::size_t count;
-    std::optional<RunChartError> error;
+    std::optional<std::string> error;
   } cases[] = {
-      {0, RunChartError::kNoRun},
+      {0, "a run chart needs at least one run"},
       {1, std::nullopt},
       {kMaxChartedRuns, std::nullopt},
-      {kMaxChartedRuns + 1, RunChartError::kTooManyRuns},
+      {kMaxChartedRuns + 1, "a run chart draws at most 8 runs"},
   };
   for (const auto& c : cases) {
     const std::vector<ChartedRun> runs(c.count, run);
@@ -124,7 +124,6 @@ TEST(RunChartTest, DrawsOneToEightRuns) {
     if (c.error) {
       ASSERT_FALSE(chart.has_value()) << c.count;
       EXPECT_EQ(chart.error(), *c.error);
-      EXPECT_FALSE(DescribeRunChartError(*c.error).empty());
     } else {
       EXPECT_TRUE(chart.has_value()) << c.count;
     }

@@ -10,12 +10,6 @@
 namespace quorvel::charts {
 namespace {
 
-std::string WithUnit(std::string_view label, std::string_view unit) {
-  std::string text(label);
-  if (!unit.empty()) text += " (" + std::string(unit) + ")";
-  return text;
-}
-
 // A swept value as typed: the shortest text of the single-precision value.
 std::string ValueText(double value) {
   return ShortestText(static_cast<float>(value));
@@ -27,6 +21,18 @@ std::string Subject(const std::vector<SweepFigure>& figures) {
   std::string text(figures.front().label);
   if (figures.size() == 2) text += " and " + std::string(figures[1].label);
   return text;
+}
+
+// The panels' units, in the order the figures bring them: one panel each.
+std::vector<std::string_view> PanelUnits(
+    const std::vector<SweepFigure>& figures) {
+  std::vector<std::string_view> units;
+  for (const SweepFigure& figure : figures) {
+    if (std::ranges::find(units, figure.unit) == units.end()) {
+      units.push_back(figure.unit);
+    }
+  }
+  return units;
 }
 
 std::string Capitalised(std::string text) {
@@ -56,7 +62,7 @@ SweptOption SweptOptionOf(ParameterId parameter) {
 SweepChartBuilder::SweepChartBuilder(SweepChartRequest request, double sweptLow,
                                      double sweptHigh)
     : request_(std::move(request)), sweptLow_(sweptLow), sweptHigh_(sweptHigh) {
-  // Without a second option, every row belongs to the one line.
+  // Without a lines' option, every row belongs to the one line.
   if (!request_.lines) CurvesOf(0.0);
 }
 
@@ -98,87 +104,121 @@ void SweepChartBuilder::Add(double swept, double line,
   }
 }
 
-std::expected<LineChart, SweepChartError> SweepChartBuilder::Finish() const {
-  const SweepChartRequest& request = request_;
-  if (request.figures.empty()) {
-    return std::unexpected(SweepChartError::kNoFigure);
+std::expected<void, std::string> SweepChartBuilder::CheckDrawable() const {
+  if (request_.figures.empty()) {
+    return std::unexpected("a sweep chart needs at least one figure");
   }
-  if (rowMismatch_) return std::unexpected(SweepChartError::kRowMismatch);
-  const std::size_t linesPerFigure = request.lines ? lineValues_.size() : 1;
-  if (tooManyLines_ ||
-      request.figures.size() * linesPerFigure > kMaxSweepCurves) {
-    return std::unexpected(SweepChartError::kTooManyCurves);
+  if (rowMismatch_) {
+    return std::unexpected("a sweep row lacks a value for a chosen figure");
   }
-  // The panels, one per unit in the order the figures bring them.
-  std::vector<std::string_view> units;
-  for (const SweepFigure& figure : request.figures) {
-    if (std::ranges::find(units, figure.unit) == units.end()) {
-      units.push_back(figure.unit);
+  if (request_.lines) {
+    if (tooManyLines_) return std::unexpected(std::string(kTooManyLines));
+    if (request_.figures.size() > kMaxSweepPanels) {
+      return std::unexpected(
+          "with two swept options, a sweep chart draws at most 4 figures, a "
+          "panel each");
+    }
+    return {};
+  }
+  if (request_.figures.size() > kMaxSweepCurves) {
+    return std::unexpected(
+        "a sweep chart draws at most 8 figures, a curve each");
+  }
+  if (PanelUnits(request_.figures).size() > kMaxSweepPanels) {
+    return std::unexpected("a sweep chart holds figures of at most 4 units");
+  }
+  return {};
+}
+
+std::string SweepChartBuilder::LineName(std::size_t line) const {
+  std::string name = request_.lines->label + " " + ValueText(lineValues_[line]);
+  if (!request_.lines->unit.empty()) name += " " + request_.lines->unit;
+  return name;
+}
+
+ChartPanel SweepChartBuilder::UnitPanel(std::string_view unit,
+                                        std::size_t& style) const {
+  ChartPanel panel;
+  std::vector<const SweepFigure*> inPanel;
+  for (std::size_t f = 0; f < request_.figures.size(); ++f) {
+    const SweepFigure& figure = request_.figures[f];
+    if (figure.unit != unit) continue;
+    inPanel.push_back(&figure);
+    // The curve runs along the swept axis whatever the sweep's order.
+    panel.series.push_back(
+        {std::string(figure.label), style++, curves_[0][f].Points()});
+  }
+  panel.yTitle = AxisTitle(inPanel.size() == 1 ? inPanel.front()->label
+                                               : inPanel.front()->quantityName,
+                           unit);
+  return panel;
+}
+
+ChartPanel SweepChartBuilder::FigurePanel(std::size_t figure) const {
+  ChartPanel panel;
+  panel.yTitle =
+      AxisTitle(request_.figures[figure].label, request_.figures[figure].unit);
+  for (std::size_t l = 0; l < lineValues_.size(); ++l) {
+    panel.series.push_back({LineName(l), l, curves_[l][figure].Points()});
+  }
+  return panel;
+}
+
+std::vector<LegendEntry> SweepChartBuilder::Legend(
+    const std::vector<ChartPanel>& panels) const {
+  std::vector<LegendEntry> legend;
+  if (request_.lines) {
+    // The value and its unit tell the lines apart: kept whole.
+    const std::size_t label = request_.lines->label.size();
+    for (std::size_t l = 0; l < lineValues_.size(); ++l) {
+      const std::string name = LineName(l);
+      legend.push_back({name, l, name.size() - label});
+    }
+    return legend;
+  }
+  // A panel's title alone tells its one curve.
+  if (request_.figures.size() == panels.size()) return legend;
+  for (const ChartPanel& panel : panels) {
+    for (const ChartSeries& series : panel.series) {
+      legend.push_back({series.name, series.style});
     }
   }
-  if (units.size() > kMaxSweepPanels) {
-    return std::unexpected(SweepChartError::kTooManyPanels);
-  }
+  return legend;
+}
 
+std::expected<LineChart, std::string> SweepChartBuilder::Finish() const {
+  if (auto drawable = CheckDrawable(); !drawable) {
+    return std::unexpected(drawable.error());
+  }
   LineChart chart;
-  chart.title =
-      Capitalised(Subject(request.figures) + " against " + request.swept.label);
-  if (request.lines) chart.title += " by " + request.lines->label;
-  chart.xTitle = WithUnit(request.swept.label, request.swept.unit);
-
-  std::size_t style = 0;
-  for (const std::string_view unit : units) {
-    ChartPanel panel;
-    std::vector<const SweepFigure*> inPanel;
-    for (std::size_t f = 0; f < request.figures.size(); ++f) {
-      const SweepFigure& figure = request.figures[f];
-      if (figure.unit != unit) continue;
-      inPanel.push_back(&figure);
-      for (std::size_t l = 0; l < linesPerFigure; ++l) {
-        ChartSeries series;
-        series.style = style++;
-        if (request.lines) {
-          series.name = request.lines->label + " " + ValueText(lineValues_[l]);
-          if (!request.lines->unit.empty()) {
-            series.name += " " + request.lines->unit;
-          }
-          // The line's value first: a name shortened to fit the legend
-          // still tells the lines apart.
-          if (request.figures.size() > 1) {
-            series.name += ", " + std::string(figure.label);
-          }
-        } else {
-          series.name = std::string(figure.label);
-        }
-        // The curve runs along the swept axis whatever the sweep's order.
-        series.points = curves_[l][f].Points();
-        panel.series.push_back(std::move(series));
-      }
+  chart.title = Capitalised(Subject(request_.figures) + " against " +
+                            request_.swept.label);
+  if (request_.lines) chart.title += " by " + request_.lines->label;
+  chart.xTitle = AxisTitle(request_.swept.label, request_.swept.unit);
+  chart.xSpansData = true;
+  // With a lines' option, a panel per figure and a style per value of the
+  // option, the same in every panel; without, a panel per unit and a style
+  // per figure.
+  if (request_.lines) {
+    for (std::size_t f = 0; f < request_.figures.size(); ++f) {
+      chart.panels.push_back(FigurePanel(f));
     }
-    panel.yTitle = WithUnit(inPanel.size() == 1 ? inPanel.front()->label
-                                                : inPanel.front()->quantityName,
-                            unit);
-    chart.panels.push_back(std::move(panel));
+  } else {
+    std::size_t style = 0;
+    for (const std::string_view unit : PanelUnits(request_.figures)) {
+      chart.panels.push_back(UnitPanel(unit, style));
+    }
   }
   if (anyGap_) {
     chart.note =
         "Where a curve breaks off, the figure has no value: a speed the run "
         "does not reach, or no solution.";
   }
-  // A legend where a panel's title alone cannot tell the curves apart.
-  const bool needsLegend =
-      request.lines || request.figures.size() > units.size();
-  if (needsLegend) {
-    for (const ChartPanel& panel : chart.panels) {
-      for (const ChartSeries& series : panel.series) {
-        chart.legend.push_back({series.name, series.style});
-      }
-    }
-  }
+  chart.legend = Legend(chart.panels);
   return chart;
 }
 
-std::expected<LineChart, SweepChartError> SweepChart(
+std::expected<LineChart, std::string> SweepChart(
     const SweepChartRequest& request) {
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
@@ -193,21 +233,6 @@ std::expected<LineChart, SweepChartError> SweepChart(
     builder.Add(row.swept, row.line, row.figures);
   }
   return builder.Finish();
-}
-
-std::string_view DescribeSweepChartError(SweepChartError error) {
-  switch (error) {
-    case SweepChartError::kNoFigure:
-      return "a sweep chart needs at least one figure";
-    case SweepChartError::kTooManyCurves:
-      return "a sweep chart draws at most 8 curves: the chosen figures times "
-             "the values of the second swept option";
-    case SweepChartError::kTooManyPanels:
-      return "a sweep chart holds figures of at most 4 units";
-    case SweepChartError::kRowMismatch:
-      return "a sweep row lacks a value for a chosen figure";
-  }
-  return "";
 }
 
 }  // namespace quorvel::charts

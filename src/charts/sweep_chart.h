@@ -1,6 +1,8 @@
-// The chart of a sweep: chosen figures against the swept value, one curve
-// per value of a second swept option, figures of different units in panels
-// of their own.
+// The chart of a sweep: chosen figures against the swept value (the x axis,
+// spanning the swept range). With a lines' option (the first of two swept
+// options), one line per value of it, styled alike in every panel, and each
+// figure in a panel of its own; without, figures of different units in
+// panels of their own.
 
 #ifndef QUORVEL_CHARTS_SWEEP_CHART_H_
 #define QUORVEL_CHARTS_SWEEP_CHART_H_
@@ -45,7 +47,7 @@ SweptOption SweptOptionOf(ParameterId parameter);
 // One combination of the sweep.
 struct SweepRow {
   double swept = 0.0;  // the swept value: the x axis
-  double line = 0.0;   // the second swept option's value, when there is one
+  double line = 0.0;   // the lines' option's value, when there is one
   // One per chosen figure, in the same order; empty where there is none
   // (no solution, a speed mark not reached): the curve breaks there.
   std::vector<std::optional<double>> figures;
@@ -53,22 +55,22 @@ struct SweepRow {
 
 struct SweepChartRequest {
   SweptOption swept;
-  std::optional<SweptOption> lines;  // the second swept option, if any
+  std::optional<SweptOption> lines;  // the lines' option, if any
   std::vector<SweepFigure> figures;  // the chosen figures
   std::vector<SweepRow> rows;        // in the sweep's order
 };
 
-// Each curve has a style of its own, so there are at most this many.
+// Each curve has a style of its own, so there are at most this many: one
+// per value of the lines' option, or one per figure without one.
 inline constexpr std::size_t kMaxSweepCurves = kSeriesStyleCount;
-// Figures of at most this many units (panels) share a chart.
+// A chart has at most this many panels: one per figure with a lines'
+// option, one per unit without.
 inline constexpr std::size_t kMaxSweepPanels = 4;
 
-enum class SweepChartError {
-  kNoFigure,       // no figure chosen
-  kTooManyCurves,  // figures times values of the second option > 8
-  kTooManyPanels,  // figures of more than 4 units
-  kRowMismatch,    // a row without one value per chosen figure
-};
+// The error for more values of the lines' option than a chart draws.
+inline constexpr std::string_view kTooManyLines =
+    "a sweep chart draws at most 8 lines, one per value of the first swept "
+    "option";
 
 // A sweep's curves are reduced as their rows come to this many columns
 // across the swept range, the chart's width in pixels: none holds more
@@ -89,19 +91,38 @@ class SweepChartBuilder {
   void Add(double swept, double line,
            std::span<const std::optional<double>> figures);
 
-  // The chart's content, ready for RenderLineChart.
-  [[nodiscard]] std::expected<LineChart, SweepChartError> Finish() const;
+  // The chart's content, ready for RenderLineChart; an error, naming the
+  // limit, for no figure or a row without one value per figure; with a
+  // lines' option, for more of its values than kMaxSweepCurves or more
+  // figures than kMaxSweepPanels (a panel each); without, for more figures
+  // than kMaxSweepCurves or of more units than kMaxSweepPanels.
+  [[nodiscard]] std::expected<LineChart, std::string> Finish() const;
 
  private:
-  // The curves of a value of the second option, one per figure; null past
+  // Finish's errors, or none.
+  [[nodiscard]] std::expected<void, std::string> CheckDrawable() const;
+  // The `line`-th value of the lines' option as the legend names it:
+  // "weight 2500 lb".
+  std::string LineName(std::size_t line) const;
+  // Without a lines' option: the panel of the figures of `unit`, a curve
+  // each, styles counted on from `style`.
+  ChartPanel UnitPanel(std::string_view unit, std::size_t& style) const;
+  // With one: the panel of the `figure`-th figure, a curve per value of the
+  // option, each styled by its value's place.
+  ChartPanel FigurePanel(std::size_t figure) const;
+  // Each value of the lines' option once; without one, each figure where
+  // a panel holds several; else none.
+  std::vector<LegendEntry> Legend(const std::vector<ChartPanel>& panels) const;
+
+  // The curves of a value of the lines' option, one per figure; null past
   // the most lines a chart holds.
   std::vector<CurveReducer>* CurvesOf(double line);
 
   SweepChartRequest request_;
   double sweptLow_;
   double sweptHigh_;
-  // The second option's values in the order the rows bring them, and
-  // their curves (one line's alone without a second option).
+  // The lines' option's values in the order the rows bring them, and
+  // their curves (one line's alone without a lines' option).
   std::vector<double> lineValues_;
   std::vector<std::vector<CurveReducer>> curves_;
   bool tooManyLines_ = false;
@@ -109,12 +130,10 @@ class SweepChartBuilder {
   bool anyGap_ = false;
 };
 
-// The chart's content of request.rows, ready for RenderLineChart.
-[[nodiscard]] std::expected<LineChart, SweepChartError> SweepChart(
+// The chart's content of request.rows, ready for RenderLineChart; errors
+// as SweepChartBuilder::Finish's.
+[[nodiscard]] std::expected<LineChart, std::string> SweepChart(
     const SweepChartRequest& request);
-
-// A message for the error, naming the limits.
-std::string_view DescribeSweepChartError(SweepChartError error);
 
 }  // namespace quorvel::charts
 

@@ -82,34 +82,48 @@ SweepChartRequest Request(std::size_t figureCount, std::size_t lineCount,
 }
 
 TEST(SweepChartTest, RefusesWhatCannotBeDrawnApart) {
+  SweepChartRequest nineFigures = Request(1, 0);
+  nineFigures.figures.clear();
+  for (const char* column :
+       {"quarter_mile_time_s", "zero_to_sixty_s", "zero_to_eighty_s",
+        "zero_to_hundred_s", "sixty_to_eighty_s", "top_speed_time_s",
+        "quarter_mile_speed_mph", "top_speed_mph", "top_speed_wind_force_lb"}) {
+    nineFigures.figures.push_back(Figure(column));
+  }
+  for (SweepRow& row : nineFigures.rows) row.figures.resize(9, 1.0);
   const struct {
     const char* name;
     SweepChartRequest request;
-    std::optional<SweepChartError> error;
+    std::optional<std::string> error;
   } cases[] = {
       {"one figure, one line", Request(1, 0), std::nullopt},
       {"one figure, 8 lines", Request(1, 8), std::nullopt},
-      {"one figure, 9 lines", Request(1, 9), SweepChartError::kTooManyCurves},
-      {"2 figures, 4 lines", Request(2, 4), std::nullopt},
-      {"3 figures, 3 lines", Request(3, 3), SweepChartError::kTooManyCurves},
-      {"no figure", Request(0, 0), SweepChartError::kNoFigure},
+      {"one figure, 9 lines", Request(1, 9), std::string(kTooManyLines)},
+      {"4 figures, 8 lines", Request(4, 8), std::nullopt},
+      {"5 figures, 2 lines", Request(5, 2),
+       "with two swept options, a sweep chart draws at most 4 figures, a "
+       "panel each"},
+      {"9 figures", nineFigures,
+       "a sweep chart draws at most 8 figures, a curve each"},
+      {"no figure", Request(0, 0), "a sweep chart needs at least one figure"},
       {"4 units", Request(4, 0, 4), std::nullopt},
-      {"5 units", Request(5, 0, 5), SweepChartError::kTooManyPanels},
+      {"5 units", Request(5, 0, 5),
+       "a sweep chart holds figures of at most 4 units"},
   };
   for (const auto& c : cases) {
     const auto chart = SweepChart(c.request);
     if (c.error) {
       ASSERT_FALSE(chart.has_value()) << c.name;
       EXPECT_EQ(chart.error(), *c.error) << c.name;
-      EXPECT_FALSE(DescribeSweepChartError(*c.error).empty());
     } else {
-      EXPECT_TRUE(chart.has_value()) << c.name;
+      EXPECT_TRUE(chart.has_value()) << c.name << ": " << chart.error();
     }
   }
   SweepChartRequest ragged = Request(2, 0);
   ragged.rows[1].figures.pop_back();
   ASSERT_FALSE(SweepChart(ragged).has_value());
-  EXPECT_EQ(SweepChart(ragged).error(), SweepChartError::kRowMismatch);
+  EXPECT_EQ(SweepChart(ragged).error(),
+            "a sweep row lacks a value for a chosen figure");
 }
 
 TEST(SweepChartTest, FiguresOfOneUnitShareAPanel) {
@@ -182,19 +196,39 @@ TEST(SweepChartTest, NoRowsDrawNoCurves) {
   }
 }
 
-// With several figures, a legend name gives the line's value first, so
-// that a name shortened to fit still tells the lines apart.
-TEST(SweepChartTest, SeveralFiguresByLineNameTheLineFirst) {
-  const LineChart chart = *SweepChart(Request(2, 2, 2));
-  ASSERT_EQ(chart.legend.size(), 4u);
-  EXPECT_EQ(chart.legend[0].name, "weight 2000 lb, quarter-mile time");
-  EXPECT_EQ(chart.legend[1].name, "weight 2500 lb, quarter-mile time");
-  EXPECT_EQ(chart.legend[2].name, "weight 2000 lb, quarter-mile speed");
+// With a second option, each figure has a panel titled by it and each
+// value of the option one style, the same in every panel; the legend names
+// each value once and keeps the value whole when it shortens the name.
+TEST(SweepChartTest, WithTwoOptionsEachFigureHasAPanelAndEachValueAStyle) {
+  SweepChartRequest request = Request(3, 2, 2);
+  const LineChart chart = *SweepChart(request);
+  ASSERT_EQ(chart.panels.size(), 3u);
+  const char* titles[] = {"quarter-mile time (s)", "quarter-mile speed (mph)",
+                          "0\xE2\x80\x93"
+                          "60 mph time (s)"};
+  for (std::size_t p = 0; p < chart.panels.size(); ++p) {
+    SCOPED_TRACE(p);
+    const ChartPanel& panel = chart.panels[p];
+    EXPECT_EQ(panel.yTitle, titles[p]);
+    ASSERT_EQ(panel.series.size(), 2u);
+    EXPECT_EQ(panel.series[0].style, 0u);
+    EXPECT_EQ(panel.series[1].style, 1u);
+    EXPECT_EQ(panel.series[1].name, "weight 2500 lb");
+    EXPECT_EQ(panel.series[1].points.size(), 3u);
+  }
+  ASSERT_EQ(chart.legend.size(), 2u);
+  EXPECT_EQ(chart.legend[0].name, "weight 2000 lb");
+  EXPECT_EQ(chart.legend[0].style, 0u);
+  EXPECT_EQ(chart.legend[1].name, "weight 2500 lb");
+  EXPECT_EQ(chart.legend[1].keptEnd, std::string(" 2500 lb").size());
+  EXPECT_EQ(chart.title, "Figures against horsepower by weight");
 }
 
 TEST(SweepChartTest, OneFigureWithoutSecondOptionNeedsNoLegend) {
   const LineChart chart = *SweepChart(Request(1, 0));
   EXPECT_TRUE(chart.legend.empty());
+  // The x axis is the swept range, not the ticks around it.
+  EXPECT_TRUE(chart.xSpansData);
   EXPECT_EQ(chart.title, "Quarter-mile time against horsepower");
 }
 

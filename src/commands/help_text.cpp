@@ -134,10 +134,13 @@ constexpr std::string_view kMatchOptions =
 constexpr std::string_view kSweepPlot =
     "  --plot FILE.svg      also draw the chosen figures against the swept\n"
     "                       value (one or two options of several values; with\n"
-    "                       two, one line per value of the first, at most 8)\n"
+    "                       two, against the last given, one line per value\n"
+    "                       of the first given, at most 8: swap them for\n"
+    "                       fewer lines)\n"
     "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
-    "                       (default quarter_mile_time_s); figures of\n"
-    "                       different units go in separate panels\n";
+    "                       (default quarter_mile_time_s); with two swept\n"
+    "                       options each figure has its own panel (at most\n"
+    "                       4), else figures of different units do\n";
 
 constexpr std::string_view kSweepShard =
     "  --shard K/N          only the K-th of N contiguous, nearly equal "

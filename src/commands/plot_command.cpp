@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "charts/chart_file_name.h"
 #include "charts/run_chart.h"
 #include "commands/estimate_command.h"
 #include "formats/batch_rows.h"
@@ -130,6 +131,11 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
 Outcome RunPlot(const Arguments& arguments) {
   if (!arguments.outputPath) {
     return {kExitUsage, "plot needs --output FILE.svg"};
+  }
+  if (auto named =
+          charts::CheckChartFileName("--output", *arguments.outputPath);
+      !named) {
+    return {kExitUsage, named.error()};
   }
   PlotVehicles plot;
   if (arguments.batchPath) {

@@ -5,8 +5,10 @@
 #include <variant>
 #include <vector>
 
+#include "charts/chart_file_name.h"
 #include "commands/figure_names.h"
 #include "formats/row_format.h"
+#include "model/parameters.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
@@ -35,6 +37,27 @@ std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
   }
 }
 
+std::string OptionName(const values::SweepAxis& axis) {
+  return "--" + std::string(ParameterOf(axis.id()).option);
+}
+
+// The error for more lines than a chart holds, with the way out: the
+// options the other way round, when the x axis' option has few enough
+// values.
+std::string TooManyLines(const values::SweepAxis& lines,
+                         const values::SweepAxis& across) {
+  std::string message = std::string(charts::kTooManyLines) +
+                        " (the last is the x axis): " + OptionName(lines) +
+                        " has " + std::to_string(lines.count()) + " values";
+  if (across.count() <= static_cast<std::int64_t>(charts::kMaxSweepCurves)) {
+    return message + "; swap the options, " + OptionName(across) +
+           " first, for " + std::to_string(across.count()) + " lines";
+  }
+  return message + " and " + OptionName(across) + " " +
+         std::to_string(across.count()) + ": sweep at most " +
+         std::to_string(charts::kMaxSweepCurves) + " values of one of them";
+}
+
 double AsDouble(const ParameterValue& value) {
   return std::visit([](auto number) { return static_cast<double>(number); },
                     value);
@@ -47,6 +70,10 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
   if (!arguments.plotPath) {
     if (arguments.plotFigures) return std::unexpected("--y needs --plot");
     return std::nullopt;
+  }
+  if (auto named = charts::CheckChartFileName("--plot", *arguments.plotPath);
+      !named) {
+    return std::unexpected(named.error());
   }
   std::vector<std::size_t> swept;
   for (std::size_t i = 0; i < grid.axes().size(); ++i) {
@@ -70,18 +97,14 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
     plot.request.lines = charts::SweptOptionOf(grid.axes()[swept.front()].id());
   }
   plot.request.figures = std::move(*figures);
-  const std::int64_t lines =
-      plot.lineAxis ? grid.axes()[*plot.lineAxis].count() : 1;
-  if (lines > static_cast<std::int64_t>(charts::kMaxSweepCurves) ||
-      plot.request.figures.size() * static_cast<std::size_t>(lines) >
-          charts::kMaxSweepCurves) {
-    return std::unexpected(std::string(charts::DescribeSweepChartError(
-        charts::SweepChartError::kTooManyCurves)));
+  if (plot.lineAxis && grid.axes()[*plot.lineAxis].count() >
+                           static_cast<std::int64_t>(charts::kMaxSweepCurves)) {
+    return std::unexpected(
+        TooManyLines(grid.axes()[*plot.lineAxis], grid.axes()[plot.xAxis]));
   }
   // The rest of what can make a chart impossible does not depend on rows.
   if (auto chart = charts::SweepChart(plot.request); !chart) {
-    return std::unexpected(
-        std::string(charts::DescribeSweepChartError(chart.error())));
+    return std::unexpected(chart.error());
   }
   return plot;
 }

@@ -1,8 +1,8 @@
 // The chart a sweep draws with --plot: the chosen figures (--y) against
-// the swept value, one line per value of a second swept option. Planned
-// before the sweep runs, so that a chart that cannot be drawn is a usage
-// error before any row is written; drawn from the rows as they are
-// written, and written after them.
+// the last swept option, one line per value of the first when two are
+// swept. Planned before the sweep runs, so that a chart that cannot be
+// drawn is a usage error before any row is written; drawn from the rows as
+// they are written, and written after them.
 
 #ifndef QUORVEL_COMMANDS_SWEEP_PLOT_H_
 #define QUORVEL_COMMANDS_SWEEP_PLOT_H_
@@ -28,21 +28,23 @@ inline constexpr std::string_view kDefaultSweepFigure = "quarter_mile_time_s";
 struct SweepPlot {
   std::string path;
   std::size_t xAxis = 0;                // index into SweepGrid::axes()
-  std::optional<std::size_t> lineAxis;  // the slower-varying swept option
+  std::optional<std::size_t> lineAxis;  // the first of two swept options
   charts::SweepChartRequest request;    // without rows
 };
 
 // The chart --plot asks for; empty without --plot. A swept option is one
 // given more than one value. Errors (usage errors): --y without --plot;
-// not one or two swept options; a --y item that is no figure column; more
-// curves (figures times values of the second option) or units than a
-// chart holds.
+// a --plot name of another image type; not one or two swept options; a
+// --y item that is no figure column; more lines (values of the first of two
+// swept options: the message suggests swapping them when that helps),
+// figures or units than a chart holds.
 [[nodiscard]] std::expected<std::optional<SweepPlot>, std::string>
 PlanSweepPlot(const Arguments& arguments, const SweepGrid& grid);
 
 // Appends to `values` what the chart takes from a row the sweep writes
-// (`vehicle` and its estimate): the swept value, the second swept option's
-// value (0 without one), and each chosen figure, NaN where it has none.
+// (`vehicle` and its estimate): the swept value, the first of two swept
+// options' value (0 without one), and each chosen figure, NaN where it has
+// none.
 // Precondition: `plot` was planned for `grid`.
 void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
                        const VehicleSpec& vehicle, const Estimate& estimate,

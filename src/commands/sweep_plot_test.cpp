@@ -75,20 +75,40 @@ TEST(PlanSweepPlotTest, ChoosesTheAxesAndRefusesWhatNoChartHolds) {
        0,
        "--plot draws a sweep of one or two options of several values; this "
        "one has 0"},
-      {"nine lines",
+      {"nine lines: swapping the options helps",
        {{kWeight, "1500:4500:375"}, {kHorsepower, "200,300"}},
        std::nullopt,
        0,
        std::nullopt,
        0,
-       "a sweep chart draws at most 8 curves"},
-      {"two figures of five lines",
-       {{kWeight, "1500:3100:400"}, {kHorsepower, "200,300"}},
-       "quarter_mile_time_s,zero_to_sixty_s",
+       "a sweep chart draws at most 8 lines, one per value of the first "
+       "swept option (the last is the x axis): --weight has 9 values; swap "
+       "the options, --horsepower first, for 2 lines"},
+      {"nine lines either way",
+       {{kWeight, "1500:4500:375"}, {kHorsepower, "200:1000:50"}},
+       std::nullopt,
        0,
        std::nullopt,
        0,
-       "a sweep chart draws at most 8 curves"},
+       "a sweep chart draws at most 8 lines, one per value of the first "
+       "swept option (the last is the x axis): --weight has 9 values and "
+       "--horsepower 17: sweep at most 8 values of one of them"},
+      {"two figures of five lines, a panel each",
+       {{kWeight, "1500:3100:400"}, {kHorsepower, "200,300"}},
+       "quarter_mile_time_s,zero_to_sixty_s",
+       1,
+       0,
+       2,
+       ""},
+      {"five figures of two lines",
+       {{kWeight, "1500,2500"}, {kHorsepower, "200,300"}},
+       "quarter_mile_time_s,zero_to_sixty_s,zero_to_eighty_s,"
+       "zero_to_hundred_s,top_speed_mph",
+       0,
+       std::nullopt,
+       0,
+       "with two swept options, a sweep chart draws at most 4 figures, a "
+       "panel each"},
       {"five units",
        {{kHorsepower, "200,300"}},
        "quarter_mile_time_s,quarter_mile_speed_mph,top_speed_wind_force_lb,"
