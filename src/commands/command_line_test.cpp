@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ struct OptionCase {
   std::vector<std::string> arguments;
   std::string error;  // empty: accepted
 };
+
+// Parses each case's arguments: accepted, or refused with its message.
+void ExpectParsedAsCases(std::span<const OptionCase> cases) {
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    const auto parsed = Parse(c.arguments);
+    if (c.error.empty()) {
+      EXPECT_TRUE(parsed.has_value()) << parsed.error().message;
+    } else {
+      ASSERT_FALSE(parsed.has_value());
+      EXPECT_EQ(parsed.error().message, c.error);
+      EXPECT_EQ(CommandName(parsed.error().command), c.arguments[0]);
+    }
+  }
+}
 
 // --formulas belongs to the subcommands that write estimates; --target and
 // --solve to match, which takes the vehicle options too.
@@ -42,17 +58,7 @@ TEST(CommandLineTest, FormulasTargetAndSolveBelongToTheirSubcommands) {
       {{"match", "--target"}, "option '--target' needs a value"},
       {{"match", "extra"}, "unexpected argument 'extra'"},
   };
-  for (const OptionCase& c : cases) {
-    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
-    const auto parsed = Parse(c.arguments);
-    if (c.error.empty()) {
-      EXPECT_TRUE(parsed.has_value()) << parsed.error().message;
-    } else {
-      ASSERT_FALSE(parsed.has_value());
-      EXPECT_EQ(parsed.error().message, c.error);
-      EXPECT_EQ(CommandName(parsed.error().command), c.arguments[0]);
-    }
-  }
+  ExpectParsedAsCases(cases);
 }
 
 TEST(CommandLineTest, MatchKeepsItsOptionsAsTyped) {
@@ -199,16 +205,7 @@ TEST(CommandLineTest, MisspeltAndAmbiguousOptionsNameTheirCandidates) {
       {{"estimate", "--horse", "400"}, ""},
       {{"estimate", "--windshield-an", "30"}, ""},
   };
-  for (const OptionCase& c : cases) {
-    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
-    const auto parsed = Parse(c.arguments);
-    if (c.error.empty()) {
-      EXPECT_TRUE(parsed.has_value()) << parsed.error().message;
-    } else {
-      ASSERT_FALSE(parsed.has_value());
-      EXPECT_EQ(parsed.error().message, c.error);
-    }
-  }
+  ExpectParsedAsCases(cases);
 }
 
 // Every subcommand writes, so every one takes --output; trace's readable
