@@ -19,15 +19,12 @@ enum class TraceFormat { kTable, kCsv, kJson };
 // The format named `name` ("table", "csv", "json"); empty for none.
 [[nodiscard]] std::optional<TraceFormat> FindTraceFormat(std::string_view name);
 
-// The event column's value: "60_mph", "80_mph", "100_mph", "quarter_mile".
-std::string_view TraceEventName(TraceEvent event);
-
 // The rows of `trace` in `format`, each line ended by LF. CSV has a header
 // row; JSON is one object per row; both write each value as the shortest
 // text that reads back as the same float (the time as the float of the
 // step's time), an empty event as an empty cell or null. The table has a
 // line saying what the time is, a header, and three decimals. A step with
-// several events names them all, joined by ";".
+// several events names them all (TraceEventName), joined by ";".
 // Precondition: every value finite (true of every accepted vehicle).
 std::string FormatTrace(const RunTrace& trace, TraceFormat format);
 
