@@ -91,7 +91,7 @@ class RowBlock {
 running::ChunkOutput ComputeChunk(const RowBlock& block,
                                   formats::OutputFormat format,
                                   const formats::ColumnMap& columns,
-                                  bool formulas) {
+                                  bool formulas, formats::NumberStyle numbers) {
   running::ChunkOutput output;
   output.text.reserve(block.rows() * kOutputRowBytes);
   block.ForEachRow(
@@ -101,7 +101,7 @@ running::ChunkOutput ComputeChunk(const RowBlock& block,
                                           rejection, formulas);
           ++output.rejected;
         } else if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                           formulas)) {
+                                           formulas, numbers)) {
           ++output.rejected;
         }
         ++output.rows;
@@ -190,13 +190,14 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
       });
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
+  const formats::NumberStyle numbers = arguments.numbers;
   auto block = std::make_shared<RowBlock>();
   const auto submit = [&]() -> std::expected<void, std::string> {
     std::shared_ptr<const RowBlock> full = std::move(block);
     block = std::make_shared<RowBlock>();
     return pipeline.Submit(
-        [full, format, columns, formulas] {
-          return ComputeChunk(*full, format, *columns, formulas);
+        [full, format, columns, formulas, numbers] {
+          return ComputeChunk(*full, format, *columns, formulas, numbers);
         },
         full->bytes());
   };

@@ -29,6 +29,7 @@ enum OptionValue : int {
   kShardOption = 'S',
   kHeaderOption = 'H',
   kCountOption = 'c',
+  kExactOption = 'x',
   kFirstVehicleOption = 256,
 };
 
@@ -65,9 +66,10 @@ constexpr CommandTraits kCommands[] = {
 std::vector<option> LongOptions(const CommandTraits& traits,
                                 const std::vector<std::string>& names) {
   std::vector<option> options = {{"help", no_argument, nullptr, kHelpOption}};
-  // A chart is SVG and nothing else.
+  // A chart is SVG and nothing else, and writes no number as text.
   if (traits.command != Command::kPlot) {
     options.push_back({"format", required_argument, nullptr, kFormatOption});
+    options.push_back({"exact", no_argument, nullptr, kExactOption});
   }
   if (traits.command == Command::kTrace) {
     options.push_back({"every", required_argument, nullptr, kEveryOption});
@@ -191,6 +193,9 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
         break;
       case kFormulasOption:
         arguments.formulas = true;
+        break;
+      case kExactOption:
+        arguments.numbers = formats::NumberStyle::kExact;
         break;
       case kTargetOption:
         if (arguments.target) return fail("option --target is given twice");

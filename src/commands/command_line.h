@@ -44,6 +44,8 @@ struct Arguments {
   std::optional<int> jobs;  // empty: every core
   bool yes = false;
   bool formulas = false;  // --formulas: the classic rules' columns
+  // --exact: figures as their floats' shortest text, not the report's digits.
+  formats::NumberStyle numbers = formats::NumberStyle::kReport;
   // match: --target FIGURE=VALUE and --solve PARAMETER, as typed.
   std::optional<std::string> target;
   std::optional<std::string> solve;
@@ -71,10 +73,10 @@ struct UsageError {
 // writes, --output and --jobs for batch and sweep, --yes for sweep,
 // --formulas for estimate, batch and sweep, --target and --solve (and the
 // vehicle options) for match, one operand for batch; trace takes the
-// vehicle options, --every and --format table|csv|json; plot the vehicle
-// options, --batch and --output; sweep also --plot, --y, --shard, --header
-// and --count. A vehicle option
-// given twice, an unknown option or subcommand, a missing or bad value of
+// vehicle options, --every and --format table|csv|json; every subcommand
+// but plot --exact; plot the vehicle options, --batch and --output; sweep also
+// --plot, --y, --shard, --header and --count. A vehicle option given twice, an
+// unknown option or subcommand, a missing or bad value of
 // --format or --jobs is an error. Vehicle values are not read here. Uses
 // getopt_long's global state, so it is not reentrant.
 [[nodiscard]] std::expected<Arguments, UsageError> ParseArguments(int argc,

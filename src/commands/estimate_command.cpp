@@ -47,7 +47,8 @@ std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate) {
 }
 
 std::string EstimateText(const VehicleSpec& vehicle,
-                         formats::OutputFormat format, bool formulas) {
+                         formats::OutputFormat format, bool formulas,
+                         formats::NumberStyle numbers) {
   const Estimate estimate = EstimateVehicle(vehicle);
   if (format == formats::OutputFormat::kReport) {
     std::string text = ReportText(vehicle, estimate);
@@ -57,15 +58,15 @@ std::string EstimateText(const VehicleSpec& vehicle,
   std::string text;
   formats::AppendHeader(text, format, false, formulas);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
-                             formulas);
+                             formulas, numbers);
   return text;
 }
 
 Outcome RunEstimate(const Arguments& arguments) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
-  if (auto written = running::Output::StandardOutput().Write(
-          EstimateText(*vehicle, arguments.format, arguments.formulas));
+  if (auto written = running::Output::StandardOutput().Write(EstimateText(
+          *vehicle, arguments.format, arguments.formulas, arguments.numbers));
       !written) {
     return {kExitWriteFailed, written.error()};
   }

@@ -74,6 +74,11 @@ constexpr std::string_view kFormulasOption =
     "                       Huntington, Fox and Hale, from the power and the\n"
     "                       weight alone\n";
 
+constexpr std::string_view kExactOption =
+    "  --exact              CSV and JSON: each figure as the shortest text\n"
+    "                       that reads back as its float, not with the\n"
+    "                       report's three decimals\n";
+
 constexpr std::string_view kMatch =
     "Usage: quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
     "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
@@ -151,7 +156,7 @@ constexpr std::string_view kTrace =
     "times include.\n"
     "  -f, --format FORMAT  table (the default): aligned columns, three\n"
     "                       decimals; csv; json (JSON Lines). CSV and JSON\n"
-    "                       give each value as its shortest exact text\n"
+    "                       give each value with three decimals too\n"
     "  --every SECONDS      the interval between rows (default 0.1), a\n"
     "                       multiple of the run's 0.001 s step\n";
 
@@ -289,8 +294,10 @@ std::string HelpText(Command command) {
       text += kExitStatuses;
       break;
     case Command::kEstimate:
-      text = VehicleCommandHelp(
-          std::string(kEstimate) + std::string(kFormulasOption), kExitStatuses);
+      text = VehicleCommandHelp(std::string(kEstimate) +
+                                    std::string(kFormulasOption) +
+                                    std::string(kExactOption),
+                                kExitStatuses);
       break;
     case Command::kBatch:
       text = kBatch;
@@ -301,6 +308,7 @@ std::string HelpText(Command command) {
           "given with status \"rejected: ...\".\n\n";
       text += kOutputOptions;
       text += kFormulasOption;
+      text += kExactOption;
       text += "\n";
       text += OutputColumns();
       text += "\n";
@@ -314,6 +322,7 @@ std::string HelpText(Command command) {
       text += VehicleOptions();
       text += kOutputOptions;
       text += kFormulasOption;
+      text += kExactOption;
       text += "  --yes                run a sweep of more than 10000000 rows\n";
       text += kSweepPlot;
       text += kSweepShard;
@@ -329,11 +338,12 @@ std::string HelpText(Command command) {
                           formats::FigureColumnList(
                               formats::FigureChoice::kMatchable),
                       23) +
-              std::string(kMatchRange),
+              std::string(kExactOption) + std::string(kMatchRange),
           kMatchExitStatuses);
       break;
     case Command::kTrace:
-      text = VehicleCommandHelp(std::string(kTrace), kExitStatuses);
+      text = VehicleCommandHelp(std::string(kTrace) + std::string(kExactOption),
+                                kExitStatuses);
       break;
     case Command::kPlot:
       text = VehicleCommandHelp(std::string(kPlot), kExitStatuses);

@@ -26,6 +26,7 @@ constexpr std::size_t kOutputRowBytes = 320;
 running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   std::int64_t end,
                                   formats::OutputFormat format, bool formulas,
+                                  formats::NumberStyle numbers,
                                   const SweepPlot* plot) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) * kOutputRowBytes);
@@ -37,7 +38,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     }
     const Estimate estimate = EstimateVehicle(vehicle);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               estimate, formulas);
+                               estimate, formulas, numbers);
     if (plot != nullptr) {
       AppendChartValues(*plot, grid, vehicle, estimate, output.values);
     }
@@ -178,13 +179,15 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
       });
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
+  const formats::NumberStyle numbers = arguments.numbers;
   for (std::int64_t begin = range.begin; begin < range.end;
        begin += kChunkRows) {
     const std::int64_t end = std::min(range.end, begin + kChunkRows);
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = pipeline.Submit(
-            [grid, begin, end, format, formulas, plan] {
-              return ComputeChunk(*grid, begin, end, format, formulas, plan);
+            [grid, begin, end, format, formulas, numbers, plan] {
+              return ComputeChunk(*grid, begin, end, format, formulas, numbers,
+                                  plan);
             },
             rows * rowBytes);
         !submitted) {

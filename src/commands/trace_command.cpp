@@ -36,8 +36,9 @@ Outcome RunTraceCommand(const Arguments& arguments) {
     return {kExitRejected,
             "no solution: the run does not pass the quarter mile"};
   }
-  if (auto written = running::Output::StandardOutput().Write(
-          formats::FormatTrace(*trace, arguments.traceFormat));
+  if (auto written =
+          running::Output::StandardOutput().Write(formats::FormatTrace(
+              *trace, arguments.traceFormat, arguments.numbers));
       !written) {
     return {kExitWriteFailed, written.error()};
   }

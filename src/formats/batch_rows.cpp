@@ -121,7 +121,8 @@ std::expected<VehicleSpec, std::string> BatchRowVehicle(
 
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
-                    std::span<const std::string_view> cells, bool formulas) {
+                    std::span<const std::string_view> cells, bool formulas,
+                    NumberStyle numbers) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
     AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
@@ -131,7 +132,7 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
   AppendComputedRow(out, format, name, *vehicle, EstimateVehicle(*vehicle),
-                    formulas);
+                    formulas, numbers);
   return false;
 }
 

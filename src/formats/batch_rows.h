@@ -42,11 +42,13 @@ std::expected<VehicleSpec, std::string> BatchRowVehicle(
 // defaults. Rejected (and so reported through the return value, true) when
 // the field count differs from the header's, a cell is not a number of its
 // column's kind, or the vehicle is not accepted (Validate). `formulas` adds
-// the classic rules' columns, as AppendHeader's does.
+// the classic rules' columns, as AppendHeader's does; `numbers` says how
+// the figures are written.
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells,
-                    bool formulas = false);
+                    bool formulas = false,
+                    NumberStyle numbers = NumberStyle::kReport);
 
 // Appends the output row of an input row rejected for `reason` before its
 // values were read (a record past the reader's limits): its cells as given,

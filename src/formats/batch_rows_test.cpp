@@ -149,8 +149,8 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
   }
 }
 
-// The figures batch writes are the core's, bit for bit, and a speed mark
-// not reached is an empty cell.
+// The figures batch writes exactly are the core's, bit for bit, and a speed
+// mark not reached is an empty cell.
 TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
   const auto columns = MapColumns(
       FirstRecord("horsepower,drag_coefficient,weight_lb,grill_area_sqft,"
@@ -187,7 +187,8 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
     }
     const std::vector<std::string_view> cells(texts.begin(), texts.end());
     std::string out;
-    ASSERT_FALSE(AppendBatchRow(out, OutputFormat::kCsv, *columns, cells));
+    ASSERT_FALSE(AppendBatchRow(out, OutputFormat::kCsv, *columns, cells, false,
+                                NumberStyle::kExact));
     out.pop_back();
     const std::vector<std::string> row = SplitCells(out);
     ASSERT_EQ(row.size(), 23u);

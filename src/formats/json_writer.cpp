@@ -69,6 +69,11 @@ void JsonObject::Number(std::string_view key, float value) {
   AppendShortest(out_, value);
 }
 
+void JsonObject::Figure(std::string_view key, float value, NumberStyle style) {
+  Key(key);
+  AppendFigure(out_, value, style);
+}
+
 void JsonObject::Integer(std::string_view key, std::int32_t value) {
   Key(key);
   AppendShortest(out_, value);

@@ -1,8 +1,8 @@
 // The rows that batch and sweep write: CSV (RFC 4180, a header row) or
 // JSON Lines (one object a row), with the same columns in the same order:
 // name (when the input has one), the nine inputs, the figures (kFigures), the
-// classic rules' six figures (with --formulas) and the status. Numbers are
-// the figures' floats as their shortest text.
+// classic rules' six figures (with --formulas) and the status. Inputs are
+// written as their shortest text, figures in the row's NumberStyle.
 
 #ifndef QUORVEL_FORMATS_ROW_FORMAT_H_
 #define QUORVEL_FORMATS_ROW_FORMAT_H_
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/number_style.h"
 #include "model/estimate.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
@@ -34,11 +35,12 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName,
 
 // A computed row: status "ok", or "no solution" with the figures empty
 // (the frontal area and the classic rules' figures are still known).
-// `name` is written when given.
+// `name` is written when given; the figures as `numbers` says.
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
                        const VehicleSpec& vehicle, const Estimate& estimate,
-                       bool formulas = false);
+                       bool formulas = false,
+                       NumberStyle numbers = NumberStyle::kReport);
 
 // A rejected row: the nine input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status
@@ -55,9 +57,11 @@ void AppendVehicleColumnNames(std::string& out);
 
 // Those columns' cells of a computed row (the figures empty when there is
 // no solution): CSV cells joined by commas, or the JSON object's members
-// ("column":value) joined by commas, without braces and line end.
+// ("column":value) joined by commas, without braces and line end; the
+// figures as `numbers` says.
 void AppendVehicleCells(std::string& out, OutputFormat format,
-                        const VehicleSpec& vehicle, const Estimate& estimate);
+                        const VehicleSpec& vehicle, const Estimate& estimate,
+                        NumberStyle numbers);
 
 // Which figures a list names.
 enum class FigureChoice { kAll, kMatchable };

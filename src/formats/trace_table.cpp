@@ -81,7 +81,7 @@ std::string Table(const RunTrace& trace) {
   return text;
 }
 
-std::string Csv(const RunTrace& trace) {
+std::string Csv(const RunTrace& trace, NumberStyle numbers) {
   std::string text;
   for (std::size_t column = 0; column < kValueCount; ++column) {
     text += ColumnName(column) + ',';
@@ -90,13 +90,16 @@ std::string Csv(const RunTrace& trace) {
   text += '\n';
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
-    for (const float value : values.values) text += ShortestText(value) + ',';
+    for (const float value : values.values) {
+      AppendFigure(text, value, numbers);
+      text += ',';
+    }
     text += EventText(row) + '\n';
   }
   return text;
 }
 
-std::string Json(const RunTrace& trace) {
+std::string Json(const RunTrace& trace, NumberStyle numbers) {
   std::string names[kValueCount];
   for (std::size_t column = 0; column < kValueCount; ++column) {
     names[column] = ColumnName(column);
@@ -106,7 +109,7 @@ std::string Json(const RunTrace& trace) {
     const RowValues values = ValuesOf(row);
     JsonObject object(text);
     for (std::size_t column = 0; column < kValueCount; ++column) {
-      object.Number(names[column], values.values[column]);
+      object.Figure(names[column], values.values[column], numbers);
     }
     const std::string event = EventText(row);
     if (event.empty()) {
@@ -129,14 +132,15 @@ std::optional<TraceFormat> FindTraceFormat(std::string_view name) {
   return std::nullopt;
 }
 
-std::string FormatTrace(const RunTrace& trace, TraceFormat format) {
+std::string FormatTrace(const RunTrace& trace, TraceFormat format,
+                        NumberStyle numbers) {
   switch (format) {
     case TraceFormat::kTable:
       return Table(trace);
     case TraceFormat::kCsv:
-      return Csv(trace);
+      return Csv(trace, numbers);
     case TraceFormat::kJson:
-      return Json(trace);
+      return Json(trace, numbers);
   }
   return {};
 }
