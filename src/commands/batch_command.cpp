@@ -11,6 +11,7 @@
 
 #include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
+#include "io/fd_write.h"
 #include "io/line_input.h"
 #include "running/ordered_pipeline.h"
 #include "running/output_file.h"
@@ -168,7 +169,11 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
-                        arguments.formulas);
+                        arguments.formulas, columns->passedNames);
+  if (const std::string note = formats::PassedColumnsNote(*columns);
+      !note.empty()) {
+    WriteFully(STDERR_FILENO, "quorvel: " + note + "\n");
+  }
   if (auto written = output->Write(header); !written) {
     return {kExitWriteFailed, written.error()};
   }

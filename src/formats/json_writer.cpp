@@ -99,6 +99,23 @@ void JsonObject::Close() {
   if (braces_) out_.push_back('}');
 }
 
+void JsonObject::GivenString(std::string_view key, std::string_view text) {
+  GivenKey(key);
+  AppendJsonString(out_, text);
+}
+
+void JsonObject::GivenNull(std::string_view key) {
+  GivenKey(key);
+  out_.append("null");
+}
+
+void JsonObject::GivenKey(std::string_view key) {
+  if (!first_) out_.push_back(',');
+  first_ = false;
+  AppendJsonString(out_, key);
+  out_.push_back(':');
+}
+
 void JsonObject::Key(std::string_view key) {
   if (!first_) out_.push_back(',');
   first_ = false;

@@ -30,6 +30,10 @@ class JsonObject {
   explicit JsonObject(std::string& out, Braces braces = Braces::kWith);
 
   void String(std::string_view key, std::string_view text);
+  // A member whose key comes from the input (a column the program copies):
+  // the key is escaped as a string is.
+  void GivenString(std::string_view key, std::string_view text);
+  void GivenNull(std::string_view key);
   // Precondition: `value` is finite (JSON has no NaN or infinity).
   void Number(std::string_view key, float value);
   // A computed figure, written by AppendFigure. Precondition: finite.
@@ -45,6 +49,7 @@ class JsonObject {
 
  private:
   void Key(std::string_view key);
+  void GivenKey(std::string_view key);
 
   std::string& out_;
   bool braces_;

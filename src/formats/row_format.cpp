@@ -102,6 +102,17 @@ class RowWriter {
       Missing(column);
     }
   }
+  // A copied cell: text, and in JSON null when the row lacks it.
+  void Passed(const PassedCell& passed) {
+    if (!json_) {
+      Separate();
+      if (passed.cell) AppendCsvField(*passed.cell);
+    } else if (passed.cell) {
+      json_->GivenString(passed.column, *passed.cell);
+    } else {
+      json_->GivenNull(passed.column);
+    }
+  }
   void End() {
     if (json_) json_->Close();
     out_.push_back('\n');
@@ -203,12 +214,12 @@ std::string FigureColumnList(FigureChoice choice) {
 }
 
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
-                  bool formulas) {
+                  bool formulas, std::span<const std::string> passed) {
   if (format == OutputFormat::kJson) return;
-  if (withName) {
-    out.append(kNameColumn);
-    out.push_back(',');
-  }
+  RowWriter names(out, format, NumberStyle::kExact);
+  if (withName) names.Text(kNameColumn, kNameColumn);
+  for (const std::string& column : passed) names.Text(column, column);
+  if (withName || !passed.empty()) out.push_back(',');
   AppendVehicleNames(out);
   if (formulas) AppendFormulaNames(out);
   out.push_back(',');
@@ -219,9 +230,11 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName,
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
                        const VehicleSpec& vehicle, const Estimate& estimate,
-                       bool formulas, NumberStyle numbers) {
+                       bool formulas, NumberStyle numbers,
+                       std::span<const PassedCell> passed) {
   RowWriter row(out, format, numbers);
   if (name) row.Text(kNameColumn, *name);
+  for (const PassedCell& cell : passed) row.Passed(cell);
   AppendVehicle(row, vehicle, estimate);
   if (formulas) AppendFormulas(row, vehicle);
   row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
@@ -231,10 +244,12 @@ void AppendComputedRow(std::string& out, OutputFormat format,
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
                        const std::array<GivenCell, kParameterCount>& inputs,
-                       std::string_view reason, bool formulas) {
+                       std::string_view reason, bool formulas,
+                       std::span<const PassedCell> passed) {
   // A rejected row has no figures: its style shows in none of its cells.
   RowWriter row(out, format, NumberStyle::kExact);
   if (name) row.Given(kNameColumn, *name);
+  for (const PassedCell& cell : passed) row.Passed(cell);
   for (const Parameter& parameter : kParameters) {
     row.Given(parameter.column, inputs[static_cast<std::size_t>(parameter.id)]);
   }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,30 +26,43 @@ enum class OutputFormat { kReport, kCsv, kJson };
 // CSV writes a missing cell empty, JSON as null.
 using GivenCell = std::optional<std::string_view>;
 
+// A cell of an input column the program does not read, copied to the
+// output after the name under its column's name as given.
+struct PassedCell {
+  std::string_view column;
+  GivenCell cell;
+};
+
 // The header row (CSV only; JSON Lines has none), ended by LF.
 // Precondition: format is kCsv or kJson (so for every Append* below).
 // `formulas` adds the classic rules' columns (huntington_quarter_mile_time_s,
 // huntington_quarter_mile_speed_mph, then fox_ and hale_) before status, so
 // for every Append* below.
+// `passed` names the copied columns, written after the name.
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
-                  bool formulas = false);
+                  bool formulas = false,
+                  std::span<const std::string> passed = {});
 
 // A computed row: status "ok", or "no solution" with the figures empty
 // (the frontal area and the classic rules' figures are still known).
-// `name` is written when given; the figures as `numbers` says.
+// `name` is written when given, then the `passed` cells (text; in JSON a
+// missing cell null); the figures as `numbers` says.
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
                        const VehicleSpec& vehicle, const Estimate& estimate,
                        bool formulas = false,
-                       NumberStyle numbers = NumberStyle::kReport);
+                       NumberStyle numbers = NumberStyle::kReport,
+                       std::span<const PassedCell> passed = {});
 
 // A rejected row: the nine input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status
-// "rejected: " + reason. `name` is empty when the input has no name column.
+// "rejected: " + reason. `name` is empty when the input has no name column;
+// the `passed` cells follow it, as in a computed row.
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
                        const std::array<GivenCell, kParameterCount>& inputs,
-                       std::string_view reason, bool formulas = false);
+                       std::string_view reason, bool formulas = false,
+                       std::span<const PassedCell> passed = {});
 
 // The output columns from the nine inputs to the last figure (no name, no
 // classic rules, no status), joined by commas, for a caller that writes its
