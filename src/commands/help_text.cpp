@@ -303,7 +303,10 @@ std::string HelpText(Command command) {
       text = kBatch;
       text += ColumnNames();
       text +=
-          "An unknown or repeated column is an error. A row with a bad\n"
+          "Names in any case; spaces around a field and a comma ending\n"
+          "each line are ignored; an empty cell takes the default. Other\n"
+          "columns are copied after name; a slip of a known name\n"
+          "(horsepowr) or a repeated column is an error. A row with a bad\n"
           "value or a field count unlike the header's is written as\n"
           "given with status \"rejected: ...\".\n\n";
       text += kOutputOptions;
