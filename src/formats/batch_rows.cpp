@@ -12,20 +12,6 @@ namespace {
 
 constexpr std::string_view kNameColumn = "name";
 
-std::string AcceptedColumns() {
-  std::string names(kNameColumn);
-  for (const Parameter& parameter : kParameters) {
-    names += ", ";
-    names += parameter.column;
-  }
-  return names;
-}
-
-std::string ColumnError(std::string_view problem, std::string_view column) {
-  return std::string(problem) + " column " + values::Quoted(column) +
-         " (accepted: " + AcceptedColumns() + ")";
-}
-
 // The names a header may use for the columns the program reads.
 std::vector<std::string_view> KnownColumns() {
   std::vector<std::string_view> names = {kNameColumn};
@@ -33,6 +19,20 @@ std::vector<std::string_view> KnownColumns() {
     names.push_back(parameter.column);
   }
   return names;
+}
+
+std::string AcceptedColumns() {
+  std::string names;
+  for (const std::string_view column : KnownColumns()) {
+    if (!names.empty()) names += ", ";
+    names += column;
+  }
+  return names;
+}
+
+std::string ColumnError(std::string_view problem, std::string_view column) {
+  return std::string(problem) + " column " + values::Quoted(column) +
+         " (accepted: " + AcceptedColumns() + ")";
 }
 
 std::string Lowercase(std::string_view text) {
