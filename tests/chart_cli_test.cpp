@@ -82,13 +82,13 @@ std::vector<TraceVehicle> TraceVehicles() {
   };
 }
 
-// Every CSV row is the core's law at its step, bit for bit; the marked rows,
-// with the allowances added, give back the report's figures.
+// With --exact every CSV row is the core's law at its step, bit for bit; the
+// marked rows, with the allowances added, give back the report's figures.
 TEST(TraceCliTest, CsvRowsAreTheLawAndMarksGiveTheReportsFigures) {
   for (const TraceVehicle& c : TraceVehicles()) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> arguments = {"trace", "--format", "csv", "--every",
-                                          "0.25"};
+    std::vector<std::string> arguments = {"trace",   "--format", "csv",
+                                          "--every", "0.25",     "--exact"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const ProgramResult result = RunQuorvel(arguments);
     ASSERT_EQ(result.exitStatus, 0) << result.stderrText;

@@ -296,6 +296,28 @@ TEST(CliBatchTest, FileStdinOutputAndJobsGiveTheSameRows) {
   EXPECT_EQ(nlohmann::json::parse(objects[4999])["name"], "car4999");
 }
 
+// A file as a spreadsheet writes it: spaces after the commas, names in any
+// case, empty cells, a comma ending every line, and columns the program
+// does not read, which are copied and named once however many rows follow.
+TEST(CliBatchTest, SpreadsheetFilesAreRead) {
+  std::string input = "Name, HorsePower, year, make, weight_lb,\r\n";
+  for (int i = 0; i < 1500; ++i) {
+    input += "car " + std::to_string(i) + ", 300 , 1999, \"Ford, T\" , ,\r\n";
+  }
+  const ProgramResult result = RunQuorvel({"batch", "--jobs", "2"}, input);
+  EXPECT_EQ(result.stderrText,
+            "quorvel: columns not read, copied to the output: 'year', "
+            "'make'\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::vector<std::string> lines = Lines(result.stdoutText);
+  ASSERT_EQ(lines.size(), 1501u);
+  EXPECT_TRUE(lines[0].starts_with("name,year,make,horsepower,"));
+  EXPECT_TRUE(
+      lines[1234].starts_with("car 1233,1999,\"Ford, T\",300,0.29,3400,9.72,"))
+      << lines[1234];
+  EXPECT_TRUE(lines[1234].ends_with(",ok"));
+}
+
 TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
   ScratchFolder folder;
   const struct {
@@ -305,11 +327,12 @@ TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
       {"weight_lb\n3000\n\"3000\n4000\n",
        "quorvel: standard input line 3: a quoted field is not closed (see "
        "'quorvel batch --help')"},
-      {"weight_lb,colour\n3000,red\n",
-       "quorvel: standard input: unknown column 'colour' (accepted: name, "
+      {"weight_lb,horsepowr\n3000,300\n",
+       "quorvel: standard input: unknown column 'horsepowr' (accepted: name, "
        "horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
        "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
-       "available_shifts, quarter_mile_shifts) (see 'quorvel batch --help')"},
+       "available_shifts, quarter_mile_shifts); did you mean 'horsepower'? "
+       "(see 'quorvel batch --help')"},
       {"",
        "quorvel: standard input has no header row (see 'quorvel batch "
        "--help')"},
@@ -344,37 +367,31 @@ std::string ControlBytesIn(const std::string& line) {
 // Input quoted in a message can neither act on the terminal nor flood it:
 // control characters come out escaped, and a long value is cut.
 TEST(CliMessageTest, QuotedInputIsEscapedAndCut) {
-  const std::string accepted =
-      " (accepted: name, horsepower, drag_coefficient, weight_lb, "
-      "grill_area_sqft, windshield_area_sqft, windshield_angle_deg, "
-      "wheelspin_time_s, available_shifts, quarter_mile_shifts) (see "
-      "'quorvel batch --help')\n";
+  // A column the program does not read is named on standard error.
+  const std::string copied = "quorvel: column not read, copied to the output: ";
   const struct {
     const char* name;
     std::string input;
     std::string message;
   } cases[] = {
       {"a title-setting sequence in a column", "name,\x1B]0;owned\x07\n",
-       "quorvel: standard input: unknown column '\\x1B]0;owned\\x07'" +
-           accepted},
+       copied + "'\\x1B]0;owned\\x07'\n"},
       {"a file of CR line ends", "name\rweight_lb\ra\r3000\r",
-       "quorvel: standard input: unknown column "
-       "'name\\x0Dweight_lb\\x0Da\\x0D3000'" +
-           accepted},
+       copied + "'name\\x0Dweight_lb\\x0Da\\x0D3000'\n"},
       {"C1 controls",
        "name,\xC2\x9B"
        "2J\n",
-       "quorvel: standard input: unknown column '\\xC2\\x9B2J'" + accepted},
+       copied + "'\\xC2\\x9B2J'\n"},
       {"a long column", "name," + std::string(5000, 'x') + "\n",
-       "quorvel: standard input: unknown column '" + std::string(126, 'x') +
-           "..." + std::string(126, 'x') + "'" + accepted},
+       copied + "'" + std::string(126, 'x') + "..." + std::string(126, 'x') +
+           "'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ProgramResult result = RunQuorvel({"batch"}, c.input);
     EXPECT_EQ(result.stderrText, c.message);
     EXPECT_EQ(ControlBytesIn(result.stderrText), "");
-    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.exitStatus, 0);
   }
   // The same for a value in a rejected row's status, and an option's value.
   const ProgramResult row =

@@ -49,7 +49,8 @@ std::size_t RecordBlock::bytes() const {
 
 running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
                                           const formats::ColumnMap& columns,
-                                          bool formulas) const {
+                                          bool formulas,
+                                          formats::NumberStyle numbers) const {
   running::ChunkOutput output;
   output.text.reserve(rows() * running::kOutputRowBytes);
   std::vector<std::string_view> cells;
@@ -67,7 +68,7 @@ running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
                                       (rejection++)->second, formulas);
       ++output.rejected;
     } else if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                       formulas)) {
+                                       formulas, numbers)) {
       ++output.rejected;
     }
     ++output.rows;

@@ -40,8 +40,8 @@ class RecordBlock {
 
   // The rows of the records, in order.
   running::ChunkOutput Compute(formats::OutputFormat format,
-                               const formats::ColumnMap& columns,
-                               bool formulas) const;
+                               const formats::ColumnMap& columns, bool formulas,
+                               formats::NumberStyle numbers) const;
 
  private:
   // Rows of long cells end a chunk sooner, at this many bytes of cells.

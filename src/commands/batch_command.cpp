@@ -10,6 +10,7 @@
 #include "commands/batch_chunk.h"
 #include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
+#include "io/fd_write.h"
 #include "io/line_input.h"
 #include "running/output_file.h"
 #include "running/streamed_run.h"
@@ -85,13 +86,14 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
                       running::StreamedRun& run) {
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
+  const formats::NumberStyle numbers = arguments.numbers;
   auto block = std::make_shared<RecordBlock>();
   const auto submit = [&]() {
     std::shared_ptr<const RecordBlock> full = std::move(block);
     block = std::make_shared<RecordBlock>();
     return run.Submit(
-        [full, format, columns, formulas] {
-          return full->Compute(format, *columns, formulas);
+        [full, format, columns, formulas, numbers] {
+          return full->Compute(format, *columns, formulas, numbers);
         },
         full->bytes());
   };
@@ -126,7 +128,11 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
-                        arguments.formulas);
+                        arguments.formulas, columns->passedNames);
+  if (const std::string note = formats::PassedColumnsNote(*columns);
+      !note.empty()) {
+    WriteFully(STDERR_FILENO, "quorvel: " + note + "\n");
+  }
   if (auto written = output->Write(header); !written) {
     return {kExitWriteFailed, written.error()};
   }

@@ -31,6 +31,7 @@ enum OptionValue : int {
   kShardOption = 'S',
   kHeaderOption = 'H',
   kCountOption = 'c',
+  kExactOption = 'x',
   kFirstVehicleOption = 256,
 };
 
@@ -113,9 +114,10 @@ std::vector<std::string> VehicleOptionNames() {
 // The options of a subcommand other than the vehicle options.
 std::vector<option> OwnOptions(const CommandTraits& traits) {
   std::vector<option> options = {{"help", no_argument, nullptr, kHelpOption}};
-  // A chart is SVG and nothing else.
+  // A chart is SVG and nothing else, and writes no number as text.
   if (traits.command != Command::kPlot) {
     options.push_back({"format", required_argument, nullptr, kFormatOption});
+    options.push_back({"exact", no_argument, nullptr, kExactOption});
   }
   // Every subcommand writes a result.
   options.push_back({"output", required_argument, nullptr, kOutputOption});
@@ -236,6 +238,7 @@ std::expected<void, std::string> TakeOption(int value, const char* text,
   for (const TextOption& option : kTextOptions) {
     if (option.value == value) arguments.*option.member = text;
   }
+  if (value == kExactOption) arguments.numbers = formats::NumberStyle::kExact;
   if (value == kFormatOption) later.format = text;
   if (value == kJobsOption) later.jobs = text;
   if (value == kTargetOption) {

@@ -45,6 +45,8 @@ struct Arguments {
   std::optional<int> jobs;  // empty: every core
   bool yes = false;
   bool formulas = false;  // --formulas: the classic rules' columns
+  // --exact: figures as their floats' shortest text, not the report's digits.
+  formats::NumberStyle numbers = formats::NumberStyle::kReport;
   // match: --target FIGURE=VALUE and --solve PARAMETER, as typed.
   std::optional<std::string> target;
   std::optional<std::string> solve;
@@ -72,7 +74,8 @@ struct UsageError {
 // vehicle options for every subcommand but batch, --output for all of them,
 // --format with the formats it writes (all but plot), --jobs for batch and
 // sweep, --yes for sweep, --formulas for estimate, batch and sweep,
-// --target and --solve for match, one operand for batch; trace also takes
+// --exact for all but plot, --target and --solve for match, one operand
+// for batch; trace also takes
 // --every, plot --batch, sweep --plot, --y, --shard, --header and --count.
 // "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help". An option given
 // twice takes its last value (the earlier one is not read), except

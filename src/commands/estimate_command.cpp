@@ -62,7 +62,8 @@ std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate) {
 }
 
 std::string EstimateText(const VehicleSpec& vehicle,
-                         formats::OutputFormat format, bool formulas) {
+                         formats::OutputFormat format, bool formulas,
+                         formats::NumberStyle numbers) {
   const Estimate estimate = EstimateVehicle(vehicle);
   if (format == formats::OutputFormat::kReport) {
     std::string text = ReportText(vehicle, estimate);
@@ -72,7 +73,7 @@ std::string EstimateText(const VehicleSpec& vehicle,
   std::string text;
   formats::AppendHeader(text, format, false, formulas);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
-                             formulas);
+                             formulas, numbers);
   return text;
 }
 
@@ -91,8 +92,9 @@ Outcome RunEstimate(const Arguments& arguments) {
   if (!vehicle) return {kExitUsage, vehicle.error()};
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
-  return WriteWhole(
-      *output, EstimateText(*vehicle, arguments.format, arguments.formulas));
+  return WriteWhole(*output,
+                    EstimateText(*vehicle, arguments.format, arguments.formulas,
+                                 arguments.numbers));
 }
 
 }  // namespace quorvel::commands

@@ -27,10 +27,13 @@ namespace quorvel::commands {
 std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate);
 
 // The text the subcommand writes for `vehicle` in `format`; `formulas` adds
-// the classic rules (columns, or a block under the report).
+// the classic rules (columns, or a block under the report); `numbers` says
+// how CSV and JSON write the figures.
 // Precondition: Validate(vehicle) accepts it.
-std::string EstimateText(const VehicleSpec& vehicle,
-                         formats::OutputFormat format, bool formulas = false);
+std::string EstimateText(
+    const VehicleSpec& vehicle, formats::OutputFormat format,
+    bool formulas = false,
+    formats::NumberStyle numbers = formats::NumberStyle::kReport);
 
 // Writes `text` to `output` and commits it: the result of a subcommand that
 // writes all at once (estimate, trace, match), whole or not at all.

@@ -11,21 +11,22 @@ constexpr std::string_view kOverview =
     "Usage: quorvel                      the dialogue: nine questions, one "
     "report\n"
     "       quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "                        [--output FILE] [--formulas]\n"
+    "                        [--output FILE] [--formulas] [--exact]\n"
     "       quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
-    "                     [--formulas]\n"
+    "                     [--formulas] [--exact]\n"
     "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
-    "                     [--jobs N] [--yes] [--formulas]\n"
+    "                     [--jobs N] [--yes] [--formulas] [--exact]\n"
     "                     [--plot FILE.svg [--y FIGURES]]\n"
     "                     [--shard K/N [--header]] [--count]\n"
     "       quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
-    "                     [--format report|csv|json] [--output FILE]\n"
+    "                     [--format report|csv|json] [--output FILE] "
+    "[--exact]\n"
     "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
     "       quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
     "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "                     [--output FILE]\n"
+    "                     [--output FILE] [--exact]\n"
     "       quorvel help [SUBCOMMAND]\n"
     "       quorvel --help | --version\n"
     "\n"
@@ -46,7 +47,7 @@ constexpr std::string_view kOverview =
 
 constexpr std::string_view kEstimateUsage =
     "Usage: quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "                        [--output FILE] [--formulas]\n";
+    "                        [--output FILE] [--formulas] [--exact]\n";
 
 constexpr std::string_view kEstimate =
     "Estimates one vehicle; options not given take their defaults.\n";
@@ -60,7 +61,7 @@ constexpr std::string_view kEstimateFormat =
 constexpr std::string_view kBatchUsage =
     "Usage: quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
-    "                     [--formulas]\n";
+    "                     [--formulas] [--exact]\n";
 
 constexpr std::string_view kBatch =
     "Reads a CSV file of vehicles (standard input when FILE is - or absent)\n"
@@ -71,14 +72,17 @@ constexpr std::string_view kBatch =
     "column takes its default): name (copied to the output),\n";
 
 constexpr std::string_view kBatchRows =
-    "An unknown or repeated column is an error. A row with a bad\n"
+    "Names in any case; spaces around a field and a comma ending\n"
+    "each line are ignored; an empty cell takes the default. Other\n"
+    "columns are copied after name; a slip of a known name\n"
+    "(horsepowr) or a repeated column is an error. A row with a bad\n"
     "value or a field count unlike the header's is written as\n"
     "given with status \"rejected: ...\".\n";
 
 constexpr std::string_view kSweepUsage =
     "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
-    "                     [--jobs N] [--yes] [--formulas]\n"
+    "                     [--jobs N] [--yes] [--formulas] [--exact]\n"
     "                     [--plot FILE.svg [--y FIGURES]]\n"
     "                     [--shard K/N [--header]] [--count]\n";
 
@@ -95,10 +99,15 @@ constexpr std::string_view kFormulasOption =
     "                       Huntington, Fox and Hale, from the power and the\n"
     "                       weight alone\n";
 
+constexpr std::string_view kExactOption =
+    "  --exact              CSV and JSON: each figure as the shortest text\n"
+    "                       that reads back as its float, not with the\n"
+    "                       report's three decimals\n";
+
 constexpr std::string_view kMatchUsage =
     "Usage: quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
     "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "                     [--output FILE]\n";
+    "                     [--output FILE] [--exact]\n";
 
 constexpr std::string_view kMatch =
     "Works backwards from a measured run: finds the values of PARAMETER at\n"
@@ -159,7 +168,8 @@ constexpr std::string_view kSweepShard =
 
 constexpr std::string_view kTraceUsage =
     "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
-    "                     [--format report|csv|json] [--output FILE]\n";
+    "                     [--format report|csv|json] [--output FILE] "
+    "[--exact]\n";
 
 constexpr std::string_view kTrace =
     "Writes one vehicle's run step by step up to the quarter mile: every\n"
@@ -173,8 +183,8 @@ constexpr std::string_view kTrace =
 constexpr std::string_view kTraceOptions =
     "  -f, --format FORMAT  report (the default; table is another name for\n"
     "                       it): aligned columns, three decimals; csv; json\n"
-    "                       (JSON Lines). CSV and JSON give each value as its\n"
-    "                       shortest exact text\n"
+    "                       (JSON Lines). CSV and JSON give each value with\n"
+    "                       three decimals too\n"
     "  --every SECONDS      the interval between rows (default 0.1), a\n"
     "                       multiple of the run's 0.001 s step\n";
 
@@ -380,23 +390,26 @@ std::string LaidOut(const SubcommandHelp& help) {
 SubcommandHelp HelpOf(Command command) {
   const std::string_view output = kOutputOption;
   const std::string_view formulas = kFormulasOption;
+  const std::string_view exact = kExactOption;
   switch (command) {
     case Command::kEstimate:
       return {kEstimateUsage, std::string(kEstimate),
               std::string(kEstimateFormat) + std::string(output) +
-                  std::string(formulas),
+                  std::string(formulas) + std::string(exact),
               true, std::string(kEstimateStatuses) + std::string(kUsageStatus)};
     case Command::kBatch:
       return {kBatchUsage,
               std::string(kBatch) + ColumnNames() + std::string(kBatchRows) +
                   "\n" + OutputColumns(true),
               std::string(kRowFormatOption) + std::string(output) +
-                  std::string(kJobsOption) + std::string(formulas),
+                  std::string(kJobsOption) + std::string(formulas) +
+                  std::string(exact),
               false, std::string(kBatchStatuses)};
     case Command::kSweep:
       return {kSweepUsage, std::string(kSweep) + "\n" + OutputColumns(false),
               std::string(kRowFormatOption) + std::string(output) +
                   std::string(kJobsOption) + std::string(formulas) +
+                  std::string(exact) +
                   "  --yes                run a sweep of more than 10000000 "
                   "rows\n" +
                   std::string(kSweepPlot) + std::string(kSweepShard),
@@ -408,12 +421,13 @@ SubcommandHelp HelpOf(Command command) {
                               formats::FigureColumnList(
                                   formats::FigureChoice::kMatchable),
                           23) +
-                  std::string(output),
+                  std::string(output) + std::string(exact),
               true, std::string(kMatchStatuses)};
     case Command::kTrace:
-      return {kTraceUsage, std::string(kTrace),
-              std::string(kTraceOptions) + std::string(output), true,
-              std::string(kTraceStatuses) + std::string(kUsageStatus)};
+      return {
+          kTraceUsage, std::string(kTrace),
+          std::string(kTraceOptions) + std::string(output) + std::string(exact),
+          true, std::string(kTraceStatuses) + std::string(kUsageStatus)};
     case Command::kPlot:
     case Command::kHelp:
     case Command::kVersion:

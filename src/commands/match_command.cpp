@@ -85,7 +85,7 @@ std::string OutOfReachMessage(const MatchQuery& query,
 }
 
 void AppendAnswerCsv(std::string& out, const MatchRequest& request,
-                     const MatchAnswer& answer) {
+                     const MatchAnswer& answer, formats::NumberStyle numbers) {
   out.append("solve,low,high,value,status,");
   formats::AppendVehicleColumnNames(out);
   out.push_back('\n');
@@ -99,12 +99,13 @@ void AppendAnswerCsv(std::string& out, const MatchRequest& request,
   out.append(MatchStatusName(answer.status));
   out.push_back(',');
   formats::AppendVehicleCells(out, formats::OutputFormat::kCsv,
-                              VehicleAtValue(request, answer), answer.estimate);
+                              VehicleAtValue(request, answer), answer.estimate,
+                              numbers);
   out.push_back('\n');
 }
 
 void AppendAnswerJson(std::string& out, const MatchRequest& request,
-                      const MatchAnswer& answer) {
+                      const MatchAnswer& answer, formats::NumberStyle numbers) {
   formats::JsonObject object(out);
   object.String("solve", SolvedName(request));
   object.Number("low", answer.low);
@@ -113,7 +114,8 @@ void AppendAnswerJson(std::string& out, const MatchRequest& request,
   object.String("status", MatchStatusName(answer.status));
   object.OpenNested("figures");
   formats::AppendVehicleCells(out, formats::OutputFormat::kJson,
-                              VehicleAtValue(request, answer), answer.estimate);
+                              VehicleAtValue(request, answer), answer.estimate,
+                              numbers);
   object.CloseNested();
   object.Close();
   out.push_back('\n');
@@ -202,7 +204,8 @@ std::expected<MatchQuery, std::string> MatchQueryFromArguments(
 }
 
 std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
-                      formats::OutputFormat format) {
+                      formats::OutputFormat format,
+                      formats::NumberStyle numbers) {
   const MatchRequest& request = query.request;
   std::string text;
   switch (format) {
@@ -211,10 +214,10 @@ std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
              ReportText(VehicleAtValue(request, answer), answer.estimate);
       break;
     case formats::OutputFormat::kCsv:
-      AppendAnswerCsv(text, request, answer);
+      AppendAnswerCsv(text, request, answer, numbers);
       break;
     case formats::OutputFormat::kJson:
-      AppendAnswerJson(text, request, answer);
+      AppendAnswerJson(text, request, answer, numbers);
       break;
   }
   return text;
@@ -227,8 +230,9 @@ Outcome RunMatch(const Arguments& arguments) {
   if (!output) return {kExitWriteFailed, output.error()};
   const auto answer = MatchFigure(query->request);
   if (!answer) return {kExitUsage, answer.error()};
-  if (Outcome written =
-          WriteWhole(*output, MatchText(*query, *answer, arguments.format));
+  if (Outcome written = WriteWhole(
+          *output,
+          MatchText(*query, *answer, arguments.format, arguments.numbers));
       written.status != kExitOk) {
     return written;
   }

@@ -58,9 +58,13 @@ struct MatchQuery {
 // CSV: a header and one row with solve, low, high, value, status, then the
 // vehicle's columns at `value` (AppendVehicleCells); JSON: one object with
 // the same members, the vehicle's nested under "figures"; report: two lines
-// on the answer, then the report of the vehicle at `value`.
-std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
-                      formats::OutputFormat format);
+// on the answer, then the report of the vehicle at `value`. `numbers` says
+// how CSV and JSON write the figures; low, high and value, inputs, are
+// always their shortest text.
+std::string MatchText(
+    const MatchQuery& query, const MatchAnswer& answer,
+    formats::OutputFormat format,
+    formats::NumberStyle numbers = formats::NumberStyle::kReport);
 
 // Runs the subcommand and writes to standard output: status 0 for an exact
 // or between answer, 1 for an answer out of reach (with a line on standard

@@ -221,7 +221,8 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
     const MatchAnswer answer =
         AnswerAt(query.request, c.status, 3399.5f, 3400.5f, 3400.25f);
     const std::string csv =
-        MatchText(query, answer, formats::OutputFormat::kCsv);
+        MatchText(query, answer, formats::OutputFormat::kCsv,
+                  formats::NumberStyle::kExact);
     const std::size_t headerEnd = csv.find('\n');
     ASSERT_NE(headerEnd, std::string::npos);
     EXPECT_TRUE(csv.starts_with(
@@ -238,7 +239,8 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
 
     const std::string json =
-        MatchText(query, answer, formats::OutputFormat::kJson);
+        MatchText(query, answer, formats::OutputFormat::kJson,
+                  formats::NumberStyle::kExact);
     ASSERT_TRUE(json.ends_with("}\n"));
     const Json object = Json::parse(json);
     EXPECT_EQ(object["solve"], "weight_lb");

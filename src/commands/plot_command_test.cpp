@@ -77,7 +77,7 @@ TEST(ReadPlotVehiclesTest, FilesThatCannotBeChartedAreErrors) {
     std::string error;
   } cases[] = {
       {"", "'cars.csv' has no header row"},
-      {"name,speed\n", "'cars.csv': unknown column 'speed'"},
+      {"name,horsepowr\n", "'cars.csv': unknown column 'horsepowr'"},
       {Rows(charts::kMaxChartedRuns + 1),
        "'cars.csv' has more than 8 rows, more than a chart holds"},
       {"name\n\"open\n", "'cars.csv' line 2: a quoted field is not closed"},

@@ -22,6 +22,7 @@ namespace {
 running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   std::int64_t end,
                                   formats::OutputFormat format, bool formulas,
+                                  formats::NumberStyle numbers,
                                   const SweepPlot* plot) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) *
@@ -34,7 +35,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     }
     const Estimate estimate = EstimateVehicle(vehicle);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               estimate, formulas);
+                               estimate, formulas, numbers);
     if (plot != nullptr) {
       AppendChartValues(*plot, grid, vehicle, estimate, output.values);
     }
@@ -118,14 +119,16 @@ std::expected<std::int64_t, std::string> StreamRows(
                        : 0);
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
+  const formats::NumberStyle numbers = arguments.numbers;
   const auto chunkRows = static_cast<std::int64_t>(running::kChunkRows);
   for (std::int64_t begin = range.begin; begin < range.end;
        begin += chunkRows) {
     const std::int64_t end = std::min(range.end, begin + chunkRows);
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = run.Submit(
-            [grid, begin, end, format, formulas, plan] {
-              return ComputeChunk(*grid, begin, end, format, formulas, plan);
+            [grid, begin, end, format, formulas, numbers, plan] {
+              return ComputeChunk(*grid, begin, end, format, formulas, numbers,
+                                  plan);
             },
             rows * rowBytes);
         !submitted) {

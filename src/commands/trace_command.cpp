@@ -36,8 +36,8 @@ Outcome RunTraceCommand(const Arguments& arguments) {
     return {kExitRejected,
             "no solution: the run does not pass the quarter mile"};
   }
-  return WriteWhole(*output,
-                    formats::FormatTrace(*trace, arguments.traceFormat));
+  return WriteWhole(*output, formats::FormatTrace(*trace, arguments.traceFormat,
+                                                  arguments.numbers));
 }
 
 }  // namespace quorvel::commands

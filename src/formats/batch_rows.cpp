@@ -1,6 +1,10 @@
 #include "formats/batch_rows.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "model/estimate.h"
+#include "values/nearest_name.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::formats {
@@ -8,11 +12,20 @@ namespace {
 
 constexpr std::string_view kNameColumn = "name";
 
-std::string AcceptedColumns() {
-  std::string names(kNameColumn);
+// The names a header may use for the columns the program reads.
+std::vector<std::string_view> KnownColumns() {
+  std::vector<std::string_view> names = {kNameColumn};
   for (const Parameter& parameter : kParameters) {
-    names += ", ";
-    names += parameter.column;
+    names.push_back(parameter.column);
+  }
+  return names;
+}
+
+std::string AcceptedColumns() {
+  std::string names;
+  for (const std::string_view column : KnownColumns()) {
+    if (!names.empty()) names += ", ";
+    names += column;
   }
   return names;
 }
@@ -20,6 +33,41 @@ std::string AcceptedColumns() {
 std::string ColumnError(std::string_view problem, std::string_view column) {
   return std::string(problem) + " column " + values::Quoted(column) +
          " (accepted: " + AcceptedColumns() + ")";
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+  return lower;
+}
+
+// The slot of a column the program reads; null for any other.
+std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
+                                      std::string_view column) {
+  const std::string lower = Lowercase(column);
+  if (lower == kNameColumn) return &columns.name;
+  if (const Parameter* parameter = FindParameterByColumn(lower)) {
+    return &columns.parameters[static_cast<std::size_t>(parameter->id)];
+  }
+  return nullptr;
+}
+
+// A column the program does not read: copied, unless its name is a slip of
+// a known one, which would otherwise silently leave that column's default.
+std::optional<std::string> PassThrough(ColumnMap& columns,
+                                       std::string_view column,
+                                       std::size_t index) {
+  const std::vector<std::string_view> known = KnownColumns();
+  const auto meant = values::NearestNames(column, known);
+  if (!meant.empty()) {
+    return ColumnError("unknown", column) + "; did you mean " +
+           values::Quoted(meant.front()) + "?";
+  }
+  columns.passedIndexes.push_back(index);
+  columns.passedNames.emplace_back(column);
+  return std::nullopt;
 }
 
 // A row of more fields than the header names the cells no column holds,
@@ -51,6 +99,16 @@ GivenCell CellAt(std::span<const std::string_view> cells, std::size_t index) {
   return cells[index];
 }
 
+std::vector<PassedCell> PassedCells(const ColumnMap& columns,
+                                    std::span<const std::string_view> cells) {
+  std::vector<PassedCell> passed;
+  for (std::size_t i = 0; i < columns.passedIndexes.size(); ++i) {
+    passed.push_back(
+        {columns.passedNames[i], CellAt(cells, columns.passedIndexes[i])});
+  }
+  return passed;
+}
+
 }  // namespace
 
 void AppendRejectedBatchRow(std::string& out, OutputFormat format,
@@ -59,6 +117,7 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             std::string_view reason, bool formulas) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
+  const std::vector<PassedCell> passed = PassedCells(columns, cells);
   // A column the file lacks repeats the default that stood in for it.
   std::array<std::string, kParameterCount> defaults;
   std::array<GivenCell, kParameterCount> inputs;
@@ -71,7 +130,7 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
       inputs[index] = defaults[index];
     }
   }
-  AppendRejectedRow(out, format, name, inputs, reason, formulas);
+  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed);
 }
 
 std::expected<ColumnMap, std::string> MapColumns(
@@ -80,13 +139,13 @@ std::expected<ColumnMap, std::string> MapColumns(
   columns.fieldCount = header.size();
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::string& column = header[i];
-    std::optional<std::size_t>* slot = nullptr;
-    if (column == kNameColumn) {
-      slot = &columns.name;
-    } else if (const Parameter* parameter = FindParameterByColumn(column)) {
-      slot = &columns.parameters[static_cast<std::size_t>(parameter->id)];
-    } else {
-      return std::unexpected(ColumnError("unknown", column));
+    if (column.empty() && i + 1 == header.size() && i > 0) continue;
+    std::optional<std::size_t>* slot = KnownSlot(columns, column);
+    if (slot == nullptr) {
+      if (auto error = PassThrough(columns, column, i)) {
+        return std::unexpected(*error);
+      }
+      continue;
     }
     if (slot->has_value()) {
       return std::unexpected(ColumnError("repeated", column));
@@ -94,6 +153,18 @@ std::expected<ColumnMap, std::string> MapColumns(
     *slot = i;
   }
   return columns;
+}
+
+std::string PassedColumnsNote(const ColumnMap& columns) {
+  if (columns.passedNames.empty()) return {};
+  std::string note = columns.passedNames.size() == 1
+                         ? "column not read, copied to the output: "
+                         : "columns not read, copied to the output: ";
+  for (std::size_t i = 0; i < columns.passedNames.size(); ++i) {
+    if (i > 0) note += ", ";
+    note += values::Quoted(columns.passedNames[i]);
+  }
+  return note;
 }
 
 std::expected<VehicleSpec, std::string> BatchRowVehicle(
@@ -105,7 +176,8 @@ std::expected<VehicleSpec, std::string> BatchRowVehicle(
   for (const Parameter& parameter : kParameters) {
     const auto& index =
         columns.parameters[static_cast<std::size_t>(parameter.id)];
-    if (!index) continue;
+    // An empty cell, as a spreadsheet leaves one, takes the default.
+    if (!index || cells[*index].empty()) continue;
     auto value = values::ReadParameterValue(parameter, cells[*index],
                                             values::Naming::kColumn);
     if (!value) return std::unexpected(value.error());
@@ -121,7 +193,8 @@ std::expected<VehicleSpec, std::string> BatchRowVehicle(
 
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
-                    std::span<const std::string_view> cells, bool formulas) {
+                    std::span<const std::string_view> cells, bool formulas,
+                    NumberStyle numbers) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
     AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
@@ -130,8 +203,9 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
+  const std::vector<PassedCell> passed = PassedCells(columns, cells);
   AppendComputedRow(out, format, name, *vehicle, EstimateVehicle(*vehicle),
-                    formulas);
+                    formulas, numbers, passed);
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/row_format.h"
 #include "model/parameters.h"
@@ -18,20 +19,35 @@
 
 namespace quorvel::formats {
 
-// Where each known column stands in a row.
+// Where each column stands in a row.
 struct ColumnMap {
   std::size_t fieldCount = 0;  // the header's
   std::optional<std::size_t> name;
   std::array<std::optional<std::size_t>, kParameterCount> parameters;
+  // The columns the program does not read, copied to the output after the
+  // name: where each stands and its name as the header gives it, in input
+  // order.
+  std::vector<std::size_t> passedIndexes;
+  std::vector<std::string> passedNames;
 };
 
 // The columns of `header`: "name" and the nine parameter columns, in any
-// order, any subset. An unknown or repeated column is an error that names
-// it and lists the accepted names.
+// order, any subset, named without regard to case. Any other column is
+// passed through, but one that is a slip of a known name (NearestNames:
+// "horsepowr") is an error naming it and the name it meant, as a repeated
+// column is an error naming it; both list the accepted names. An empty
+// name in the last column, the mark of a comma ending every line, is a
+// column of nothing and is neither read nor copied.
 std::expected<ColumnMap, std::string> MapColumns(
     std::span<const std::string> header);
 
-// The vehicle of one input row; missing columns take their defaults.
+// The line that names the columns `columns` copies without reading them,
+// for standard error: "columns not read, copied to the output: 'year',
+// 'make'"; empty when there are none.
+std::string PassedColumnsNote(const ColumnMap& columns);
+
+// The vehicle of one input row; missing columns and empty cells take their
+// defaults.
 // Errors (the rejection's reason): the field count differs from the
 // header's, a cell is not a number of its column's kind, or the vehicle is
 // not accepted (Validate).
@@ -42,11 +58,13 @@ std::expected<VehicleSpec, std::string> BatchRowVehicle(
 // defaults. Rejected (and so reported through the return value, true) when
 // the field count differs from the header's, a cell is not a number of its
 // column's kind, or the vehicle is not accepted (Validate). `formulas` adds
-// the classic rules' columns, as AppendHeader's does.
+// the classic rules' columns, as AppendHeader's does; `numbers` says how
+// the figures are written.
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells,
-                    bool formulas = false);
+                    bool formulas = false,
+                    NumberStyle numbers = NumberStyle::kReport);
 
 // Appends the output row of an input row rejected for `reason` before its
 // values were read (a record past the reader's limits): its cells as given,

@@ -50,6 +50,11 @@ std::string OutputRow(const std::string& header,
   return out;
 }
 
+const std::string kAccepted =
+    "name, horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
+    "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
+    "available_shifts, quarter_mile_shifts";
+
 TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
   const struct {
     std::string name;
@@ -65,21 +70,22 @@ TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
       {"quoted names", "\"name\",\"weight_lb\"\n", ""},
       {"byte-order mark", "\xEF\xBB\xBFweight_lb,name\n", ""},
       {"crlf", "weight_lb,name\r\n", ""},
-      {"unknown", "name,weight\n",
-       "unknown column 'weight' (accepted: name, horsepower, "
-       "drag_coefficient, weight_lb, grill_area_sqft, windshield_area_sqft, "
-       "windshield_angle_deg, wheelspin_time_s, available_shifts, "
-       "quarter_mile_shifts)"},
+      {"spaces around names, any case", "Weight_LB , NAME\n", ""},
+      {"a comma ending the line", "name,weight_lb,\n", ""},
+      {"columns not read", "make,name,year,weight\n", ""},
+      {"a slip of a short name", "name,horsepowr\n",
+       "unknown column 'horsepowr' (accepted: " + kAccepted +
+           "); did you mean 'horsepower'?"},
+      {"two slips in a long name", "wieght_lbs\n",
+       "unknown column 'wieght_lbs' (accepted: " + kAccepted +
+           "); did you mean 'weight_lb'?"},
+      {"a slip in another case", "NAMES\n",
+       "unknown column 'NAMES' (accepted: " + kAccepted +
+           "); did you mean 'name'?"},
       {"repeated", "weight_lb,horsepower,weight_lb\n",
-       "repeated column 'weight_lb' (accepted: name, horsepower, "
-       "drag_coefficient, weight_lb, grill_area_sqft, windshield_area_sqft, "
-       "windshield_angle_deg, wheelspin_time_s, available_shifts, "
-       "quarter_mile_shifts)"},
-      {"a blank is not trimmed", "weight_lb, name\n",
-       "unknown column ' name' (accepted: name, horsepower, "
-       "drag_coefficient, weight_lb, grill_area_sqft, windshield_area_sqft, "
-       "windshield_angle_deg, wheelspin_time_s, available_shifts, "
-       "quarter_mile_shifts)"},
+       "repeated column 'weight_lb' (accepted: " + kAccepted + ")"},
+      {"repeated in another case", "Horsepower,horsepower\n",
+       "repeated column 'horsepower' (accepted: " + kAccepted + ")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +109,49 @@ TEST(AppendBatchRowTest, MissingColumnsTakeTheirDefaults) {
   EXPECT_TRUE(row.ends_with(",ok")) << row;
 }
 
+TEST(AppendBatchRowTest, EmptyCellsTakeTheirDefaults) {
+  bool rejected = true;
+  const std::string row = OutputRow("name,horsepower,weight_lb,\n",
+                                    {"a", "", "3000", ""}, rejected);
+  EXPECT_FALSE(rejected);
+  EXPECT_TRUE(row.starts_with("a,345,0.29,3000,9.72,13.61,22,1,5,2,")) << row;
+}
+
+// Columns not read are copied after the name, in input order, computed or
+// rejected, the cells as given; JSON names them as the header does.
+TEST(AppendBatchRowTest, ColumnsNotReadAreCopiedAfterTheName) {
+  const auto columns =
+      MapColumns(FirstRecord("year,horsepower,name,\"make, model\"\n"));
+  ASSERT_TRUE(columns.has_value());
+  EXPECT_EQ(PassedColumnsNote(*columns),
+            "columns not read, copied to the output: 'year', 'make, model'");
+  std::string header;
+  AppendHeader(header, OutputFormat::kCsv, true, false, columns->passedNames);
+  EXPECT_TRUE(header.starts_with(
+      "name,year,\"make, model\",horsepower,drag_coefficient,"))
+      << header;
+  const std::vector<std::string_view> computed = {"1999", "300", "A", "Ford"};
+  const std::vector<std::string_view> rejected = {"2001", "x", "B"};
+  std::string csv;
+  AppendBatchRow(csv, OutputFormat::kCsv, *columns, computed);
+  AppendBatchRow(csv, OutputFormat::kCsv, *columns, rejected);
+  EXPECT_TRUE(csv.starts_with("A,1999,Ford,300,0.29,")) << csv;
+  EXPECT_NE(csv.find("\nB,2001,,x,"), std::string::npos) << csv;
+  std::string json;
+  AppendBatchRow(json, OutputFormat::kJson, *columns, computed);
+  AppendBatchRow(json, OutputFormat::kJson, *columns, rejected);
+  EXPECT_TRUE(json.starts_with(
+      "{\"name\":\"A\",\"year\":\"1999\",\"make, model\":\"Ford\","
+      "\"horsepower\":300,"))
+      << json;
+  EXPECT_NE(json.find("\n{\"name\":\"B\",\"year\":\"2001\",\"make, "
+                      "model\":null,\"horsepower\":\"x\","),
+            std::string::npos)
+      << json;
+  const auto plain = MapColumns(FirstRecord("name,horsepower\n"));
+  EXPECT_EQ(PassedColumnsNote(*plain), "");
+}
+
 TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
   const std::string header = "name,weight_lb,available_shifts\n";
   // Every figure's cell, the frontal area's included, empty.
@@ -114,9 +163,6 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
       {{"a", "12,5", "5"},
        "a,345,0.29,\"12,5\",9.72,13.61,22,1,5,2" + empties +
            ",\"rejected: weight_lb '12,5' is not a plain decimal number\""},
-      {{"b", "", "5"},
-       "b,345,0.29,,9.72,13.61,22,1,5,2" + empties +
-           ",rejected: weight_lb is empty"},
       {{"c", "9e3", "5"},
        "c,345,0.29,9e3,9.72,13.61,22,1,5,2" + empties +
            ",rejected: weight_lb 9000 is outside the accepted range 1500 to "
@@ -149,8 +195,8 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
   }
 }
 
-// The figures batch writes are the core's, bit for bit, and a speed mark
-// not reached is an empty cell.
+// The figures batch writes exactly are the core's, bit for bit, and a speed
+// mark not reached is an empty cell.
 TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
   const auto columns = MapColumns(
       FirstRecord("horsepower,drag_coefficient,weight_lb,grill_area_sqft,"
@@ -187,7 +233,8 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
     }
     const std::vector<std::string_view> cells(texts.begin(), texts.end());
     std::string out;
-    ASSERT_FALSE(AppendBatchRow(out, OutputFormat::kCsv, *columns, cells));
+    ASSERT_FALSE(AppendBatchRow(out, OutputFormat::kCsv, *columns, cells, false,
+                                NumberStyle::kExact));
     out.pop_back();
     const std::vector<std::string> row = SplitCells(out);
     ASSERT_EQ(row.size(), 23u);

@@ -63,6 +63,8 @@ void CsvReader::StartField() {
   }
   ++recordBytes_;  // the field's separator
   if (fieldCount_ == fields_.size()) fields_.emplace_back();
+  if (fieldCount_ == quoted_.size()) quoted_.push_back(false);
+  quoted_[fieldCount_] = false;
   field_ = &fields_[fieldCount_++];
   field_->clear();
   if (fieldCount_ == 1) recordLine_ = line_;
@@ -88,6 +90,9 @@ CsvReader::Step CsvReader::Take() {
   switch (state_) {
     case State::kFieldStart:
       return TakeAtFieldStart(c);
+    case State::kLeadingSpace:
+      TakeLeadingSpace(c);
+      return Step::kMore;
     case State::kUnquoted:
       return TakeUnquoted();
     case State::kQuoted:
@@ -95,6 +100,13 @@ CsvReader::Step CsvReader::Take() {
       return Step::kMore;
     case State::kQuoteInQuoted:
       TakeAfterQuoteInQuoted(c);
+      return Step::kMore;
+    case State::kAfterQuoted:
+      if (c == ' ') {
+        ++position_;
+      } else {
+        state_ = State::kUnquoted;
+      }
       return Step::kMore;
   }
   return Step::kMore;
@@ -132,14 +144,26 @@ CsvReader::Step CsvReader::TakeAtFieldStart(char c) {
     return Step::kMore;
   }
   StartField();
-  if (c == '"') {
+  state_ = State::kLeadingSpace;
+  TakeLeadingSpace(c);
+  return Step::kMore;
+}
+
+void CsvReader::TakeLeadingSpace(char c) {
+  if (c == ' ') {
     ++position_;
-    quoteLine_ = line_;
-    state_ = State::kQuoted;
+  } else if (c == '"') {
+    OpenQuote();
   } else {
     state_ = State::kUnquoted;
   }
-  return Step::kMore;
+}
+
+void CsvReader::OpenQuote() {
+  ++position_;
+  quoteLine_ = line_;
+  if (!passedLimit_) quoted_[fieldCount_ - 1] = true;
+  state_ = State::kQuoted;
 }
 
 CsvReader::Step CsvReader::TakeUnquoted() {
@@ -183,7 +207,15 @@ void CsvReader::TakeAfterQuoteInQuoted(char c) {
     Keep("\"");
     state_ = State::kQuoted;
   } else {
-    state_ = State::kUnquoted;
+    state_ = State::kAfterQuoted;
+  }
+}
+
+void CsvReader::TrimRecord() {
+  for (std::size_t i = 0; i < fieldCount_; ++i) {
+    if (quoted_[i]) continue;
+    std::string& field = fields_[i];
+    field.erase(field.find_last_not_of(' ') + 1);
   }
 }
 
@@ -194,6 +226,7 @@ std::expected<bool, CsvError> CsvReader::EndRecordAtEndOfInput() {
   }
   // A comma just before the end opens one last, empty field.
   if (state_ == State::kFieldStart && fieldCount_ > 0) StartField();
+  TrimRecord();
   return fieldCount_ > 0;
 }
 
@@ -225,7 +258,10 @@ std::expected<bool, CsvError> CsvReader::ReadRecord() {
       if (!filled) return std::unexpected(filled.error());
       if (!*filled) return EndRecordAtEndOfInput();
     }
-    if (Take() == Step::kRecordEnd) return true;
+    if (Take() == Step::kRecordEnd) {
+      TrimRecord();
+      return true;
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 // A streaming reader of RFC 4180 text: records of comma-separated fields,
 // quoted fields holding commas, quotes ("") and line breaks, LF or CR LF
 // line ends. A UTF-8 byte-order mark at the very start is skipped, and so
-// are blank lines. A record is held up to fixed limits, so memory stays
-// bounded whatever the input.
+// are blank lines. Spreadsheets and people write ", " between fields: the
+// spaces around a field are not part of it, and a quote after them still
+// opens a quoted field (whose own spaces are kept). A record is held up to
+// fixed limits, so memory stays bounded whatever the input.
 
 #ifndef QUORVEL_FORMATS_CSV_READER_H_
 #define QUORVEL_FORMATS_CSV_READER_H_
@@ -60,10 +62,11 @@ class CsvReader {
   // end of the input. Errors: a failed read; a quoted field still open at
   // the end of the input (naming the line where its quote opened); memory
   // that ran out while the record was held (the reader is then spent).
-  // A quote inside an unquoted field, or text after a closing quote, is
-  // kept as part of the field. A record that passes a limit ends at the
-  // field that passes it, cut to the limit, and the rest of the record is
-  // read past without being held (passedLimit() says which).
+  // Spaces before and after a field are dropped, those inside quotes
+  // kept. A quote inside an unquoted field, or text after a closing quote
+  // and its spaces, is kept as part of the field. A record that passes a limit
+  // ends at the field that passes it, cut to the limit, and the rest of the
+  // record is read past without being held (passedLimit() says which).
   std::expected<bool, CsvError> Next();
 
   // The fields of the record Next last returned; valid until the next call.
@@ -76,7 +79,14 @@ class CsvReader {
   std::optional<RecordLimit> passedLimit() const { return passedLimit_; }
 
  private:
-  enum class State { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
+  enum class State {
+    kFieldStart,
+    kLeadingSpace,
+    kUnquoted,
+    kQuoted,
+    kQuoteInQuoted,
+    kAfterQuoted
+  };
   // What taking bytes from the buffer found: more of the record to read, or
   // its end.
   enum class Step { kMore, kRecordEnd };
@@ -90,9 +100,13 @@ class CsvReader {
   Step Take();
   Step TakeAfterCr(char c);
   Step TakeAtFieldStart(char c);
+  void TakeLeadingSpace(char c);
+  void OpenQuote();
   Step TakeUnquoted();
   void TakeQuoted();
   void TakeAfterQuoteInQuoted(char c);
+  // Drops the trailing spaces of the record's unquoted fields.
+  void TrimRecord();
   // The record at the end of the input: true when it has a field.
   std::expected<bool, CsvError> EndRecordAtEndOfInput();
   std::expected<bool, CsvError> ReadRecord();
@@ -109,6 +123,7 @@ class CsvReader {
   std::int64_t line_ = 1;
   std::int64_t recordLine_ = 0;
   std::vector<std::string> fields_;
+  std::vector<bool> quoted_;  // by field: opened by a quote
   std::size_t fieldCount_ = 0;
   // The record being read.
   State state_ = State::kFieldStart;

@@ -60,6 +60,14 @@ TEST(CsvReaderTest, ReadsRecordsInAnyPieces) {
       {"lone cr is data", "a\rb,c\n", {{"a\rb", "c"}}},
       {"quote inside a field is data", "ab\"c,d\n", {{"ab\"c", "d"}}},
       {"text after a closing quote is kept", "\"ab\"c,d\n", {{"abc", "d"}}},
+      {"spaces around fields dropped",
+       "name, horsepower \r\n A , 300 , \n",
+       {{"name", "horsepower"}, {"A", "300", ""}}},
+      {"spaces inside a field kept", "big  car ,x\n", {{"big  car", "x"}}},
+      {"a quote after spaces opens a quoted field",
+       "a, \" b, c \" ,d\n",
+       {{"a", " b, c ", "d"}}},
+      {"spaces at the end of the input", "a,b  ", {{"a", "b"}}},
   };
   for (const ReadCase& c : cases) {
     for (const std::size_t chunk :

@@ -69,6 +69,11 @@ void JsonObject::Number(std::string_view key, float value) {
   AppendShortest(out_, value);
 }
 
+void JsonObject::Figure(std::string_view key, float value, NumberStyle style) {
+  Key(key);
+  AppendFigure(out_, value, style);
+}
+
 void JsonObject::Integer(std::string_view key, std::int32_t value) {
   Key(key);
   AppendShortest(out_, value);
@@ -92,6 +97,23 @@ void JsonObject::CloseNested() {
 
 void JsonObject::Close() {
   if (braces_) out_.push_back('}');
+}
+
+void JsonObject::GivenString(std::string_view key, std::string_view text) {
+  GivenKey(key);
+  AppendJsonString(out_, text);
+}
+
+void JsonObject::GivenNull(std::string_view key) {
+  GivenKey(key);
+  out_.append("null");
+}
+
+void JsonObject::GivenKey(std::string_view key) {
+  if (!first_) out_.push_back(',');
+  first_ = false;
+  AppendJsonString(out_, key);
+  out_.push_back(':');
 }
 
 void JsonObject::Key(std::string_view key) {

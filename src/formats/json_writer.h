@@ -1,7 +1,8 @@
 // The one writer of JSON text: objects of named members, strings escaped
 // and always valid UTF-8 (a byte that begins no well-formed character
 // becomes U+FFFD), numbers as the shortest text that reads back as their
-// float. Rows, the trace and match's answer all write through it.
+// float, figures as their NumberStyle says. Rows, the trace and match's
+// answer all write through it.
 
 #ifndef QUORVEL_FORMATS_JSON_WRITER_H_
 #define QUORVEL_FORMATS_JSON_WRITER_H_
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "formats/number_style.h"
 
 namespace quorvel::formats {
 
@@ -27,8 +30,14 @@ class JsonObject {
   explicit JsonObject(std::string& out, Braces braces = Braces::kWith);
 
   void String(std::string_view key, std::string_view text);
+  // A member whose key comes from the input (a column the program copies):
+  // the key is escaped as a string is.
+  void GivenString(std::string_view key, std::string_view text);
+  void GivenNull(std::string_view key);
   // Precondition: `value` is finite (JSON has no NaN or infinity).
   void Number(std::string_view key, float value);
+  // A computed figure, written by AppendFigure. Precondition: finite.
+  void Figure(std::string_view key, float value, NumberStyle style);
   void Integer(std::string_view key, std::int32_t value);
   void Null(std::string_view key);
   // Opens a nested object under `key`; its members follow until
@@ -40,6 +49,7 @@ class JsonObject {
 
  private:
   void Key(std::string_view key);
+  void GivenKey(std::string_view key);
 
   std::string& out_;
   bool braces_;

@@ -48,9 +48,9 @@ class RowWriter {
  public:
   using Braces = JsonObject::Braces;
 
-  RowWriter(std::string& out, OutputFormat format,
+  RowWriter(std::string& out, OutputFormat format, NumberStyle numbers,
             Braces braces = Braces::kWith)
-      : out_(out) {
+      : out_(out), numbers_(numbers) {
     if (format == OutputFormat::kJson) json_.emplace(out, braces);
   }
 
@@ -78,6 +78,15 @@ class RowWriter {
         },
         value);
   }
+  // A computed figure, in the row's number style.
+  void Figure(std::string_view column, float value) {
+    if (json_) {
+      json_->Figure(column, value, numbers_);
+      return;
+    }
+    Separate();
+    AppendFigure(out_, value, numbers_);
+  }
   void Missing(std::string_view column) {
     if (json_) {
       json_->Null(column);
@@ -91,6 +100,17 @@ class RowWriter {
       Text(column, *cell);
     } else {
       Missing(column);
+    }
+  }
+  // A copied cell: text, and in JSON null when the row lacks it.
+  void Passed(const PassedCell& passed) {
+    if (!json_) {
+      Separate();
+      if (passed.cell) AppendCsvField(*passed.cell);
+    } else if (passed.cell) {
+      json_->GivenString(passed.column, *passed.cell);
+    } else {
+      json_->GivenNull(passed.column);
     }
   }
   void End() {
@@ -119,6 +139,7 @@ class RowWriter {
   }
 
   std::string& out_;
+  NumberStyle numbers_;
   std::optional<JsonObject> json_;
   bool first_ = true;
 };
@@ -142,8 +163,8 @@ void AppendFormulas(RowWriter& row, const VehicleSpec& vehicle) {
   for (std::size_t i = 0; i < kClassicRules.size(); ++i) {
     const ClassicQuarterMile quarterMile = ApplyClassicRule(
         kClassicRules[i], vehicle.horsepower, vehicle.weightPounds);
-    row.Number(kFormulaColumns[i].time, quarterMile.time);
-    row.Number(kFormulaColumns[i].speed, quarterMile.speed);
+    row.Figure(kFormulaColumns[i].time, quarterMile.time);
+    row.Figure(kFormulaColumns[i].speed, quarterMile.speed);
   }
 }
 
@@ -173,7 +194,7 @@ void AppendVehicle(RowWriter& row, const VehicleSpec& vehicle,
   for (const Figure& figure : kFigures) {
     const std::optional<float> value = FigureValue(estimate, figure.id);
     if (value) {
-      row.Number(figure.column, *value);
+      row.Figure(figure.column, *value);
     } else {
       row.Missing(figure.column);
     }
@@ -193,12 +214,12 @@ std::string FigureColumnList(FigureChoice choice) {
 }
 
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
-                  bool formulas) {
+                  bool formulas, std::span<const std::string> passed) {
   if (format == OutputFormat::kJson) return;
-  if (withName) {
-    out.append(kNameColumn);
-    out.push_back(',');
-  }
+  RowWriter names(out, format, NumberStyle::kExact);
+  if (withName) names.Text(kNameColumn, kNameColumn);
+  for (const std::string& column : passed) names.Text(column, column);
+  if (withName || !passed.empty()) out.push_back(',');
   AppendVehicleNames(out);
   if (formulas) AppendFormulaNames(out);
   out.push_back(',');
@@ -209,9 +230,11 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName,
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
                        const VehicleSpec& vehicle, const Estimate& estimate,
-                       bool formulas) {
-  RowWriter row(out, format);
+                       bool formulas, NumberStyle numbers,
+                       std::span<const PassedCell> passed) {
+  RowWriter row(out, format, numbers);
   if (name) row.Text(kNameColumn, *name);
+  for (const PassedCell& cell : passed) row.Passed(cell);
   AppendVehicle(row, vehicle, estimate);
   if (formulas) AppendFormulas(row, vehicle);
   row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
@@ -221,9 +244,12 @@ void AppendComputedRow(std::string& out, OutputFormat format,
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
                        const std::array<GivenCell, kParameterCount>& inputs,
-                       std::string_view reason, bool formulas) {
-  RowWriter row(out, format);
+                       std::string_view reason, bool formulas,
+                       std::span<const PassedCell> passed) {
+  // A rejected row has no figures: its style shows in none of its cells.
+  RowWriter row(out, format, NumberStyle::kExact);
   if (name) row.Given(kNameColumn, *name);
+  for (const PassedCell& cell : passed) row.Passed(cell);
   for (const Parameter& parameter : kParameters) {
     row.Given(parameter.column, inputs[static_cast<std::size_t>(parameter.id)]);
   }
@@ -238,8 +264,9 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
 void AppendVehicleColumnNames(std::string& out) { AppendVehicleNames(out); }
 
 void AppendVehicleCells(std::string& out, OutputFormat format,
-                        const VehicleSpec& vehicle, const Estimate& estimate) {
-  RowWriter row(out, format, RowWriter::Braces::kWithout);
+                        const VehicleSpec& vehicle, const Estimate& estimate,
+                        NumberStyle numbers) {
+  RowWriter row(out, format, numbers, RowWriter::Braces::kWithout);
   AppendVehicle(row, vehicle, estimate);
 }
 

@@ -1,17 +1,19 @@
 // The rows that batch and sweep write: CSV (RFC 4180, a header row) or
 // JSON Lines (one object a row), with the same columns in the same order:
 // name (when the input has one), the nine inputs, the figures (kFigures), the
-// classic rules' six figures (with --formulas) and the status. Numbers are
-// the figures' floats as their shortest text.
+// classic rules' six figures (with --formulas) and the status. Inputs are
+// written as their shortest text, figures in the row's NumberStyle.
 
 #ifndef QUORVEL_FORMATS_ROW_FORMAT_H_
 #define QUORVEL_FORMATS_ROW_FORMAT_H_
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "formats/number_style.h"
 #include "model/estimate.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
@@ -24,29 +26,43 @@ enum class OutputFormat { kReport, kCsv, kJson };
 // CSV writes a missing cell empty, JSON as null.
 using GivenCell = std::optional<std::string_view>;
 
+// A cell of an input column the program does not read, copied to the
+// output after the name under its column's name as given.
+struct PassedCell {
+  std::string_view column;
+  GivenCell cell;
+};
+
 // The header row (CSV only; JSON Lines has none), ended by LF.
 // Precondition: format is kCsv or kJson (so for every Append* below).
 // `formulas` adds the classic rules' columns (huntington_quarter_mile_time_s,
 // huntington_quarter_mile_speed_mph, then fox_ and hale_) before status, so
 // for every Append* below.
+// `passed` names the copied columns, written after the name.
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
-                  bool formulas = false);
+                  bool formulas = false,
+                  std::span<const std::string> passed = {});
 
 // A computed row: status "ok", or "no solution" with the figures empty
 // (the frontal area and the classic rules' figures are still known).
-// `name` is written when given.
+// `name` is written when given, then the `passed` cells (text; in JSON a
+// missing cell null); the figures as `numbers` says.
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
                        const VehicleSpec& vehicle, const Estimate& estimate,
-                       bool formulas = false);
+                       bool formulas = false,
+                       NumberStyle numbers = NumberStyle::kReport,
+                       std::span<const PassedCell> passed = {});
 
 // A rejected row: the nine input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status
-// "rejected: " + reason. `name` is empty when the input has no name column.
+// "rejected: " + reason. `name` is empty when the input has no name column;
+// the `passed` cells follow it, as in a computed row.
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
                        const std::array<GivenCell, kParameterCount>& inputs,
-                       std::string_view reason, bool formulas = false);
+                       std::string_view reason, bool formulas = false,
+                       std::span<const PassedCell> passed = {});
 
 // The output columns from the nine inputs to the last figure (no name, no
 // classic rules, no status), joined by commas, for a caller that writes its
@@ -55,9 +71,11 @@ void AppendVehicleColumnNames(std::string& out);
 
 // Those columns' cells of a computed row (the figures empty when there is
 // no solution): CSV cells joined by commas, or the JSON object's members
-// ("column":value) joined by commas, without braces and line end.
+// ("column":value) joined by commas, without braces and line end; the
+// figures as `numbers` says.
 void AppendVehicleCells(std::string& out, OutputFormat format,
-                        const VehicleSpec& vehicle, const Estimate& estimate);
+                        const VehicleSpec& vehicle, const Estimate& estimate,
+                        NumberStyle numbers);
 
 // Which figures a list names.
 enum class FigureChoice { kAll, kMatchable };

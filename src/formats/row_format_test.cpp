@@ -45,7 +45,7 @@ TEST(RowFormatTest, JsonRowsHoldTheCsvColumnsAsNumbers) {
   const Estimate estimate = EstimateVehicle(vehicle);
   std::string line;
   AppendComputedRow(line, OutputFormat::kJson, "car \"1\"\n\t\x01\\", vehicle,
-                    estimate);
+                    estimate, false, NumberStyle::kExact);
   ASSERT_TRUE(line.ends_with("}\n"));
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
   const Json row = Json::parse(line);
@@ -133,7 +133,7 @@ TEST(RowFormatTest, NoSolutionKeepsTheFrontalAreaOnly) {
   std::string csv;
   AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
   // The other figures empty, then the status.
-  EXPECT_EQ(csv, "345,0.29,3400,9.72,13.61,22,1,5,2,14.818039" +
+  EXPECT_EQ(csv, "345,0.29,3400,9.72,13.61,22,1,5,2,14.818" +
                      std::string(kFigureCount, ',') + "no solution\n");
 }
 
@@ -183,7 +183,7 @@ TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
     if (!solved) estimate.figures.reset();
     std::string line;
     AppendComputedRow(line, OutputFormat::kJson, std::nullopt, vehicle,
-                      estimate, true);
+                      estimate, true, NumberStyle::kExact);
     const Json row = Json::parse(line);
     EXPECT_EQ(Keys(row), HeaderColumns(false, true));
     // 6.290 * (3400 / 345)^(1/3) s and 234 * (345 / 3400)^(1/3) mph.
@@ -241,12 +241,14 @@ TEST(RowFormatTest, VehicleCellsAreTheRowWithoutNameAndStatus) {
   AppendHeader(header, OutputFormat::kCsv, false);
   EXPECT_EQ(names + ",status\n", header);
   std::string cells;
-  AppendVehicleCells(cells, OutputFormat::kCsv, vehicle, estimate);
+  AppendVehicleCells(cells, OutputFormat::kCsv, vehicle, estimate,
+                     NumberStyle::kReport);
   std::string row;
   AppendComputedRow(row, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
   EXPECT_EQ(cells + ",ok\n", row);
   std::string members;
-  AppendVehicleCells(members, OutputFormat::kJson, vehicle, estimate);
+  AppendVehicleCells(members, OutputFormat::kJson, vehicle, estimate,
+                     NumberStyle::kReport);
   std::string object;
   AppendComputedRow(object, OutputFormat::kJson, std::nullopt, vehicle,
                     estimate);

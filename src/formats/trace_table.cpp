@@ -2,13 +2,25 @@
 
 #include "formats/json_writer.h"
 #include "io/decimal_text.h"
+#include "model/figures.h"
+#include "model/units.h"
 
 namespace quorvel::formats {
 namespace {
 
-constexpr std::string_view kColumns[] = {"time_s", "speed_mph", "distance_ft",
-                                         "wind_force_lb", "event"};
-constexpr int kTableWidths[] = {10, 11, 13, 15};
+// The value columns, each named by what it measures and its unit's suffix
+// ("time_s"), then the event column.
+struct ValueColumn {
+  std::string_view measure;
+  Quantity quantity;
+};
+constexpr ValueColumn kValueColumns[] = {{"time", Quantity::kTime},
+                                         {"speed", Quantity::kSpeed},
+                                         {"distance", Quantity::kDistance},
+                                         {"wind_force", Quantity::kForce}};
+constexpr std::size_t kValueCount = std::size(kValueColumns);
+constexpr std::string_view kEventColumn = "event";
+constexpr int kTableWidths[kValueCount] = {10, 11, 13, 15};
 constexpr int kTableDecimals = 3;
 
 constexpr std::string_view kClockNote =
@@ -23,6 +35,12 @@ std::string Fixed(float value, int width) {
   return number;
 }
 
+std::string ColumnName(std::size_t column) {
+  const ValueColumn& value = kValueColumns[column];
+  return std::string(value.measure) +
+         std::string(UnitOf(value.quantity).columnSuffix);
+}
+
 std::string EventText(const TraceRow& row) {
   std::string text;
   for (std::size_t event = 0; event < kTraceEventCount; ++event) {
@@ -34,7 +52,7 @@ std::string EventText(const TraceRow& row) {
 }
 
 struct RowValues {
-  float values[4];
+  float values[kValueCount];
 };
 
 RowValues ValuesOf(const TraceRow& row) {
@@ -44,16 +62,16 @@ RowValues ValuesOf(const TraceRow& row) {
 
 std::string Table(const RunTrace& trace) {
   std::string text(kClockNote);
-  for (std::size_t column = 0; column < 4; ++column) {
-    std::string name(kColumns[column]);
+  for (std::size_t column = 0; column < kValueCount; ++column) {
+    const std::string name = ColumnName(column);
     text += std::string(kTableWidths[column] - name.size(), ' ') + name;
   }
   text += "  ";
-  text += kColumns[4];
+  text += kEventColumn;
   text += '\n';
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
-    for (std::size_t column = 0; column < 4; ++column) {
+    for (std::size_t column = 0; column < kValueCount; ++column) {
       text += Fixed(values.values[column], kTableWidths[column]);
     }
     const std::string event = EventText(row);
@@ -63,34 +81,41 @@ std::string Table(const RunTrace& trace) {
   return text;
 }
 
-std::string Csv(const RunTrace& trace) {
+std::string Csv(const RunTrace& trace, NumberStyle numbers) {
   std::string text;
-  for (std::size_t column = 0; column < 5; ++column) {
-    if (column > 0) text += ',';
-    text += kColumns[column];
+  for (std::size_t column = 0; column < kValueCount; ++column) {
+    text += ColumnName(column) + ',';
   }
+  text += kEventColumn;
   text += '\n';
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
-    for (const float value : values.values) text += ShortestText(value) + ',';
+    for (const float value : values.values) {
+      AppendFigure(text, value, numbers);
+      text += ',';
+    }
     text += EventText(row) + '\n';
   }
   return text;
 }
 
-std::string Json(const RunTrace& trace) {
+std::string Json(const RunTrace& trace, NumberStyle numbers) {
+  std::string names[kValueCount];
+  for (std::size_t column = 0; column < kValueCount; ++column) {
+    names[column] = ColumnName(column);
+  }
   std::string text;
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
     JsonObject object(text);
-    for (std::size_t column = 0; column < 4; ++column) {
-      object.Number(kColumns[column], values.values[column]);
+    for (std::size_t column = 0; column < kValueCount; ++column) {
+      object.Figure(names[column], values.values[column], numbers);
     }
     const std::string event = EventText(row);
     if (event.empty()) {
-      object.Null(kColumns[4]);
+      object.Null(kEventColumn);
     } else {
-      object.String(kColumns[4], event);
+      object.String(kEventColumn, event);
     }
     object.Close();
     text += '\n';
@@ -107,20 +132,15 @@ std::optional<TraceFormat> FindTraceFormat(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view TraceEventName(TraceEvent event) {
-  constexpr std::string_view kNames[kTraceEventCount] = {
-      "60_mph", "80_mph", "100_mph", "quarter_mile"};
-  return kNames[static_cast<std::size_t>(event)];
-}
-
-std::string FormatTrace(const RunTrace& trace, TraceFormat format) {
+std::string FormatTrace(const RunTrace& trace, TraceFormat format,
+                        NumberStyle numbers) {
   switch (format) {
     case TraceFormat::kTable:
       return Table(trace);
     case TraceFormat::kCsv:
-      return Csv(trace);
+      return Csv(trace, numbers);
     case TraceFormat::kJson:
-      return Json(trace);
+      return Json(trace, numbers);
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/number_style.h"
 #include "model/run_trace.h"
 
 namespace quorvel::formats {
@@ -19,17 +20,17 @@ enum class TraceFormat { kTable, kCsv, kJson };
 // The format named `name` ("table", "csv", "json"); empty for none.
 [[nodiscard]] std::optional<TraceFormat> FindTraceFormat(std::string_view name);
 
-// The event column's value: "60_mph", "80_mph", "100_mph", "quarter_mile".
-std::string_view TraceEventName(TraceEvent event);
-
 // The rows of `trace` in `format`, each line ended by LF. CSV has a header
-// row; JSON is one object per row; both write each value as the shortest
-// text that reads back as the same float (the time as the float of the
-// step's time), an empty event as an empty cell or null. The table has a
-// line saying what the time is, a header, and three decimals. A step with
-// several events names them all, joined by ";".
+// row; JSON is one object per row; both write each value as `numbers` says
+// (the time as the float of the step's time, so with kReport the step's
+// time in whole milliseconds), an empty event as an empty cell or null. The
+// table has a line saying what the time is, a header, and three decimals.
+// The event column names a step by the figures read at it
+// (TraceEventName: "60_mph", "quarter_mile"); a step with several events
+// names them all, joined by ";".
 // Precondition: every value finite (true of every accepted vehicle).
-std::string FormatTrace(const RunTrace& trace, TraceFormat format);
+std::string FormatTrace(const RunTrace& trace, TraceFormat format,
+                        NumberStyle numbers);
 
 }  // namespace quorvel::formats
 

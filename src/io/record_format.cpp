@@ -61,6 +61,17 @@ const T& NextValue(const std::vector<OutputValue>& values,
 
 }  // namespace
 
+std::string RoundedText(float value, int decimals) {
+  assert(decimals >= 1 && std::isfinite(value));
+  std::string text = FixedText(value, decimals);
+  // No sign on a value that rounds to zero.
+  if (text.front() == '-' &&
+      text.find_first_of("123456789") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
 std::string FormatReal(float value, int width, int decimals) {
   assert(width >= 0 && decimals >= 1);
   if (std::isnan(value)) return RightAligned(" NaN", width);
@@ -68,12 +79,7 @@ std::string FormatReal(float value, int width, int decimals) {
     return RightAligned(value > 0 ? " Infinity" : " -Infinity", width);
   }
 
-  std::string text = FixedText(value, decimals);
-  // No sign on a value that rounds to zero.
-  if (text.front() == '-' &&
-      text.find_first_of("123456789") == std::string::npos) {
-    text.erase(0, 1);
-  }
+  std::string text = RoundedText(value, decimals);
   // The 0 before the point only stands where a column is left for it.
   const std::size_t integerPart = text.front() == '-' ? 1 : 0;
   if (static_cast<int>(text.size()) > width &&

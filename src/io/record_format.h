@@ -90,6 +90,12 @@ std::vector<std::string> FormatRecords(
 std::string RenderStatements(const std::vector<Statement>& statements,
                              std::string_view lineEnd = kRecordLineEnd);
 
+// The digits FormatReal writes, without a field: the exact single value
+// `value` rounded to `decimals` (>= 1) decimals, ties to even, no sign on a
+// value that rounds to zero ("0.000" for -0.0001). Precondition: `value` is
+// finite.
+std::string RoundedText(float value, int decimals);
+
 // The exact single value `value` rounded to `decimals` (>= 1) decimals, ties
 // to even, right-aligned in exactly `width` columns; no sign on a value that
 // rounds to zero; the leading 0 dropped when no column is left for it; `width`

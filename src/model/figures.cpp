@@ -19,6 +19,35 @@ constexpr bool ColumnsNamedWithTheirUnits() {
 }
 static_assert(ColumnsNamedWithTheirUnits());
 
+// The first figure read at `event`; null for none.
+constexpr const Figure* FirstReadAt(TraceEvent event) {
+  for (const Figure& figure : kFigures) {
+    if (figure.event == event) return &figure;
+  }
+  return nullptr;
+}
+
+// The trace names each event by the figures read at it: every event has
+// such a figure, a figure with an event names it, and figures read at the
+// same step name it alike.
+constexpr bool EventsNamedOnce() {
+  for (const Figure& figure : kFigures) {
+    if (figure.event.has_value() == figure.eventName.empty()) return false;
+  }
+  for (std::size_t event = 0; event < kTraceEventCount; ++event) {
+    const Figure* first = FirstReadAt(static_cast<TraceEvent>(event));
+    if (first == nullptr) return false;
+    for (const Figure& figure : kFigures) {
+      if (figure.event == first->event &&
+          figure.eventName != first->eventName) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(EventsNamedOnce());
+
 }  // namespace
 
 const Figure& FigureOf(FigureId id) {
@@ -41,6 +70,10 @@ std::optional<float> FigureValue(const Estimate& estimate, FigureId id) {
     return std::nullopt;
   }
   return figure.read(*estimate.figures);
+}
+
+std::string_view TraceEventName(TraceEvent event) {
+  return FirstReadAt(event)->eventName;
 }
 
 bool IsTime(FigureId id) { return FigureOf(id).quantity == Quantity::kTime; }

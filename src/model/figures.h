@@ -73,8 +73,11 @@ struct Figure {
   // pass it has no such figure (never 0). Passing a mark passes the lower
   // ones first.
   std::optional<SpeedMark> mark;
-  // The step of the trace the figure is read at, if it is read at one.
+  // The step of the trace the figure is read at, if it is read at one, and
+  // the name the trace's event column gives that step: figures read at the
+  // same step name it alike.
   std::optional<TraceEvent> event;
+  std::string_view eventName;
   // True when `match` can solve a parameter from a measured value of it.
   bool matchable;
   // Every parameter whose value enters the figure's calculation beyond
@@ -99,78 +102,82 @@ inline constexpr ParameterSet kRunTimes = kRunSteps.With(
 // The top speed and its wind force: power, drag and body, the mass free.
 inline constexpr ParameterSet kPeak =
     kBody.With({ParameterId::kHorsepower, ParameterId::kDragCoefficient});
+// The last step before the quarter mile, where four figures are read.
+inline constexpr std::string_view kQuarterMileEvent = "quarter_mile";
 }  // namespace figures_internal
 
 // The thirteen, in FigureId order.
 inline constexpr std::array<Figure, kFigureCount> kFigures = {{
     {FigureId::kFrontalArea, "frontal_area_sqft", "frontal area",
-     Quantity::kArea, nullptr, std::nullopt, std::nullopt, false,
+     Quantity::kArea, nullptr, std::nullopt, std::nullopt, "", false,
      figures_internal::kBody},
     {FigureId::kZeroToSixty, "zero_to_sixty_s",
      "0\xE2\x80\x93"
      "60 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToSixtyTime; },
-     SpeedMark::kSixty, TraceEvent::kSixtyMph, true,
+     SpeedMark::kSixty, TraceEvent::kSixtyMph, "60_mph", true,
      figures_internal::kRunTimes},
     {FigureId::kZeroToEighty, "zero_to_eighty_s",
      "0\xE2\x80\x93"
      "80 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToEightyTime; },
-     SpeedMark::kEighty, TraceEvent::kEightyMph, true,
+     SpeedMark::kEighty, TraceEvent::kEightyMph, "80_mph", true,
      figures_internal::kRunTimes},
     {FigureId::kZeroToHundred, "zero_to_hundred_s",
      "0\xE2\x80\x93"
      "100 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToHundredTime; },
-     SpeedMark::kHundred, TraceEvent::kHundredMph, true,
+     SpeedMark::kHundred, TraceEvent::kHundredMph, "100_mph", true,
      figures_internal::kRunTimes},
     {FigureId::kSixtyToEighty, "sixty_to_eighty_s",
      "60\xE2\x80\x93"
      "80 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.sixtyToEightyTime; },
-     SpeedMark::kEighty, std::nullopt, false,
+     SpeedMark::kEighty, std::nullopt, "", false,
      // The wheelspin is in both times it is the difference of.
      figures_internal::kRunSteps.With({ParameterId::kQuarterMileShifts})},
     {FigureId::kQuarterMileTime, "quarter_mile_time_s", "quarter-mile time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileTime; },
-     std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunTimes},
+     std::nullopt, TraceEvent::kQuarterMile,
+     figures_internal::kQuarterMileEvent, true, figures_internal::kRunTimes},
     {FigureId::kQuarterMileSpeed, "quarter_mile_speed_mph",
      "quarter-mile speed", Quantity::kSpeed,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileSpeed; },
-     std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunSteps},
+     std::nullopt, TraceEvent::kQuarterMile,
+     figures_internal::kQuarterMileEvent, true, figures_internal::kRunSteps},
     {FigureId::kQuarterMileWindForce, "quarter_mile_wind_force_lb",
      "quarter-mile wind force", Quantity::kForce,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileWindForce; },
-     std::nullopt, TraceEvent::kQuarterMile, false,
-     figures_internal::kRunSteps},
+     std::nullopt, TraceEvent::kQuarterMile,
+     figures_internal::kQuarterMileEvent, false, figures_internal::kRunSteps},
     {FigureId::kSimulationDistance, "simulation_distance_ft",
      "simulation distance", Quantity::kDistance,
      [](const VehicleFigures& f) { return f.run.figures.simulationDistance; },
-     std::nullopt, TraceEvent::kQuarterMile, false,
-     figures_internal::kRunSteps},
+     std::nullopt, TraceEvent::kQuarterMile,
+     figures_internal::kQuarterMileEvent, false, figures_internal::kRunSteps},
     {FigureId::kTopSpeed, "top_speed_mph", "top speed", Quantity::kSpeed,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeed; }, std::nullopt,
-     std::nullopt, true, figures_internal::kPeak},
+     std::nullopt, "", true, figures_internal::kPeak},
     {FigureId::kTopSpeedTime, "top_speed_time_s", "top-speed time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedTime; },
-     std::nullopt, std::nullopt, false,
+     std::nullopt, std::nullopt, "", false,
      figures_internal::kPeak.With({ParameterId::kWeight,
                                    ParameterId::kWheelspinTime,
                                    ParameterId::kAvailableShifts})},
     {FigureId::kTopSpeedWindForce, "top_speed_wind_force_lb",
      "top-speed wind force", Quantity::kForce,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedWindForce; },
-     std::nullopt, std::nullopt, false, figures_internal::kPeak},
+     std::nullopt, std::nullopt, "", false, figures_internal::kPeak},
     {FigureId::kTopSpeedDistance, "top_speed_distance_ft", "top-speed distance",
      Quantity::kDistance,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedDistance; },
-     std::nullopt, std::nullopt, false,
+     std::nullopt, std::nullopt, "", false,
      figures_internal::kPeak.With({ParameterId::kWeight})},
 }};
 
@@ -184,6 +191,10 @@ const Figure* FindFigureByColumn(std::string_view column);
 // the figure's speed mark.
 [[nodiscard]] std::optional<float> FigureValue(const Estimate& estimate,
                                                FigureId id);
+
+// The trace's name for the step `event` marks ("60_mph", "quarter_mile"):
+// the event name of the figures read at it.
+std::string_view TraceEventName(TraceEvent event);
 
 // True for a time, whose larger values mean a slower car.
 bool IsTime(FigureId id);

@@ -1,0 +1,16 @@
+#include "formats/number_style.h"
+
+#include "io/decimal_text.h"
+#include "io/record_format.h"
+
+namespace quorvel::formats {
+
+void AppendFigure(std::string& out, float value, NumberStyle style) {
+  if (style == NumberStyle::kExact) {
+    AppendShortest(out, value);
+    return;
+  }
+  out += RoundedText(value, kReportDecimals);
+}
+
+}  // namespace quorvel::formats
