@@ -233,7 +233,7 @@ constexpr std::string_view kExitStatuses =
     "     out of reach (match; the answer is still written)\n"
     "  2  usage or input error: unknown option, bad value, value out of "
     "range,\n"
-    "     unknown column, unreadable or malformed input, nothing to draw "
+    "     misspelt column, unreadable or malformed input, nothing to draw "
     "(plot)\n"
     "  3  a write failed (full disk, unwritable --output)\n"
     "A reader of standard output that goes away (quorvel ... | head) ends\n"
@@ -257,7 +257,7 @@ constexpr std::string_view kBatchStatuses =
     "  0  every row computed (rows without a solution included)\n"
     "  1  some rows rejected (every row is still written)\n"
     "  2  usage or input error: unknown option, bad --format or --jobs,\n"
-    "     unknown or repeated column, unreadable or malformed input\n";
+    "     misspelt or repeated column, unreadable or malformed input\n";
 
 constexpr std::string_view kSweepStatuses =
     "  0  every combination computed (those whose shift counts do not fit\n"
