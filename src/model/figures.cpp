@@ -19,12 +19,13 @@ constexpr bool ColumnsNamedWithTheirUnits() {
 }
 static_assert(ColumnsNamedWithTheirUnits());
 
-// The first figure read at `event`; null for none.
-constexpr const Figure* FirstReadAt(TraceEvent event) {
-  for (const Figure& figure : kFigures) {
-    if (figure.event == event) return &figure;
-  }
-  return nullptr;
+// The index of the first figure read at `event`; kFigures.size() for none.
+// An index, not a pointer: under the address sanitizer GCC will not
+// compare a global's address with null in a constant expression.
+constexpr std::size_t FirstReadAt(TraceEvent event) {
+  std::size_t index = 0;
+  while (index < kFigures.size() && kFigures[index].event != event) ++index;
+  return index;
 }
 
 // The trace names each event by the figures read at it: every event has
@@ -35,11 +36,11 @@ constexpr bool EventsNamedOnce() {
     if (figure.event.has_value() == figure.eventName.empty()) return false;
   }
   for (std::size_t event = 0; event < kTraceEventCount; ++event) {
-    const Figure* first = FirstReadAt(static_cast<TraceEvent>(event));
-    if (first == nullptr) return false;
+    const std::size_t first = FirstReadAt(static_cast<TraceEvent>(event));
+    if (first == kFigures.size()) return false;
     for (const Figure& figure : kFigures) {
-      if (figure.event == first->event &&
-          figure.eventName != first->eventName) {
+      if (figure.event == kFigures[first].event &&
+          figure.eventName != kFigures[first].eventName) {
         return false;
       }
     }
@@ -73,7 +74,7 @@ std::optional<float> FigureValue(const Estimate& estimate, FigureId id) {
 }
 
 std::string_view TraceEventName(TraceEvent event) {
-  return FirstReadAt(event)->eventName;
+  return kFigures[FirstReadAt(event)].eventName;
 }
 
 bool IsTime(FigureId id) { return FigureOf(id).quantity == Quantity::kTime; }
