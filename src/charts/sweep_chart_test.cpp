@@ -133,8 +133,11 @@ TEST(SweepChartTest, FiguresOfOneUnitShareAPanel) {
   request.rows = {{300, 0, {13.0, 170.0, 5.0}}, {400, 0, {12.0, 180.0, 4.0}}};
   const LineChart chart = *SweepChart(request);
   ASSERT_EQ(chart.panels.size(), 2u);
-  EXPECT_EQ(chart.panels[0].yTitle, "time (s)");
-  EXPECT_EQ(chart.panels[1].yTitle, "top speed (mph)");
+  // Titled above, the quantity where a panel holds several figures.
+  EXPECT_EQ(chart.panels[0].title, "time (s)");
+  EXPECT_EQ(chart.panels[1].title, "top speed (mph)");
+  EXPECT_EQ(chart.panels[0].yTitle, "");
+  EXPECT_EQ(chart.panels[1].yTitle, "");
   ASSERT_EQ(chart.panels[0].series.size(), 2u);
   EXPECT_EQ(chart.panels[0].series[0].name, "quarter-mile time");
   EXPECT_EQ(chart.panels[0].series[1].name,
@@ -173,9 +176,11 @@ TEST(SweepChartTest, OneCurvePerValueOfTheSecondOption) {
   EXPECT_EQ(series[1].points[0].x, 200.0);
   EXPECT_TRUE(std::isnan(series[1].points[0].y));
   EXPECT_EQ(chart.legend.size(), 2u);
+  // One panel has the height for its y axis title, and no title above.
   EXPECT_EQ(chart.panels[0].yTitle,
             "0\xE2\x80\x93"
             "100 mph time (s)");
+  EXPECT_EQ(chart.panels[0].title, "");
   EXPECT_EQ(chart.title,
             "0\xE2\x80\x93"
             "100 mph time against horsepower by weight");
@@ -196,9 +201,11 @@ TEST(SweepChartTest, NoRowsDrawNoCurves) {
   }
 }
 
-// With a second option, each figure has a panel titled by it and each
-// value of the option one style, the same in every panel; the legend names
-// each value once and keeps the value whole when it shortens the name.
+// With a second option, each figure has a panel titled by it above the
+// panel (not turned beside it, where a panel of three is too low for it)
+// and each value of the option one style, the same in every panel; the
+// legend names each value once and keeps the value whole when it shortens
+// the name.
 TEST(SweepChartTest, WithTwoOptionsEachFigureHasAPanelAndEachValueAStyle) {
   SweepChartRequest request = Request(3, 2, 2);
   const LineChart chart = *SweepChart(request);
@@ -209,7 +216,8 @@ TEST(SweepChartTest, WithTwoOptionsEachFigureHasAPanelAndEachValueAStyle) {
   for (std::size_t p = 0; p < chart.panels.size(); ++p) {
     SCOPED_TRACE(p);
     const ChartPanel& panel = chart.panels[p];
-    EXPECT_EQ(panel.yTitle, titles[p]);
+    EXPECT_EQ(panel.title, titles[p]);
+    EXPECT_EQ(panel.yTitle, "");
     ASSERT_EQ(panel.series.size(), 2u);
     EXPECT_EQ(panel.series[0].style, 0u);
     EXPECT_EQ(panel.series[1].style, 1u);
