@@ -312,8 +312,9 @@ std::vector<std::string> SvgTexts(const std::string& svg) {
 
 // The first given of two swept options makes the lines: too many of them
 // is refused with the way out, and the chart of the options swapped names
-// each line once, whole, in every panel alike, on an x axis that spans the
-// swept range; a figure that does not change is drawn flat.
+// each line once, whole, in every panel alike, and each panel's figure
+// whole, on an x axis that spans the swept range; a figure that does not
+// change is drawn flat.
 TEST(SweepPlotCliTest, LinesFollowTheFirstOptionAndAreNamedOnce) {
   ScratchFolder folder;
   const std::string chart = folder.File("sweep.svg");
@@ -346,6 +347,23 @@ TEST(SweepPlotCliTest, LinesFollowTheFirstOptionAndAreNamedOnce) {
   }
   // The x axis starts at 125 hp: no tick at 0.
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "0"), 0);
+
+  // Three panels, each too low for its figure's name turned beside it:
+  // each figure named whole, once.
+  ASSERT_EQ(RunQuorvel({"sweep", "--weight", "2500:4500:500", "--horsepower",
+                        "125:1000:25", "--plot", chart, "--y",
+                        "quarter_mile_time_s,top_speed_mph,top_speed_"
+                        "distance_ft"})
+                .exitStatus,
+            0);
+  const std::vector<std::string> threePanels = SvgTexts(ReadFile(chart));
+  for (const char* title : {"quarter-mile time (s)", "top speed (mph)",
+                            "top-speed distance (ft)"}) {
+    EXPECT_EQ(std::ranges::count(threePanels, title), 1) << title;
+  }
+  for (const std::string& text : threePanels) {
+    EXPECT_EQ(text.find("\xE2\x80\xA6"), std::string::npos) << text;
+  }
 
   // One weight: the top-speed distance, 7166.73 ft give or take float
   // noise, on an axis of at least 0.1 % of it.

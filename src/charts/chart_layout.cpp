@@ -55,6 +55,18 @@ constexpr double kTickGap = 6.0;
 // descenders), and the tick labels keep this far from them.
 constexpr double kYTitleDescent = 3.0;
 constexpr double kYTitleGap = 3.0;
+// Without y axis titles, the left margin holds the tick labels alone and
+// keeps them this far from the page's edge.
+constexpr double kLeftWithoutYTitles = 50.0;
+constexpr double kPageEdge = 10.0;
+// Panel titles: the line above each panel, between panels at least this
+// high (12 px text, its ascenders clear of the panel above, its descenders
+// of its own); the baseline this far above the panel; and this much more
+// room at the top, where the margin under the chart's title or note
+// already holds part of the line.
+constexpr double kPanelTitleBand = 20.0;
+constexpr double kPanelTitleDrop = 6.0;
+constexpr double kPanelTitleTop = 12.0;
 
 // The legend: a line sample, the name, padding all round.
 constexpr double kLegendGap = 16.0;
@@ -74,6 +86,25 @@ constexpr Direction kDirections[] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1},
                                      {0, 1}, {0, -1}, {1, 0},   {-1, 0}};
 // Curves keep this far from a label, px.
 constexpr double kCurveClearance = 2.0;
+
+// The legend's width, 0 for none.
+double LegendWidth(const ChartFrameRequest& request) {
+  if (request.legendRows == 0) return 0.0;
+  return 2 * kLegendPadding + kLegendSample +
+         std::min(request.legendNameWidth, kLegendMaxNameWidth);
+}
+
+// Where the panels start: right of the y axis titles and the tick labels.
+// Wider tick labels than the margin holds move the panels right, clear of
+// the titles.
+double LeftMargin(const ChartFrameRequest& request) {
+  if (!request.yTitles) {
+    return std::max(kLeftWithoutYTitles,
+                    kPageEdge + request.yTickLabelWidth + kTickGap);
+  }
+  return std::max(kLeft, kYTitleX + kYTitleDescent + kYTitleGap +
+                             request.yTickLabelWidth + kTickGap);
+}
 
 ChartRect Grown(const ChartRect& box, double margin) {
   return {box.x - margin, box.y - margin, box.width + 2 * margin,
@@ -157,33 +188,34 @@ ChartFrame LayOutChart(const ChartFrameRequest& request) {
   frame.title = {request.width / 2, kTitleBaseline};
   frame.note = {request.width / 2, kNoteBaseline};
 
-  double right = kRight;
-  double legendWidth = 0.0;
-  if (request.legendRows > 0) {
-    legendWidth = 2 * kLegendPadding + kLegendSample +
-                  std::min(request.legendNameWidth, kLegendMaxNameWidth);
-    right = legendWidth + kLegendGap + kRight;
+  const double legendWidth = LegendWidth(request);
+  const double right =
+      legendWidth > 0.0 ? legendWidth + kLegendGap + kRight : kRight;
+  double top = request.hasNote ? kTopWithNote : kTopWithTitle;
+  double gap = kPanelGap;
+  if (request.panelTitles) {
+    top += kPanelTitleTop;
+    gap = std::max(gap, kPanelTitleBand);
   }
-  const double top = request.hasNote ? kTopWithNote : kTopWithTitle;
   const double plotsHeight = request.height - top - kBottom;
-  const double gaps = kPanelGap * static_cast<double>(request.panelCount - 1);
+  const double gaps = gap * static_cast<double>(request.panelCount - 1);
   const double panelHeight =
       (plotsHeight - gaps) / static_cast<double>(request.panelCount);
-  // Wider tick labels than the margin holds move the panels right, clear of
-  // the y axis titles.
-  const double left = std::max(kLeft, kYTitleX + kYTitleDescent + kYTitleGap +
-                                          request.yTickLabelWidth + kTickGap);
+  const double left = LeftMargin(request);
   const double width = request.width - left - right;
   for (std::size_t i = 0; i < request.panelCount; ++i) {
-    const double y = top + static_cast<double>(i) * (panelHeight + kPanelGap);
+    const double y = top + static_cast<double>(i) * (panelHeight + gap);
     frame.panels.push_back({left, y, width, panelHeight});
     frame.yTitles.push_back({kYTitleX, y + panelHeight / 2});
+    if (request.panelTitles) {
+      frame.panelTitles.push_back({left, y - kPanelTitleDrop});
+    }
   }
   const double plotsBottom = frame.panels.back().bottom();
   frame.xTickBaseline = plotsBottom + kTickGap + kTickLabelSize;
   frame.xTitle = {left + width / 2, request.height - 10.0};
   frame.yTickRight = left - kTickGap;
-  if (request.legendRows > 0) {
+  if (legendWidth > 0.0) {
     frame.legendPadding = kLegendPadding;
     frame.legendSampleWidth = kLegendSample;
     frame.legendNameWidth =

@@ -1,7 +1,7 @@
 // Where the parts of a line chart go on the page: the title and its note,
-// one or more panels stacked on a shared x axis, the axis titles, the
-// legend; and where the labels of marked points go so that they overlap no
-// curve and no other label. Sizes in px; y grows downwards.
+// one or more panels stacked on a shared x axis, the panels' titles, the
+// axis titles, the legend; and where the labels of marked points go so that
+// they overlap no curve and no other label. Sizes in px; y grows downwards.
 
 #ifndef QUORVEL_CHARTS_CHART_LAYOUT_H_
 #define QUORVEL_CHARTS_CHART_LAYOUT_H_
@@ -36,6 +36,7 @@ bool Contains(const ChartRect& outer, const ChartRect& inner);
 inline constexpr double kTitleSize = 16.0;
 inline constexpr double kNoteSize = 11.0;
 inline constexpr double kAxisTitleSize = 12.0;
+inline constexpr double kPanelTitleSize = 12.0;  // bold
 inline constexpr double kTickLabelSize = 11.0;
 inline constexpr double kLabelSize = 11.0;
 inline constexpr double kLegendSize = 12.0;
@@ -66,6 +67,12 @@ struct ChartFrameRequest {
   // it stays clear of the y axis titles. The panels' heights do not depend
   // on it.
   double yTickLabelWidth = 0.0;
+  // A line above each panel for its title, which then need not be told by
+  // a turned y axis title squeezed into the panel's height.
+  bool panelTitles = false;
+  // Turned y axis titles left of the panels; without them the panels start
+  // as far left as their tick labels allow.
+  bool yTitles = true;
 };
 
 struct ChartFrame {
@@ -82,7 +89,12 @@ struct ChartFrame {
   // turned by -90 degrees about it); tick labels end at yTickRight.
   std::vector<SvgPoint> yTitles;
   double yTickRight = 0.0;
-  std::optional<ChartRect> legend;  // right of the panels, at their top
+  // Per panel, when asked for: the start of its title's baseline, above
+  // the panel and below what is above it (the chart's title and note, the
+  // panel before); the title may take the panel's width.
+  std::vector<SvgPoint> panelTitles;
+  // Right of the panels, at the first one's top.
+  std::optional<ChartRect> legend;
   // Inside the legend: padding all round, then per row a line sample and a
   // name of at most legendNameWidth.
   double legendPadding = 0.0;

@@ -41,6 +41,22 @@ TEST(LayOutChartTest, PanelsShareTheXAxisAndLeaveRoomForTheRest) {
        {800, 500, 2, false, 2, 100, 60},
        {{90, 40, 518, 198}, {90, 256, 518, 198}},
        ChartRect{624, 40, 156, 52}},
+      // A line above each panel for its title: lower panels, further apart.
+      {"panel titles, no y titles, the panels as far left as ticks allow",
+       {800, 500, 2, false, 5, 100, 40, true, false},
+       {{56, 52, 552, 191}, {56, 263, 552, 191}},
+       ChartRect{624, 52, 156, 106}},
+      {"four titled panels under a note, beside y titles",
+       {800, 500, 4, true, 0, 0, 0, true, true},
+       {{70, 68, 710, 81.5},
+        {70, 169.5, 710, 81.5},
+        {70, 271, 710, 81.5},
+        {70, 372.5, 710, 81.5}},
+       std::nullopt},
+      {"narrow tick labels without y titles",
+       {800, 500, 1, false, 0, 0, 20, false, false},
+       {{50, 40, 730, 414}},
+       std::nullopt},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,13 +71,38 @@ TEST(LayOutChartTest, PanelsShareTheXAxisAndLeaveRoomForTheRest) {
       // The title (and note) above, each y title beside its own panel.
       EXPECT_LT(c.request.hasNote ? frame.note.y : frame.title.y, panel.y);
       EXPECT_LT(frame.yTitles[i].x + kAxisTitleSize, panel.x);
-      // The tick labels between the y title and the panel.
-      EXPECT_LT(frame.yTitles[i].x + 0.25 * kAxisTitleSize,
-                frame.yTickRight - c.request.yTickLabelWidth);
+      // The tick labels between the y title (or the page's edge) and the
+      // panel.
+      const double tickLeft = frame.yTickRight - c.request.yTickLabelWidth;
+      if (c.request.yTitles) {
+        EXPECT_LT(frame.yTitles[i].x + 0.25 * kAxisTitleSize, tickLeft);
+      } else {
+        EXPECT_GE(tickLeft, 10.0);
+      }
       EXPECT_LT(frame.yTickRight, panel.x);
       EXPECT_DOUBLE_EQ(frame.yTitles[i].y, panel.y + panel.height / 2);
       if (frame.legend) {
         EXPECT_FALSE(Overlap(*frame.legend, panel));
+      }
+    }
+    // Each panel title over its panel, as wide, between the panel and what
+    // is above it: the chart's title or note (their descenders a quarter of
+    // their size below the baseline), the panel before.
+    ASSERT_EQ(frame.panelTitles.size(),
+              c.request.panelTitles ? frame.panels.size() : 0u);
+    for (std::size_t i = 0; i < frame.panelTitles.size(); ++i) {
+      const ChartRect& panel = frame.panels[i];
+      const ChartRect line{panel.x, frame.panelTitles[i].y - kPanelTitleSize,
+                           panel.width, 1.25 * kPanelTitleSize};
+      const double above = i > 0 ? frame.panels[i - 1].bottom()
+                           : c.request.hasNote
+                               ? frame.note.y + 0.25 * kNoteSize
+                               : frame.title.y + 0.25 * kTitleSize;
+      EXPECT_EQ(frame.panelTitles[i].x, panel.x);
+      EXPECT_LT(above, line.y);
+      EXPECT_LE(line.bottom(), panel.y);
+      if (frame.legend) {
+        EXPECT_FALSE(Overlap(*frame.legend, line));
       }
     }
     // Tick labels and the x title below the last panel, on the page.

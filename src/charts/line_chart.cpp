@@ -196,8 +196,7 @@ class ChartDrawing {
     const AxisTicks xTicks = XTicks(chart_, first.width);
     const LinearScale xScale{xTicks.low, xTicks.high, first.x, first.right()};
     for (std::size_t i = 0; i < chart_.panels.size(); ++i) {
-      DrawPanel(chart_.panels[i], frame_.panels[i], frame_.yTitles[i],
-                yTicks_[i], xTicks, xScale);
+      DrawPanel(i, yTicks_[i], xTicks, xScale);
     }
     DrawXAxis(xTicks, xScale);
     DrawLegend();
@@ -215,9 +214,27 @@ class ChartDrawing {
     }
   }
 
-  void DrawPanel(const ChartPanel& panel, const ChartRect& box, SvgPoint yTitle,
-                 const AxisTicks& yTicks, const AxisTicks& xTicks,
-                 const LinearScale& xScale) {
+  // The `index`-th panel's y axis title, turned, and its title above it.
+  void DrawPanelTitles(std::size_t index) {
+    const ChartPanel& panel = chart_.panels[index];
+    const ChartRect& box = frame_.panels[index];
+    if (!panel.yTitle.empty()) {
+      svg_.Text(frame_.yTitles[index],
+                Fitted(panel.yTitle, kAxisTitleSize, box.height),
+                TextStyle(kAxisTitleSize, SvgTextAnchor::kMiddle, kInk, false,
+                          -90.0));
+    }
+    if (!panel.title.empty()) {
+      svg_.Text(frame_.panelTitles[index],
+                Fitted(panel.title, kPanelTitleSize, box.width, true),
+                TextStyle(kPanelTitleSize, SvgTextAnchor::kStart, kInk, true));
+    }
+  }
+
+  void DrawPanel(std::size_t index, const AxisTicks& yTicks,
+                 const AxisTicks& xTicks, const LinearScale& xScale) {
+    const ChartPanel& panel = chart_.panels[index];
+    const ChartRect& box = frame_.panels[index];
     const LinearScale yScale{yTicks.low, yTicks.high, box.bottom(), box.y};
 
     // Gridlines first, light, so that the curves read over them.
@@ -235,9 +252,7 @@ class ChartDrawing {
     svg_.Line({box.x, box.y}, {box.x, box.bottom()}, Stroke(kAxisInk, 1.0));
     svg_.Line({box.x, box.bottom()}, {box.right(), box.bottom()},
               Stroke(kAxisInk, 1.0));
-    svg_.Text(
-        yTitle, Fitted(panel.yTitle, kAxisTitleSize, box.height),
-        TextStyle(kAxisTitleSize, SvgTextAnchor::kMiddle, kInk, false, -90.0));
+    DrawPanelTitles(index);
 
     const auto toPage = [&](ChartPoint point) {
       return SvgPoint{MapToRange(xScale, point.x), MapToRange(yScale, point.y)};
@@ -385,12 +400,19 @@ std::string RenderLineChart(const LineChart& chart) {
     legendNameWidth =
         std::max(legendNameWidth, TextWidth(entry.name, kLegendSize));
   }
-  ChartFrameRequest request{.width = chart.width,
-                            .height = chart.height,
-                            .panelCount = chart.panels.size(),
-                            .hasNote = !chart.note.empty(),
-                            .legendRows = chart.legend.size(),
-                            .legendNameWidth = legendNameWidth};
+  ChartFrameRequest request{
+      .width = chart.width,
+      .height = chart.height,
+      .panelCount = chart.panels.size(),
+      .hasNote = !chart.note.empty(),
+      .legendRows = chart.legend.size(),
+      .legendNameWidth = legendNameWidth,
+      .panelTitles = std::ranges::any_of(
+          chart.panels,
+          [](const ChartPanel& panel) { return !panel.title.empty(); }),
+      .yTitles = std::ranges::any_of(chart.panels, [](const ChartPanel& panel) {
+        return !panel.yTitle.empty();
+      })};
   // The y ticks follow the panels' heights, which the room made for their
   // labels does not change: laid out once to find them, once to fit them.
   const ChartFrame first = LayOutChart(request);

@@ -44,9 +44,13 @@ struct ChartMark {
 };
 
 struct ChartPanel {
-  std::string yTitle;  // with its unit
+  std::string yTitle;  // with its unit; empty for none
   std::vector<ChartSeries> series;
   std::vector<ChartMark> marks;
+  // A line above the plot area, across it, that names what the panel
+  // shows: room for a name longer than a panel is high, where several
+  // panels share the page. Empty for none.
+  std::string title = {};
 };
 
 struct LegendEntry {
@@ -91,8 +95,10 @@ std::string AxisTitle(std::string_view label, std::string_view unit);
 // that changes by less (float noise, a few thousandths of a foot in 7166
 // feet) is drawn flat, not as its noise magnified to the panel's height.
 // The panels start far enough right that the y tick labels stay clear of
-// the y axis titles. Texts too long for their place are shortened with an
-// ellipsis.
+// the y axis titles, and as far left as the tick labels allow when no panel
+// has a y axis title. When a panel has a title, every panel gets the line
+// above it that holds one. Texts too long for their place (a panel title:
+// wider than its panel) are shortened with an ellipsis.
 // Preconditions: 1 to 4 panels; every style < kSeriesStyleCount; every x
 // finite; width and height of at least 300 x 200 px.
 std::string RenderLineChart(const LineChart& chart);

@@ -383,6 +383,54 @@ TEST(RenderLineChartTest, ALegendNameIsShortenedBeforeTheEndItKeeps) {
   }
 }
 
+// A panel's title is drawn above it, across it, in bold: whole when it is
+// no wider than the panel, however low the panel; cut to the panel's width
+// when wider. Without turned y axis titles the panels start further left.
+TEST(RenderLineChartTest, APanelTitleIsDrawnAboveItsPanelAsWideAsIt) {
+  static const std::regex kTitle(
+      "<text x=\"([^\"]*)\" y=\"([^\"]*)\" font-size=\"12\" "
+      "text-anchor=\"start\" fill=\"[^\"]*\" font-weight=\"bold\">([^<]*)"
+      "</text>");
+  static const std::regex kYAxis(
+      "<line x1=\"([^\"]*)\" y1=\"([^\"]*)\" x2=\"[^\"]*\" y2=\"[^\"]*\" "
+      "stroke=\"#444444\"[^>]*/>\n<line x1=\"[^\"]*\" y1=\"[^\"]*\" "
+      "x2=\"([^\"]*)\"");
+  const std::string whole = "a panel title wider than its panel is high (s)";
+  const std::string wide(300, 'w');
+  LineChart chart = SampleChart();
+  chart.panels[0].title = whole;
+  chart.panels[1].title = wide;
+  for (ChartPanel& panel : chart.panels) panel.yTitle.clear();
+  const std::string svg = RenderLineChart(chart);
+  EXPECT_THAT(svg, Not(HasSubstr("rotate(")));
+
+  std::vector<std::smatch> titles;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kTitle);
+       it != std::sregex_iterator(); ++it) {
+    titles.push_back(*it);
+  }
+  std::vector<std::smatch> axes;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kYAxis);
+       it != std::sregex_iterator(); ++it) {
+    axes.push_back(*it);
+  }
+  ASSERT_EQ(titles.size(), 2u);
+  ASSERT_EQ(axes.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double left = std::stod(axes[i][1]);
+    const double top = std::stod(axes[i][2]);
+    const double width = std::stod(axes[i][3]) - left;
+    EXPECT_LT(left, 70.0);  // the room of a y axis title given back
+    EXPECT_EQ(std::stod(titles[i][1]), left);
+    // Its descenders above the panel.
+    EXPECT_LE(std::stod(titles[i][2]) + 0.25 * kPanelTitleSize, top);
+    EXPECT_LE(TextWidth(titles[i][3].str(), kPanelTitleSize, true), width);
+  }
+  EXPECT_EQ(titles[0][3], whole);
+  EXPECT_TRUE(titles[1][3].str().starts_with("www"));
+  EXPECT_TRUE(titles[1][3].str().ends_with("\xE2\x80\xA6"));
+}
+
 // Curves must stay apart when printed in grey: by dash pattern, and no two
 // share a colour either.
 TEST(SeriesStyleTest, EveryStyleHasItsOwnColourAndDashPattern) {

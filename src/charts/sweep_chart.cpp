@@ -209,6 +209,16 @@ std::expected<LineChart, std::string> SweepChartBuilder::Finish() const {
       chart.panels.push_back(UnitPanel(unit, style));
     }
   }
+  // Several panels share the page, each too low for a whole figure's name
+  // turned beside it: a panel's title above it names the figure (or the
+  // quantity of the figures it holds) and its unit. No y axis title repeats
+  // it, which in a panel of four could not be whole even as "distance
+  // (ft)". One panel keeps its y axis title: it has the height for it.
+  if (chart.panels.size() > 1) {
+    for (ChartPanel& panel : chart.panels) {
+      panel.title = std::exchange(panel.yTitle, {});
+    }
+  }
   if (anyGap_) {
     chart.note =
         "Where a curve breaks off, the figure has no value: a speed the run "

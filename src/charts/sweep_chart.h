@@ -2,7 +2,9 @@
 // spanning the swept range). With a lines' option (the first of two swept
 // options), one line per value of it, styled alike in every panel, and each
 // figure in a panel of its own; without, figures of different units in
-// panels of their own.
+// panels of their own. Several panels are each named by a title above them
+// (the figure, or the figures' quantity, and the unit) in place of a y axis
+// title.
 
 #ifndef QUORVEL_CHARTS_SWEEP_CHART_H_
 #define QUORVEL_CHARTS_SWEEP_CHART_H_

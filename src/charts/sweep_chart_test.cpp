@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "charts/chart_layout.h"
 #include "io/testing/svg_tools.h"
 #include "model/estimate.h"
 
@@ -133,8 +135,11 @@ TEST(SweepChartTest, FiguresOfOneUnitShareAPanel) {
   request.rows = {{300, 0, {13.0, 170.0, 5.0}}, {400, 0, {12.0, 180.0, 4.0}}};
   const LineChart chart = *SweepChart(request);
   ASSERT_EQ(chart.panels.size(), 2u);
-  EXPECT_EQ(chart.panels[0].yTitle, "time (s)");
-  EXPECT_EQ(chart.panels[1].yTitle, "top speed (mph)");
+  // Titled above, the quantity where a panel holds several figures.
+  EXPECT_EQ(chart.panels[0].title, "time (s)");
+  EXPECT_EQ(chart.panels[1].title, "top speed (mph)");
+  EXPECT_EQ(chart.panels[0].yTitle, "");
+  EXPECT_EQ(chart.panels[1].yTitle, "");
   ASSERT_EQ(chart.panels[0].series.size(), 2u);
   EXPECT_EQ(chart.panels[0].series[0].name, "quarter-mile time");
   EXPECT_EQ(chart.panels[0].series[1].name,
@@ -173,9 +178,11 @@ TEST(SweepChartTest, OneCurvePerValueOfTheSecondOption) {
   EXPECT_EQ(series[1].points[0].x, 200.0);
   EXPECT_TRUE(std::isnan(series[1].points[0].y));
   EXPECT_EQ(chart.legend.size(), 2u);
+  // One panel has the height for its y axis title, and no title above.
   EXPECT_EQ(chart.panels[0].yTitle,
             "0\xE2\x80\x93"
             "100 mph time (s)");
+  EXPECT_EQ(chart.panels[0].title, "");
   EXPECT_EQ(chart.title,
             "0\xE2\x80\x93"
             "100 mph time against horsepower by weight");
@@ -196,9 +203,11 @@ TEST(SweepChartTest, NoRowsDrawNoCurves) {
   }
 }
 
-// With a second option, each figure has a panel titled by it and each
-// value of the option one style, the same in every panel; the legend names
-// each value once and keeps the value whole when it shortens the name.
+// With a second option, each figure has a panel titled by it above the
+// panel (not turned beside it, where a panel of three is too low for it)
+// and each value of the option one style, the same in every panel; the
+// legend names each value once and keeps the value whole when it shortens
+// the name.
 TEST(SweepChartTest, WithTwoOptionsEachFigureHasAPanelAndEachValueAStyle) {
   SweepChartRequest request = Request(3, 2, 2);
   const LineChart chart = *SweepChart(request);
@@ -209,7 +218,8 @@ TEST(SweepChartTest, WithTwoOptionsEachFigureHasAPanelAndEachValueAStyle) {
   for (std::size_t p = 0; p < chart.panels.size(); ++p) {
     SCOPED_TRACE(p);
     const ChartPanel& panel = chart.panels[p];
-    EXPECT_EQ(panel.yTitle, titles[p]);
+    EXPECT_EQ(panel.title, titles[p]);
+    EXPECT_EQ(panel.yTitle, "");
     ASSERT_EQ(panel.series.size(), 2u);
     EXPECT_EQ(panel.series[0].style, 0u);
     EXPECT_EQ(panel.series[1].style, 1u);
@@ -265,6 +275,165 @@ TEST(SweepChartBuilderTest, ALongSweepIsReducedAsItComes) {
   EXPECT_LT(svg.size(), 200'000u);
   const testing::ToolVerdict xml = testing::CheckWellFormed(svg);
   EXPECT_TRUE(xml.ok()) << xml.errors;
+}
+
+// A text of a chart and the box it takes as the layout measures it: its
+// TextWidth along the baseline, ascenders to 0.76 em above it, descenders
+// to 0.24 em below; turned by -90 degrees, the box turned with it.
+struct DrawnText {
+  std::string text;
+  ChartRect box;
+};
+
+std::vector<DrawnText> DrawnTexts(const std::string& svg) {
+  static const std::regex kText(
+      "<text x=\"([^\"]*)\" y=\"([^\"]*)\" font-size=\"([^\"]*)\" "
+      "text-anchor=\"([a-z]*)\" fill=\"[^\"]*\"( font-weight=\"bold\")?"
+      "( transform=\"rotate\\(-90 [^\"]*\")?>([^<]*)</text>");
+  std::vector<DrawnText> texts;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    const double x = std::stod(m[1]);
+    const double y = std::stod(m[2]);
+    const double size = std::stod(m[3]);
+    const double width = TextWidth(m[7].str(), size, m[5].matched);
+    double start = x;
+    if (m[4] == "middle") start -= width / 2;
+    if (m[4] == "end") start -= width;
+    ChartRect box{start, y - 0.76 * size, width, size};
+    if (m[6].matched)
+      box = {x - 0.76 * size, y - (start + width - x), size, width};
+    texts.push_back({m[7].str(), box});
+  }
+  return texts;
+}
+
+// The plot areas: each panel's y axis line, down its left side, and its x
+// axis line, along its bottom, in the axes' ink.
+std::vector<ChartRect> PlotAreas(const std::string& svg) {
+  static const std::regex kAxis(
+      "<line x1=\"([^\"]*)\" y1=\"([^\"]*)\" x2=\"([^\"]*)\" "
+      "y2=\"([^\"]*)\" stroke=\"#444444\"");
+  std::vector<ChartRect> areas;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kAxis);
+       it != std::sregex_iterator(); ++it) {
+    const double x1 = std::stod((*it)[1]);
+    const double y1 = std::stod((*it)[2]);
+    const double x2 = std::stod((*it)[3]);
+    const double y2 = std::stod((*it)[4]);
+    if (x1 == x2) {
+      areas.push_back({x1, y1, 0.0, y2 - y1});
+    } else if (!areas.empty()) {
+      areas.back().width = x2 - x1;
+    }
+  }
+  return areas;
+}
+
+std::optional<ChartRect> LegendBox(const std::string& svg) {
+  static const std::regex kLegend(
+      "<rect x=\"([^\"]*)\" y=\"([^\"]*)\" width=\"([^\"]*)\" "
+      "height=\"([^\"]*)\" fill=\"#ffffff\" stroke=\"#bbbbbb\"");
+  std::smatch m;
+  if (!std::regex_search(svg, m, kLegend)) return std::nullopt;
+  return ChartRect{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]),
+                   std::stod(m[4])};
+}
+
+// Figures of several units whose values over a sweep of horsepower by
+// weight are as wide as a sweep's get (five digits of distance).
+SweepChartRequest WideSweep(const std::vector<const char*>& columns,
+                            bool byWeight) {
+  SweepChartRequest request;
+  request.swept = SweptOptionOf(ParameterId::kHorsepower);
+  if (byWeight) request.lines = SweptOptionOf(ParameterId::kWeight);
+  for (const char* column : columns) request.figures.push_back(Figure(column));
+  const double magnitudes[] = {12.0, 150.0, 7000.0, 300.0};
+  for (double weight = 2500; weight <= (byWeight ? 4500 : 2500);
+       weight += 500) {
+    for (double horsepower = 125; horsepower <= 1000; horsepower += 25) {
+      SweepRow row{horsepower, weight, {}};
+      for (std::size_t f = 0; f < columns.size(); ++f) {
+        row.figures.push_back(magnitudes[f] * weight / 2500 *
+                              (1 + 100 / horsepower));
+      }
+      request.rows.push_back(row);
+    }
+  }
+  return request;
+}
+
+// Every text of a sweep chart is whole, on the page, and clear of the
+// other texts, of the plot areas and of the legend it is not in: the
+// figures' names, which tell the panels apart, and the legend's, which
+// tell the lines apart, however many panels share the page.
+TEST(SweepChartTest, EveryTextIsWholeAndClearOfTheRest) {
+  const struct {
+    const char* name;
+    std::vector<const char*> columns;
+    bool byWeight;
+    std::vector<const char*> titles;  // the panels' names, with their units
+  } cases[] = {
+      {"three figures by weight",
+       {"quarter_mile_time_s", "top_speed_mph", "top_speed_distance_ft"},
+       true,
+       {"quarter-mile time (s)", "top speed (mph)", "top-speed distance (ft)"}},
+      {"four figures by weight",
+       {"quarter_mile_time_s", "quarter_mile_speed_mph", "top_speed_mph",
+        "top_speed_distance_ft"},
+       true,
+       {"quarter-mile time (s)", "quarter-mile speed (mph)", "top speed (mph)",
+        "top-speed distance (ft)"}},
+      {"two figures",
+       {"quarter_mile_time_s", "quarter_mile_speed_mph"},
+       false,
+       {"quarter-mile time (s)", "quarter-mile speed (mph)"}},
+      {"four figures of three units",
+       {"quarter_mile_time_s", "zero_to_sixty_s", "quarter_mile_speed_mph",
+        "top_speed_distance_ft"},
+       false,
+       {"time (s)", "quarter-mile speed (mph)", "top-speed distance (ft)"}},
+      {"one figure by weight",
+       {"quarter_mile_time_s"},
+       true,
+       {"quarter-mile time (s)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg =
+        RenderLineChart(*SweepChart(WideSweep(c.columns, c.byWeight)));
+    const std::vector<DrawnText> texts = DrawnTexts(svg);
+    // Every text is measured: none escapes the pattern.
+    std::size_t written = 0;
+    for (auto at = svg.find("<text"); at != std::string::npos;
+         at = svg.find("<text", at + 1)) {
+      ++written;
+    }
+    ASSERT_EQ(texts.size(), written);
+    for (const char* title : c.titles) {
+      EXPECT_EQ(std::ranges::count(texts, title, &DrawnText::text), 1) << title;
+    }
+    const std::vector<ChartRect> areas = PlotAreas(svg);
+    EXPECT_EQ(areas.size(), c.titles.size());
+    const std::optional<ChartRect> legend = LegendBox(svg);
+    const ChartRect page{0, 0, 800, 500};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const DrawnText& text = texts[i];
+      SCOPED_TRACE(text.text);
+      EXPECT_EQ(text.text.find("\xE2\x80\xA6"), std::string::npos);
+      EXPECT_TRUE(Contains(page, text.box));
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(Overlap(text.box, texts[j].box)) << texts[j].text;
+      }
+      for (const ChartRect& area : areas) {
+        EXPECT_FALSE(Overlap(text.box, area));
+      }
+      if (legend && !Contains(*legend, text.box)) {
+        EXPECT_FALSE(Overlap(text.box, *legend));
+      }
+    }
+  }
 }
 
 // A regression check of the whole drawing: the quarter-mile time of the
