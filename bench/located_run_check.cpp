@@ -1,8 +1,9 @@
 // The long-run check of the located run: draws COUNT random cases from SEED
-// (accepted vehicles and the kinds outside the ranges that located_run_test
-// samples), runs each both ways and counts the cases whose steps, figure
-// bits or solution differ. Too slow for CI at the counts that matter; run
-// it by hand after a change to the located run:
+// (accepted vehicles, vehicles anywhere in the command line's physical
+// ranges at its step limit, and the kinds outside the ranges that
+// located_run_test samples), runs each both ways and counts the cases whose
+// steps, figure bits or solution differ. Too slow for CI at the counts that
+// matter; run it by hand after a change to the located run:
 //
 //   located_run_check COUNT SEED
 //
@@ -41,6 +42,7 @@ constexpr std::array<double, kCaseKindCount> kKindWeights = {
     8.0,   // other step limit
     6.0,   // widened
     4.0,   // irregular
+    12.0,  // physical
 };
 
 // At most this many mismatching cases are printed in full.

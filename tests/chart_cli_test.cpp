@@ -208,7 +208,7 @@ TEST(PlotCliTest, RowsThatCannotBeDrawnAreNamedAndLeftOut) {
             "name,horsepower,drag_coefficient\n"
             "fine,345,0.29\n"
             "words,fast,0.29\n"
-            ",345,0.9\n");
+            ",345,1.9\n");
   const std::string chart = folder.File("chart.svg");
   const ProgramResult result =
       RunQuorvel({"plot", "--batch", cars, "--output", chart});
@@ -237,9 +237,9 @@ TEST(PlotCliTest, NothingToDrawIsAnInputErrorAndLeavesTheOldChart) {
     std::string rows;
     std::string leftOut;  // after "was not written"
   } cases[] = {
-      {"every row rejected", "name,horsepower\nwords,fast\n,2000\n",
+      {"every row rejected", "name,horsepower\nwords,fast\n,9000\n",
        ": row 1 ('words'): horsepower 'fast' is not a plain decimal number; "
-       "row 2: horsepower 2000 is outside the accepted range 125 to 1000"},
+       "row 2: horsepower 9000 is outside the accepted range 1 to 5000"},
       {"no row", "name,horsepower\n", ""},
   };
   for (const auto& c : cases) {

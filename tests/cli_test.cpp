@@ -120,16 +120,15 @@ TEST(CliUsageTest, UsageErrorsAreOneLineAndStatusTwo) {
       {{"estimate", "--weight", "12,5"},
        "quorvel: --weight '12,5' is not a plain decimal number (see 'quorvel "
        "estimate --help')"},
-      {{"estimate", "--weight", "9000"},
-       "quorvel: --weight 9000 is outside the accepted range 1500 to 4500 "
+      {{"estimate", "--weight", "99999"},
+       "quorvel: --weight 99999 is outside the accepted range 200 to 20000 "
        "(see 'quorvel estimate --help')"},
-      {{"estimate", "--available-shifts", "3", "--quarter-mile-shifts", "3"},
-       "quorvel: --quarter-mile-shifts 3 does not fit --available-shifts 3: "
-       "accepted 1 to --available-shifts - 1 (see 'quorvel estimate "
-       "--help')"},
-      {{"estimate", "--available-shifts", "2"},
+      {{"estimate", "--available-shifts", "3", "--quarter-mile-shifts", "4"},
+       "quorvel: --quarter-mile-shifts 4 does not fit --available-shifts 3: "
+       "accepted 0 to --available-shifts (see 'quorvel estimate --help')"},
+      {{"estimate", "--available-shifts", "1"},
        "quorvel: --quarter-mile-shifts 2 (the default) does not fit "
-       "--available-shifts 2: accepted 1 to --available-shifts - 1 (see "
+       "--available-shifts 1: accepted 0 to --available-shifts (see "
        "'quorvel estimate --help')"},
       {{"estimate", "--format", "xml"},
        "quorvel: --format 'xml' is not one of report, csv, json (see "
@@ -240,7 +239,7 @@ TEST(CliBatchTest, RejectedRowsAreWrittenWithStatusOne) {
       ",ok", ",rejected: weight_lb '12abc' is not a plain decimal number",
       ",rejected: 2 fields where the header has 3",
       ",rejected: quarter_mile_shifts 2 does not fit available_shifts 1: "
-      "accepted 1 to available_shifts - 1",
+      "accepted 0 to available_shifts",
       ",ok"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(lines[i + 1].ends_with(statuses[i])) << lines[i + 1];
@@ -575,9 +574,9 @@ TEST(CliSweepTest, EveryCombinationLastOptionFastest) {
     pairs.emplace_back(row["quarter_mile_shifts"], row["available_shifts"]);
   }
   EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{
-                       {1, 2}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+                       {1, 2}, {1, 5}, {2, 2}, {2, 5}, {3, 5}, {4, 5}}));
   EXPECT_EQ(grid.stderrText,
-            "quorvel: 3 of 8 combinations left out: their quarter-mile shifts "
+            "quorvel: 2 of 8 combinations left out: their quarter-mile shifts "
             "do not fit the available shifts\n");
   EXPECT_EQ(grid.exitStatus, 0);
 }

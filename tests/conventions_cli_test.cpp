@@ -166,7 +166,7 @@ TEST(ConventionsCliTest, MessagesReadRight) {
   EXPECT_EQ(shifts.exitStatus, 2);
   EXPECT_EQ(shifts.stderrText,
             "quorvel: --quarter-mile-shifts 2 (the default) does not fit "
-            "--available-shifts 1: accepted 1 to --available-shifts - 1 (see "
+            "--available-shifts 1: accepted 0 to --available-shifts (see "
             "'quorvel trace --help')\n");
 
   // sweep --y names the figures, as match --target does.

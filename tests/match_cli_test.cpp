@@ -111,26 +111,26 @@ TEST(MatchCliTest, TargetsOutOfReachAnswerTheNearestWithStatusOne) {
     std::string message;
   } cases[] = {
       {{"--target", "quarter_mile_time_s=3"},
-       1000.0f,
+       5000.0f,
        "quorvel: quarter_mile_time_s 3.000 is out of reach by horsepower "
-       "within 125 to 1000: the nearest is "},
+       "within 1 to 5000: the nearest is "},
       {{"--target", "top_speed_mph=400", "--solve", "drag_coefficient"},
-       0.2f,
+       0.05f,
        "quorvel: top_speed_mph 400.000 is out of reach by drag_coefficient "
-       "within 0.2 to 0.4: the nearest is "},
+       "within 0.05 to 1.5: the nearest is "},
       {{"--target", "zero_to_hundred_s=40"},
        0.0f,
        "quorvel: zero_to_hundred_s 40.000 is out of reach by horsepower "
-       "within 125 to 1000: the nearest is "},
+       "within 1 to 5000: the nearest is "},
       // Too large for a figure: named as written, on its own side.
       {{"--target", "quarter_mile_time_s=3.4e38"},
-       125.0f,
+       1.0f,
        "quorvel: quarter_mile_time_s 3.4e38 is out of reach by horsepower "
-       "within 125 to 1000: the nearest is 17.564 at 125\n"},
+       "within 1 to 5000: the nearest is 78.221 at 1\n"},
       {{"--target", "quarter_mile_time_s=-3.4e38"},
-       1000.0f,
+       5000.0f,
        "quorvel: quarter_mile_time_s -3.4e38 is out of reach by horsepower "
-       "within 125 to 1000: the nearest is 9.982 at 1000\n"},
+       "within 1 to 5000: the nearest is 6.834 at 5000\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments[1]);
@@ -187,8 +187,8 @@ TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
        "--horsepower is the parameter solved for (the default)"},
       {{"--target", "quarter_mile_time_s=13", "--formulas"},
        "unknown option '--formulas'"},
-      {{"--target", "quarter_mile_time_s=13", "--weight", "1000"},
-       "--weight 1000 is outside the accepted range 1500 to 4500"},
+      {{"--target", "quarter_mile_time_s=13", "--weight", "100"},
+       "--weight 100 is outside the accepted range 200 to 20000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -235,7 +235,7 @@ const std::vector<std::string> kFormulaColumns = {
     "fox_quarter_mile_time_s",        "fox_quarter_mile_speed_mph",
     "hale_quarter_mile_time_s",       "hale_quarter_mile_speed_mph"};
 
-// The CSV header's last seven columns.
+// The CSV header's last eight columns.
 std::vector<std::string> LastColumns(const std::string& header) {
   std::vector<std::string> columns;
   std::size_t start = 0;
@@ -245,11 +245,12 @@ std::vector<std::string> LastColumns(const std::string& header) {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  return {columns.end() - 7, columns.end()};
+  return {columns.end() - 8, columns.end()};
 }
 
 TEST(FormulasCliTest, EverySubcommandThatEstimatesTakesThem) {
   std::vector<std::string> expected = kFormulaColumns;
+  expected.push_back("within_model_ranges");
   expected.push_back("status");
 
   const ProgramResult estimate =
@@ -275,7 +276,10 @@ TEST(FormulasCliTest, EverySubcommandThatEstimatesTakesThem) {
     const Json row = Json::parse(line);
     std::vector<std::string> keys;
     for (const auto& [key, value] : row.items()) keys.push_back(key);
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 7, keys.end()), expected);
+    EXPECT_EQ(std::vector<std::string>(
+                  keys.end() - static_cast<std::ptrdiff_t>(expected.size()),
+                  keys.end()),
+              expected);
   }
   // A lighter car: a shorter time by every rule.
   EXPECT_LT(Json::parse(objects[0])["hale_quarter_mile_time_s"].get<float>(),

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/record_format.h"
+#include "model/figures.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
@@ -44,20 +46,33 @@ std::vector<std::string> ReportFigures(const std::string& report) {
   return figures;
 }
 
-// The figure cells of estimate's CSV row, after the nine inputs and the
-// frontal area (which the report does not print), a speed not reached as
-// the report's 0.000.
-std::vector<std::string> RowFigures(const std::string& csv) {
-  const std::string row = csv.substr(csv.find('\n') + 1);
+// The cells of one CSV line without quotes.
+std::vector<std::string> Cells(std::string_view line) {
   std::vector<std::string> cells;
   std::size_t start = 0;
-  for (std::size_t comma; (comma = row.find(',', start)) != std::string::npos;
+  for (std::size_t comma; (comma = line.find(',', start)) != line.npos;
        start = comma + 1) {
-    cells.push_back(row.substr(start, comma - start));
+    cells.emplace_back(line.substr(start, comma - start));
   }
-  std::vector<std::string> figures(cells.begin() + 10, cells.end());
-  for (std::string& figure : figures) {
-    if (figure.empty()) figure = "0.000";
+  cells.emplace_back(line.substr(start));
+  return cells;
+}
+
+// The figure cells of a CSV header and one row that the report prints,
+// found by the header's names in the figure table, sorted; a speed not
+// reached (an empty cell) as the report's 0.000.
+std::vector<std::string> RowFigures(const std::string& csv) {
+  const std::size_t headerEnd = csv.find('\n');
+  const std::vector<std::string> names = Cells(csv.substr(0, headerEnd));
+  const std::string row = csv.substr(headerEnd + 1);
+  const std::vector<std::string> cells =
+      Cells(std::string_view(row).substr(0, row.find('\n')));
+  std::vector<std::string> figures;
+  for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i) {
+    // The report prints no frontal area.
+    const Figure* figure = FindFigureByColumn(names[i]);
+    if (figure == nullptr || figure->id == FigureId::kFrontalArea) continue;
+    figures.push_back(cells[i].empty() ? "0.000" : cells[i]);
   }
   std::sort(figures.begin(), figures.end());
   return figures;

@@ -19,9 +19,9 @@ export PATH="$scratch/bin:$PATH"
 export HOME=$scratch
 cd "$scratch"
 
-# 1 250 000 combinations, of which 1 000 000 fit (no quarter-mile shift
-# fits one available shift).
-sweep=(--horsepower 125:624:1 --weight 1500:1999:1 --quarter-mile-shifts 1
+# 1 250 000 combinations, of which 1 000 000 fit (two quarter-mile shifts
+# do not fit one available shift).
+sweep=(--horsepower 125:624:1 --weight 1500:1999:1 --quarter-mile-shifts 2
        --available-shifts 1:5:1)
 quorvel sweep "${sweep[@]}" --output whole.csv
 parallel quorvel sweep "${sweep[@]}" --shard {}/8 --output part-{}.csv \

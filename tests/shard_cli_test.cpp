@@ -108,7 +108,7 @@ TEST(ShardCliTest, HeaderOnEveryShardWithHeader) {
 }
 
 TEST(ShardCliTest, EachShardCountsItsOwnLeftOut) {
-  const std::vector<std::string> sweep = {"sweep", "--quarter-mile-shifts", "3",
+  const std::vector<std::string> sweep = {"sweep", "--quarter-mile-shifts", "4",
                                           "--available-shifts",
                                           "1,5,2,4,3,5,4"};
   const struct {
@@ -187,7 +187,7 @@ TEST(ShardCliTest, CountSaysWhatTheSweepWrites) {
       "sweep",        "--quarter-mile-shifts", "1:4:1", "--weight",
       "1500:1990:10", "--available-shifts",    "1:5:1"};
   const ProgramResult whole = RunQuorvel(Joined(sweep, {"--count"}));
-  EXPECT_EQ(whole.stdoutText, "combinations,fitting\n1000,500\n");
+  EXPECT_EQ(whole.stdoutText, "combinations,fitting\n1000,700\n");
   EXPECT_EQ(whole.stderrText, "");
   EXPECT_EQ(whole.exitStatus, 0);
   for (const std::string shard : {"1/3", "2/3", "3/3"}) {
@@ -204,7 +204,7 @@ TEST(ShardCliTest, CountSaysWhatTheSweepWrites) {
       RunQuorvel({"sweep", "--horsepower", "125:1000:0.000001", "--weight",
                   "1500:4500:0.001", "--available-shifts", "1:5:1", "--count"});
   EXPECT_EQ(huge.stdoutText,
-            "combinations,fitting\n13125004390000005,7875002634000003\n");
+            "combinations,fitting\n13125004390000005,10500003512000004\n");
   EXPECT_EQ(huge.exitStatus, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "io/record_format.h"
 #include "model/estimate.h"
 #include "report/report.h"
+#include "values/extrapolation_text.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
@@ -55,16 +56,26 @@ std::expected<VehicleSpec, std::string> VehicleFromOptions(
 }
 
 std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate) {
-  if (!estimate.figures) return std::string(kNoSolutionLine);
-  return RenderStatements(report::ReportLines(report::ReportCopy::kConsole,
-                                              vehicle, *estimate.figures),
-                          "\n");
+  std::string text =
+      estimate.figures
+          ? RenderStatements(report::ReportLines(report::ReportCopy::kConsole,
+                                                 vehicle, *estimate.figures),
+                             "\n")
+          : std::string(kNoSolutionLine);
+  const std::string outside =
+      values::OutsideModelText(vehicle, values::Naming::kOption);
+  if (!outside.empty()) {
+    text +=
+        "\n  Outside the ranges the model was built for, an extrapolation: " +
+        outside + "\n";
+  }
+  return text;
 }
 
 std::string EstimateText(const VehicleSpec& vehicle,
                          formats::OutputFormat format, bool formulas,
                          formats::NumberStyle numbers) {
-  const Estimate estimate = EstimateVehicle(vehicle);
+  const Estimate estimate = EstimateVehicle(vehicle, kCommandLineFixedValues);
   if (format == formats::OutputFormat::kReport) {
     std::string text = ReportText(vehicle, estimate);
     if (formulas) text += formats::ClassicFormulasBlock(vehicle);

@@ -23,13 +23,14 @@ namespace quorvel::commands {
     const Arguments& arguments);
 
 // The dialogue's report of `vehicle` and its estimate with LF line ends, or
-// one line saying that the run has no solution.
+// one line saying that the run has no solution; then, for a vehicle outside
+// the model's ranges, a blank line and one naming the values outside them.
 std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate);
 
 // The text the subcommand writes for `vehicle` in `format`; `formulas` adds
 // the classic rules (columns, or a block under the report); `numbers` says
 // how CSV and JSON write the figures.
-// Precondition: Validate(vehicle) accepts it.
+// Precondition: Validate(vehicle, RangeSet::kPhysical) accepts it.
 std::string EstimateText(
     const VehicleSpec& vehicle, formats::OutputFormat format,
     bool formulas = false,

@@ -228,7 +228,7 @@ Outcome RunMatch(const Arguments& arguments) {
   if (!query) return {kExitUsage, query.error()};
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
-  const auto answer = MatchFigure(query->request);
+  const auto answer = MatchFigure(query->request, kCommandLineFixedValues);
   if (!answer) return {kExitUsage, answer.error()};
   if (Outcome written = WriteWhole(
           *output,

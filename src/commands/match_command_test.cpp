@@ -163,7 +163,7 @@ TEST(MatchRequestTest, ChecksTheOptionsTogether) {
        "from it"},
       {"bad vehicle",
        MatchArguments("quarter_mile_time_s=13", "weight_lb",
-                      {{kQuarterMileShifts, "5"}}),
+                      {{kQuarterMileShifts, "6"}}),
        "--quarter-mile-shifts"},
   };
   for (const RequestCase& c : cases) {
@@ -273,7 +273,7 @@ TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
        "  the report below is at weight_lb 3400.25\n"},
       {MatchStatus::kOutOfReach,
        "  Solved weight_lb for quarter_mile_speed_mph 107.582: out of reach\n"
-       "  no weight_lb from 1500 to 4500 comes that far;\n"
+       "  no weight_lb from 200 to 20000 comes that far;\n"
        "  the report below is at weight_lb 3400.25\n"},
   };
   for (const auto& c : cases) {

@@ -41,8 +41,8 @@ std::vector<charts::ChartedRun> TraceRuns(
     std::vector<std::string>& leftOut) {
   std::vector<charts::ChartedRun> runs;
   for (const NamedVehicle& named : vehicles) {
-    std::optional<RunTrace> trace =
-        TraceRun(named.vehicle, charts::kRunChartEvery);
+    std::optional<RunTrace> trace = TraceRun(
+        named.vehicle, charts::kRunChartEvery, kCommandLineFixedValues);
     if (!trace) {
       leftOut.push_back(values::Quoted(named.name) +
                         ": no solution, the run does not pass the quarter "

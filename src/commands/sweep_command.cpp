@@ -29,11 +29,11 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                       running::kOutputRowBytes);
   for (std::int64_t index = begin; index < end; ++index) {
     const VehicleSpec vehicle = grid.At(index);
-    if (!ShiftPairFits(vehicle)) {
+    if (!ShiftPairFits(vehicle, RangeSet::kPhysical)) {
       ++output.skipped;
       continue;
     }
-    const Estimate estimate = EstimateVehicle(vehicle);
+    const Estimate estimate = EstimateVehicle(vehicle, kCommandLineFixedValues);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
                                estimate, formulas, numbers);
     if (plot != nullptr) {

@@ -31,7 +31,7 @@ bool Fits(const ParameterValue& available, const ParameterValue& quarterMile) {
   VehicleSpec vehicle = DefaultVehicle();
   SetParameter(vehicle, ParameterId::kAvailableShifts, available);
   SetParameter(vehicle, ParameterId::kQuarterMileShifts, quarterMile);
-  return ShiftPairFits(vehicle);
+  return ShiftPairFits(vehicle, RangeSet::kPhysical);
 }
 
 // How often each value occurs: a list may repeat values, and comparing

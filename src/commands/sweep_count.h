@@ -15,7 +15,8 @@
 
 namespace quorvel::commands {
 
-// The combinations in `range` whose shift counts fit (ShiftPairFits).
+// The combinations in `range` whose shift counts fit (ShiftPairFits, the
+// physical rule).
 // Precondition: 0 <= range.begin <= range.end <= grid.rows().
 std::int64_t CountFitting(const SweepGrid& grid, CombinationRange range);
 

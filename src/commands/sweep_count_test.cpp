@@ -23,7 +23,7 @@ SweepGrid Grid(const Options& options) {
 std::int64_t FittingOneByOne(const SweepGrid& grid, CombinationRange range) {
   std::int64_t fitting = 0;
   for (std::int64_t i = range.begin; i < range.end; ++i) {
-    if (ShiftPairFits(grid.At(i))) ++fitting;
+    if (ShiftPairFits(grid.At(i), RangeSet::kPhysical)) ++fitting;
   }
   return fitting;
 }
@@ -77,7 +77,8 @@ TEST(SweepCountTest, EverySliceCountsAsOneByOne) {
 }
 
 // A grid too large to form combination by combination in a test: its whole
-// count is known (10 of the 20 shift pairs fit), and slices across its
+// count is known (14 of the 20 shift pairs fit: quarter-mile shifts up to
+// the available shifts), and slices across its
 // middle and end still agree with the count one by one.
 TEST(SweepCountTest, LargeGridsWithoutFormingThem) {
   const SweepGrid grid = Grid({{kQuarterMile, "1:4:1"},
@@ -87,7 +88,7 @@ TEST(SweepCountTest, LargeGridsWithoutFormingThem) {
   const std::int64_t horsepowers = 875'000'001;
   const std::int64_t weights = 6001;
   ASSERT_EQ(grid.rows(), 20 * horsepowers * weights);
-  EXPECT_EQ(CountFitting(grid, {0, grid.rows()}), 10 * horsepowers * weights);
+  EXPECT_EQ(CountFitting(grid, {0, grid.rows()}), 14 * horsepowers * weights);
   for (const std::int64_t begin :
        {grid.rows() / 2 - 20'000, grid.rows() / 3 + 7, grid.rows() - 30'011}) {
     const CombinationRange range{begin, begin + 30'011};

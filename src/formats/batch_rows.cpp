@@ -204,7 +204,8 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
-  AppendComputedRow(out, format, name, *vehicle, EstimateVehicle(*vehicle),
+  AppendComputedRow(out, format, name, *vehicle,
+                    EstimateVehicle(*vehicle, kCommandLineFixedValues),
                     formulas, numbers, passed);
   return false;
 }

@@ -154,8 +154,9 @@ TEST(AppendBatchRowTest, ColumnsNotReadAreCopiedAfterTheName) {
 
 TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
   const std::string header = "name,weight_lb,available_shifts\n";
-  // Every figure's cell, the frontal area's included, empty.
-  const std::string empties(kFigureCount, ',');
+  // Every figure's cell, the frontal area's included, and
+  // within_model_ranges empty.
+  const std::string empties(kFigureCount + 1, ',');
   const struct {
     std::vector<std::string_view> cells;
     std::string row;
@@ -163,14 +164,14 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
       {{"a", "12,5", "5"},
        "a,345,0.29,\"12,5\",9.72,13.61,22,1,5,2" + empties +
            ",\"rejected: weight_lb '12,5' is not a plain decimal number\""},
-      {{"c", "9e3", "5"},
-       "c,345,0.29,9e3,9.72,13.61,22,1,5,2" + empties +
-           ",rejected: weight_lb 9000 is outside the accepted range 1500 to "
-           "4500"},
-      {{"d", "3000", "2"},
-       "d,345,0.29,3000,9.72,13.61,22,1,2,2" + empties +
-           ",rejected: quarter_mile_shifts 2 does not fit available_shifts 2: "
-           "accepted 1 to available_shifts - 1"},
+      {{"c", "9e4", "5"},
+       "c,345,0.29,9e4,9.72,13.61,22,1,5,2" + empties +
+           ",rejected: weight_lb 90000 is outside the accepted range 200 to "
+           "20000"},
+      {{"d", "3000", "1"},
+       "d,345,0.29,3000,9.72,13.61,22,1,1,2" + empties +
+           ",rejected: quarter_mile_shifts 2 does not fit available_shifts 1: "
+           "accepted 0 to available_shifts"},
       {{"e", "3000"},
        "e,345,0.29,3000,9.72,13.61,22,1,,2" + empties +
            ",rejected: 2 fields where the header has 3"},
@@ -237,8 +238,9 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
                                 NumberStyle::kExact));
     out.pop_back();
     const std::vector<std::string> row = SplitCells(out);
-    ASSERT_EQ(row.size(), 23u);
-    EXPECT_EQ(row[22], "ok");
+    ASSERT_EQ(row.size(), 24u);
+    EXPECT_EQ(row[22], "true");
+    EXPECT_EQ(row[23], "ok");
 
     const Estimate estimate = EstimateVehicle(vehicle);
     ASSERT_TRUE(estimate.figures.has_value());

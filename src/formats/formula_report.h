@@ -13,7 +13,8 @@ namespace quorvel::formats {
 
 // A blank line, a heading line and one line per rule of kClassicRules, each
 // ended by LF. The rules use only the vehicle's power and weight, so any
-// vehicle has them. Precondition: Validate(vehicle) accepts it.
+// vehicle has them. Precondition: Validate(vehicle, RangeSet::kPhysical)
+// accepts it.
 std::string ClassicFormulasBlock(const VehicleSpec& vehicle);
 
 }  // namespace quorvel::formats

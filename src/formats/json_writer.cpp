@@ -84,6 +84,11 @@ void JsonObject::Null(std::string_view key) {
   out_.append("null");
 }
 
+void JsonObject::Boolean(std::string_view key, bool value) {
+  Key(key);
+  out_.append(value ? "true" : "false");
+}
+
 void JsonObject::OpenNested(std::string_view key) {
   Key(key);
   out_.push_back('{');

@@ -40,6 +40,7 @@ class JsonObject {
   void Figure(std::string_view key, float value, NumberStyle style);
   void Integer(std::string_view key, std::int32_t value);
   void Null(std::string_view key);
+  void Boolean(std::string_view key, bool value);
   // Opens a nested object under `key`; its members follow until
   // CloseNested.
   void OpenNested(std::string_view key);

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::string_view kNameColumn = "name";
 constexpr std::string_view kStatusColumn = "status";
+// Whether the row's vehicle lies within the ranges the model was built for
+// (the dialogue's); outside them its figures are an extrapolation.
+constexpr std::string_view kWithinModelColumn = "within_model_ranges";
 
 // The classic rules' columns, before the status, in kClassicRules order.
 struct FormulaColumns {
@@ -86,6 +89,15 @@ class RowWriter {
     }
     Separate();
     AppendFigure(out_, value, numbers_);
+  }
+  // true or false: a JSON boolean, a CSV word.
+  void Boolean(std::string_view column, bool value) {
+    if (json_) {
+      json_->Boolean(column, value);
+      return;
+    }
+    Separate();
+    out_.append(value ? "true" : "false");
   }
   void Missing(std::string_view column) {
     if (json_) {
@@ -186,6 +198,10 @@ void AppendVehicleNames(std::string& out) {
   }
 }
 
+void AppendWithinModel(RowWriter& row, const VehicleSpec& vehicle) {
+  row.Boolean(kWithinModelColumn, OutsideModelRanges(vehicle).empty());
+}
+
 void AppendVehicle(RowWriter& row, const VehicleSpec& vehicle,
                    const Estimate& estimate) {
   for (const Parameter& parameter : kParameters) {
@@ -223,6 +239,8 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName,
   AppendVehicleNames(out);
   if (formulas) AppendFormulaNames(out);
   out.push_back(',');
+  out.append(kWithinModelColumn);
+  out.push_back(',');
   out.append(kStatusColumn);
   out.push_back('\n');
 }
@@ -237,6 +255,7 @@ void AppendComputedRow(std::string& out, OutputFormat format,
   for (const PassedCell& cell : passed) row.Passed(cell);
   AppendVehicle(row, vehicle, estimate);
   if (formulas) AppendFormulas(row, vehicle);
+  AppendWithinModel(row, vehicle);
   row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
   row.End();
 }
@@ -255,19 +274,25 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
   }
   AppendEmptyFigures(row);
   if (formulas) AppendEmptyFormulas(row);
+  row.Missing(kWithinModelColumn);
   std::string status = "rejected: ";
   status.append(reason);
   row.Text(kStatusColumn, status);
   row.End();
 }
 
-void AppendVehicleColumnNames(std::string& out) { AppendVehicleNames(out); }
+void AppendVehicleColumnNames(std::string& out) {
+  AppendVehicleNames(out);
+  out.push_back(',');
+  out.append(kWithinModelColumn);
+}
 
 void AppendVehicleCells(std::string& out, OutputFormat format,
                         const VehicleSpec& vehicle, const Estimate& estimate,
                         NumberStyle numbers) {
   RowWriter row(out, format, numbers, RowWriter::Braces::kWithout);
   AppendVehicle(row, vehicle, estimate);
+  AppendWithinModel(row, vehicle);
 }
 
 }  // namespace quorvel::formats

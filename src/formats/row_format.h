@@ -1,8 +1,10 @@
 // The rows that batch and sweep write: CSV (RFC 4180, a header row) or
 // JSON Lines (one object a row), with the same columns in the same order:
 // name (when the input has one), the nine inputs, the figures (kFigures), the
-// classic rules' six figures (with --formulas) and the status. Inputs are
-// written as their shortest text, figures in the row's NumberStyle.
+// classic rules' six figures (with --formulas), within_model_ranges (true
+// when the vehicle lies within the model's ranges, the dialogue's; false
+// for an extrapolation; empty, or null, in a rejected row) and the status.
+// Inputs are written as their shortest text, figures in the row's NumberStyle.
 
 #ifndef QUORVEL_FORMATS_ROW_FORMAT_H_
 #define QUORVEL_FORMATS_ROW_FORMAT_H_
@@ -36,9 +38,9 @@ struct PassedCell {
 // The header row (CSV only; JSON Lines has none), ended by LF.
 // Precondition: format is kCsv or kJson (so for every Append* below).
 // `formulas` adds the classic rules' columns (huntington_quarter_mile_time_s,
-// huntington_quarter_mile_speed_mph, then fox_ and hale_) before status, so
-// for every Append* below.
-// `passed` names the copied columns, written after the name.
+// huntington_quarter_mile_speed_mph, then fox_ and hale_) before
+// within_model_ranges, so for every Append* below. `passed` names the copied
+// columns, written after the name.
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
                   bool formulas = false,
                   std::span<const std::string> passed = {});
@@ -64,9 +66,9 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::string_view reason, bool formulas = false,
                        std::span<const PassedCell> passed = {});
 
-// The output columns from the nine inputs to the last figure (no name, no
-// classic rules, no status), joined by commas, for a caller that writes its
-// own columns around them.
+// The output columns from the nine inputs to the last figure, then
+// within_model_ranges (no name, no classic rules, no status), joined by
+// commas, for a caller that writes its own columns around them.
 void AppendVehicleColumnNames(std::string& out);
 
 // Those columns' cells of a computed row (the figures empty when there is

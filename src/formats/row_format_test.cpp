@@ -132,9 +132,50 @@ TEST(RowFormatTest, NoSolutionKeepsTheFrontalAreaOnly) {
   estimate.figures.reset();
   std::string csv;
   AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
-  // The other figures empty, then the status.
+  // The other figures empty, then within_model_ranges and the status.
   EXPECT_EQ(csv, "345,0.29,3400,9.72,13.61,22,1,5,2,14.818" +
-                     std::string(kFigureCount, ',') + "no solution\n");
+                     std::string(kFigureCount, ',') + "true,no solution\n");
+}
+
+// A vehicle outside the model's ranges (the dialogue's) is computed and
+// marked false, in every row that writes a vehicle.
+TEST(RowFormatTest, WithinModelRangesMarksExtrapolations) {
+  const auto with = [](ParameterId id, ParameterValue value) {
+    VehicleSpec vehicle = DefaultVehicle();
+    SetParameter(vehicle, id, value);
+    return vehicle;
+  };
+  const struct {
+    const char* name;
+    VehicleSpec vehicle;
+    bool within;
+  } cases[] = {
+      {"default", DefaultVehicle(), true},
+      {"at a model limit", with(ParameterId::kHorsepower, 125.0f), true},
+      {"a little roadster", with(ParameterId::kHorsepower, 116.0f), false},
+      {"a heavy pickup", with(ParameterId::kWeight, 5600.0f), false},
+      {"no shift before the quarter mile",
+       with(ParameterId::kQuarterMileShifts, std::int32_t{0}), false},
+      {"a shift in every gear",
+       with(ParameterId::kQuarterMileShifts, std::int32_t{5}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Estimate estimate = EstimateVehicle(c.vehicle);
+    std::string csv;
+    AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, c.vehicle,
+                      estimate);
+    EXPECT_TRUE(csv.ends_with(c.within ? ",true,ok\n" : ",false,ok\n")) << csv;
+    std::string json;
+    AppendComputedRow(json, OutputFormat::kJson, std::nullopt, c.vehicle,
+                      estimate);
+    EXPECT_EQ(Json::parse(json)["within_model_ranges"], c.within);
+    std::string members;
+    AppendVehicleCells(members, OutputFormat::kJson, c.vehicle, estimate,
+                       NumberStyle::kReport);
+    EXPECT_EQ(Json::parse("{" + members + "}")["within_model_ranges"],
+              c.within);
+  }
 }
 
 TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
@@ -150,12 +191,14 @@ TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
   EXPECT_TRUE(row["drag_coefficient"].is_null());
   EXPECT_TRUE(row["weight_lb"].is_null());
   EXPECT_TRUE(row["frontal_area_sqft"].is_null());
+  EXPECT_TRUE(row["within_model_ranges"].is_null());
   EXPECT_EQ(row["status"], "rejected: why");
   std::string csv;
   AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "a, b");
-  // The other inputs and every figure empty, then the status.
+  // The other inputs, every figure and within_model_ranges empty, then the
+  // status.
   EXPECT_EQ(csv, "\"1,5\"\"\"" +
-                     std::string(kParameterCount + kFigureCount, ',') +
+                     std::string(kParameterCount + kFigureCount + 1, ',') +
                      "\"rejected: a, b\"\n");
 }
 
@@ -163,14 +206,15 @@ TEST(RowFormatTest, FormulaColumnsStandBeforeTheStatus) {
   const std::vector<std::string> plain = HeaderColumns(false);
   const std::vector<std::string> columns = HeaderColumns(false, true);
   ASSERT_EQ(columns.size(), plain.size() + 6);
-  EXPECT_TRUE(std::equal(plain.begin(), plain.end() - 1, columns.begin()));
-  const std::vector<std::string> added(columns.end() - 7, columns.end());
-  EXPECT_EQ(added,
-            (std::vector<std::string>{
-                "huntington_quarter_mile_time_s",
-                "huntington_quarter_mile_speed_mph", "fox_quarter_mile_time_s",
-                "fox_quarter_mile_speed_mph", "hale_quarter_mile_time_s",
-                "hale_quarter_mile_speed_mph", "status"}));
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end() - 2, columns.begin()));
+  const std::vector<std::string> added(columns.end() - 8, columns.end());
+  EXPECT_EQ(
+      added,
+      (std::vector<std::string>{
+          "huntington_quarter_mile_time_s", "huntington_quarter_mile_speed_mph",
+          "fox_quarter_mile_time_s", "fox_quarter_mile_speed_mph",
+          "hale_quarter_mile_time_s", "hale_quarter_mile_speed_mph",
+          "within_model_ranges", "status"}));
 }
 
 // The rules need only the power and the weight: a run without a solution
@@ -200,7 +244,7 @@ TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
   std::string csv;
   AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "why", true);
   const std::size_t cells =
-      kParameterCount + kFigureCount + 2 * kClassicRules.size();
+      kParameterCount + kFigureCount + 2 * kClassicRules.size() + 1;
   EXPECT_EQ(csv, std::string(cells, ',') + "rejected: why\n");
 }
 
@@ -208,7 +252,7 @@ TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
 // after the nine inputs; the lists in help texts and messages agree.
 TEST(RowFormatTest, HeaderNamesTheFiguresOfTheTableInOrder) {
   const std::vector<std::string> columns = HeaderColumns(false);
-  ASSERT_EQ(columns.size(), kParameterCount + kFigureCount + 1);
+  ASSERT_EQ(columns.size(), kParameterCount + kFigureCount + 2);
   std::string all;
   std::string matchable;
   for (std::size_t i = 0; i < kFigureCount; ++i) {

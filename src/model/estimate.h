@@ -25,8 +25,14 @@ struct Estimate {
   std::optional<VehicleFigures> figures;
 };
 
-// Any vehicle is accepted; figures of vehicles outside the accepted ranges
-// (see parameters.h) may be infinities or NaN.
+// The fixed values of the command line: the dialogue's, but with no limit
+// of 45 s to the run: it may go on as far as the located run reaches.
+inline constexpr FixedValues kCommandLineFixedValues{
+    .stepLimit = kLongestLocatedStepLimit};
+
+// Any vehicle is accepted; figures of vehicles outside the physical ranges
+// (see parameters.h) may be infinities or NaN, within them every figure is
+// finite.
 Estimate EstimateVehicle(const VehicleSpec& vehicle,
                          const FixedValues& fixed = {});
 

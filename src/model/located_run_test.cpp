@@ -16,10 +16,11 @@
 #include <optional>
 #include <string>
 
-#include "model/testing/located_run_sample.h"
+#include "model/estimate.h"
 #include "model/motion_law.h"
 #include "model/parameters.h"
 #include "model/quarter_mile.h"
+#include "model/testing/located_run_sample.h"
 #include "model/testing/sample_vehicles.h"
 
 namespace quorvel {
@@ -123,15 +124,17 @@ TEST_F(LocatedRunTest, AgreesOnRandomAcceptedVehicles) {
   }
 }
 
+constexpr std::array<ParameterId, 7> kRealParameters = {
+    ParameterId::kHorsepower,     ParameterId::kDragCoefficient,
+    ParameterId::kWeight,         ParameterId::kGrillArea,
+    ParameterId::kWindshieldArea, ParameterId::kWindshieldAngle,
+    ParameterId::kWheelspinTime,
+};
+
 // Every lowest/highest combination of the seven reals, each with the shift
 // pairs at their extremes.
 TEST_F(LocatedRunTest, AgreesAtTheCornersOfTheRanges) {
-  constexpr std::array<ParameterId, 7> kReals = {
-      ParameterId::kHorsepower,     ParameterId::kDragCoefficient,
-      ParameterId::kWeight,         ParameterId::kGrillArea,
-      ParameterId::kWindshieldArea, ParameterId::kWindshieldAngle,
-      ParameterId::kWheelspinTime,
-  };
+  constexpr const auto& kReals = kRealParameters;
   struct ShiftPair {
     std::int32_t available;
     std::int32_t quarterMile;
@@ -156,6 +159,77 @@ TEST_F(LocatedRunTest, AgreesAtTheCornersOfTheRanges) {
   EXPECT_EQ(corners, 128 * 3);
 }
 
+// The command line's vehicles: anywhere in the physical ranges, at its step
+// limit, up to the grid's end. Fewer than the accepted ones: a run without
+// a solution steps through two million steps.
+TEST_F(LocatedRunTest, AgreesOnRandomPhysicalVehicles) {
+  constexpr int kPhysicalSampleSize = 200;
+  SampleRandom random(kSeed + 2);
+  int solved = 0;
+  for (int i = 0; i < kPhysicalSampleSize && !TooManyMismatches(); ++i) {
+    const RunCase run = DrawCase(CaseKind::kPhysical, random);
+    ASSERT_FALSE(Validate(run.vehicle, RangeSet::kPhysical).has_value())
+        << testing::Describe(run);
+    if (ExpectSameRun(run).stepped) ++solved;
+  }
+  // Both kinds of run are drawn.
+  EXPECT_GT(solved, 0);
+  EXPECT_LT(solved, kPhysicalSampleSize);
+}
+
+// Every figure of a vehicle in the physical ranges is finite: every term of
+// the law is finite and positive over the whole box, so its corners hold
+// the extremes. The least frontal area with the least drag once gave an
+// infinite top speed.
+void ExpectFiniteFigures(const VehicleSpec& vehicle) {
+  const Estimate estimate = EstimateVehicle(vehicle, kCommandLineFixedValues);
+  ASSERT_TRUE(std::isfinite(estimate.frontalArea));
+  if (!estimate.figures) return;
+  const auto& [run, topSpeed] = *estimate.figures;
+  const QuarterMileFigures& q = run.figures;
+  for (const float figure :
+       {q.zeroToSixtyTime, q.zeroToEightyTime, q.sixtyToEightyTime,
+        q.zeroToHundredTime, q.quarterMileTime, q.quarterMileSpeed,
+        q.quarterMileWindForce, q.simulationDistance, topSpeed.topSpeed,
+        topSpeed.topSpeedTime, topSpeed.topSpeedDistance,
+        topSpeed.topSpeedWindForce}) {
+    EXPECT_TRUE(std::isfinite(figure)) << figure;
+  }
+  EXPECT_GT(topSpeed.topSpeed, 0.0f);
+  EXPECT_GT(topSpeed.topSpeedTime, 0.0f);
+}
+
+TEST_F(LocatedRunTest, AgreesAndStaysFiniteAtThePhysicalCorners) {
+  struct ShiftPair {
+    std::int32_t available;
+    std::int32_t quarterMile;
+  };
+  constexpr ShiftPair kShiftPairs[] = {{0, 0}, {12, 12}};
+  int corners = 0;
+  int solved = 0;
+  for (unsigned highs = 0; highs < (1u << kRealParameters.size()); ++highs) {
+    RunCase run{{}, kCommandLineFixedValues};
+    for (std::size_t i = 0; i < kRealParameters.size(); ++i) {
+      const Parameter& parameter = ParameterOf(kRealParameters[i]);
+      SetParameter(run.vehicle, kRealParameters[i],
+                   (highs >> i) & 1u ? parameter.physicalHighest
+                                     : parameter.physicalLowest);
+    }
+    for (const ShiftPair& shifts : kShiftPairs) {
+      run.vehicle.availableShifts = shifts.available;
+      run.vehicle.quarterMileShifts = shifts.quarterMile;
+      ASSERT_FALSE(Validate(run.vehicle, RangeSet::kPhysical).has_value())
+          << testing::Describe(run);
+      SCOPED_TRACE(testing::Describe(run));
+      if (ExpectSameRun(run).stepped) ++solved;
+      ExpectFiniteFigures(run.vehicle);
+      ++corners;
+    }
+  }
+  EXPECT_EQ(corners, 128 * 2);
+  EXPECT_GT(solved, 0);
+}
+
 // Within the steps the located run walks one at a time around a peak at
 // `peakTime` (s).
 bool WithinWalk(std::int32_t step, double peakTime) {
@@ -174,8 +248,9 @@ TEST_F(LocatedRunTest, AgreesOutsideTheRanges) {
   int markPassedAtTheSpeedPeak = 0;
   constexpr auto kFirstOutside =
       static_cast<std::size_t>(CaseKind::kAccepted) + 1;
-  for (std::size_t kind = kFirstOutside; kind < testing::kCaseKindCount;
-       ++kind) {
+  // The physical vehicles have tests of their own below.
+  constexpr auto kLastOutside = static_cast<std::size_t>(CaseKind::kIrregular);
+  for (std::size_t kind = kFirstOutside; kind <= kLastOutside; ++kind) {
     SCOPED_TRACE(testing::CaseKindName(static_cast<CaseKind>(kind)));
     for (int i = 0; i < kOutsideSamplePerKind && !TooManyMismatches(); ++i) {
       const RunCase run =
@@ -253,6 +328,10 @@ TEST_F(LocatedRunTest, AgreesAtChosenEdges) {
        DefaultWith(WithLimit(45000, 0.05f)), RunOutcome::kNeverReached},
       {"passed near the grid's end", PeakingAt(1900.0, 1.01),
        RunOutcome::kPastSpeedPeak},
+      // The command line's limit is the grid's end: a run that needs longer
+      // has no solution there either.
+      {"needs longer than the command line's limit", PeakingAt(2200.0, 1.01),
+       RunOutcome::kShortOfLimit},
       {"passed at the first step", PeakingAt(0.0012, 3.0),
        RunOutcome::kPastSpeedPeak},
       {"distance peaks before the first step", PeakingAt(1e-4, 1.5),

@@ -27,7 +27,7 @@ struct Sample {
   std::int64_t step;  // FigureStep
 };
 
-// The floats of the parameter's accepted range, numbered from the one that
+// The floats of the parameter's physical range, numbered from the one that
 // gives the fastest car to the one that gives the slowest, so that the
 // figure's slowness and its step grow with the index apart from the jitter
 // and the trap speed's teeth. A mirrored axis numbers them the other way
@@ -39,10 +39,10 @@ class Axis {
       : request_(request), fixed_(fixed) {
     const Parameter& parameter = ParameterOf(request.solve);
     const std::uint32_t lowest =
-        std::bit_cast<std::uint32_t>(std::get<float>(parameter.lowest));
-    const std::uint32_t highest =
-        std::bit_cast<std::uint32_t>(std::get<float>(parameter.highest));
-    // Positive floats are ordered as their bit patterns.
+        std::bit_cast<std::uint32_t>(std::get<float>(parameter.physicalLowest));
+    const std::uint32_t highest = std::bit_cast<std::uint32_t>(
+        std::get<float>(parameter.physicalHighest));
+    // Floats from +0 up are ordered as their bit patterns.
     count_ = std::int64_t{highest} - lowest + 1;
     ascending_ = !FasterAsItGrows(request.solve);
     fastestBits_ = ascending_ ? lowest : highest;
@@ -245,7 +245,7 @@ std::expected<MatchAnswer, std::string> MatchFigure(const MatchRequest& request,
   }
   VehicleSpec vehicle = request.vehicle;
   SetParameter(vehicle, request.solve, ParameterOf(request.solve).defaultValue);
-  if (Validate(vehicle)) {
+  if (Validate(vehicle, RangeSet::kPhysical)) {
     return std::unexpected("the vehicle is not accepted");
   }
 

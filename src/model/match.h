@@ -33,7 +33,7 @@ enum class MatchStatus {
   // No value prints the target: low and high are the two neighbouring
   // values whose figures lie on either side of it.
   kBetween,
-  // The target lies beyond every figure the accepted range gives (or beyond
+  // The target lies beyond every figure the physical range gives (or beyond
   // the values at which a speed mark is still passed): low = high = the
   // value nearest to it that gives a figure, or the limit towards a faster
   // car when no value gives one.
@@ -65,7 +65,7 @@ struct MatchRequest {
   double targetThousandths = 0;
 };
 
-// The values of request.solve inside its accepted limits whose figure, as
+// The values of request.solve inside its physical limits whose figure, as
 // PrintedThousandths gives it, equals the target. The estimates use `fixed`
 // and the located run. Errors, as messages: `solve` is not solvable (see
 // IsSolvable), the figure does not depend on it (DependsOn), or another

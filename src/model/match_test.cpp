@@ -92,7 +92,7 @@ std::optional<float> Neighbour(ParameterId solve, float value,
   const Parameter& parameter = ParameterOf(solve);
   const float neighbour = std::bit_cast<float>(static_cast<std::uint32_t>(
       std::int64_t{std::bit_cast<std::uint32_t>(value)} + offset));
-  if (!InRange(parameter, neighbour)) return std::nullopt;
+  if (!InRange(parameter, neighbour, RangeSet::kPhysical)) return std::nullopt;
   return neighbour;
 }
 
@@ -289,38 +289,40 @@ struct OutOfReachCase {
 
 TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
   const OutOfReachCase cases[] = {
-      {"too quick for 1000 hp", DefaultVehicle(), ParameterId::kHorsepower,
-       FigureId::kQuarterMileTime, 5000, 1000.0f},
-      {"too slow for 125 hp", DefaultVehicle(), ParameterId::kHorsepower,
-       FigureId::kQuarterMileTime, 30000, 125.0f},
-      {"too fast a trap for 1500 lb", DefaultVehicle(), ParameterId::kWeight,
-       FigureId::kQuarterMileSpeed, 500000, 1500.0f},
-      {"too low a top speed for drag 0.4", LightVehicle(2),
-       ParameterId::kDragCoefficient, FigureId::kTopSpeed, 50000, 0.4f},
+      {"too quick for 5000 hp", DefaultVehicle(), ParameterId::kHorsepower,
+       FigureId::kQuarterMileTime, 3000, 5000.0f},
+      {"too slow for 1 hp", DefaultVehicle(), ParameterId::kHorsepower,
+       FigureId::kQuarterMileTime, 300000, 1.0f},
+      {"too fast a trap for 200 lb", DefaultVehicle(), ParameterId::kWeight,
+       FigureId::kQuarterMileSpeed, 500000, 200.0f},
+      {"too low a top speed for drag 1.5", LightVehicle(2),
+       ParameterId::kDragCoefficient, FigureId::kTopSpeed, 50000, 1.5f},
       // The largest floats' thousandths, held as they are.
       {"the slowest time a float holds", DefaultVehicle(),
        ParameterId::kHorsepower, FigureId::kQuarterMileTime,
-       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0, 125.0f},
+       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0, 1.0f},
       {"the quickest time a float holds", DefaultVehicle(),
        ParameterId::kHorsepower, FigureId::kQuarterMileTime,
        static_cast<double>(-std::numeric_limits<float>::max()) * 1000.0,
-       1000.0f},
+       5000.0f},
       {"the fastest trap a float holds", DefaultVehicle(), ParameterId::kWeight,
        FigureId::kQuarterMileSpeed,
-       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0,
-       1500.0f},
+       static_cast<double>(std::numeric_limits<float>::max()) * 1000.0, 200.0f},
   };
   for (const OutOfReachCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // The command line's run: 1 hp takes longer than the dialogue's 45 s.
     const auto answer =
-        MatchFigure({c.vehicle, c.solve, c.figure, c.targetThousandths});
+        MatchFigure({c.vehicle, c.solve, c.figure, c.targetThousandths},
+                    kCommandLineFixedValues);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
     EXPECT_EQ(answer->low, c.limit);
     EXPECT_EQ(answer->high, c.limit);
     EXPECT_EQ(answer->value, c.limit);
-    EXPECT_TRUE(SameEstimate(
-        answer->estimate, EstimateVehicle(With(c.vehicle, c.solve, c.limit))));
+    EXPECT_TRUE(SameEstimate(answer->estimate,
+                             EstimateVehicle(With(c.vehicle, c.solve, c.limit),
+                                             kCommandLineFixedValues)));
   }
 }
 
@@ -348,17 +350,19 @@ TEST(MatchFigureTest, AnUnreachedMarkIsBeyondReach) {
   EXPECT_FALSE(SteppedFigure(request, *weaker).has_value());
 }
 
-// The slowest car passes 80 mph at no drag coefficient: the answer is the
-// limit towards a faster car, with the figure left empty.
+// The slowest car at 40 hp passes 80 mph at no drag coefficient: the answer
+// is the limit towards a faster car, with the figure left empty.
 TEST(MatchFigureTest, AMarkNeverReachedAnswersTheFastLimitEmpty) {
-  const MatchRequest request{.vehicle = SlowestVehicle(),
+  VehicleSpec weak = SlowestVehicle();
+  weak.horsepower = 40.0f;
+  const MatchRequest request{.vehicle = weak,
                              .solve = ParameterId::kDragCoefficient,
                              .figure = FigureId::kZeroToEighty,
                              .targetThousandths = 20000};
   const auto answer = MatchFigure(request);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
-  EXPECT_EQ(answer->value, 0.2f);
+  EXPECT_EQ(answer->value, 0.05f);
   EXPECT_FALSE(FigureValue(answer->estimate, request.figure).has_value());
 }
 
@@ -378,9 +382,9 @@ TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
       "the figure does not depend on the solved parameter";
   const std::string kVehicleNotAccepted = "the vehicle is not accepted";
   VehicleSpec hugeGrill = DefaultVehicle();
-  hugeGrill.grillArea = 50.0f;
+  hugeGrill.grillArea = 150.0f;
   VehicleSpec badShifts = DefaultVehicle();
-  badShifts.quarterMileShifts = 5;
+  badShifts.quarterMileShifts = 6;
   VehicleSpec unusedWeight = DefaultVehicle();
   unusedWeight.weightPounds = 99999.0f;  // ignored: it is the solved one
   const ErrorCase cases[] = {

@@ -35,11 +35,29 @@ constexpr std::array<Field, kParameterCount> kFields = {
 };
 
 template <typename Value>
-bool Within(Value value, const Parameter& parameter) {
+bool Within(Value value, const Parameter& parameter, RangeSet set) {
   // A NaN lies within no limits.
-  return std::get<Value>(parameter.lowest) <= value &&
-         value <= std::get<Value>(parameter.highest);
+  return std::get<Value>(Lowest(parameter, set)) <= value &&
+         value <= std::get<Value>(Highest(parameter, set));
 }
+
+// The physical range holds the model's: a vehicle the dialogue accepts is
+// accepted everywhere.
+constexpr bool PhysicalRangesHoldTheModels() {
+  for (const Parameter& parameter : kParameters) {
+    const bool holds = std::visit(
+        [&](auto lowest) {
+          using Value = decltype(lowest);
+          return std::get<Value>(parameter.physicalLowest) <= lowest &&
+                 std::get<Value>(parameter.highest) <=
+                     std::get<Value>(parameter.physicalHighest);
+        },
+        parameter.lowest);
+    if (!holds) return false;
+  }
+  return true;
+}
+static_assert(PhysicalRangesHoldTheModels());
 
 }  // namespace
 
@@ -72,8 +90,18 @@ void SetParameter(VehicleSpec& vehicle, ParameterId id, ParameterValue value) {
       kFields[static_cast<std::size_t>(id)]);
 }
 
-bool InRange(const Parameter& parameter, const ParameterValue& value) {
-  return std::visit([&](auto number) { return Within(number, parameter); },
+const ParameterValue& Lowest(const Parameter& parameter, RangeSet set) {
+  return set == RangeSet::kModel ? parameter.lowest : parameter.physicalLowest;
+}
+
+const ParameterValue& Highest(const Parameter& parameter, RangeSet set) {
+  return set == RangeSet::kModel ? parameter.highest
+                                 : parameter.physicalHighest;
+}
+
+bool InRange(const Parameter& parameter, const ParameterValue& value,
+             RangeSet set) {
+  return std::visit([&](auto number) { return Within(number, parameter, set); },
                     value);
 }
 
@@ -85,22 +113,41 @@ VehicleSpec DefaultVehicle() {
   return vehicle;
 }
 
-bool ShiftPairFits(const VehicleSpec& vehicle) {
+bool ShiftPairFits(const VehicleSpec& vehicle, RangeSet set) {
+  if (set == RangeSet::kPhysical) {
+    return vehicle.quarterMileShifts >= 0 &&
+           vehicle.quarterMileShifts <= vehicle.availableShifts;
+  }
   return vehicle.quarterMileShifts > 0 &&
          vehicle.quarterMileShifts < vehicle.availableShifts;
 }
 
-std::optional<Violation> Validate(const VehicleSpec& vehicle) {
+std::optional<Violation> Validate(const VehicleSpec& vehicle, RangeSet set) {
   for (const Parameter& parameter : kParameters) {
-    if (!InRange(parameter, GetParameter(vehicle, parameter.id))) {
+    if (!InRange(parameter, GetParameter(vehicle, parameter.id), set)) {
       return Violation{Violation::Kind::kOutOfRange, parameter.id};
     }
   }
-  if (!ShiftPairFits(vehicle)) {
+  if (!ShiftPairFits(vehicle, set)) {
     return Violation{Violation::Kind::kShiftPair,
                      ParameterId::kQuarterMileShifts};
   }
   return std::nullopt;
+}
+
+std::vector<ParameterId> OutsideModelRanges(const VehicleSpec& vehicle) {
+  std::vector<ParameterId> outside;
+  for (const Parameter& parameter : kParameters) {
+    if (!InRange(parameter, GetParameter(vehicle, parameter.id))) {
+      outside.push_back(parameter.id);
+    }
+  }
+  const bool quarterMileListed =
+      !outside.empty() && outside.back() == ParameterId::kQuarterMileShifts;
+  if (!quarterMileListed && !ShiftPairFits(vehicle)) {
+    outside.push_back(ParameterId::kQuarterMileShifts);
+  }
+  return outside;
 }
 
 }  // namespace quorvel

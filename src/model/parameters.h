@@ -1,6 +1,13 @@
 // The nine parameters of a vehicle in one table: how the dialogue asks for
 // each, how the report and the command line name it, its default and the
 // values it accepts. Every face of the program reads this table.
+//
+// Each parameter has two ranges. The model's are the dialogue's: the cars
+// the model was built for, and all the dialogue accepts. The physical ones
+// are the command line's: every car on the road, and beyond, chosen so that
+// every term of the motion law stays finite and positive over the whole box
+// (see each limit's comment); the command line computes a vehicle outside
+// the model's ranges as an extrapolation and marks it so.
 
 #ifndef QUORVEL_MODEL_PARAMETERS_H_
 #define QUORVEL_MODEL_PARAMETERS_H_
@@ -11,6 +18,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "model/units.h"
 #include "model/vehicle.h"
@@ -49,8 +57,10 @@ struct Parameter {
   // parameter's type. The quarter-mile shifts' upper limit is the highest
   // the available shifts allow; the pair rule narrows it.
   ParameterValue defaultValue;
-  ParameterValue lowest;
+  ParameterValue lowest;  // the model's range
   ParameterValue highest;
+  ParameterValue physicalLowest;  // the physical range, around the model's
+  ParameterValue physicalHighest;
 
   bool isInteger() const {
     return std::holds_alternative<std::int32_t>(defaultValue);
@@ -68,37 +78,51 @@ inline constexpr std::string_view kShiftPairMessages[2] = {
 inline constexpr std::array<Parameter, kParameterCount> kParameters = {{
     {ParameterId::kHorsepower, "horsepower", "horsepower", Quantity::kPower,
      "Enter car engine horsepower:", "Car engine horsepower:",
-     "Horsepower must be between 125 and 1000 ...", 345.0f, 125.0f, 1000.0f},
+     "Horsepower must be between 125 and 1000 ...", 345.0f, 125.0f, 1000.0f,
+     // From 1 hp, not 0: the run needs a positive power.
+     1.0f, 5000.0f},
     {ParameterId::kDragCoefficient, "drag-coefficient", "drag_coefficient",
      Quantity::kDragCoefficient,
      "Enter car coefficient of drag:", "Car coefficient of drag:",
-     "Coefficient of drag must be between .20 and .40 ...", 0.29f, 0.2f, 0.4f},
+     "Coefficient of drag must be between .20 and .40 ...", 0.29f, 0.2f, 0.4f,
+     // From 0.05, not 0: with the least frontal area, a positive drag
+     // keeps the top speed finite (it lies where drag meets power).
+     0.05f, 1.5f},
     {ParameterId::kWeight, "weight", "weight_lb", Quantity::kMass,
      "Enter car weight in pounds:", "Car weight in pounds:",
-     "Car weight must be between 1500 and 4500 ...", 3400.0f, 1500.0f, 4500.0f},
+     "Car weight must be between 1500 and 4500 ...", 3400.0f, 1500.0f, 4500.0f,
+     200.0f, 20000.0f},
     {ParameterId::kGrillArea, "grill-area", "grill_area_sqft", Quantity::kArea,
      "Enter car grill area in square feet:", "Car grill area in square feet:",
-     "Grill area must be between 2.0 and 20.0 ...", 9.72f, 2.0f, 20.0f},
+     "Grill area must be between 2.0 and 20.0 ...", 9.72f, 2.0f, 20.0f,
+     // From 1 sq ft: the frontal area is the grill area plus a part of the
+     // windshield area, so no vehicle has less than 1 sq ft of it.
+     1.0f, 100.0f},
     {ParameterId::kWindshieldArea, "windshield-area", "windshield_area_sqft",
      Quantity::kArea, "Enter car windshield area in square feet:",
      "Car windshield area in square feet:",
-     "Windshield area must be between 2.0 and 20.0 ...", 13.61f, 2.0f, 20.0f},
+     "Windshield area must be between 2.0 and 20.0 ...", 13.61f, 2.0f, 20.0f,
+     0.0f, 100.0f},
     {ParameterId::kWindshieldAngle, "windshield-angle", "windshield_angle_deg",
      Quantity::kAngle, "Enter car windshield angle in degrees:",
      "Car windshield angle in degrees:",
-     "Windshield angle must be between 20.0 and 45.0 ...", 22.0f, 20.0f, 45.0f},
+     "Windshield angle must be between 20.0 and 45.0 ...", 22.0f, 20.0f, 45.0f,
+     0.0f, 90.0f},
     {ParameterId::kWheelspinTime, "wheelspin-time", "wheelspin_time_s",
      Quantity::kTime,
      "Enter car wheelspin time in seconds:", "Car wheelspin time in seconds:",
-     "Wheelspin must be between 1.0 and 3.0 ...", 1.0f, 1.0f, 3.0f},
+     "Wheelspin must be between 1.0 and 3.0 ...", 1.0f, 1.0f, 3.0f, 0.0f,
+     10.0f},
     {ParameterId::kAvailableShifts, "available-shifts", "available_shifts",
      Quantity::kShiftCount, "Enter car available shifts:",
      "Car available shifts:", "Available shifts must be between 1 and 5 ...",
-     std::int32_t{5}, std::int32_t{1}, std::int32_t{5}},
+     std::int32_t{5}, std::int32_t{1}, std::int32_t{5}, std::int32_t{0},
+     std::int32_t{12}},
     {ParameterId::kQuarterMileShifts, "quarter-mile-shifts",
      "quarter_mile_shifts", Quantity::kShiftCount,
      "Enter car quarter mile shifts:", "Car quarter mile shifts:",
-     kShiftPairMessages[1], std::int32_t{2}, std::int32_t{1}, std::int32_t{4}},
+     kShiftPairMessages[1], std::int32_t{2}, std::int32_t{1}, std::int32_t{4},
+     std::int32_t{0}, std::int32_t{12}},
 }};
 
 inline constexpr const Parameter& ParameterOf(ParameterId id) {
@@ -112,14 +136,25 @@ ParameterValue GetParameter(const VehicleSpec& vehicle, ParameterId id);
 // Precondition: `value` holds the parameter's type.
 void SetParameter(VehicleSpec& vehicle, ParameterId id, ParameterValue value);
 
+// Which of a parameter's two ranges: the model's (the dialogue's) or the
+// physical one (the command line's).
+enum class RangeSet { kModel, kPhysical };
+
+// The limits of `set`.
+const ParameterValue& Lowest(const Parameter& parameter, RangeSet set);
+const ParameterValue& Highest(const Parameter& parameter, RangeSet set);
+
 // True when `value` (of the parameter's type) lies within its limits.
-bool InRange(const Parameter& parameter, const ParameterValue& value);
+bool InRange(const Parameter& parameter, const ParameterValue& value,
+             RangeSet set = RangeSet::kModel);
 
 // Every parameter at its default.
 VehicleSpec DefaultVehicle();
 
-// True when 1 <= quarterMileShifts <= availableShifts - 1.
-bool ShiftPairFits(const VehicleSpec& vehicle);
+// The model's rule: 1 <= quarterMileShifts <= availableShifts - 1. The
+// physical one: 0 <= quarterMileShifts <= availableShifts (0 for a car that
+// does not shift before the quarter mile, or has no gears to shift).
+bool ShiftPairFits(const VehicleSpec& vehicle, RangeSet set = RangeSet::kModel);
 
 // Why a vehicle is not accepted: the first parameter, in table order, that
 // lies outside its limits; or, when all lie within, the quarter-mile shifts
@@ -129,7 +164,14 @@ struct Violation {
   Kind kind;
   ParameterId parameter;
 };
-[[nodiscard]] std::optional<Violation> Validate(const VehicleSpec& vehicle);
+[[nodiscard]] std::optional<Violation> Validate(
+    const VehicleSpec& vehicle, RangeSet set = RangeSet::kModel);
+
+// The parameters of `vehicle` outside the model's ranges, in table order;
+// the quarter-mile shifts too when they do not fit the available shifts by
+// the model's rule. Empty for a vehicle the
+// dialogue accepts.
+std::vector<ParameterId> OutsideModelRanges(const VehicleSpec& vehicle);
 
 }  // namespace quorvel
 

@@ -53,8 +53,12 @@ QuarterMileFigures AddLosses(
   if (eighty != 0.0f) {
     const double adjusted = eighty + shiftLoss + vehicle.wheelspinTime;
     figures.zeroToEightyTime = static_cast<float>(adjusted);
-    figures.sixtyToEightyTime = static_cast<float>(adjusted - fixed.shiftTime -
-                                                   figures.zeroToSixtyTime);
+    // Sixty to eighty leaves out one shift's time; a car that does not shift
+    // before the quarter mile has none to leave out.
+    const float shiftLeftOut =
+        vehicle.quarterMileShifts > 0 ? fixed.shiftTime : 0.0f;
+    figures.sixtyToEightyTime =
+        static_cast<float>(adjusted - shiftLeftOut - figures.zeroToSixtyTime);
   }
   if (hundred != 0.0f) {
     figures.zeroToHundredTime =

@@ -62,6 +62,8 @@ struct QuarterMileRun {
     const FixedValues& fixed);
 
 // The steps StepThroughRun walks to, found with few evaluations of the law.
+// A step limit of kMaxGridStep or more, beyond the grid whose times it forms
+// directly, it leaves to StepThroughRun.
 // Precondition: fixed.stepLimit < INT32_MAX.
 [[nodiscard]] std::optional<RunSteps> LocateRun(const LawTerms& terms,
                                                 const FixedValues& fixed);
@@ -69,11 +71,17 @@ struct QuarterMileRun {
 // The figures of a run from the replay's state at its last step and the
 // times at which the speed passed each mark (0 for a mark not passed): the
 // losses of vehicle.quarterMileShifts shifts and of vehicle.wheelspinTime
-// are added to the times.
+// are added to the times, and sixty to eighty leaves out one shift's time
+// (none without a quarter-mile shift).
 QuarterMileFigures AddLosses(
     const ReplayState& last,
     const std::array<float, kSpeedMarkCount>& crossingTimes,
     const VehicleSpec& vehicle, const FixedValues& fixed);
+
+// The longest step limit the located run finds the steps of itself, and so
+// the longest that located_run_check compares with the stepping run: the
+// command line's (the dialogue keeps FixedValues' 45 000 steps).
+inline constexpr std::int32_t kLongestLocatedStepLimit = kMaxGridStep - 1;
 
 // The figures of a run whose steps are known.
 QuarterMileFigures FinishRun(const LawTerms& terms, const RunSteps& steps,

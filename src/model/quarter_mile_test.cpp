@@ -127,3 +127,28 @@ TEST(QuarterMileTest, LimitCountsCompletedSteps) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// Sixty to eighty leaves out one shift's time, and none when no shift is
+// made before the quarter mile (the command line accepts 0 shifts).
+TEST(QuarterMileTest, SixtyToEightyLeavesOutAShiftOnlyWhenOneIsMade) {
+  const ReplayState last{.t = 12.0, .speed = 150.0f, .distance = 1320.0f};
+  const std::array<float, kSpeedMarkCount> crossings = {4.0f, 7.0f, 10.0f};
+  const FixedValues fixed;
+  for (const std::int32_t shifts : {0, 1, 3}) {
+    SCOPED_TRACE(shifts);
+    VehicleSpec vehicle = DefaultVehicle();
+    vehicle.quarterMileShifts = shifts;
+    const QuarterMileFigures figures =
+        AddLosses(last, crossings, vehicle, fixed);
+    const float leftOut = shifts > 0 ? fixed.shiftTime : 0.0f;
+    EXPECT_FLOAT_EQ(
+        figures.sixtyToEightyTime,
+        figures.zeroToEightyTime - figures.zeroToSixtyTime - leftOut);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

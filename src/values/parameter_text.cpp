@@ -44,20 +44,22 @@ std::string ValueText(const ParameterValue& value) {
   return std::visit([](auto number) { return ShortestText(number); }, value);
 }
 
-std::string RangeText(const Parameter& parameter) {
-  return ValueText(parameter.lowest) + " to " + ValueText(parameter.highest);
+std::string RangeText(const Parameter& parameter, RangeSet set) {
+  return ValueText(Lowest(parameter, set)) + " to " +
+         ValueText(Highest(parameter, set));
 }
 
 std::string RangeProblem(const Parameter& parameter,
                          const ParameterValue& value, Naming naming) {
-  if (InRange(parameter, value)) return {};
+  if (InRange(parameter, value, RangeSet::kPhysical)) return {};
   return ParameterName(parameter, naming) + " " + ValueText(value) +
          " is outside the accepted range " + RangeText(parameter);
 }
 
 std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming,
                            std::span<const ParameterId> defaulted) {
-  const std::optional<Violation> violation = Validate(vehicle);
+  const std::optional<Violation> violation =
+      Validate(vehicle, RangeSet::kPhysical);
   if (!violation) return {};
   const Parameter& parameter = ParameterOf(violation->parameter);
   if (violation->kind == Violation::Kind::kOutOfRange) {
@@ -75,7 +77,7 @@ std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming,
          shown(parameter.id, vehicle.quarterMileShifts) + " does not fit " +
          available + " " +
          shown(ParameterId::kAvailableShifts, vehicle.availableShifts) +
-         ": accepted 1 to " + available + " - 1";
+         ": accepted 0 to " + available;
 }
 
 }  // namespace quorvel::values

@@ -38,19 +38,22 @@ std::string ParameterName(const Parameter& parameter, Naming naming);
 // The value as the shortest text that reads back as itself.
 std::string ValueText(const ParameterValue& value);
 
-// "1500 to 4500": the accepted limits of the parameter.
-std::string RangeText(const Parameter& parameter);
+// "200 to 20000": the limits the command line accepts (the physical range),
+// or those of `set`.
+std::string RangeText(const Parameter& parameter,
+                      RangeSet set = RangeSet::kPhysical);
 
-// Empty when `value` lies within the parameter's limits; otherwise
-// "--weight 9000 is outside the accepted range 1500 to 4500".
+// Empty when `value` lies within the parameter's physical limits; otherwise
+// "--weight 90000 is outside the accepted range 200 to 20000".
 std::string RangeProblem(const Parameter& parameter,
                          const ParameterValue& value, Naming naming);
 
-// Empty when Validate accepts the vehicle; otherwise the message of its
+// Empty when Validate accepts the vehicle within the physical ranges (and
+// their shift pair rule); otherwise the message of its
 // first violation, naming the parameter, its value and what is accepted. A
 // value of a parameter in `defaulted` (one the user did not give) is named
 // as the default: "--quarter-mile-shifts 2 (the default) does not fit
-// --available-shifts 2".
+// --available-shifts 1".
 std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming,
                            std::span<const ParameterId> defaulted = {});
 

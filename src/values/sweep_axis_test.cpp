@@ -67,10 +67,10 @@ TEST(SweepAxisTest, RejectsWithTheOptionAndTheValue) {
     std::string message;
   } cases[] = {
       {ParameterId::kWeight, "3000,,4000", "--weight is empty"},
-      {ParameterId::kWeight, "3000,9000",
-       "--weight 9000 is outside the accepted range 1500 to 4500"},
-      {ParameterId::kWeight, "1500:5000:500",
-       "--weight 5000 is outside the accepted range 1500 to 4500"},
+      {ParameterId::kWeight, "3000,90000",
+       "--weight 90000 is outside the accepted range 200 to 20000"},
+      {ParameterId::kWeight, "15000:25000:5000",
+       "--weight 25000 is outside the accepted range 200 to 20000"},
       {ParameterId::kWeight, "2000:1500:100",
        "--weight '2000:1500:100': the stop lies below the start"},
       {ParameterId::kWeight, "1500:2000:0",

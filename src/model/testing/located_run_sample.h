@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/estimate.h"
 #include "model/frontal_area.h"
 #include "model/motion_law.h"
 #include "model/quarter_mile.h"
@@ -53,8 +54,10 @@ enum class CaseKind : std::size_t {
   kOtherStepLimit,  // step limit anywhere from -1 to past the run
   kWidened,         // every parameter far outside its range
   kIrregular,       // a term zero, negative, tiny, infinite or NaN
+  kPhysical,  // every parameter within the command line's (physical) ranges,
+              // at its step limit
 };
-inline constexpr std::size_t kCaseKindCount = 10;
+inline constexpr std::size_t kCaseKindCount = 11;
 
 inline std::string_view CaseKindName(CaseKind kind) {
   constexpr std::string_view kNames[kCaseKindCount] = {
@@ -68,6 +71,7 @@ inline std::string_view CaseKindName(CaseKind kind) {
       "other step limit",
       "widened",
       "irregular",
+      "physical",
   };
   return kNames[static_cast<std::size_t>(kind)];
 }
@@ -411,6 +415,28 @@ inline RunCase Irregular(SampleRandom& random) {
   return run;
 }
 
+// A vehicle anywhere in the command line's ranges, with its fixed values:
+// the sizes spread over their orders of magnitude, so that the light and
+// powerful cars and the heavy and slow ones are drawn alike.
+inline RunCase PhysicalVehicle(SampleRandom& random) {
+  const auto around = [&](double low, double high) {
+    return static_cast<float>(LogUniform(random, low, high));
+  };
+  RunCase run;
+  run.vehicle = {.horsepower = around(1.0, 5000.0),
+                 .dragCoefficient = around(0.05, 1.5),
+                 .weightPounds = around(200.0, 20000.0),
+                 .grillArea = around(1.0, 100.0),
+                 .windshieldArea = Within(random, 0.0f, 100.0f),
+                 .windshieldAngle = Within(random, 0.0f, 90.0f),
+                 .wheelspinTime = Within(random, 0.0f, 10.0f),
+                 .availableShifts = UniformInt(random, 0, 12)};
+  run.vehicle.quarterMileShifts =
+      UniformInt(random, 0, run.vehicle.availableShifts);
+  run.fixed = kCommandLineFixedValues;
+  return run;
+}
+
 }  // namespace sample_detail
 
 // Bounds what a draw may cost: the kinds that place the distance peak place
@@ -443,6 +469,8 @@ inline RunCase DrawCase(CaseKind kind, SampleRandom& random,
       return Widened(random);
     case CaseKind::kIrregular:
       return Irregular(random);
+    case CaseKind::kPhysical:
+      return PhysicalVehicle(random);
   }
   return {};
 }
