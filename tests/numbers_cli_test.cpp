@@ -44,9 +44,9 @@ std::vector<std::string> ReportFigures(const std::string& report) {
   return figures;
 }
 
-// The figure cells of estimate's CSV row, after the nine inputs and the
-// frontal area (which the report does not print), a speed not reached as
-// the report's 0.000.
+// The figure cells of estimate's CSV row, after the nine inputs, the three
+// fixed values and the frontal area (which the report does not print), a speed
+// not reached as the report's 0.000.
 std::vector<std::string> RowFigures(const std::string& csv) {
   const std::string row = csv.substr(csv.find('\n') + 1);
   std::vector<std::string> cells;
@@ -55,7 +55,7 @@ std::vector<std::string> RowFigures(const std::string& csv) {
        start = comma + 1) {
     cells.push_back(row.substr(start, comma - start));
   }
-  std::vector<std::string> figures(cells.begin() + 10, cells.end());
+  std::vector<std::string> figures(cells.begin() + 13, cells.end());
   for (std::string& figure : figures) {
     if (figure.empty()) figure = "0.000";
   }

@@ -31,7 +31,8 @@ Outcome RunTraceCommand(const Arguments& arguments) {
   if (!every) return {kExitUsage, every.error()};
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
-  const std::optional<RunTrace> trace = TraceRun(*vehicle, *every);
+  const std::optional<RunTrace> trace =
+      TraceRun(vehicle->spec, *every, vehicle->fixed);
   if (!trace) {
     return {kExitRejected,
             "no solution: the run does not pass the quarter mile"};

@@ -53,7 +53,8 @@ std::string OutputRow(const std::string& header,
 const std::string kAccepted =
     "name, horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
     "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
-    "available_shifts, quarter_mile_shifts";
+    "available_shifts, quarter_mile_shifts, shift_time_s, "
+    "drivetrain_efficiency_pct, air_density_slug_ft3, frontal_area_sqft";
 
 TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
   const struct {
@@ -161,29 +162,29 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
     std::string row;
   } cases[] = {
       {{"a", "12,5", "5"},
-       "a,345,0.29,\"12,5\",9.72,13.61,22,1,5,2" + empties +
+       "a,345,0.29,\"12,5\",9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",\"rejected: weight_lb '12,5' is not a plain decimal number\""},
       {{"c", "9e3", "5"},
-       "c,345,0.29,9e3,9.72,13.61,22,1,5,2" + empties +
+       "c,345,0.29,9e3,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",rejected: weight_lb 9000 is outside the accepted range 1500 to "
            "4500"},
       {{"d", "3000", "2"},
-       "d,345,0.29,3000,9.72,13.61,22,1,2,2" + empties +
+       "d,345,0.29,3000,9.72,13.61,22,1,2,2,0.7,90,0.002" + empties +
            ",rejected: quarter_mile_shifts 2 does not fit available_shifts 2: "
            "accepted 1 to available_shifts - 1"},
       {{"e", "3000"},
-       "e,345,0.29,3000,9.72,13.61,22,1,,2" + empties +
+       "e,345,0.29,3000,9.72,13.61,22,1,,2,0.7,90,0.002" + empties +
            ",rejected: 2 fields where the header has 3"},
       {{"f", "3000", "5", "extra"},
-       "f,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+       "f,345,0.29,3000,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",rejected: 4 fields where the header has 3: extra cell 'extra'"},
       {{"g", "3000", "5", "400", "", "x,\"y\""},
-       "g,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+       "g,345,0.29,3000,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",\"rejected: 6 fields where the header has 3: extra cells '400', "
            "'', 'x,\"\"y\"\"'\""},
       // The first few are named, the rest counted.
       {{"h", "3000", "5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-       "h,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+       "h,345,0.29,3000,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",\"rejected: 13 fields where the header has 3: extra cells '1', "
            "'2', '3', '4', '5', '6', '7', '8' and 2 more\""},
   };
@@ -237,8 +238,8 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
                                 NumberStyle::kExact));
     out.pop_back();
     const std::vector<std::string> row = SplitCells(out);
-    ASSERT_EQ(row.size(), 23u);
-    EXPECT_EQ(row[22], "ok");
+    ASSERT_EQ(row.size(), 26u);
+    EXPECT_EQ(row[25], "ok");
 
     const Estimate estimate = EstimateVehicle(vehicle);
     ASSERT_TRUE(estimate.figures.has_value());
@@ -262,7 +263,7 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
         t.topSpeedDistance,
     };
     for (std::size_t k = 0; k < std::size(expected); ++k) {
-      const std::string& cell = row[9 + k];
+      const std::string& cell = row[kInputCount + k];
       if (!expected[k]) {
         EXPECT_EQ(cell, "");
         ++marksMissed;
@@ -272,7 +273,7 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
       ASSERT_TRUE(value.has_value()) << cell;
       EXPECT_EQ(std::bit_cast<std::uint32_t>(*value),
                 std::bit_cast<std::uint32_t>(*expected[k]))
-          << "column " << 9 + k << " of " << out;
+          << "column " << kInputCount + k << " of " << out;
     }
   }
   // The sample reaches both kinds of cells.

@@ -28,6 +28,11 @@ enum class ParameterId : std::size_t {
   kWheelspinTime,
   kAvailableShifts,
   kQuarterMileShifts,
+  // The command line's further parameters (command_line_parameters.h).
+  kShiftTime,
+  kDrivetrainEfficiency,
+  kAirDensity,
+  kFrontalArea,
 };
 inline constexpr std::size_t kParameterCount = 9;
 
@@ -101,10 +106,10 @@ inline constexpr std::array<Parameter, kParameterCount> kParameters = {{
      kShiftPairMessages[1], std::int32_t{2}, std::int32_t{1}, std::int32_t{4}},
 }};
 
-inline constexpr const Parameter& ParameterOf(ParameterId id) {
-  return kParameters[static_cast<std::size_t>(id)];
-}
-// The parameter whose option (or column) is `name`; empty for none.
+// One of the nine, or one of the command line's further parameters.
+const Parameter& ParameterOf(ParameterId id);
+// The parameter, of all the command line's, whose option (or column) is
+// `name`; empty for none.
 const Parameter* FindParameterByOption(std::string_view name);
 const Parameter* FindParameterByColumn(std::string_view name);
 
