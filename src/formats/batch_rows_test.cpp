@@ -196,13 +196,14 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
   }
 }
 
-// The figures batch writes exactly are the core's, bit for bit, and a speed
-// mark not reached is an empty cell.
+// The figures batch writes exactly are the core's with the row's fixed
+// values, bit for bit, and a speed mark not reached is an empty cell.
 TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
   const auto columns = MapColumns(
       FirstRecord("horsepower,drag_coefficient,weight_lb,grill_area_sqft,"
                   "windshield_area_sqft,windshield_angle_deg,wheelspin_time_s,"
-                  "available_shifts,quarter_mile_shifts\n"));
+                  "available_shifts,quarter_mile_shifts,shift_time_s,"
+                  "drivetrain_efficiency_pct,air_density_slug_ft3\n"));
   ASSERT_TRUE(columns.has_value());
   std::mt19937 random(2026);
   const auto uniform = [&](float low, float high) {
@@ -222,10 +223,15 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
     vehicle.availableShifts = std::uniform_int_distribution(2, 5)(random);
     vehicle.quarterMileShifts =
         std::uniform_int_distribution(1, vehicle.availableShifts - 1)(random);
+    const FixedValues fixed = {.airDensityFactor = uniform(0.0005f, 0.003f),
+                               .drivetrainEfficiency = uniform(50, 100),
+                               .shiftTime = uniform(0, 5)};
     std::vector<std::string> texts;
-    for (const Parameter& parameter : kParameters) {
+    for (std::size_t k = 0; k < kInputCount; ++k) {
+      const Parameter& parameter = kCommandLineParameters[k];
       texts.emplace_back();
-      const ParameterValue value = GetParameter(vehicle, parameter.id);
+      const ParameterValue value =
+          GetValue(VehicleInput{vehicle, fixed}, parameter.id);
       if (parameter.isInteger()) {
         AppendShortest(texts.back(), std::get<std::int32_t>(value));
       } else {
@@ -239,10 +245,13 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
     out.pop_back();
     const std::vector<std::string> row = SplitCells(out);
     ASSERT_EQ(row.size(), 26u);
-    EXPECT_EQ(row[25], "ok");
 
-    const Estimate estimate = EstimateVehicle(vehicle);
-    ASSERT_TRUE(estimate.figures.has_value());
+    const Estimate estimate = EstimateVehicle(vehicle, fixed);
+    if (!estimate.figures) {
+      EXPECT_EQ(row[25], "no solution");
+      continue;
+    }
+    EXPECT_EQ(row[25], "ok");
     const QuarterMileFigures& q = estimate.figures->run.figures;
     const TopSpeedFigures& t = estimate.figures->topSpeed;
     const auto& marks = estimate.figures->run.steps.markSteps;
