@@ -330,7 +330,9 @@ TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
        "quorvel: standard input: unknown column 'horsepowr' (accepted: name, "
        "horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
        "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
-       "available_shifts, quarter_mile_shifts); did you mean 'horsepower'? "
+       "available_shifts, quarter_mile_shifts, shift_time_s, "
+       "drivetrain_efficiency_pct, air_density_slug_ft3, frontal_area_sqft); "
+       "did you mean 'horsepower'? "
        "(see 'quorvel batch --help')"},
       {"",
        "quorvel: standard input has no header row (see 'quorvel batch "

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/command_line_parameters.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -104,8 +105,8 @@ constexpr FlagOption kFlagOptions[] = {
 // The vehicle options' names as NUL-ended strings for getopt_long.
 std::vector<std::string> VehicleOptionNames() {
   std::vector<std::string> names;
-  names.reserve(kParameterCount);
-  for (const Parameter& parameter : kParameters) {
+  names.reserve(kCommandLineParameterCount);
+  for (const Parameter& parameter : kCommandLineParameters) {
     names.emplace_back(parameter.option);
   }
   return names;
@@ -155,7 +156,7 @@ std::vector<option> LongOptions(const CommandTraits& traits,
                                 const std::vector<std::string>& names) {
   std::vector<option> options = OwnOptions(traits);
   if (traits.vehicleOptions) {
-    for (const Parameter& parameter : kParameters) {
+    for (const Parameter& parameter : kCommandLineParameters) {
       const auto index = static_cast<std::size_t>(parameter.id);
       options.push_back({names[index].c_str(), required_argument, nullptr,
                          kFirstVehicleOption + static_cast<int>(parameter.id)});

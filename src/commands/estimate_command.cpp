@@ -8,6 +8,7 @@
 #include "model/estimate.h"
 #include "report/report.h"
 #include "values/extrapolation_text.h"
+#include "values/frontal_area_text.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
@@ -32,9 +33,10 @@ std::vector<ParameterId> DefaultedParameters(const Arguments& arguments) {
 
 }  // namespace
 
-std::expected<VehicleSpec, std::string> VehicleFromOptions(
+std::expected<VehicleInput, std::string> VehicleFromOptions(
     const Arguments& arguments) {
-  VehicleSpec vehicle = DefaultVehicle();
+  VehicleInput vehicle = DefaultInput();
+  std::vector<ParameterId> given;
   for (const auto& [id, text] : arguments.vehicleOptions) {
     const Parameter& parameter = ParameterOf(id);
     auto value =
@@ -45,25 +47,32 @@ std::expected<VehicleSpec, std::string> VehicleFromOptions(
         !problem.empty()) {
       return std::unexpected(problem);
     }
-    SetParameter(vehicle, id, *value);
+    SetValue(vehicle, id, *value);
+    given.push_back(id);
   }
-  if (std::string problem = values::VehicleProblem(
-          vehicle, values::Naming::kOption, DefaultedParameters(arguments));
+  if (std::string problem =
+          values::VehicleProblem(vehicle.spec, values::Naming::kOption,
+                                 DefaultedParameters(arguments));
       !problem.empty()) {
     return std::unexpected(problem);
+  }
+  if (std::string conflict = values::FrontalAreaConflict(given);
+      !conflict.empty()) {
+    return std::unexpected(conflict);
   }
   return vehicle;
 }
 
-std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate) {
+std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate) {
   std::string text =
       estimate.figures
-          ? RenderStatements(report::ReportLines(report::ReportCopy::kConsole,
-                                                 vehicle, *estimate.figures),
-                             "\n")
+          ? RenderStatements(
+                report::ReportLines(report::ReportCopy::kConsole, vehicle.spec,
+                                    *estimate.figures, vehicle.fixed),
+                "\n")
           : std::string(kNoSolutionLine);
   const std::string outside =
-      values::OutsideModelText(vehicle, values::Naming::kOption);
+      values::OutsideModelText(vehicle.spec, values::Naming::kOption);
   if (!outside.empty()) {
     text +=
         "\n  Outside the ranges the model was built for, an extrapolation: " +
@@ -72,13 +81,13 @@ std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate) {
   return text;
 }
 
-std::string EstimateText(const VehicleSpec& vehicle,
+std::string EstimateText(const VehicleInput& vehicle,
                          formats::OutputFormat format, bool formulas,
                          formats::NumberStyle numbers) {
-  const Estimate estimate = EstimateVehicle(vehicle, kCommandLineFixedValues);
+  const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed);
   if (format == formats::OutputFormat::kReport) {
     std::string text = ReportText(vehicle, estimate);
-    if (formulas) text += formats::ClassicFormulasBlock(vehicle);
+    if (formulas) text += formats::ClassicFormulasBlock(vehicle.spec);
     return text;
   }
   std::string text;

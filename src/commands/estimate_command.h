@@ -10,6 +10,7 @@
 
 #include "commands/command_line.h"
 #include "commands/outcome.h"
+#include "model/command_line_parameters.h"
 #include "model/estimate.h"
 #include "model/vehicle.h"
 #include "running/output_file.h"
@@ -18,21 +19,22 @@ namespace quorvel::commands {
 
 // The vehicle of the options given, the others at their defaults. Errors
 // (usage errors) name the option, the value and, for a value out of range
-// or shift counts that do not fit, what is accepted.
-[[nodiscard]] std::expected<VehicleSpec, std::string> VehicleFromOptions(
+// or shift counts that do not fit, what is accepted; --frontal-area with
+// any of grill, windshield and angle is an error naming both.
+[[nodiscard]] std::expected<VehicleInput, std::string> VehicleFromOptions(
     const Arguments& arguments);
 
 // The dialogue's report of `vehicle` and its estimate with LF line ends, or
 // one line saying that the run has no solution; then, for a vehicle outside
 // the model's ranges, a blank line and one naming the values outside them.
-std::string ReportText(const VehicleSpec& vehicle, const Estimate& estimate);
+std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate);
 
 // The text the subcommand writes for `vehicle` in `format`; `formulas` adds
 // the classic rules (columns, or a block under the report); `numbers` says
 // how CSV and JSON write the figures.
-// Precondition: Validate(vehicle, RangeSet::kPhysical) accepts it.
+// Precondition: Validate(vehicle.spec, RangeSet::kPhysical) accepts it.
 std::string EstimateText(
-    const VehicleSpec& vehicle, formats::OutputFormat format,
+    const VehicleInput& vehicle, formats::OutputFormat format,
     bool formulas = false,
     formats::NumberStyle numbers = formats::NumberStyle::kReport);
 

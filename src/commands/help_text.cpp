@@ -1,6 +1,7 @@
 #include "commands/help_text.h"
 
 #include "formats/row_format.h"
+#include "model/command_line_parameters.h"
 #include "values/parameter_text.h"
 #include "version.h"
 
@@ -77,7 +78,9 @@ constexpr std::string_view kBatchRows =
     "columns are copied after name; a slip of a known name\n"
     "(horsepowr) or a repeated column is an error. A row with a bad\n"
     "value or a field count unlike the header's is written as\n"
-    "given with status \"rejected: ...\".\n";
+    "given with status \"rejected: ...\". frontal_area_sqft replaces\n"
+    "grill, windshield and angle; beside any of them it must be the\n"
+    "area they give (as batch writes it), so that output reads back.\n";
 
 constexpr std::string_view kSweepUsage =
     "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
@@ -286,7 +289,7 @@ constexpr std::string_view kPlotStatuses =
 // One line per vehicle option: name, unit, default and accepted range.
 std::string VehicleOptions() {
   std::string text = "Vehicle options (default; accepted range):\n";
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kCommandLineParameters) {
     std::string line = "  --" + std::string(parameter.option) + " ";
     line += parameter.isInteger() ? "N" : "X";
     line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
@@ -294,9 +297,17 @@ std::string VehicleOptions() {
     if (parameter.id == ParameterId::kQuarterMileShifts) {
       range = "1 to available shifts - 1";
     }
+    // Without it the area is computed: it has no default to show.
+    const bool area = parameter.id == ParameterId::kFrontalArea;
+    const std::string byDefault =
+        area ? "default computed"
+             : "default " + values::ValueText(parameter.defaultValue);
     const std::string_view unit = UnitOf(parameter.quantity).symbol;
-    line += std::string(unit) + (unit.empty() ? "" : ", ") + "default " +
-            values::ValueText(parameter.defaultValue) + "; " + range + "\n";
+    line += std::string(unit) + (unit.empty() ? "" : ", ") + byDefault + "; " +
+            range + "\n";
+    if (area) {
+      line += std::string(26, ' ') + "(replaces grill, windshield and angle)\n";
+    }
     text += line;
   }
   return text;
@@ -330,6 +341,8 @@ std::string OutputColumns(bool withName) {
                          ? "Output columns: name (when the input has one), "
                            "the nine inputs,\n"
                          : "Output columns: the nine inputs,\n") +
+         "shift_time_s, drivetrain_efficiency_pct, air_density_slug_ft3 "
+         "(grill,\nwindshield and angle empty for a given frontal area),\n" +
          Wrapped(formats::FigureColumnList(formats::FigureChoice::kAll) + ",",
                  0) +
          "with --formulas huntington_quarter_mile_time_s,\n"
@@ -343,7 +356,7 @@ std::string OutputColumns(bool withName) {
 std::string ColumnNames() {
   std::string text = " ";
   std::size_t lineLength = 1;
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kCommandLineParameters) {
     if (lineLength + parameter.column.size() + 2 > 76) {
       text += "\n ";
       lineLength = 1;

@@ -26,10 +26,10 @@ std::string_view SolvedName(const MatchRequest& request) {
   return ParameterOf(request.solve).column;
 }
 
-VehicleSpec VehicleAtValue(const MatchRequest& request,
-                           const MatchAnswer& answer) {
-  VehicleSpec vehicle = request.vehicle;
-  SetParameter(vehicle, request.solve, answer.value);
+VehicleInput VehicleAtValue(const MatchQuery& query,
+                            const MatchAnswer& answer) {
+  VehicleInput vehicle{query.request.vehicle, query.fixed};
+  SetParameter(vehicle.spec, query.request.solve, answer.value);
   return vehicle;
 }
 
@@ -84,12 +84,12 @@ std::string OutOfReachMessage(const MatchQuery& query,
          ShortestText(answer.value);
 }
 
-void AppendAnswerCsv(std::string& out, const MatchRequest& request,
+void AppendAnswerCsv(std::string& out, const MatchQuery& query,
                      const MatchAnswer& answer, formats::NumberStyle numbers) {
   out.append("solve,low,high,value,status,");
   formats::AppendVehicleColumnNames(out);
   out.push_back('\n');
-  out.append(SolvedName(request));
+  out.append(SolvedName(query.request));
   for (const float number : {answer.low, answer.high, answer.value}) {
     out.push_back(',');
     AppendShortest(out, number);
@@ -99,22 +99,22 @@ void AppendAnswerCsv(std::string& out, const MatchRequest& request,
   out.append(MatchStatusName(answer.status));
   out.push_back(',');
   formats::AppendVehicleCells(out, formats::OutputFormat::kCsv,
-                              VehicleAtValue(request, answer), answer.estimate,
+                              VehicleAtValue(query, answer), answer.estimate,
                               numbers);
   out.push_back('\n');
 }
 
-void AppendAnswerJson(std::string& out, const MatchRequest& request,
+void AppendAnswerJson(std::string& out, const MatchQuery& query,
                       const MatchAnswer& answer, formats::NumberStyle numbers) {
   formats::JsonObject object(out);
-  object.String("solve", SolvedName(request));
+  object.String("solve", SolvedName(query.request));
   object.Number("low", answer.low);
   object.Number("high", answer.high);
   object.Number("value", answer.value);
   object.String("status", MatchStatusName(answer.status));
   object.OpenNested("figures");
   formats::AppendVehicleCells(out, formats::OutputFormat::kJson,
-                              VehicleAtValue(request, answer), answer.estimate,
+                              VehicleAtValue(query, answer), answer.estimate,
                               numbers);
   object.CloseNested();
   object.Close();
@@ -199,25 +199,24 @@ std::expected<MatchQuery, std::string> MatchQueryFromArguments(
   }
   auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return std::unexpected(vehicle.error());
-  request.vehicle = *vehicle;
-  return MatchQuery{request, target->shown};
+  request.vehicle = vehicle->spec;
+  return MatchQuery{request, target->shown, vehicle->fixed};
 }
 
 std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
                       formats::OutputFormat format,
                       formats::NumberStyle numbers) {
-  const MatchRequest& request = query.request;
   std::string text;
   switch (format) {
     case formats::OutputFormat::kReport:
       text = AnswerLines(query, answer) + "\n" +
-             ReportText(VehicleAtValue(request, answer), answer.estimate);
+             ReportText(VehicleAtValue(query, answer), answer.estimate);
       break;
     case formats::OutputFormat::kCsv:
-      AppendAnswerCsv(text, request, answer, numbers);
+      AppendAnswerCsv(text, query, answer, numbers);
       break;
     case formats::OutputFormat::kJson:
-      AppendAnswerJson(text, request, answer, numbers);
+      AppendAnswerJson(text, query, answer, numbers);
       break;
   }
   return text;
@@ -228,7 +227,7 @@ Outcome RunMatch(const Arguments& arguments) {
   if (!query) return {kExitUsage, query.error()};
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
-  const auto answer = MatchFigure(query->request, kCommandLineFixedValues);
+  const auto answer = MatchFigure(query->request, query->fixed);
   if (!answer) return {kExitUsage, answer.error()};
   if (Outcome written = WriteWhole(
           *output,

@@ -39,10 +39,12 @@ struct MatchTarget {
 [[nodiscard]] std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text);
 
-// A request, and its target as messages show it (MatchTarget::shown).
+// A request, its target as messages show it (MatchTarget::shown) and the
+// fixed values the estimates use.
 struct MatchQuery {
   MatchRequest request;
   std::string target;
+  FixedValues fixed = {};
 };
 
 // The query of the options: --target (required), --solve (horsepower when

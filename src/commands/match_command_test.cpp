@@ -228,10 +228,11 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
     EXPECT_TRUE(csv.starts_with(
         "solve,low,high,value,status,horsepower,drag_coefficient,weight_lb,"))
         << csv;
-    EXPECT_TRUE(csv.substr(headerEnd + 1)
-                    .starts_with("weight_lb,3399.5,3400.5,3400.25," + c.name +
-                                 ",345,0.29,3400.25,9.72,13.61,22,1,5,2,"
-                                 "14.818039,"))
+    EXPECT_TRUE(
+        csv.substr(headerEnd + 1)
+            .starts_with("weight_lb,3399.5,3400.5,3400.25," + c.name +
+                         ",345,0.29,3400.25,9.72,13.61,22,1,5,2,0.7,90,0.002,"
+                         "14.818039,"))
         << csv;
     EXPECT_EQ(std::count(csv.begin(), csv.end(), ','),
               2 * std::count(csv.begin(), csv.begin() + headerEnd, ','));

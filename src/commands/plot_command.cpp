@@ -42,7 +42,7 @@ std::vector<charts::ChartedRun> TraceRuns(
   std::vector<charts::ChartedRun> runs;
   for (const NamedVehicle& named : vehicles) {
     std::optional<RunTrace> trace = TraceRun(
-        named.vehicle, charts::kRunChartEvery, kCommandLineFixedValues);
+        named.vehicle.spec, charts::kRunChartEvery, named.vehicle.fixed);
     if (!trace) {
       leftOut.push_back(values::Quoted(named.name) +
                         ": no solution, the run does not pass the quarter "
@@ -150,7 +150,7 @@ Outcome RunPlot(const Arguments& arguments) {
   } else {
     const auto vehicle = VehicleFromOptions(arguments);
     if (!vehicle) return {kExitUsage, vehicle.error()};
-    plot.vehicles.push_back({charts::DescribeVehicle(*vehicle), *vehicle});
+    plot.vehicles.push_back({charts::DescribeVehicle(vehicle->spec), *vehicle});
   }
 
   // Opened before the runs are traced: a file that cannot be written is

@@ -11,13 +11,13 @@
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 #include "io/line_input.h"
-#include "model/vehicle.h"
+#include "model/command_line_parameters.h"
 
 namespace quorvel::commands {
 
 struct NamedVehicle {
   std::string name;  // the legend's
-  VehicleSpec vehicle;
+  VehicleInput vehicle;
 };
 
 // The vehicles of a batch file for a chart, and the rows that cannot be

@@ -66,9 +66,10 @@ TEST(ReadPlotVehiclesTest, RowsAreReadAsBatchReadsThem) {
   const auto read = ReadPlotVehicles(source, "'cars.csv'");
   ASSERT_TRUE(read.has_value());
   ASSERT_EQ(read->vehicles.size(), 1u);
-  EXPECT_EQ(read->vehicles[0].vehicle.weightPounds, 2900.0f);
-  EXPECT_EQ(read->vehicles[0].vehicle.quarterMileShifts, 3);
-  EXPECT_EQ(read->vehicles[0].vehicle.horsepower, DefaultVehicle().horsepower);
+  EXPECT_EQ(read->vehicles[0].vehicle.spec.weightPounds, 2900.0f);
+  EXPECT_EQ(read->vehicles[0].vehicle.spec.quarterMileShifts, 3);
+  EXPECT_EQ(read->vehicles[0].vehicle.spec.horsepower,
+            DefaultVehicle().horsepower);
 }
 
 TEST(ReadPlotVehiclesTest, FilesThatCannotBeChartedAreErrors) {

@@ -13,6 +13,7 @@
 #include "model/estimate.h"
 #include "running/output_file.h"
 #include "running/streamed_run.h"
+#include "values/frontal_area_text.h"
 
 namespace quorvel::commands {
 namespace {
@@ -28,12 +29,12 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
   output.text.reserve(static_cast<std::size_t>(end - begin) *
                       running::kOutputRowBytes);
   for (std::int64_t index = begin; index < end; ++index) {
-    const VehicleSpec vehicle = grid.At(index);
-    if (!ShiftPairFits(vehicle, RangeSet::kPhysical)) {
+    const VehicleInput vehicle = grid.At(index);
+    if (!ShiftPairFits(vehicle.spec, RangeSet::kPhysical)) {
       ++output.skipped;
       continue;
     }
-    const Estimate estimate = EstimateVehicle(vehicle, kCommandLineFixedValues);
+    const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
                                estimate, formulas, numbers);
     if (plot != nullptr) {
@@ -170,7 +171,9 @@ std::optional<Outcome> Refusal(const Arguments& arguments, const Slice& slice) {
 std::expected<SweepGrid, std::string> SweepGrid::Make(
     const Arguments& arguments) {
   SweepGrid grid;
+  std::vector<ParameterId> given;
   for (const auto& [id, text] : arguments.vehicleOptions) {
+    given.push_back(id);
     auto axis = values::ReadSweepAxis(ParameterOf(id), text);
     if (!axis) return std::unexpected(axis.error());
     if (grid.rows_ > INT64_MAX / axis->count()) {
@@ -180,13 +183,17 @@ std::expected<SweepGrid, std::string> SweepGrid::Make(
     grid.rows_ *= axis->count();
     grid.axes_.push_back(std::move(*axis));
   }
+  if (std::string conflict = values::FrontalAreaConflict(given);
+      !conflict.empty()) {
+    return std::unexpected(conflict);
+  }
   return grid;
 }
 
-VehicleSpec SweepGrid::At(std::int64_t index) const {
-  VehicleSpec vehicle = DefaultVehicle();
+VehicleInput SweepGrid::At(std::int64_t index) const {
+  VehicleInput vehicle = DefaultInput();
   for (auto axis = axes_.rbegin(); axis != axes_.rend(); ++axis) {
-    SetParameter(vehicle, axis->id(), axis->At(index % axis->count()));
+    SetValue(vehicle, axis->id(), axis->At(index % axis->count()));
     index /= axis->count();
   }
   return vehicle;

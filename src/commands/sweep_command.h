@@ -11,7 +11,7 @@
 
 #include "commands/command_line.h"
 #include "commands/outcome.h"
-#include "model/vehicle.h"
+#include "model/command_line_parameters.h"
 #include "values/sweep_axis.h"
 
 namespace quorvel::commands {
@@ -23,7 +23,8 @@ inline constexpr std::int64_t kSweepRowsWithoutYes = 10'000'000;
 // fastest; options not swept keep their defaults.
 class SweepGrid {
  public:
-  // Errors: an axis that ReadSweepAxis rejects; more rows than int64_t.
+  // Errors: an axis that ReadSweepAxis rejects; more rows than int64_t;
+  // --frontal-area with any of grill, windshield and angle.
   [[nodiscard]] static std::expected<SweepGrid, std::string> Make(
       const Arguments& arguments);
 
@@ -31,7 +32,7 @@ class SweepGrid {
   // In the order given: the last varies fastest.
   const std::vector<values::SweepAxis>& axes() const { return axes_; }
   // Precondition: 0 <= index < rows().
-  VehicleSpec At(std::int64_t index) const;
+  VehicleInput At(std::int64_t index) const;
 
  private:
   std::vector<values::SweepAxis> axes_;

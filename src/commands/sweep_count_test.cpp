@@ -23,7 +23,7 @@ SweepGrid Grid(const Options& options) {
 std::int64_t FittingOneByOne(const SweepGrid& grid, CombinationRange range) {
   std::int64_t fitting = 0;
   for (std::int64_t i = range.begin; i < range.end; ++i) {
-    if (ShiftPairFits(grid.At(i), RangeSet::kPhysical)) ++fitting;
+    if (ShiftPairFits(grid.At(i).spec, RangeSet::kPhysical)) ++fitting;
   }
   return fitting;
 }

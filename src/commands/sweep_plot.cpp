@@ -110,13 +110,12 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
 }
 
 void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
-                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       const VehicleInput& vehicle, const Estimate& estimate,
                        std::vector<double>& values) {
-  values.push_back(
-      AsDouble(GetParameter(vehicle, grid.axes()[plot.xAxis].id())));
+  values.push_back(AsDouble(GetValue(vehicle, grid.axes()[plot.xAxis].id())));
   values.push_back(
       plot.lineAxis
-          ? AsDouble(GetParameter(vehicle, grid.axes()[*plot.lineAxis].id()))
+          ? AsDouble(GetValue(vehicle, grid.axes()[*plot.lineAxis].id()))
           : 0.0);
   for (const charts::SweepFigure& figure : plot.request.figures) {
     const std::optional<float> value = FigureValue(estimate, figure.id);

@@ -47,7 +47,7 @@ PlanSweepPlot(const Arguments& arguments, const SweepGrid& grid);
 // none.
 // Precondition: `plot` was planned for `grid`.
 void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
-                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       const VehicleInput& vehicle, const Estimate& estimate,
                        std::vector<double>& values);
 
 // The chart of the rows the sweep writes, drawn from their values as they

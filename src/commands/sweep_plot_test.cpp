@@ -194,9 +194,10 @@ TEST(SweepPlotDrawingTest, AFigureWithoutValueBreaksTheCurve) {
   // Fed as the sweep feeds it: the values of each row written.
   std::vector<double> values;
   for (std::int64_t index = 0; index < grid->rows(); ++index) {
-    const VehicleSpec vehicle = grid->At(index);
-    if (!ShiftPairFits(vehicle)) continue;
-    AppendChartValues(**plan, *grid, vehicle, EstimateVehicle(vehicle), values);
+    const VehicleInput vehicle = grid->At(index);
+    if (!ShiftPairFits(vehicle.spec)) continue;
+    AppendChartValues(**plan, *grid, vehicle, EstimateVehicle(vehicle.spec),
+                      values);
   }
   // Six rows of the swept value, the line's and the one figure.
   EXPECT_EQ(values.size(), 6u * 3u);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "model/estimate.h"
+#include "values/frontal_area_text.h"
 #include "values/nearest_name.h"
 #include "values/parameter_text.h"
 
@@ -15,7 +16,7 @@ constexpr std::string_view kNameColumn = "name";
 // The names a header may use for the columns the program reads.
 std::vector<std::string_view> KnownColumns() {
   std::vector<std::string_view> names = {kNameColumn};
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kCommandLineParameters) {
     names.push_back(parameter.column);
   }
   return names;
@@ -119,9 +120,10 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
   if (columns.name) name = CellAt(cells, *columns.name);
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
   // A column the file lacks repeats the default that stood in for it.
-  std::array<std::string, kParameterCount> defaults;
-  std::array<GivenCell, kParameterCount> inputs;
-  for (const Parameter& parameter : kParameters) {
+  std::array<std::string, kInputCount> defaults;
+  std::array<GivenCell, kInputCount> inputs;
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    const Parameter& parameter = kCommandLineParameters[i];
     const auto index = static_cast<std::size_t>(parameter.id);
     if (columns.parameters[index]) {
       inputs[index] = CellAt(cells, *columns.parameters[index]);
@@ -167,13 +169,14 @@ std::string PassedColumnsNote(const ColumnMap& columns) {
   return note;
 }
 
-std::expected<VehicleSpec, std::string> BatchRowVehicle(
+std::expected<VehicleInput, std::string> BatchRowVehicle(
     const ColumnMap& columns, std::span<const std::string_view> cells) {
   if (cells.size() != columns.fieldCount) {
     return std::unexpected(FieldCountProblem(columns, cells));
   }
-  VehicleSpec vehicle = DefaultVehicle();
-  for (const Parameter& parameter : kParameters) {
+  VehicleInput vehicle = DefaultInput();
+  std::vector<ParameterId> given;
+  for (const Parameter& parameter : kCommandLineParameters) {
     const auto& index =
         columns.parameters[static_cast<std::size_t>(parameter.id)];
     // An empty cell, as a spreadsheet leaves one, takes the default.
@@ -181,14 +184,24 @@ std::expected<VehicleSpec, std::string> BatchRowVehicle(
     auto value = values::ReadParameterValue(parameter, cells[*index],
                                             values::Naming::kColumn);
     if (!value) return std::unexpected(value.error());
-    SetParameter(vehicle, parameter.id, *value);
+    SetValue(vehicle, parameter.id, *value);
+    given.push_back(parameter.id);
   }
   if (std::string problem =
-          values::VehicleProblem(vehicle, values::Naming::kColumn);
+          values::VehicleProblem(vehicle.spec, values::Naming::kColumn);
       !problem.empty()) {
     return std::unexpected(problem);
   }
-  return vehicle;
+  // Validate knows the nine alone.
+  for (const ParameterId id : given) {
+    if (static_cast<std::size_t>(id) < kParameterCount) continue;
+    if (std::string problem = values::RangeProblem(
+            ParameterOf(id), GetValue(vehicle, id), values::Naming::kColumn);
+        !problem.empty()) {
+      return std::unexpected(problem);
+    }
+  }
+  return values::SettleFrontalArea(vehicle, given, kReportDecimals);
 }
 
 bool AppendBatchRow(std::string& out, OutputFormat format,
@@ -205,8 +218,8 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   if (columns.name) name = cells[*columns.name];
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
   AppendComputedRow(out, format, name, *vehicle,
-                    EstimateVehicle(*vehicle, kCommandLineFixedValues),
-                    formulas, numbers, passed);
+                    EstimateVehicle(vehicle->spec, vehicle->fixed), formulas,
+                    numbers, passed);
   return false;
 }
 

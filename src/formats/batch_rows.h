@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/row_format.h"
+#include "model/command_line_parameters.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
 
@@ -23,7 +24,8 @@ namespace quorvel::formats {
 struct ColumnMap {
   std::size_t fieldCount = 0;  // the header's
   std::optional<std::size_t> name;
-  std::array<std::optional<std::size_t>, kParameterCount> parameters;
+  // In ParameterId order, kCommandLineParameters' columns.
+  std::array<std::optional<std::size_t>, kCommandLineParameterCount> parameters;
   // The columns the program does not read, copied to the output after the
   // name: where each stands and its name as the header gives it, in input
   // order.
@@ -31,7 +33,8 @@ struct ColumnMap {
   std::vector<std::string> passedNames;
 };
 
-// The columns of `header`: "name" and the nine parameter columns, in any
+// The columns of `header`: "name" and the parameter columns (the nine, the
+// fixed values' and frontal_area_sqft), in any
 // order, any subset, named without regard to case. Any other column is
 // passed through, but one that is a slip of a known name (NearestNames:
 // "horsepowr") is an error naming it and the name it meant, as a repeated
@@ -49,9 +52,11 @@ std::string PassedColumnsNote(const ColumnMap& columns);
 // The vehicle of one input row; missing columns and empty cells take their
 // defaults.
 // Errors (the rejection's reason): the field count differs from the
-// header's, a cell is not a number of its column's kind, or the vehicle is
-// not accepted (Validate).
-std::expected<VehicleSpec, std::string> BatchRowVehicle(
+// header's, a cell is not a number of its column's kind, the vehicle is
+// not accepted (Validate), a further parameter lies outside its limits, or
+// the frontal area is given with grill, windshield or angle
+// (SettleFrontalArea).
+std::expected<VehicleInput, std::string> BatchRowVehicle(
     const ColumnMap& columns, std::span<const std::string_view> cells);
 
 // Appends the output row of one input row. Missing columns take their

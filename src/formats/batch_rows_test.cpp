@@ -53,7 +53,8 @@ std::string OutputRow(const std::string& header,
 const std::string kAccepted =
     "name, horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
     "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
-    "available_shifts, quarter_mile_shifts";
+    "available_shifts, quarter_mile_shifts, shift_time_s, "
+    "drivetrain_efficiency_pct, air_density_slug_ft3, frontal_area_sqft";
 
 TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
   const struct {
@@ -162,29 +163,29 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
     std::string row;
   } cases[] = {
       {{"a", "12,5", "5"},
-       "a,345,0.29,\"12,5\",9.72,13.61,22,1,5,2" + empties +
+       "a,345,0.29,\"12,5\",9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",\"rejected: weight_lb '12,5' is not a plain decimal number\""},
       {{"c", "9e4", "5"},
-       "c,345,0.29,9e4,9.72,13.61,22,1,5,2" + empties +
+       "c,345,0.29,9e4,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",rejected: weight_lb 90000 is outside the accepted range 200 to "
            "20000"},
       {{"d", "3000", "1"},
-       "d,345,0.29,3000,9.72,13.61,22,1,1,2" + empties +
+       "d,345,0.29,3000,9.72,13.61,22,1,1,2,0.7,90,0.002" + empties +
            ",rejected: quarter_mile_shifts 2 does not fit available_shifts 1: "
            "accepted 0 to available_shifts"},
       {{"e", "3000"},
-       "e,345,0.29,3000,9.72,13.61,22,1,,2" + empties +
+       "e,345,0.29,3000,9.72,13.61,22,1,,2,0.7,90,0.002" + empties +
            ",rejected: 2 fields where the header has 3"},
       {{"f", "3000", "5", "extra"},
-       "f,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+       "f,345,0.29,3000,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",rejected: 4 fields where the header has 3: extra cell 'extra'"},
       {{"g", "3000", "5", "400", "", "x,\"y\""},
-       "g,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+       "g,345,0.29,3000,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",\"rejected: 6 fields where the header has 3: extra cells '400', "
            "'', 'x,\"\"y\"\"'\""},
       // The first few are named, the rest counted.
       {{"h", "3000", "5", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-       "h,345,0.29,3000,9.72,13.61,22,1,5,2" + empties +
+       "h,345,0.29,3000,9.72,13.61,22,1,5,2,0.7,90,0.002" + empties +
            ",\"rejected: 13 fields where the header has 3: extra cells '1', "
            "'2', '3', '4', '5', '6', '7', '8' and 2 more\""},
   };
@@ -196,13 +197,14 @@ TEST(AppendBatchRowTest, RejectedRowsRepeatTheirCells) {
   }
 }
 
-// The figures batch writes exactly are the core's, bit for bit, and a speed
-// mark not reached is an empty cell.
+// The figures batch writes exactly are the core's with the row's fixed
+// values, bit for bit, and a speed mark not reached is an empty cell.
 TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
   const auto columns = MapColumns(
       FirstRecord("horsepower,drag_coefficient,weight_lb,grill_area_sqft,"
                   "windshield_area_sqft,windshield_angle_deg,wheelspin_time_s,"
-                  "available_shifts,quarter_mile_shifts\n"));
+                  "available_shifts,quarter_mile_shifts,shift_time_s,"
+                  "drivetrain_efficiency_pct,air_density_slug_ft3\n"));
   ASSERT_TRUE(columns.has_value());
   std::mt19937 random(2026);
   const auto uniform = [&](float low, float high) {
@@ -222,10 +224,17 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
     vehicle.availableShifts = std::uniform_int_distribution(2, 5)(random);
     vehicle.quarterMileShifts =
         std::uniform_int_distribution(1, vehicle.availableShifts - 1)(random);
+    // The command line's fixed values (its longer run) with random ones.
+    FixedValues fixed = kCommandLineFixedValues;
+    fixed.airDensityFactor = uniform(0.0005f, 0.003f);
+    fixed.drivetrainEfficiency = uniform(50, 100);
+    fixed.shiftTime = uniform(0, 5);
     std::vector<std::string> texts;
-    for (const Parameter& parameter : kParameters) {
+    for (std::size_t k = 0; k < kInputCount; ++k) {
+      const Parameter& parameter = kCommandLineParameters[k];
       texts.emplace_back();
-      const ParameterValue value = GetParameter(vehicle, parameter.id);
+      const ParameterValue value =
+          GetValue(VehicleInput{vehicle, fixed}, parameter.id);
       if (parameter.isInteger()) {
         AppendShortest(texts.back(), std::get<std::int32_t>(value));
       } else {
@@ -238,12 +247,15 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
                                 NumberStyle::kExact));
     out.pop_back();
     const std::vector<std::string> row = SplitCells(out);
-    ASSERT_EQ(row.size(), 24u);
-    EXPECT_EQ(row[22], "true");
-    EXPECT_EQ(row[23], "ok");
+    ASSERT_EQ(row.size(), 27u);
+    EXPECT_EQ(row[25], "true");  // within the model's ranges
 
-    const Estimate estimate = EstimateVehicle(vehicle);
-    ASSERT_TRUE(estimate.figures.has_value());
+    const Estimate estimate = EstimateVehicle(vehicle, fixed);
+    if (!estimate.figures) {
+      EXPECT_EQ(row[26], "no solution");
+      continue;
+    }
+    EXPECT_EQ(row[26], "ok");
     const QuarterMileFigures& q = estimate.figures->run.figures;
     const TopSpeedFigures& t = estimate.figures->topSpeed;
     const auto& marks = estimate.figures->run.steps.markSteps;
@@ -264,7 +276,7 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
         t.topSpeedDistance,
     };
     for (std::size_t k = 0; k < std::size(expected); ++k) {
-      const std::string& cell = row[9 + k];
+      const std::string& cell = row[kInputCount + k];
       if (!expected[k]) {
         EXPECT_EQ(cell, "");
         ++marksMissed;
@@ -274,7 +286,7 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
       ASSERT_TRUE(value.has_value()) << cell;
       EXPECT_EQ(std::bit_cast<std::uint32_t>(*value),
                 std::bit_cast<std::uint32_t>(*expected[k]))
-          << "column " << 9 + k << " of " << out;
+          << "column " << kInputCount + k << " of " << out;
     }
   }
   // The sample reaches both kinds of cells.

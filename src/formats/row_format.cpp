@@ -187,8 +187,12 @@ void AppendEmptyFormulas(RowWriter& row) {
   }
 }
 
+// The parameters a row writes as its inputs.
+constexpr std::span<const Parameter, kInputCount> kInputs(
+    kCommandLineParameters.data(), kInputCount);
+
 void AppendVehicleNames(std::string& out) {
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kInputs) {
     out.append(parameter.column);
     out.push_back(',');
   }
@@ -202,10 +206,14 @@ void AppendWithinModel(RowWriter& row, const VehicleSpec& vehicle) {
   row.Boolean(kWithinModelColumn, OutsideModelRanges(vehicle).empty());
 }
 
-void AppendVehicle(RowWriter& row, const VehicleSpec& vehicle,
+void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
                    const Estimate& estimate) {
-  for (const Parameter& parameter : kParameters) {
-    row.Number(parameter.column, GetParameter(vehicle, parameter.id));
+  for (const Parameter& parameter : kInputs) {
+    if (vehicle.spec.frontalArea && IsFrontalAreaPart(parameter.id)) {
+      row.Missing(parameter.column);
+    } else {
+      row.Number(parameter.column, GetValue(vehicle, parameter.id));
+    }
   }
   for (const Figure& figure : kFigures) {
     const std::optional<float> value = FigureValue(estimate, figure.id);
@@ -247,29 +255,29 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName,
 
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
-                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       const VehicleInput& vehicle, const Estimate& estimate,
                        bool formulas, NumberStyle numbers,
                        std::span<const PassedCell> passed) {
   RowWriter row(out, format, numbers);
   if (name) row.Text(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
   AppendVehicle(row, vehicle, estimate);
-  if (formulas) AppendFormulas(row, vehicle);
-  AppendWithinModel(row, vehicle);
+  if (formulas) AppendFormulas(row, vehicle.spec);
+  AppendWithinModel(row, vehicle.spec);
   row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
   row.End();
 }
 
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
-                       const std::array<GivenCell, kParameterCount>& inputs,
+                       const std::array<GivenCell, kInputCount>& inputs,
                        std::string_view reason, bool formulas,
                        std::span<const PassedCell> passed) {
   // A rejected row has no figures: its style shows in none of its cells.
   RowWriter row(out, format, NumberStyle::kExact);
   if (name) row.Given(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kInputs) {
     row.Given(parameter.column, inputs[static_cast<std::size_t>(parameter.id)]);
   }
   AppendEmptyFigures(row);
@@ -288,11 +296,11 @@ void AppendVehicleColumnNames(std::string& out) {
 }
 
 void AppendVehicleCells(std::string& out, OutputFormat format,
-                        const VehicleSpec& vehicle, const Estimate& estimate,
+                        const VehicleInput& vehicle, const Estimate& estimate,
                         NumberStyle numbers) {
   RowWriter row(out, format, numbers, RowWriter::Braces::kWithout);
   AppendVehicle(row, vehicle, estimate);
-  AppendWithinModel(row, vehicle);
+  AppendWithinModel(row, vehicle.spec);
 }
 
 }  // namespace quorvel::formats

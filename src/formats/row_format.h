@@ -1,10 +1,11 @@
 // The rows that batch and sweep write: CSV (RFC 4180, a header row) or
 // JSON Lines (one object a row), with the same columns in the same order:
-// name (when the input has one), the nine inputs, the figures (kFigures), the
-// classic rules' six figures (with --formulas), within_model_ranges (true
-// when the vehicle lies within the model's ranges, the dialogue's; false
-// for an extrapolation; empty, or null, in a rejected row) and the status.
-// Inputs are written as their shortest text, figures in the row's NumberStyle.
+// name (when the input has one), the nine inputs and the three fixed values
+// (kInputCount), the figures (kFigures), the classic rules' six figures
+// (with --formulas), within_model_ranges (true when the vehicle lies within
+// the model's ranges, the dialogue's; false for an extrapolation; empty, or
+// null, in a rejected row) and the status. Inputs are written as their
+// shortest text, figures in the row's NumberStyle.
 
 #ifndef QUORVEL_FORMATS_ROW_FORMAT_H_
 #define QUORVEL_FORMATS_ROW_FORMAT_H_
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "formats/number_style.h"
+#include "model/command_line_parameters.h"
 #include "model/estimate.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
@@ -46,27 +48,29 @@ void AppendHeader(std::string& out, OutputFormat format, bool withName,
                   std::span<const std::string> passed = {});
 
 // A computed row: status "ok", or "no solution" with the figures empty
-// (the frontal area and the classic rules' figures are still known).
+// (the frontal area and the classic rules' figures are still known). A
+// vehicle whose frontal area is given has its grill, windshield and angle
+// cells empty (JSON null): the figure frontal_area_sqft holds the area.
 // `name` is written when given, then the `passed` cells (text; in JSON a
 // missing cell null); the figures as `numbers` says.
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
-                       const VehicleSpec& vehicle, const Estimate& estimate,
+                       const VehicleInput& vehicle, const Estimate& estimate,
                        bool formulas = false,
                        NumberStyle numbers = NumberStyle::kReport,
                        std::span<const PassedCell> passed = {});
 
-// A rejected row: the nine input cells repeated as given (text; in JSON as
+// A rejected row: the input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status
 // "rejected: " + reason. `name` is empty when the input has no name column;
 // the `passed` cells follow it, as in a computed row.
 void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
-                       const std::array<GivenCell, kParameterCount>& inputs,
+                       const std::array<GivenCell, kInputCount>& inputs,
                        std::string_view reason, bool formulas = false,
                        std::span<const PassedCell> passed = {});
 
-// The output columns from the nine inputs to the last figure, then
+// The output columns from the inputs to the last figure, then
 // within_model_ranges (no name, no classic rules, no status), joined by
 // commas, for a caller that writes its own columns around them.
 void AppendVehicleColumnNames(std::string& out);
@@ -76,7 +80,7 @@ void AppendVehicleColumnNames(std::string& out);
 // ("column":value) joined by commas, without braces and line end; the
 // figures as `numbers` says.
 void AppendVehicleCells(std::string& out, OutputFormat format,
-                        const VehicleSpec& vehicle, const Estimate& estimate,
+                        const VehicleInput& vehicle, const Estimate& estimate,
                         NumberStyle numbers);
 
 // Which figures a list names.

@@ -41,8 +41,8 @@ std::vector<std::string> Keys(const Json& object) {
 }
 
 TEST(RowFormatTest, JsonRowsHoldTheCsvColumnsAsNumbers) {
-  const VehicleSpec vehicle = DefaultVehicle();
-  const Estimate estimate = EstimateVehicle(vehicle);
+  const VehicleInput vehicle = DefaultInput();
+  const Estimate estimate = EstimateVehicle(vehicle.spec);
   std::string line;
   AppendComputedRow(line, OutputFormat::kJson, "car \"1\"\n\t\x01\\", vehicle,
                     estimate, false, NumberStyle::kExact);
@@ -63,8 +63,8 @@ TEST(RowFormatTest, JsonRowsHoldTheCsvColumnsAsNumbers) {
 // Names that are not UTF-8 (a Latin-1 file, a cut sequence) would make the
 // line invalid JSON: each such byte becomes U+FFFD; CSV keeps the bytes.
 TEST(RowFormatTest, JsonStringsStayValidUtf8) {
-  const VehicleSpec vehicle = DefaultVehicle();
-  const Estimate estimate = EstimateVehicle(vehicle);
+  const VehicleInput vehicle = DefaultInput();
+  const Estimate estimate = EstimateVehicle(vehicle.spec);
   struct NameCase {
     std::string given;
     std::string inJson;
@@ -89,8 +89,8 @@ TEST(RowFormatTest, JsonStringsStayValidUtf8) {
 // A CSV cell is quoted when a reader would otherwise split it: at a comma,
 // a quote or either byte of a line end.
 TEST(RowFormatTest, CsvQuotesCellsThatWouldSplit) {
-  const VehicleSpec vehicle = DefaultVehicle();
-  const Estimate estimate = EstimateVehicle(vehicle);
+  const VehicleInput vehicle = DefaultInput();
+  const Estimate estimate = EstimateVehicle(vehicle.spec);
   struct Case {
     std::string name;
     std::string cell;
@@ -111,8 +111,8 @@ TEST(RowFormatTest, CsvQuotesCellsThatWouldSplit) {
 }
 
 TEST(RowFormatTest, SpeedsNotReachedAreEmptyNeverZero) {
-  const VehicleSpec vehicle = testing::SlowestVehicle();
-  const Estimate estimate = EstimateVehicle(vehicle);
+  const VehicleInput vehicle{testing::SlowestVehicle()};
+  const Estimate estimate = EstimateVehicle(vehicle.spec);
   ASSERT_TRUE(estimate.figures.has_value());
   ASSERT_FALSE(estimate.figures->run.steps.markSteps[2].has_value());
   std::string line;
@@ -127,13 +127,13 @@ TEST(RowFormatTest, SpeedsNotReachedAreEmptyNeverZero) {
 }
 
 TEST(RowFormatTest, NoSolutionKeepsTheFrontalAreaOnly) {
-  const VehicleSpec vehicle = DefaultVehicle();
-  Estimate estimate = EstimateVehicle(vehicle);
+  const VehicleInput vehicle = DefaultInput();
+  Estimate estimate = EstimateVehicle(vehicle.spec);
   estimate.figures.reset();
   std::string csv;
   AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle, estimate);
   // The other figures empty, then within_model_ranges and the status.
-  EXPECT_EQ(csv, "345,0.29,3400,9.72,13.61,22,1,5,2,14.818" +
+  EXPECT_EQ(csv, "345,0.29,3400,9.72,13.61,22,1,5,2,0.7,90,0.002,14.818" +
                      std::string(kFigureCount, ',') + "true,no solution\n");
 }
 
@@ -141,16 +141,16 @@ TEST(RowFormatTest, NoSolutionKeepsTheFrontalAreaOnly) {
 // marked false, in every row that writes a vehicle.
 TEST(RowFormatTest, WithinModelRangesMarksExtrapolations) {
   const auto with = [](ParameterId id, ParameterValue value) {
-    VehicleSpec vehicle = DefaultVehicle();
-    SetParameter(vehicle, id, value);
+    VehicleInput vehicle = DefaultInput();
+    SetValue(vehicle, id, value);
     return vehicle;
   };
   const struct {
     const char* name;
-    VehicleSpec vehicle;
+    VehicleInput vehicle;
     bool within;
   } cases[] = {
-      {"default", DefaultVehicle(), true},
+      {"default", DefaultInput(), true},
       {"at a model limit", with(ParameterId::kHorsepower, 125.0f), true},
       {"a little roadster", with(ParameterId::kHorsepower, 116.0f), false},
       {"a heavy pickup", with(ParameterId::kWeight, 5600.0f), false},
@@ -161,7 +161,7 @@ TEST(RowFormatTest, WithinModelRangesMarksExtrapolations) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Estimate estimate = EstimateVehicle(c.vehicle);
+    const Estimate estimate = EstimateVehicle(c.vehicle.spec, c.vehicle.fixed);
     std::string csv;
     AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, c.vehicle,
                       estimate);
@@ -179,7 +179,7 @@ TEST(RowFormatTest, WithinModelRangesMarksExtrapolations) {
 }
 
 TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
-  std::array<GivenCell, kParameterCount> inputs;
+  std::array<GivenCell, kInputCount> inputs;
   inputs[0] = "1,5\"";
   inputs[1] = "";
   std::string json;
@@ -198,7 +198,7 @@ TEST(RowFormatTest, RejectedRowsHoldTextsAndNulls) {
   // The other inputs, every figure and within_model_ranges empty, then the
   // status.
   EXPECT_EQ(csv, "\"1,5\"\"\"" +
-                     std::string(kParameterCount + kFigureCount + 1, ',') +
+                     std::string(kInputCount + kFigureCount + 1, ',') +
                      "\"rejected: a, b\"\n");
 }
 
@@ -220,8 +220,8 @@ TEST(RowFormatTest, FormulaColumnsStandBeforeTheStatus) {
 // The rules need only the power and the weight: a run without a solution
 // still has them, a rejected row has none.
 TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
-  const VehicleSpec vehicle = DefaultVehicle();
-  Estimate estimate = EstimateVehicle(vehicle);
+  const VehicleInput vehicle = DefaultInput();
+  Estimate estimate = EstimateVehicle(vehicle.spec);
   for (const bool solved : {true, false}) {
     SCOPED_TRACE(solved ? "solved" : "no solution");
     if (!solved) estimate.figures.reset();
@@ -235,29 +235,29 @@ TEST(RowFormatTest, FormulaCellsFollowTheRowsKind) {
                 1e-4);
     EXPECT_NEAR(row["hale_quarter_mile_speed_mph"].get<float>(), 109.143, 1e-3);
     const ClassicQuarterMile fox = ApplyClassicRule(
-        kClassicRules[1], vehicle.horsepower, vehicle.weightPounds);
+        kClassicRules[1], vehicle.spec.horsepower, vehicle.spec.weightPounds);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(
                   row["fox_quarter_mile_speed_mph"].get<float>()),
               std::bit_cast<std::uint32_t>(fox.speed));
   }
-  std::array<GivenCell, kParameterCount> inputs;
+  std::array<GivenCell, kInputCount> inputs;
   std::string csv;
   AppendRejectedRow(csv, OutputFormat::kCsv, std::nullopt, inputs, "why", true);
   const std::size_t cells =
-      kParameterCount + kFigureCount + 2 * kClassicRules.size() + 1;
+      kInputCount + kFigureCount + 2 * kClassicRules.size() + 1;
   EXPECT_EQ(csv, std::string(cells, ',') + "rejected: why\n");
 }
 
 // The header names every figure of the table once, in the table's order,
-// after the nine inputs; the lists in help texts and messages agree.
+// after the inputs; the lists in help texts and messages agree.
 TEST(RowFormatTest, HeaderNamesTheFiguresOfTheTableInOrder) {
   const std::vector<std::string> columns = HeaderColumns(false);
-  ASSERT_EQ(columns.size(), kParameterCount + kFigureCount + 2);
+  ASSERT_EQ(columns.size(), kInputCount + kFigureCount + 2);
   std::string all;
   std::string matchable;
   for (std::size_t i = 0; i < kFigureCount; ++i) {
     const Figure& figure = kFigures[i];
-    EXPECT_EQ(columns[kParameterCount + i], figure.column);
+    EXPECT_EQ(columns[kInputCount + i], figure.column);
     EXPECT_EQ(FindFigureByColumn(figure.column), &figure);
     all += (all.empty() ? "" : ", ") + std::string(figure.column);
     if (figure.matchable) {
@@ -277,8 +277,8 @@ TEST(RowFormatTest, HeaderNamesTheFiguresOfTheTableInOrder) {
 
 // match writes its own fields around the vehicle's cells.
 TEST(RowFormatTest, VehicleCellsAreTheRowWithoutNameAndStatus) {
-  const VehicleSpec vehicle = DefaultVehicle();
-  const Estimate estimate = EstimateVehicle(vehicle);
+  const VehicleInput vehicle = DefaultInput();
+  const Estimate estimate = EstimateVehicle(vehicle.spec);
   std::string names;
   AppendVehicleColumnNames(names);
   std::string header;

@@ -5,6 +5,7 @@
 namespace quorvel {
 
 float FrontalArea(const VehicleSpec& vehicle) {
+  if (vehicle.frontalArea) return *vehicle.frontalArea;
   // Degrees per radian is the float 57.3, not 180/pi.
   constexpr float kDegreesPerRadian = 57.3f;
   const double angle =

@@ -7,6 +7,7 @@
 
 namespace quorvel {
 
+// The given vehicle.frontalArea when there is one; otherwise
 // sin(windshieldAngle / 57.3f) * windshieldArea + grillArea, square feet,
 // formed in double from the float inputs and rounded to float once.
 float FrontalArea(const VehicleSpec& vehicle);

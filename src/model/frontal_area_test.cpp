@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/estimate.h"
 #include "model/testing/sample_vehicles.h"
 
 namespace quorvel {
@@ -33,6 +34,27 @@ TEST(FrontalAreaTest, ProjectsTheWindshieldOntoTheGrill) {
     vehicle.grillArea = c.grillArea;
     EXPECT_EQ(AsPrinted(FrontalArea(vehicle), c.printed), c.printed);
   }
+}
+
+// A given area enters the run and the top speed where the computed one
+// does: the same area given or computed gives the same figures, whatever
+// grill, windshield and angle then hold.
+TEST(FrontalAreaTest, AGivenAreaStandsForTheThree) {
+  const VehicleSpec computed = testing::SlowestVehicle();
+  VehicleSpec given = testing::LightVehicle(2);
+  given.horsepower = computed.horsepower;
+  given.dragCoefficient = computed.dragCoefficient;
+  given.weightPounds = computed.weightPounds;
+  given.wheelspinTime = computed.wheelspinTime;
+  given.quarterMileShifts = computed.quarterMileShifts;
+  given.frontalArea = FrontalArea(computed);
+  EXPECT_EQ(FrontalArea(given), FrontalArea(computed));
+  const Estimate fromGiven = EstimateVehicle(given);
+  const Estimate fromComputed = EstimateVehicle(computed);
+  ASSERT_TRUE(fromGiven.figures && fromComputed.figures);
+  EXPECT_EQ(fromGiven.frontalArea, fromComputed.frontalArea);
+  EXPECT_EQ(fromGiven.figures->run.figures, fromComputed.figures->run.figures);
+  EXPECT_EQ(fromGiven.figures->topSpeed, fromComputed.figures->topSpeed);
 }
 
 }  // namespace

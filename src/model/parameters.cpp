@@ -3,6 +3,8 @@
 #include <array>
 #include <type_traits>
 
+#include "model/command_line_parameters.h"
+
 namespace quorvel {
 namespace {
 
@@ -61,15 +63,19 @@ static_assert(PhysicalRangesHoldTheModels());
 
 }  // namespace
 
+const Parameter& ParameterOf(ParameterId id) {
+  return kCommandLineParameters[static_cast<std::size_t>(id)];
+}
+
 const Parameter* FindParameterByOption(std::string_view name) {
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kCommandLineParameters) {
     if (parameter.option == name) return &parameter;
   }
   return nullptr;
 }
 
 const Parameter* FindParameterByColumn(std::string_view name) {
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kCommandLineParameters) {
     if (parameter.column == name) return &parameter;
   }
   return nullptr;

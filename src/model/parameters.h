@@ -36,6 +36,11 @@ enum class ParameterId : std::size_t {
   kWheelspinTime,
   kAvailableShifts,
   kQuarterMileShifts,
+  // The command line's further parameters (command_line_parameters.h).
+  kShiftTime,
+  kDrivetrainEfficiency,
+  kAirDensity,
+  kFrontalArea,
 };
 inline constexpr std::size_t kParameterCount = 9;
 
@@ -125,10 +130,10 @@ inline constexpr std::array<Parameter, kParameterCount> kParameters = {{
      std::int32_t{0}, std::int32_t{12}},
 }};
 
-inline constexpr const Parameter& ParameterOf(ParameterId id) {
-  return kParameters[static_cast<std::size_t>(id)];
-}
-// The parameter whose option (or column) is `name`; empty for none.
+// One of the nine, or one of the command line's further parameters.
+const Parameter& ParameterOf(ParameterId id);
+// The parameter, of all the command line's, whose option (or column) is
+// `name`; empty for none.
 const Parameter* FindParameterByOption(std::string_view name);
 const Parameter* FindParameterByColumn(std::string_view name);
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "model/command_line_parameters.h"
+
 namespace quorvel {
 namespace {
 
@@ -24,12 +26,15 @@ TEST(ParametersTest, DefaultVehicleHoldsTheDialogueDefaults) {
 }
 
 TEST(ParametersTest, NamesFindTheirParameter) {
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kCommandLineParameters) {
     EXPECT_EQ(FindParameterByOption(parameter.option), &parameter);
     EXPECT_EQ(FindParameterByColumn(parameter.column), &parameter);
   }
   EXPECT_EQ(FindParameterByColumn("weight_lb")->id, ParameterId::kWeight);
   EXPECT_EQ(FindParameterByOption("weight")->id, ParameterId::kWeight);
+  EXPECT_EQ(FindParameterByColumn("shift_time_s")->id, ParameterId::kShiftTime);
+  EXPECT_EQ(FindParameterByOption("frontal-area")->id,
+            ParameterId::kFrontalArea);
   EXPECT_EQ(FindParameterByOption("weight_lb"), nullptr);
   EXPECT_EQ(FindParameterByColumn("Horsepower"), nullptr);
 }

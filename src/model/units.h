@@ -24,8 +24,10 @@ enum class Quantity : std::size_t {
   kSpeed,
   kDistance,
   kForce,
+  kPercentage,
+  kDensity,
 };
-inline constexpr std::size_t kQuantityCount = 10;
+inline constexpr std::size_t kQuantityCount = 12;
 
 struct Unit {
   Quantity quantity;
@@ -51,6 +53,8 @@ inline constexpr std::array<Unit, kQuantityCount> kUnits = {{
     {Quantity::kSpeed, "mph", "_mph", "speed"},
     {Quantity::kDistance, "ft", "_ft", "distance"},
     {Quantity::kForce, "lb", "_lb", "force"},
+    {Quantity::kPercentage, "%", "_pct", "percentage"},
+    {Quantity::kDensity, "slug/cu ft", "_slug_ft3", "density"},
 }};
 
 inline constexpr const Unit& UnitOf(Quantity quantity) {

@@ -1,4 +1,5 @@
-// The records the calculations share: a vehicle's nine parameters, the
+// The records the calculations share: a vehicle's nine parameters (or its
+// frontal area given instead of three of them), the
 // fixed values the calculations receive, and the figures they return.
 //
 // Units: feet, seconds, pounds (weight and force), miles per hour for the
@@ -9,6 +10,7 @@
 #define QUORVEL_MODEL_VEHICLE_H_
 
 #include <cstdint>
+#include <optional>
 
 namespace quorvel {
 
@@ -22,6 +24,9 @@ struct VehicleSpec {
   float wheelspinTime = 0.0f;    // seconds
   std::int32_t availableShifts = 0;
   std::int32_t quarterMileShifts = 0;
+  // Square feet, given directly instead of grill, windshield and angle,
+  // which are then not read (the command line's --frontal-area).
+  std::optional<float> frontalArea = std::nullopt;
 
   friend bool operator==(const VehicleSpec&, const VehicleSpec&) = default;
 };

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include "model/command_line_parameters.h"
 #include "model/parameters.h"
 #include "report/shared_lines.h"
 
@@ -59,6 +60,51 @@ constexpr FigureLine kFigureLines[] = {
      Spacing::kNone},
 };
 
+// The command line's further parameters' report lines, padded, from
+// kShiftTime.
+template <std::size_t... I>
+consteval std::array<ParameterLabel, sizeof...(I)> FurtherLabels(
+    std::index_sequence<I...>) {
+  return {ParameterLabel(
+      kCommandLineParameters[kParameterCount + I].reportLabel)...};
+}
+constexpr auto kFurtherLabels =
+    FurtherLabels(std::make_index_sequence<kFixedValueCount + 1>());
+
+Statement FurtherLine(ParameterId id, float value) {
+  return ParameterLine(
+      kFurtherLabels[static_cast<std::size_t>(id) - kParameterCount], value,
+      LineEnd::kEnded);
+}
+
+// The parameter lines: a given frontal area stands where the grill area
+// would, in place of the three it replaces; fixed values of their own
+// follow the nine.
+void AppendParameterLines(std::vector<Statement>& lines,
+                          const VehicleSpec& vehicle,
+                          const FixedValues& fixed) {
+  // In table order, as the dialogue asks: the available shifts come before
+  // the quarter-mile shifts.
+  for (const Parameter& parameter : kParameters) {
+    if (vehicle.frontalArea && IsFrontalAreaPart(parameter.id)) {
+      if (parameter.id == ParameterId::kGrillArea) {
+        lines.push_back(
+            FurtherLine(ParameterId::kFrontalArea, *vehicle.frontalArea));
+      }
+      continue;
+    }
+    lines.push_back(
+        ParameterLine(kReportLabels[static_cast<std::size_t>(parameter.id)],
+                      GetParameter(vehicle, parameter.id), LineEnd::kEnded));
+  }
+  if (!HasOwnFixedValues(fixed)) return;
+  VehicleInput input{vehicle, fixed};
+  for (const Parameter& parameter : kFixedValueParameters) {
+    lines.push_back(FurtherLine(
+        parameter.id, std::get<float>(GetValue(input, parameter.id))));
+  }
+}
+
 // The form feed that ends a printed report, right-aligned in 4 columns.
 constexpr std::string_view kFormFeed = "\f";
 
@@ -76,16 +122,11 @@ Statement FigureStatement(const FigureLine& line,
 }  // namespace
 
 std::vector<Statement> ReportLines(ReportCopy copy, const VehicleSpec& vehicle,
-                                   const VehicleFigures& figures) {
+                                   const VehicleFigures& figures,
+                                   const FixedValues& fixed) {
   std::vector<Statement> lines = TitleBlock(
       copy == ReportCopy::kConsole ? Disclaimer::kShown : Disclaimer::kLeftOut);
-  // In table order, as the dialogue asks: the available shifts come before
-  // the quarter-mile shifts.
-  for (const Parameter& parameter : kParameters) {
-    lines.push_back(
-        ParameterLine(kReportLabels[static_cast<std::size_t>(parameter.id)],
-                      GetParameter(vehicle, parameter.id), LineEnd::kEnded));
-  }
+  AppendParameterLines(lines, vehicle, fixed);
   lines.push_back(SeparatorLine());
   for (const FigureLine& line : kFigureLines) {
     lines.push_back(FigureStatement(line, figures));

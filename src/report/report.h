@@ -20,8 +20,13 @@ enum class ReportCopy { kConsole, kPrinter };
 // Console: 33 records, the disclaimer line included, no separator at the
 // end. Printer: 34 records, no disclaimer line, then a separator and the
 // form-feed record (three blanks and code 12).
+// A vehicle whose frontal area is given (the command line's) shows that
+// area in place of grill, windshield and angle; `fixed` values other than
+// the defaults are shown after the quarter mile shifts. The dialogue's
+// vehicles have neither.
 std::vector<Statement> ReportLines(ReportCopy copy, const VehicleSpec& vehicle,
-                                   const VehicleFigures& figures);
+                                   const VehicleFigures& figures,
+                                   const FixedValues& fixed = {});
 
 }  // namespace quorvel::report
 
