@@ -8,6 +8,8 @@
 namespace quorvel {
 namespace {
 
+// Every parameter, the dialogue's nine included, sits at its id and names
+// its column with its unit.
 constexpr bool TableInIdOrder() {
   for (std::size_t i = 0; i < kCommandLineParameters.size(); ++i) {
     if (static_cast<std::size_t>(kCommandLineParameters[i].id) != i) {

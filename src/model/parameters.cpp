@@ -8,21 +8,8 @@
 namespace quorvel {
 namespace {
 
-constexpr bool TableInIdOrder() {
-  for (std::size_t i = 0; i < kParameters.size(); ++i) {
-    if (static_cast<std::size_t>(kParameters[i].id) != i) return false;
-  }
-  return true;
-}
-static_assert(TableInIdOrder());
-
-constexpr bool ColumnsNamedWithTheirUnits() {
-  for (const Parameter& parameter : kParameters) {
-    if (!NamedWithUnit(parameter.column, parameter.quantity)) return false;
-  }
-  return true;
-}
-static_assert(ColumnsNamedWithTheirUnits());
+// The table's order and its columns' units are checked with the command
+// line's parameters, which begin with these nine (command_line_parameters.cpp).
 
 // The field of VehicleSpec that holds each parameter, in ParameterId order.
 using RealField = float VehicleSpec::*;
