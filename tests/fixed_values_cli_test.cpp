@@ -25,7 +25,7 @@ TEST(FixedValuesCliTest, BadValuesAreUsageErrors) {
       {{"estimate", "--drivetrain-efficiency", "0"},
        "--drivetrain-efficiency 0 is outside the accepted range 1 to 100"},
       {{"trace", "--air-density", "0.0004"},
-       "--air-density 4e-04 is outside the accepted range 5e-04 to 0.003"},
+       "--air-density 4e-04 is outside the accepted range 0.0005 to 0.003"},
       {{"estimate", "--frontal-area", "20", "--grill-area", "9"},
        "--frontal-area cannot be given with --grill-area: it replaces grill, "
        "windshield and angle"},

@@ -295,7 +295,7 @@ std::string VehicleOptions() {
     line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
     std::string range = values::RangeText(parameter);
     if (parameter.id == ParameterId::kQuarterMileShifts) {
-      range = "1 to available shifts - 1";
+      range = "0 to available shifts";
     }
     // Without it the area is computed: it has no default to show.
     const bool area = parameter.id == ParameterId::kFrontalArea;
@@ -346,11 +346,11 @@ std::string OutputColumns(bool withName) {
          Wrapped(formats::FigureColumnList(formats::FigureChoice::kAll) + ",",
                  0) +
          "with --formulas huntington_quarter_mile_time_s,\n"
-         "huntington_quarter_mile_speed_mph and the same for fox_ and hale_, "
-         "status\n"
-         "(ok, no solution, or rejected: and the reason). A speed not reached "
-         "is\n"
-         "an empty cell (null in JSON).\n";
+         "huntington_quarter_mile_speed_mph and the same for fox_ and hale_,\n"
+         "within_model_ranges (false for a vehicle outside the ranges the\n"
+         "model was built for: an extrapolation), status (ok, no solution, or\n"
+         "rejected: and the reason). A speed not reached is an empty cell\n"
+         "(null in JSON).\n";
 }
 
 std::string ColumnNames() {

@@ -1,6 +1,7 @@
 #include "values/parameter_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <variant>
 
 #include "io/decimal_text.h"
@@ -44,9 +45,26 @@ std::string ValueText(const ParameterValue& value) {
   return std::visit([](auto number) { return ShortestText(number); }, value);
 }
 
+namespace {
+
+// A limit as plain decimal text, never with an exponent: "0.0005", not the
+// shorter "5e-04", since people read the limits and rarely type them.
+std::string LimitText(const ParameterValue& limit) {
+  if (const auto* count = std::get_if<std::int32_t>(&limit)) {
+    return ShortestText(*count);
+  }
+  char text[64];
+  const auto written =
+      std::to_chars(text, text + sizeof text, std::get<float>(limit),
+                    std::chars_format::fixed);
+  return std::string(text, written.ptr);
+}
+
+}  // namespace
+
 std::string RangeText(const Parameter& parameter, RangeSet set) {
-  return ValueText(Lowest(parameter, set)) + " to " +
-         ValueText(Highest(parameter, set));
+  return LimitText(Lowest(parameter, set)) + " to " +
+         LimitText(Highest(parameter, set));
 }
 
 std::string RangeProblem(const Parameter& parameter,
