@@ -334,6 +334,16 @@ std::string Wrapped(std::string_view text, std::size_t indent) {
   return wrapped + line + "\n";
 }
 
+// The fixed values' columns, from their table, joined by ", ".
+std::string FixedValueColumns() {
+  std::string columns;
+  for (const Parameter& parameter : kFixedValueParameters) {
+    if (!columns.empty()) columns += ", ";
+    columns += parameter.column;
+  }
+  return columns;
+}
+
 // The output columns, the figures' from their table; `name` only where an
 // input file can give one.
 std::string OutputColumns(bool withName) {
@@ -341,8 +351,8 @@ std::string OutputColumns(bool withName) {
                          ? "Output columns: name (when the input has one), "
                            "the nine inputs,\n"
                          : "Output columns: the nine inputs,\n") +
-         "shift_time_s, drivetrain_efficiency_pct, air_density_slug_ft3 "
-         "(grill,\nwindshield and angle empty for a given frontal area),\n" +
+         FixedValueColumns() +
+         " (grill,\nwindshield and angle empty for a given frontal area),\n" +
          Wrapped(formats::FigureColumnList(formats::FigureChoice::kAll) + ",",
                  0) +
          "with --formulas huntington_quarter_mile_time_s,\n"
