@@ -88,20 +88,26 @@ struct Figure {
 };
 
 namespace figures_internal {
-// What shapes the car against the air.
-inline constexpr ParameterSet kBody = {ParameterId::kGrillArea,
-                                       ParameterId::kWindshieldArea,
-                                       ParameterId::kWindshieldAngle};
-// The steps of the run: power, drag, mass and body. The wheelspin and the
-// shifts are added to the times after it.
+// What shapes the car against the air: the three, or the frontal area given
+// instead of them.
+inline constexpr ParameterSet kBody = {
+    ParameterId::kGrillArea, ParameterId::kWindshieldArea,
+    ParameterId::kWindshieldAngle, ParameterId::kFrontalArea};
+// The steps of the run: power and the share of it that reaches the wheels,
+// drag, air, mass and body. The wheelspin and the shifts are added to the
+// times after it.
 inline constexpr ParameterSet kRunSteps =
     kBody.With({ParameterId::kHorsepower, ParameterId::kDragCoefficient,
-                ParameterId::kWeight});
-inline constexpr ParameterSet kRunTimes = kRunSteps.With(
-    {ParameterId::kWheelspinTime, ParameterId::kQuarterMileShifts});
-// The top speed and its wind force: power, drag and body, the mass free.
+                ParameterId::kWeight, ParameterId::kDrivetrainEfficiency,
+                ParameterId::kAirDensity});
+inline constexpr ParameterSet kRunTimes =
+    kRunSteps.With({ParameterId::kWheelspinTime,
+                    ParameterId::kQuarterMileShifts, ParameterId::kShiftTime});
+// The top speed and its wind force: power, drag, air and body, the mass
+// free.
 inline constexpr ParameterSet kPeak =
-    kBody.With({ParameterId::kHorsepower, ParameterId::kDragCoefficient});
+    kBody.With({ParameterId::kHorsepower, ParameterId::kDragCoefficient,
+                ParameterId::kDrivetrainEfficiency, ParameterId::kAirDensity});
 // The last step before the quarter mile, where four figures are read.
 inline constexpr std::string_view kQuarterMileEvent = "quarter_mile";
 }  // namespace figures_internal
@@ -139,7 +145,8 @@ inline constexpr std::array<Figure, kFigureCount> kFigures = {{
      [](const VehicleFigures& f) { return f.run.figures.sixtyToEightyTime; },
      SpeedMark::kEighty, std::nullopt, "", false,
      // The wheelspin is in both times it is the difference of.
-     figures_internal::kRunSteps.With({ParameterId::kQuarterMileShifts})},
+     figures_internal::kRunSteps.With(
+         {ParameterId::kQuarterMileShifts, ParameterId::kShiftTime})},
     {FigureId::kQuarterMileTime, "quarter_mile_time_s", "quarter-mile time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileTime; },
@@ -167,9 +174,9 @@ inline constexpr std::array<Figure, kFigureCount> kFigures = {{
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedTime; },
      std::nullopt, std::nullopt, "", false,
-     figures_internal::kPeak.With({ParameterId::kWeight,
-                                   ParameterId::kWheelspinTime,
-                                   ParameterId::kAvailableShifts})},
+     figures_internal::kPeak.With(
+         {ParameterId::kWeight, ParameterId::kWheelspinTime,
+          ParameterId::kAvailableShifts, ParameterId::kShiftTime})},
     {FigureId::kTopSpeedWindForce, "top_speed_wind_force_lb",
      "top-speed wind force", Quantity::kForce,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedWindForce; },

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/command_line_parameters.h"
 #include "model/estimate.h"
 #include "model/match_figure.h"
 #include "model/testing/sample_vehicles.h"
@@ -59,6 +60,38 @@ TEST(FigureTableTest, ParametersMoveExactlyTheFiguresThatSayTheyDo) {
           }
           moved = moved || before != after;
         }
+      }
+      if (figure.movedBy.Has(parameter.id)) {
+        EXPECT_TRUE(moved);
+      }
+    }
+  }
+}
+
+// The same for the command line's own parameters: the fixed values and a
+// frontal area given directly, each moved between its limits.
+TEST(FigureTableTest, CommandLineParametersMoveExactlyTheFiguresThatSayTheyDo) {
+  const VehicleSpec samples[] = {DefaultVehicle(), SlowestVehicle(),
+                                 LightVehicle(1), LightVehicle(4)};
+  for (const Figure& figure : kFigures) {
+    for (const Parameter& parameter : kCommandLineParameters) {
+      if (static_cast<std::size_t>(parameter.id) < kParameterCount) continue;
+      SCOPED_TRACE(std::string(figure.column) + " by " +
+                   std::string(parameter.column));
+      bool moved = false;
+      for (const VehicleSpec& sample : samples) {
+        VehicleInput base{sample, kCommandLineFixedValues};
+        VehicleInput other = base;
+        SetValue(base, parameter.id, parameter.physicalLowest);
+        SetValue(other, parameter.id, parameter.physicalHighest);
+        const std::string before =
+            Printed(EstimateVehicle(base.spec, base.fixed), figure.id);
+        const std::string after =
+            Printed(EstimateVehicle(other.spec, other.fixed), figure.id);
+        if (!figure.movedBy.Has(parameter.id)) {
+          EXPECT_EQ(before, after);
+        }
+        moved = moved || before != after;
       }
       if (figure.movedBy.Has(parameter.id)) {
         EXPECT_TRUE(moved);
