@@ -331,7 +331,7 @@ TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
        "horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
        "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
        "available_shifts, quarter_mile_shifts, shift_time_s, "
-       "drivetrain_efficiency_pct, air_density_slug_ft3, frontal_area_sqft); "
+       "drivetrain_efficiency_pct, air_density_slug_ft3, frontal_area_sqft, gearbox); "
        "did you mean 'horsepower'? "
        "(see 'quorvel batch --help')"},
       {"",

@@ -44,13 +44,15 @@ TEST(ConventionsCliTest, TheLastOfAnOptionGivenTwiceWins) {
     EXPECT_EQ(twice.stdoutText, once.stdoutText);
     EXPECT_EQ(twice.stderrText, once.stderrText);
   }
-  // match's --target twice is not an option to override.
+  // match's --target twice is a time slip's two figures, not an option to
+  // override: the same figure twice is refused.
   const ProgramResult target =
       RunQuorvel({"match", "--target", "quarter_mile_time_s=13", "--target",
-                  "top_speed_mph=150"});
+                  "quarter_mile_time_s=14"});
   EXPECT_EQ(target.exitStatus, 2);
   EXPECT_EQ(target.stderrText,
-            "quorvel: option --target is given twice (see 'quorvel match "
+            "quorvel: --target quarter_mile_time_s is given twice; a second "
+            "--target must name another figure (see 'quorvel match "
             "--help')\n");
 }
 

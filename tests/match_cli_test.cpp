@@ -89,6 +89,8 @@ TEST(MatchCliTest, EachFormatWritesTheSameAnswer) {
   const ProgramResult report = RunQuorvel(target);
   EXPECT_EQ(report.exitStatus, 0) << report.stderrText;
   EXPECT_TRUE(report.stdoutText.starts_with(
+      "  about " + std::to_string(std::lround(std::stod(fields[3]))) +
+      " lb gives the quarter mile in 14.000 s\n\n"
       "  Solved weight_lb for quarter_mile_time_s 14.000: exact\n"
       "  weight_lb " +
       fields[1] + " to " + fields[2] +
@@ -152,6 +154,7 @@ TEST(MatchCliTest, TargetsOutOfReachAnswerTheNearestWithStatusOne) {
   const ProgramResult report =
       RunQuorvel({"match", "--target", "quarter_mile_time_s=3.4e38"});
   EXPECT_TRUE(report.stdoutText.starts_with(
+      "  about 1 hp gives the quarter mile in 78.221 s\n\n"
       "  Solved horsepower for quarter_mile_time_s 3.4e38: out of reach\n"))
       << report.stdoutText;
   // The last power that still reaches 100 mph: its time is a figure, never

@@ -33,6 +33,7 @@ enum OptionValue : int {
   kHeaderOption = 'H',
   kCountOption = 'c',
   kExactOption = 'x',
+  kGearboxOption = 'g',
   kFirstVehicleOption = 256,
 };
 
@@ -89,6 +90,7 @@ constexpr TextOption kTextOptions[] = {
     {kPlotOption, &Arguments::plotPath},
     {kFiguresOption, &Arguments::plotFigures},
     {kShardOption, &Arguments::shard},
+    {kGearboxOption, &Arguments::gearbox},
 };
 struct FlagOption {
   int value;
@@ -156,6 +158,11 @@ std::vector<option> LongOptions(const CommandTraits& traits,
                                 const std::vector<std::string>& names) {
   std::vector<option> options = OwnOptions(traits);
   if (traits.vehicleOptions) {
+    // Sweep varies its values one by one; a gearbox kind is not one of them.
+    if (traits.command != Command::kSweep) {
+      options.push_back(
+          {"gearbox", required_argument, nullptr, kGearboxOption});
+    }
     for (const Parameter& parameter : kCommandLineParameters) {
       const auto index = static_cast<std::size_t>(parameter.id);
       options.push_back({names[index].c_str(), required_argument, nullptr,
@@ -229,7 +236,8 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
 }
 
 // Takes one option that getopt_long returned, other than an error: the last
-// one given wins, except --target, whose second one is refused.
+// one given wins, except --target, which a time slip gives twice and whose
+// third one is refused.
 std::expected<void, std::string> TakeOption(int value, const char* text,
                                             Arguments& arguments,
                                             ReadLater& later) {
@@ -243,9 +251,12 @@ std::expected<void, std::string> TakeOption(int value, const char* text,
   if (value == kFormatOption) later.format = text;
   if (value == kJobsOption) later.jobs = text;
   if (value == kTargetOption) {
-    if (arguments.target)
-      return std::unexpected("option --target is given twice");
-    arguments.target = text;
+    if (arguments.targets.size() == kMostTargets) {
+      return std::unexpected(
+          "option --target is given more than twice (a time slip has two "
+          "figures to match)");
+    }
+    arguments.targets.emplace_back(text);
   }
   if (value >= kFirstVehicleOption) {
     const auto id = static_cast<ParameterId>(value - kFirstVehicleOption);

@@ -34,6 +34,9 @@ enum class Command {
 // kVersion.
 std::string_view CommandName(Command command);
 
+// A time slip's two figures: match solves two parameters at most.
+inline constexpr std::size_t kMostTargets = 2;
+
 struct Arguments {
   Command command = Command::kHelp;
   bool help = false;  // SUBCOMMAND --help
@@ -47,8 +50,11 @@ struct Arguments {
   bool formulas = false;  // --formulas: the classic rules' columns
   // --exact: figures as their floats' shortest text, not the report's digits.
   formats::NumberStyle numbers = formats::NumberStyle::kReport;
-  // match: --target FIGURE=VALUE and --solve PARAMETER, as typed.
-  std::optional<std::string> target;
+  // --gearbox KIND, as typed (not taken by sweep).
+  std::optional<std::string> gearbox;
+  // match: --target FIGURE=VALUE (at most kMostTargets) and --solve
+  // PARAMETER[,PARAMETER], as typed.
+  std::vector<std::string> targets;
   std::optional<std::string> solve;
   std::vector<std::string> operands;
   // trace: --every as typed and --format (report, csv or json; table is

@@ -53,8 +53,10 @@ TEST(CommandLineTest, FormulasTargetAndSolveBelongToTheirSubcommands) {
       {{"estimate", "--target", "top_speed_mph=150"},
        "unknown option '--target'"},
       {{"sweep", "--solve", "weight_lb"}, "unknown option '--solve'"},
-      {{"match", "--target", "a=1", "--target", "b=2"},
-       "option --target is given twice"},
+      {{"match", "--target", "a=1", "--target", "b=2", "--target", "c=3"},
+       "option --target is given more than twice (a time slip has two "
+       "figures to match)"},
+      {{"sweep", "--gearbox", "manual"}, "unknown option '--gearbox'"},
       {{"match", "--target"}, "option '--target' needs a value"},
       {{"match", "extra"}, "unexpected argument 'extra'"},
   };
@@ -64,11 +66,15 @@ TEST(CommandLineTest, FormulasTargetAndSolveBelongToTheirSubcommands) {
 TEST(CommandLineTest, MatchKeepsItsOptionsAsTyped) {
   const auto parsed =
       Parse({"match", "--weight", "3000", "--solve=drag_coefficient",
-             "--target", "top_speed_mph=150.5"});
+             "--target", "top_speed_mph=150.5", "--gearbox", "manual",
+             "--target", "quarter_mile_time_s=12.9"});
   ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
   EXPECT_EQ(parsed->command, Command::kMatch);
   EXPECT_EQ(parsed->format, formats::OutputFormat::kReport);
-  EXPECT_EQ(parsed->target, "top_speed_mph=150.5");
+  EXPECT_EQ(parsed->targets,
+            (std::vector<std::string>{"top_speed_mph=150.5",
+                                      "quarter_mile_time_s=12.9"}));
+  EXPECT_EQ(parsed->gearbox, "manual");
   EXPECT_EQ(parsed->solve, "drag_coefficient");
   ASSERT_EQ(parsed->vehicleOptions.size(), 1u);
   EXPECT_EQ(parsed->vehicleOptions[0].first, ParameterId::kWeight);
@@ -77,7 +83,7 @@ TEST(CommandLineTest, MatchKeepsItsOptionsAsTyped) {
   const auto estimate = Parse({"estimate", "--formulas"});
   ASSERT_TRUE(estimate.has_value());
   EXPECT_TRUE(estimate->formulas);
-  EXPECT_FALSE(estimate->target.has_value());
+  EXPECT_TRUE(estimate->targets.empty());
 }
 
 // A shard's value is read against the sweep's size, so it is kept as typed;

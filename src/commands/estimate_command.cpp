@@ -6,9 +6,11 @@
 #include "formats/formula_report.h"
 #include "io/record_format.h"
 #include "model/estimate.h"
+#include "model/gearbox.h"
 #include "report/report.h"
 #include "values/extrapolation_text.h"
 #include "values/frontal_area_text.h"
+#include "values/gearbox_text.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::commands {
@@ -33,11 +35,24 @@ std::vector<ParameterId> DefaultedParameters(const Arguments& arguments) {
 
 }  // namespace
 
+bool CountsShifts(const Arguments& arguments) {
+  return std::ranges::any_of(arguments.vehicleOptions, [](const auto& given) {
+    return given.first == ParameterId::kQuarterMileShifts &&
+           given.second == values::kAutoShifts;
+  });
+}
+
 std::expected<VehicleInput, std::string> VehicleFromOptions(
     const Arguments& arguments) {
   VehicleInput vehicle = DefaultInput();
   std::vector<ParameterId> given;
   for (const auto& [id, text] : arguments.vehicleOptions) {
+    given.push_back(id);
+    // Counted once the other values are known; 0 fits every shift pair.
+    if (id == ParameterId::kQuarterMileShifts && text == values::kAutoShifts) {
+      vehicle.spec.quarterMileShifts = 0;
+      continue;
+    }
     const Parameter& parameter = ParameterOf(id);
     auto value =
         values::ReadParameterValue(parameter, text, values::Naming::kOption);
@@ -48,7 +63,12 @@ std::expected<VehicleInput, std::string> VehicleFromOptions(
       return std::unexpected(problem);
     }
     SetValue(vehicle, id, *value);
-    given.push_back(id);
+  }
+  if (arguments.gearbox) {
+    auto geared = values::ApplyGearbox(vehicle, *arguments.gearbox, given,
+                                       values::Naming::kOption);
+    if (!geared) return std::unexpected(geared.error());
+    vehicle = *geared;
   }
   if (std::string problem =
           values::VehicleProblem(vehicle.spec, values::Naming::kOption,
@@ -60,7 +80,7 @@ std::expected<VehicleInput, std::string> VehicleFromOptions(
       !conflict.empty()) {
     return std::unexpected(conflict);
   }
-  return vehicle;
+  return CountsShifts(arguments) ? WithShiftsCounted(vehicle) : vehicle;
 }
 
 std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate) {

@@ -17,10 +17,15 @@
 
 namespace quorvel::commands {
 
-// The vehicle of the options given, the others at their defaults. Errors
-// (usage errors) name the option, the value and, for a value out of range
-// or shift counts that do not fit, what is accepted; --frontal-area with
-// any of grill, windshield and angle is an error naming both.
+// Whether --quarter-mile-shifts auto asks for the shifts to be counted.
+bool CountsShifts(const Arguments& arguments);
+
+// The vehicle of the options given, the others at their defaults, with
+// --gearbox applied (ApplyGearbox) and the quarter-mile shifts counted
+// (WithShiftsCounted) for --quarter-mile-shifts auto. Errors (usage errors)
+// name the option, the value and, for a value out of range or shift counts
+// that do not fit, what is accepted; --frontal-area with any of grill,
+// windshield and angle is an error naming both.
 [[nodiscard]] std::expected<VehicleInput, std::string> VehicleFromOptions(
     const Arguments& arguments);
 

@@ -2,6 +2,7 @@
 
 #include "formats/row_format.h"
 #include "model/command_line_parameters.h"
+#include "model/gearbox.h"
 #include "values/parameter_text.h"
 #include "version.h"
 
@@ -286,33 +287,6 @@ constexpr std::string_view kPlotStatuses =
     "  2  usage or input error: unknown option, bad value, value out of\n"
     "     range, unreadable or malformed --batch input, no row to draw\n";
 
-// One line per vehicle option: name, unit, default and accepted range.
-std::string VehicleOptions() {
-  std::string text = "Vehicle options (default; accepted range):\n";
-  for (const Parameter& parameter : kCommandLineParameters) {
-    std::string line = "  --" + std::string(parameter.option) + " ";
-    line += parameter.isInteger() ? "N" : "X";
-    line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
-    std::string range = values::RangeText(parameter);
-    if (parameter.id == ParameterId::kQuarterMileShifts) {
-      range = "0 to available shifts";
-    }
-    // Without it the area is computed: it has no default to show.
-    const bool area = parameter.id == ParameterId::kFrontalArea;
-    const std::string byDefault =
-        area ? "default computed"
-             : "default " + values::ValueText(parameter.defaultValue);
-    const std::string_view unit = UnitOf(parameter.quantity).symbol;
-    line += std::string(unit) + (unit.empty() ? "" : ", ") + byDefault + "; " +
-            range + "\n";
-    if (area) {
-      line += std::string(26, ' ') + "(replaces grill, windshield and angle)\n";
-    }
-    text += line;
-  }
-  return text;
-}
-
 // The words of `text` in lines of at most 76 columns, each line indented by
 // `indent` blanks and ended by LF.
 std::string Wrapped(std::string_view text, std::size_t indent) {
@@ -332,6 +306,60 @@ std::string Wrapped(std::string_view text, std::size_t indent) {
     start = end + 1;
   }
   return wrapped + line + "\n";
+}
+
+// --gearbox with each kind's shift time, and what auto counts.
+std::string GearboxOption() {
+  std::string kinds;
+  for (const GearboxKind& kind : kGearboxes) {
+    if (!kinds.empty()) kinds += ", ";
+    kinds += std::string(kind.name);
+    if (kind.id != Gearbox::kSingleSpeed) {
+      kinds += " (" + values::ValueText(kind.shiftTime) + " s)";
+    }
+  }
+  return "  --gearbox KIND" + std::string(10, ' ') +
+         "the shift time unless --shift-time is given:\n" +
+         Wrapped(kinds +
+                     " (electric, continuously variable: no shift). "
+                     "--quarter-mile-shifts auto counts the shifts "
+                     "before the trap speed, the gears' top speeds growing "
+                     "geometrically from the top speed / " +
+                     values::ValueText(static_cast<float>(kGearSpread)) +
+                     " in first gear to the top speed in the last (see "
+                     "README, Your car)",
+                 26);
+}
+
+// One line per vehicle option: name, unit, default and accepted range;
+// `gearbox` adds --gearbox and the counted quarter-mile shifts, which a
+// subcommand of one vehicle takes.
+std::string VehicleOptions(bool gearbox) {
+  std::string text = "Vehicle options (default; accepted range):\n";
+  for (const Parameter& parameter : kCommandLineParameters) {
+    std::string line = "  --" + std::string(parameter.option) + " ";
+    line += parameter.isInteger() ? "N" : "X";
+    line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
+    std::string range = values::RangeText(parameter);
+    if (parameter.id == ParameterId::kQuarterMileShifts) {
+      range =
+          gearbox ? "0 to available shifts, or auto" : "0 to available shifts";
+    }
+    // Without it the area is computed: it has no default to show.
+    const bool area = parameter.id == ParameterId::kFrontalArea;
+    const std::string byDefault =
+        area ? "default computed"
+             : "default " + values::ValueText(parameter.defaultValue);
+    const std::string_view unit = UnitOf(parameter.quantity).symbol;
+    line += std::string(unit) + (unit.empty() ? "" : ", ") + byDefault + "; " +
+            range + "\n";
+    if (area) {
+      line += std::string(26, ' ') + "(replaces grill, windshield and angle)\n";
+    }
+    text += line;
+  }
+  if (gearbox) text += GearboxOption();
+  return text;
 }
 
 // The fixed values' columns, from their table, joined by ", ".
@@ -389,6 +417,7 @@ struct SubcommandHelp {
   std::string options;  // without --help, which every one has
   bool vehicleOptions = true;
   std::string exitStatuses;  // without the write failure, which all share
+  bool gearbox = true;       // --gearbox among the vehicle options
 };
 
 std::string LaidOut(const SubcommandHelp& help) {
@@ -400,7 +429,7 @@ std::string LaidOut(const SubcommandHelp& help) {
   text += kHelpOption;
   if (help.vehicleOptions) {
     text += "\n";
-    text += VehicleOptions();
+    text += VehicleOptions(help.gearbox);
   }
   text += "\n";
   text += kNumbers;
@@ -429,14 +458,17 @@ SubcommandHelp HelpOf(Command command) {
                   std::string(exact),
               false, std::string(kBatchStatuses)};
     case Command::kSweep:
-      return {kSweepUsage, std::string(kSweep) + "\n" + OutputColumns(false),
+      return {kSweepUsage,
+              std::string(kSweep) + "\n" + OutputColumns(false),
               std::string(kRowFormatOption) + std::string(output) +
                   std::string(kJobsOption) + std::string(formulas) +
                   std::string(exact) +
                   "  --yes                run a sweep of more than 10000000 "
                   "rows\n" +
                   std::string(kSweepPlot) + std::string(kSweepShard),
-              true, std::string(kSweepStatuses)};
+              true,
+              std::string(kSweepStatuses),
+              false};
     case Command::kMatch:
       return {kMatchUsage, std::string(kMatch) + std::string(kMatchRange),
               std::string(kMatchOptions) +

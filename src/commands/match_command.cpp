@@ -1,7 +1,12 @@
 #include "commands/match_command.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "commands/estimate_command.h"
 #include "commands/figure_names.h"
+#include "commands/match_summary.h"
 #include "formats/json_writer.h"
 #include "formats/row_format.h"
 #include "io/decimal_text.h"
@@ -22,28 +27,19 @@ std::string ThousandthsText(std::int64_t thousandths) {
   return ScaledText(thousandths, 3);
 }
 
-std::string_view SolvedName(const MatchRequest& request) {
-  return ParameterOf(request.solve).column;
-}
-
-VehicleInput VehicleAtValue(const MatchQuery& query,
-                            const MatchAnswer& answer) {
-  VehicleInput vehicle{query.request.vehicle, query.fixed};
-  SetParameter(vehicle.spec, query.request.solve, answer.value);
-  return vehicle;
+std::string_view SolvedName(const MatchGoal& goal) {
+  return ParameterOf(goal.solve).column;
 }
 
 // "quarter_mile_time_s 13.210".
-std::string TargetText(const MatchQuery& query) {
-  return std::string(FigureOf(query.request.figure).column) + " " +
-         query.target;
+std::string TargetText(const MatchGoal& goal) {
+  return std::string(FigureOf(goal.figure).column) + " " + goal.shown;
 }
 
-// The two lines above the report: what was solved, and what the range is.
-std::string AnswerLines(const MatchQuery& query, const MatchAnswer& answer) {
-  const MatchRequest& request = query.request;
-  const std::string solved(SolvedName(request));
-  std::string text = "  Solved " + solved + " for " + TargetText(query) + ": " +
+// The two lines on one answer: what was solved, and what the range is.
+std::string AnswerLines(const MatchGoal& goal, const MatchAnswer& answer) {
+  const std::string solved(SolvedName(goal));
+  std::string text = "  Solved " + solved + " for " + TargetText(goal) + ": " +
                      std::string(MatchStatusName(answer.status)) + "\n  ";
   switch (answer.status) {
     case MatchStatus::kExact:
@@ -56,24 +52,39 @@ std::string AnswerLines(const MatchQuery& query, const MatchAnswer& answer) {
       break;
     case MatchStatus::kOutOfReach:
       text += "no " + solved + " from " +
-              values::RangeText(ParameterOf(request.solve)) +
-              " comes that far;";
+              values::RangeText(ParameterOf(goal.solve)) + " comes that far;";
       break;
   }
-  text += "\n  the report below is at " + std::string(solved) + " " +
-          ShortestText(answer.value);
   return text + "\n";
 }
 
-// The line on standard error for an answer out of reach.
-std::string OutOfReachMessage(const MatchQuery& query,
+// The plain line, the lines on each answer and where the report stands.
+std::string ReportHead(const MatchQuery& query, const MatchResult& result) {
+  std::vector<SolvedValue> solved;
+  std::vector<FigureId> figures;
+  std::string lines;
+  std::string at;
+  for (std::size_t i = 0; i < query.goals.size(); ++i) {
+    const MatchGoal& goal = query.goals[i];
+    const MatchAnswer& answer = result.answers[i];
+    solved.push_back({goal.solve, answer.value});
+    figures.push_back(goal.figure);
+    lines += AnswerLines(goal, answer);
+    at += (i > 0 ? " and " : "") + std::string(SolvedName(goal)) + " " +
+          ShortestText(answer.value);
+  }
+  return "  " + MatchSummary(solved, figures, result.answers.back().estimate) +
+         "\n\n" + lines + "  the report below is at " + at + "\n";
+}
+
+// The line on standard error for the first answer out of reach.
+std::string OutOfReachMessage(const MatchGoal& goal,
                               const MatchAnswer& answer) {
-  const MatchRequest& request = query.request;
-  std::string message = TargetText(query) + " is out of reach by " +
-                        std::string(SolvedName(request)) + " within " +
-                        values::RangeText(ParameterOf(request.solve)) + ": ";
+  std::string message = TargetText(goal) + " is out of reach by " +
+                        std::string(SolvedName(goal)) + " within " +
+                        values::RangeText(ParameterOf(goal.solve)) + ": ";
   const std::optional<float> nearest =
-      FigureValue(answer.estimate, request.figure);
+      FigureValue(answer.estimate, goal.figure);
   const std::optional<std::int64_t> printed =
       nearest ? PrintedThousandths(*nearest) : std::nullopt;
   if (!printed) {
@@ -84,38 +95,52 @@ std::string OutOfReachMessage(const MatchQuery& query,
          ShortestText(answer.value);
 }
 
+// "" for the first goal, "_2" for the second.
+std::string GoalSuffix(std::size_t index) {
+  return index == 0 ? "" : "_" + std::to_string(index + 1);
+}
+
 void AppendAnswerCsv(std::string& out, const MatchQuery& query,
-                     const MatchAnswer& answer, formats::NumberStyle numbers) {
-  out.append("solve,low,high,value,status,");
+                     const MatchResult& result, formats::NumberStyle numbers) {
+  for (std::size_t i = 0; i < query.goals.size(); ++i) {
+    for (const char* name : {"solve", "low", "high", "value", "status"}) {
+      out.append(name).append(GoalSuffix(i)).push_back(',');
+    }
+  }
   formats::AppendVehicleColumnNames(out);
   out.push_back('\n');
-  out.append(SolvedName(query.request));
-  for (const float number : {answer.low, answer.high, answer.value}) {
+  for (std::size_t i = 0; i < query.goals.size(); ++i) {
+    const MatchAnswer& answer = result.answers[i];
+    out.append(SolvedName(query.goals[i]));
+    for (const float number : {answer.low, answer.high, answer.value}) {
+      out.push_back(',');
+      AppendShortest(out, number);
+    }
+    // No status needs quotes: "exact", "between", "out of reach".
     out.push_back(',');
-    AppendShortest(out, number);
+    out.append(MatchStatusName(answer.status));
+    out.push_back(',');
   }
-  // No status needs quotes: "exact", "between", "out of reach".
-  out.push_back(',');
-  out.append(MatchStatusName(answer.status));
-  out.push_back(',');
-  formats::AppendVehicleCells(out, formats::OutputFormat::kCsv,
-                              VehicleAtValue(query, answer), answer.estimate,
-                              numbers);
+  formats::AppendVehicleCells(out, formats::OutputFormat::kCsv, result.vehicle,
+                              result.answers.back().estimate, numbers);
   out.push_back('\n');
 }
 
 void AppendAnswerJson(std::string& out, const MatchQuery& query,
-                      const MatchAnswer& answer, formats::NumberStyle numbers) {
+                      const MatchResult& result, formats::NumberStyle numbers) {
   formats::JsonObject object(out);
-  object.String("solve", SolvedName(query.request));
-  object.Number("low", answer.low);
-  object.Number("high", answer.high);
-  object.Number("value", answer.value);
-  object.String("status", MatchStatusName(answer.status));
+  for (std::size_t i = 0; i < query.goals.size(); ++i) {
+    const MatchAnswer& answer = result.answers[i];
+    const std::string suffix = GoalSuffix(i);
+    object.String("solve" + suffix, SolvedName(query.goals[i]));
+    object.Number("low" + suffix, answer.low);
+    object.Number("high" + suffix, answer.high);
+    object.Number("value" + suffix, answer.value);
+    object.String("status" + suffix, MatchStatusName(answer.status));
+  }
   object.OpenNested("figures");
-  formats::AppendVehicleCells(out, formats::OutputFormat::kJson,
-                              VehicleAtValue(query, answer), answer.estimate,
-                              numbers);
+  formats::AppendVehicleCells(out, formats::OutputFormat::kJson, result.vehicle,
+                              result.answers.back().estimate, numbers);
   object.CloseNested();
   object.Close();
   out.push_back('\n');
@@ -154,7 +179,7 @@ std::expected<ParameterId, std::string> ReadSolvedParameter(
   const Parameter* parameter = FindParameterByColumn(text);
   if (parameter == nullptr || !IsSolvable(parameter->id)) {
     std::vector<std::string_view> solvable;
-    for (const Parameter& candidate : kParameters) {
+    for (const Parameter& candidate : kCommandLineParameters) {
       if (IsSolvable(candidate.id)) solvable.push_back(candidate.column);
     }
     const std::string question =
@@ -167,56 +192,231 @@ std::expected<ParameterId, std::string> ReadSolvedParameter(
   return parameter->id;
 }
 
-std::expected<MatchQuery, std::string> MatchQueryFromArguments(
-    const Arguments& arguments) {
-  if (!arguments.target) {
-    return std::unexpected(std::string("match needs --target FIGURE=VALUE"));
+namespace {
+
+// The first of a pair is solved from a figure the second does not move.
+bool SolvedFirst(ParameterId parameter) {
+  return parameter == ParameterId::kHorsepower ||
+         parameter == ParameterId::kWeight ||
+         parameter == ParameterId::kDragCoefficient ||
+         parameter == ParameterId::kDrivetrainEfficiency;
+}
+
+std::string Joined(std::span<const std::string_view> names,
+                   std::string_view separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined.append(separator);
+    joined.append(names[i]);
   }
-  const auto target = ReadMatchTarget(*arguments.target);
-  if (!target) return std::unexpected(target.error());
-  MatchRequest request;
-  request.figure = target->figure;
-  request.targetThousandths = target->thousandths;
-  if (arguments.solve) {
-    const auto solve = ReadSolvedParameter(*arguments.solve);
-    if (!solve) return std::unexpected(solve.error());
-    request.solve = *solve;
-  }
-  const Parameter& solved = ParameterOf(request.solve);
-  for (const auto& [id, text] : arguments.vehicleOptions) {
-    if (id == request.solve) {
-      return std::unexpected(
-          "--" + std::string(solved.option) + " is the parameter solved for (" +
-          (arguments.solve ? "--solve " + std::string(solved.column)
-                           : "the default") +
-          "); leave the option out or solve for another");
+  return joined;
+}
+
+std::string ParameterNames(bool first) {
+  std::vector<std::string_view> names;
+  for (const Parameter& parameter : kCommandLineParameters) {
+    if (IsSolvable(parameter.id) && SolvedFirst(parameter.id) == first) {
+      names.push_back(parameter.column);
     }
   }
-  if (!DependsOn(request.figure, request.solve)) {
-    return std::unexpected(std::string(target->column) +
-                           " does not depend on " + std::string(solved.column) +
-                           ", so it cannot be solved from it");
+  return Joined(names, ", ");
+}
+
+// The parameters --solve names, separated by commas, or the defaults:
+// horsepower for one target, horsepower and shift_time_s for two.
+std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
+    const Arguments& arguments, std::size_t targets) {
+  if (!arguments.solve) {
+    if (targets == 1) return std::vector{ParameterId::kHorsepower};
+    return std::vector{ParameterId::kHorsepower, ParameterId::kShiftTime};
+  }
+  std::vector<ParameterId> solved;
+  std::string_view rest = *arguments.solve;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const auto parameter = ReadSolvedParameter(rest.substr(0, comma));
+    if (!parameter) return std::unexpected(parameter.error());
+    if (std::ranges::find(solved, *parameter) != solved.end()) {
+      return std::unexpected(
+          "--solve " + values::Quoted(*arguments.solve) + " names " +
+          std::string(ParameterOf(*parameter).column) + " twice");
+    }
+    solved.push_back(*parameter);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  if (solved.size() != targets) {
+    return std::unexpected("--solve " + values::Quoted(*arguments.solve) +
+                           " names " + std::to_string(solved.size()) +
+                           (solved.size() == 1 ? " parameter" : " parameters") +
+                           " for " + std::to_string(targets) +
+                           " --target: each figure solves one");
+  }
+  return solved;
+}
+
+// A solved parameter given as an option too would have its value ignored.
+std::optional<std::string> GivenButSolved(const Arguments& arguments,
+                                          std::span<const ParameterId> solved) {
+  const std::string solvedBy =
+      arguments.solve ? "--solve " + *arguments.solve : "the default";
+  for (const ParameterId id : solved) {
+    const Parameter& parameter = ParameterOf(id);
+    for (const auto& [given, text] : arguments.vehicleOptions) {
+      if (given == id) {
+        return "--" + std::string(parameter.option) +
+               " is the parameter solved for (" + solvedBy +
+               "); leave the option out or solve for another";
+      }
+    }
+    if (id == ParameterId::kShiftTime && arguments.gearbox) {
+      return "--gearbox sets shift_time_s, the parameter solved for (" +
+             solvedBy + "); leave --gearbox out or solve for another";
+    }
+  }
+  return std::nullopt;
+}
+
+// The matchable figures that depend on `first` and not on `second`.
+std::string FiguresSettling(ParameterId first, ParameterId second) {
+  std::vector<std::string_view> names;
+  for (const Figure& figure : kFigures) {
+    if (figure.matchable && DependsOn(figure.id, first) &&
+        !DependsOn(figure.id, second)) {
+      names.push_back(figure.column);
+    }
+  }
+  return Joined(names, " or ");
+}
+
+// The two goals in the order they are solved: the first parameter from a
+// target that does not depend on the second, then the second from the
+// other target.
+std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
+    std::span<const ParameterId> solved, std::span<const MatchTarget> targets) {
+  const auto first = std::ranges::find_if(solved, SolvedFirst);
+  const auto second = std::ranges::find_if_not(solved, SolvedFirst);
+  if (first == solved.end() || second == solved.end()) {
+    return std::unexpected(
+        "--solve " + std::string(ParameterOf(solved[0]).column) + "," +
+        std::string(ParameterOf(solved[1]).column) +
+        ": two targets solve one of " + ParameterNames(true) + " with one of " +
+        ParameterNames(false));
+  }
+  const std::string firstName(ParameterOf(*first).column);
+  const std::string secondName(ParameterOf(*second).column);
+  const auto goal = [](ParameterId solve, const MatchTarget& target) {
+    return MatchGoal{solve, target.figure, target.thousandths, target.shown};
+  };
+  bool anyFree = false;
+  for (const std::size_t a : {0u, 1u}) {
+    const MatchTarget& settling = targets[a];
+    const MatchTarget& other = targets[1 - a];
+    if (DependsOn(settling.figure, *second)) continue;
+    anyFree = true;
+    if (!DependsOn(settling.figure, *first)) continue;
+    if (!DependsOn(other.figure, *second)) {
+      return std::unexpected(
+          "neither target depends on " + secondName +
+          ", so it cannot be solved from them: give one that does (as "
+          "quarter_mile_time_s does)");
+    }
+    return std::vector{goal(*first, settling), goal(*second, other)};
+  }
+  if (!anyFree) {
+    return std::unexpected("both targets depend on " + firstName + " and " +
+                           secondName + ", so neither settles " + firstName +
+                           " alone: give one that does "
+                           "not depend on " +
+                           secondName + " (" +
+                           FiguresSettling(*first, *second) + ")");
+  }
+  return std::unexpected("no target depends on " + firstName +
+                         " without depending on " + secondName +
+                         ": give one that does (" +
+                         FiguresSettling(*first, *second) + ")");
+}
+
+}  // namespace
+
+std::expected<MatchQuery, std::string> MatchQueryFromArguments(
+    const Arguments& arguments) {
+  if (arguments.targets.empty()) {
+    return std::unexpected(std::string("match needs --target FIGURE=VALUE"));
+  }
+  std::vector<MatchTarget> targets;
+  for (const std::string& text : arguments.targets) {
+    auto target = ReadMatchTarget(text);
+    if (!target) return std::unexpected(target.error());
+    for (const MatchTarget& earlier : targets) {
+      if (earlier.figure == target->figure) {
+        return std::unexpected("--target " + std::string(target->column) +
+                               " is given twice; a second --target must "
+                               "name another figure");
+      }
+    }
+    targets.push_back(std::move(*target));
+  }
+  auto solved = SolvedParameters(arguments, targets.size());
+  if (!solved) return std::unexpected(solved.error());
+  if (auto refused = GivenButSolved(arguments, *solved)) {
+    return std::unexpected(*refused);
+  }
+  std::vector<MatchGoal> goals;
+  if (targets.size() == 1) {
+    goals.push_back({solved->front(), targets[0].figure, targets[0].thousandths,
+                     targets[0].shown});
+  } else {
+    auto ordered = GoalsInTurn(*solved, targets);
+    if (!ordered) return std::unexpected(ordered.error());
+    goals = std::move(*ordered);
   }
   auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return std::unexpected(vehicle.error());
-  request.vehicle = vehicle->spec;
-  return MatchQuery{request, target->shown, vehicle->fixed};
+  MatchQuery query{*vehicle, CountsShifts(arguments), std::move(goals)};
+  // The first goal's figure does not depend on the second's parameter: its
+  // independence is known at the vehicle as given.
+  const MatchGoal& first = query.goals.front();
+  if (std::string independence =
+          IndependenceOf({query.vehicle, first.solve, first.figure,
+                          first.thousandths, query.countShifts});
+      !independence.empty()) {
+    return std::unexpected(independence);
+  }
+  return query;
 }
 
-std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
+std::expected<MatchResult, std::string> SolveMatch(const MatchQuery& query) {
+  MatchResult result{{}, query.vehicle};
+  bool countShifts = query.countShifts;
+  for (const MatchGoal& goal : query.goals) {
+    const MatchRequest request{result.vehicle, goal.solve, goal.figure,
+                               goal.thousandths, countShifts};
+    auto answer = MatchFigure(request);
+    if (!answer) return std::unexpected(answer.error());
+    // The shifts are counted from the trap and top speeds, which the first
+    // goal settles and the second's parameter does not move.
+    result.vehicle = VehicleAt(request, answer->value);
+    countShifts = false;
+    result.answers.push_back(std::move(*answer));
+  }
+  return result;
+}
+
+std::string MatchText(const MatchQuery& query, const MatchResult& result,
                       formats::OutputFormat format,
                       formats::NumberStyle numbers) {
   std::string text;
   switch (format) {
     case formats::OutputFormat::kReport:
-      text = AnswerLines(query, answer) + "\n" +
-             ReportText(VehicleAtValue(query, answer), answer.estimate);
+      text = ReportHead(query, result) + "\n" +
+             ReportText(result.vehicle, result.answers.back().estimate);
       break;
     case formats::OutputFormat::kCsv:
-      AppendAnswerCsv(text, query, answer, numbers);
+      AppendAnswerCsv(text, query, result, numbers);
       break;
     case formats::OutputFormat::kJson:
-      AppendAnswerJson(text, query, answer, numbers);
+      AppendAnswerJson(text, query, result, numbers);
       break;
   }
   return text;
@@ -227,16 +427,19 @@ Outcome RunMatch(const Arguments& arguments) {
   if (!query) return {kExitUsage, query.error()};
   auto output = running::Output::Open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
-  const auto answer = MatchFigure(query->request, query->fixed);
-  if (!answer) return {kExitUsage, answer.error()};
+  const auto result = SolveMatch(*query);
+  if (!result) return {kExitUsage, result.error()};
   if (Outcome written = WriteWhole(
           *output,
-          MatchText(*query, *answer, arguments.format, arguments.numbers));
+          MatchText(*query, *result, arguments.format, arguments.numbers));
       written.status != kExitOk) {
     return written;
   }
-  if (answer->status == MatchStatus::kOutOfReach) {
-    return {kExitOutOfReach, OutOfReachMessage(*query, *answer)};
+  for (std::size_t i = 0; i < query->goals.size(); ++i) {
+    if (result->answers[i].status == MatchStatus::kOutOfReach) {
+      return {kExitOutOfReach,
+              OutOfReachMessage(query->goals[i], result->answers[i])};
+    }
   }
   return {};
 }

@@ -1,6 +1,6 @@
 // quorvel match: the values of one vehicle parameter at which the model
-// prints a measured figure, written as a report, a CSV header and row, or
-// one JSON object.
+// prints a measured figure, or of two at which it prints both figures of a
+// time slip, written as a report, a CSV header and row, or one JSON object.
 
 #ifndef QUORVEL_COMMANDS_MATCH_COMMAND_H_
 #define QUORVEL_COMMANDS_MATCH_COMMAND_H_
@@ -9,9 +9,11 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_line.h"
 #include "commands/outcome.h"
+#include "model/command_line_parameters.h"
 #include "model/match.h"
 
 namespace quorvel::commands {
@@ -34,37 +36,66 @@ struct MatchTarget {
 [[nodiscard]] std::expected<MatchTarget, std::string> ReadMatchTarget(
     std::string_view text);
 
-// The parameter --solve names by its column (horsepower, weight_lb,
-// drag_coefficient). Errors name the text and the accepted names.
+// The parameter --solve names by its column (one that IsSolvable). Errors
+// name the text and the accepted names.
 [[nodiscard]] std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text);
 
-// A request, its target as messages show it (MatchTarget::shown) and the
-// fixed values the estimates use.
-struct MatchQuery {
-  MatchRequest request;
-  std::string target;
-  FixedValues fixed = {};
+// One figure to match and the parameter solved from it.
+struct MatchGoal {
+  ParameterId solve;
+  FigureId figure;
+  double thousandths;  // MatchTarget::thousandths
+  std::string shown;   // MatchTarget::shown
 };
 
-// The query of the options: --target (required), --solve (horsepower when
-// absent) and the vehicle options for the others. Usage errors besides
-// those of the readers above: no --target; the solved parameter also given
-// as a vehicle option (its value would be ignored); a figure that does not
-// depend on the solved parameter; a vehicle option that VehicleFromOptions
-// rejects.
+// What match is asked: the vehicle of the options (the solved parameters'
+// values unused) and one goal, or two solved in turn: the first goal's
+// figure does not depend on the second's parameter, so the second is
+// solved with the first at its answer.
+struct MatchQuery {
+  VehicleInput vehicle = DefaultInput();
+  bool countShifts = false;  // --quarter-mile-shifts auto
+  std::vector<MatchGoal> goals;
+};
+
+// The query of the options: one or two --target, --solve (horsepower for
+// one target, horsepower,shift_time_s for two, when absent) and the
+// vehicle options for the others. Usage errors besides those of the
+// readers above: no --target; the same figure twice; as many parameters to
+// solve as targets, not more or fewer; a pair that is not one of
+// horsepower, weight_lb, drag_coefficient and drivetrain_efficiency_pct
+// with one of shift_time_s and wheelspin_time_s; two targets of which none
+// depends on the first parameter without depending on the second, or none
+// depends on the second (the message says which); a solved parameter also
+// given as a vehicle option (its value would be ignored), or --gearbox
+// beside a solved shift time; a figure that does not depend on the solved
+// parameter; a vehicle option that VehicleFromOptions rejects.
 [[nodiscard]] std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments);
 
-// The text the subcommand writes for `answer` to `query` in `format`.
-// CSV: a header and one row with solve, low, high, value, status, then the
-// vehicle's columns at `value` (AppendVehicleCells); JSON: one object with
-// the same members, the vehicle's nested under "figures"; report: two lines
-// on the answer, then the report of the vehicle at `value`. `numbers` says
-// how CSV and JSON write the figures; low, high and value, inputs, are
-// always their shortest text.
+// The answers, one per goal in the query's order, and the calibrated
+// vehicle: every solved parameter at its answer's value, its figures those
+// of the last answer's estimate.
+struct MatchResult {
+  std::vector<MatchAnswer> answers;
+  VehicleInput vehicle;
+};
+
+// Solves the goals in turn. Errors: MatchFigure's.
+[[nodiscard]] std::expected<MatchResult, std::string> SolveMatch(
+    const MatchQuery& query);
+
+// The text the subcommand writes for `result` in `format`. CSV: a header
+// and one row with solve, low, high, value, status (and for a second goal
+// solve_2, low_2, high_2, value_2, status_2), then the calibrated vehicle's
+// columns (AppendVehicleCells); JSON: one object with the same members, the
+// vehicle's nested under "figures"; report: a plain line (MatchSummary),
+// two lines on each answer, then the report of the calibrated vehicle.
+// `numbers` says how CSV and JSON write the figures; low, high and value,
+// inputs, are always their shortest text.
 std::string MatchText(
-    const MatchQuery& query, const MatchAnswer& answer,
+    const MatchQuery& query, const MatchResult& result,
     formats::OutputFormat format,
     formats::NumberStyle numbers = formats::NumberStyle::kReport);
 

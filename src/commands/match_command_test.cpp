@@ -92,11 +92,16 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
   }
 }
 
-TEST(MatchTargetTest, SolvesOnlyPowerWeightAndDrag) {
+TEST(MatchTargetTest, SolvesOnlyTheParametersThatMoveFiguresMonotonely) {
   EXPECT_EQ(ReadSolvedParameter("horsepower"), ParameterId::kHorsepower);
   EXPECT_EQ(ReadSolvedParameter("weight_lb"), ParameterId::kWeight);
   EXPECT_EQ(ReadSolvedParameter("drag_coefficient"),
             ParameterId::kDragCoefficient);
+  EXPECT_EQ(ReadSolvedParameter("shift_time_s"), ParameterId::kShiftTime);
+  EXPECT_EQ(ReadSolvedParameter("drivetrain_efficiency_pct"),
+            ParameterId::kDrivetrainEfficiency);
+  EXPECT_EQ(ReadSolvedParameter("wheelspin_time_s"),
+            ParameterId::kWheelspinTime);
   // A slip of a solvable parameter's name gets that name.
   const struct {
     std::string_view text;
@@ -116,7 +121,9 @@ TEST(MatchTargetTest, SolvesOnlyPowerWeightAndDrag) {
               "--solve '" + std::string(c.text) +
                   "' is not a parameter that can be solved for" +
                   std::string(c.suggestion) +
-                  " (accepted: horsepower, drag_coefficient, weight_lb)");
+                  " (accepted: horsepower, drag_coefficient, weight_lb, "
+                  "wheelspin_time_s, shift_time_s, "
+                  "drivetrain_efficiency_pct)");
   }
 }
 
@@ -127,11 +134,11 @@ struct RequestCase {
 };
 
 Arguments MatchArguments(
-    std::optional<std::string> target, std::optional<std::string> solve,
+    std::vector<std::string> targets, std::optional<std::string> solve,
     std::vector<std::pair<ParameterId, std::string>> vehicleOptions = {}) {
   Arguments arguments;
   arguments.command = Command::kMatch;
-  arguments.target = std::move(target);
+  arguments.targets = std::move(targets);
   arguments.solve = std::move(solve);
   arguments.vehicleOptions = std::move(vehicleOptions);
   return arguments;
@@ -140,29 +147,29 @@ Arguments MatchArguments(
 TEST(MatchRequestTest, ChecksTheOptionsTogether) {
   using enum ParameterId;
   const RequestCase cases[] = {
-      {"defaults", MatchArguments("quarter_mile_time_s=13.21", std::nullopt),
+      {"defaults", MatchArguments({"quarter_mile_time_s=13.21"}, std::nullopt),
        ""},
       {"other options",
-       MatchArguments("top_speed_mph=150", "drag_coefficient",
+       MatchArguments({"top_speed_mph=150"}, "drag_coefficient",
                       {{kHorsepower, "300"}, {kWeight, "3000"}}),
        ""},
-      {"no target", MatchArguments(std::nullopt, "weight_lb"),
+      {"no target", MatchArguments({}, "weight_lb"),
        "match needs --target FIGURE=VALUE"},
       {"solved and given",
-       MatchArguments("quarter_mile_time_s=13", "weight_lb",
+       MatchArguments({"quarter_mile_time_s=13"}, "weight_lb",
                       {{kWeight, "3000"}}),
        "--weight is the parameter solved for (--solve weight_lb); leave the "
        "option out or solve for another"},
       {"solved by default and given",
-       MatchArguments("quarter_mile_time_s=13", std::nullopt,
+       MatchArguments({"quarter_mile_time_s=13"}, std::nullopt,
                       {{kHorsepower, "300"}}),
        "--horsepower is the parameter solved for (the default); leave the "
        "option out or solve for another"},
-      {"independent", MatchArguments("top_speed_mph=150", "weight_lb"),
+      {"independent", MatchArguments({"top_speed_mph=150"}, "weight_lb"),
        "top_speed_mph does not depend on weight_lb, so it cannot be solved "
        "from it"},
       {"bad vehicle",
-       MatchArguments("quarter_mile_time_s=13", "weight_lb",
+       MatchArguments({"quarter_mile_time_s=13"}, "weight_lb",
                       {{kQuarterMileShifts, "6"}}),
        "--quarter-mile-shifts"},
   };
@@ -177,32 +184,35 @@ TEST(MatchRequestTest, ChecksTheOptionsTogether) {
     }
   }
   const auto query = MatchQueryFromArguments(
-      MatchArguments("top_speed_mph=150.0004", "drag_coefficient",
+      MatchArguments({"top_speed_mph=150.0004"}, "drag_coefficient",
                      {{kHorsepower, "300"}, {kWeight, "3000"}}));
   ASSERT_TRUE(query.has_value());
-  const MatchRequest& request = query->request;
-  EXPECT_EQ(request.figure, FigureId::kTopSpeed);
-  EXPECT_EQ(request.solve, ParameterId::kDragCoefficient);
-  EXPECT_EQ(request.targetThousandths, 150000);
-  EXPECT_EQ(request.vehicle.horsepower, 300.0f);
-  EXPECT_EQ(request.vehicle.weightPounds, 3000.0f);
-  EXPECT_EQ(query->target, "150.000");
+  ASSERT_EQ(query->goals.size(), 1u);
+  const MatchGoal& goal = query->goals[0];
+  EXPECT_EQ(goal.figure, FigureId::kTopSpeed);
+  EXPECT_EQ(goal.solve, ParameterId::kDragCoefficient);
+  EXPECT_EQ(goal.thousandths, 150000);
+  EXPECT_EQ(query->vehicle.spec.horsepower, 300.0f);
+  EXPECT_EQ(query->vehicle.spec.weightPounds, 3000.0f);
+  EXPECT_EQ(goal.shown, "150.000");
 }
 
-// An answer as MatchFigure would give it, with the figures at `value`.
-MatchAnswer AnswerAt(const MatchRequest& request, MatchStatus status, float low,
+// A result as SolveMatch would give it for the query's one goal, with the
+// figures at `value`.
+MatchResult ResultAt(const MatchQuery& query, MatchStatus status, float low,
                      float high, float value) {
-  VehicleSpec vehicle = request.vehicle;
-  SetParameter(vehicle, request.solve, value);
-  return {status, low, high, value, EstimateVehicle(vehicle)};
+  VehicleInput vehicle = query.vehicle;
+  SetValue(vehicle, query.goals[0].solve, value);
+  return {{{status, low, high, value,
+            EstimateVehicle(vehicle.spec, vehicle.fixed)}},
+          vehicle};
 }
 
 MatchQuery DefaultQuery() {
-  return {{.vehicle = DefaultVehicle(),
-           .solve = ParameterId::kWeight,
-           .figure = FigureId::kQuarterMileSpeed,
-           .targetThousandths = 107582},
-          "107.582"};
+  return {
+      DefaultInput(),
+      false,
+      {{ParameterId::kWeight, FigureId::kQuarterMileSpeed, 107582, "107.582"}}};
 }
 
 struct StatusCase {
@@ -218,8 +228,8 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
   const MatchQuery query = DefaultQuery();
   for (const StatusCase& c : kStatuses) {
     SCOPED_TRACE(c.name);
-    const MatchAnswer answer =
-        AnswerAt(query.request, c.status, 3399.5f, 3400.5f, 3400.25f);
+    const MatchResult answer =
+        ResultAt(query, c.status, 3399.5f, 3400.5f, 3400.25f);
     const std::string csv =
         MatchText(query, answer, formats::OutputFormat::kCsv,
                   formats::NumberStyle::kExact);
@@ -252,7 +262,7 @@ TEST(MatchTextTest, CsvAndJsonCarryTheAnswerThenTheVehicleAtValue) {
     const Json& figures = object["figures"];
     EXPECT_EQ(figures["weight_lb"].get<float>(), 3400.25f);
     EXPECT_EQ(figures["quarter_mile_speed_mph"].get<float>(),
-              answer.estimate.figures->run.figures.quarterMileSpeed);
+              answer.answers[0].estimate.figures->run.figures.quarterMileSpeed);
     EXPECT_FALSE(figures.contains("status"));
     EXPECT_EQ(object.size(), 6u);
   }
@@ -278,11 +288,15 @@ TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
        "  the report below is at weight_lb 3400.25\n"},
   };
   for (const auto& c : cases) {
-    const MatchAnswer answer =
-        AnswerAt(query.request, c.status, 3399.5f, 3400.5f, 3400.25f);
+    const MatchResult answer =
+        ResultAt(query, c.status, 3399.5f, 3400.5f, 3400.25f);
     const std::string report =
         MatchText(query, answer, formats::OutputFormat::kReport);
-    EXPECT_TRUE(report.starts_with(c.lines + "\n")) << report;
+    EXPECT_TRUE(
+        report.starts_with("  about 3400 lb gives "
+                           "107.578 mph at the quarter mile\n\n" +
+                           c.lines + "\n"))
+        << report;
     EXPECT_NE(report.find("Car weight in pounds:                        "
                           "3400.250"),
               std::string::npos)
@@ -292,13 +306,14 @@ TEST(MatchTextTest, TheReportSaysWhatTheRangeIs) {
 
 TEST(MatchTextTest, NegativeTargetsKeepTheirSign) {
   const auto query = MatchQueryFromArguments(
-      MatchArguments("quarter_mile_speed_mph=-0.005", "weight_lb"));
+      MatchArguments({"quarter_mile_speed_mph=-0.005"}, "weight_lb"));
   ASSERT_TRUE(query.has_value()) << query.error();
-  const MatchAnswer answer = AnswerAt(query->request, MatchStatus::kOutOfReach,
-                                      4500.0f, 4500.0f, 4500.0f);
-  EXPECT_TRUE(MatchText(*query, answer, formats::OutputFormat::kReport)
-                  .starts_with("  Solved weight_lb for quarter_mile_speed_mph "
-                               "-0.005: out of reach\n"));
+  const MatchResult answer =
+      ResultAt(*query, MatchStatus::kOutOfReach, 4500.0f, 4500.0f, 4500.0f);
+  EXPECT_NE(MatchText(*query, answer, formats::OutputFormat::kReport)
+                .find("\n  Solved weight_lb for quarter_mile_speed_mph "
+                      "-0.005: out of reach\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cctype>
 
 #include "model/estimate.h"
+#include "model/gearbox.h"
+#include "model/gearbox.h"
 #include "values/frontal_area_text.h"
+#include "values/gearbox_text.h"
 #include "values/nearest_name.h"
 #include "values/parameter_text.h"
 
@@ -12,6 +15,8 @@ namespace quorvel::formats {
 namespace {
 
 constexpr std::string_view kNameColumn = "name";
+// Read, not written: the output gives the shift time and counts it set.
+constexpr std::string_view kGearboxColumn = "gearbox";
 
 // The names a header may use for the columns the program reads.
 std::vector<std::string_view> KnownColumns() {
@@ -19,6 +24,7 @@ std::vector<std::string_view> KnownColumns() {
   for (const Parameter& parameter : kCommandLineParameters) {
     names.push_back(parameter.column);
   }
+  names.push_back(kGearboxColumn);
   return names;
 }
 
@@ -49,6 +55,7 @@ std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
                                       std::string_view column) {
   const std::string lower = Lowercase(column);
   if (lower == kNameColumn) return &columns.name;
+  if (lower == kGearboxColumn) return &columns.gearbox;
   if (const Parameter* parameter = FindParameterByColumn(lower)) {
     return &columns.parameters[static_cast<std::size_t>(parameter->id)];
   }
@@ -176,16 +183,30 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
   }
   VehicleInput vehicle = DefaultInput();
   std::vector<ParameterId> given;
+  bool countShifts = false;
   for (const Parameter& parameter : kCommandLineParameters) {
     const auto& index =
         columns.parameters[static_cast<std::size_t>(parameter.id)];
     // An empty cell, as a spreadsheet leaves one, takes the default.
     if (!index || cells[*index].empty()) continue;
+    given.push_back(parameter.id);
+    // Counted once the other values are known; 0 fits every shift pair.
+    if (parameter.id == ParameterId::kQuarterMileShifts &&
+        cells[*index] == values::kAutoShifts) {
+      countShifts = true;
+      vehicle.spec.quarterMileShifts = 0;
+      continue;
+    }
     auto value = values::ReadParameterValue(parameter, cells[*index],
                                             values::Naming::kColumn);
     if (!value) return std::unexpected(value.error());
     SetValue(vehicle, parameter.id, *value);
-    given.push_back(parameter.id);
+  }
+  if (columns.gearbox && !cells[*columns.gearbox].empty()) {
+    auto geared = values::ApplyGearbox(vehicle, cells[*columns.gearbox], given,
+                                       values::Naming::kColumn);
+    if (!geared) return std::unexpected(geared.error());
+    vehicle = *geared;
   }
   if (std::string problem =
           values::VehicleProblem(vehicle.spec, values::Naming::kColumn);
@@ -201,7 +222,9 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
       return std::unexpected(problem);
     }
   }
-  return values::SettleFrontalArea(vehicle, given, kReportDecimals);
+  auto settled = values::SettleFrontalArea(vehicle, given, kReportDecimals);
+  if (settled && countShifts) return WithShiftsCounted(*settled);
+  return settled;
 }
 
 bool AppendBatchRow(std::string& out, OutputFormat format,

@@ -24,6 +24,7 @@ namespace quorvel::formats {
 struct ColumnMap {
   std::size_t fieldCount = 0;  // the header's
   std::optional<std::size_t> name;
+  std::optional<std::size_t> gearbox;  // the column gearbox
   // In ParameterId order, kCommandLineParameters' columns.
   std::array<std::optional<std::size_t>, kCommandLineParameterCount> parameters;
   // The columns the program does not read, copied to the output after the

@@ -7,6 +7,8 @@
 #include <optional>
 #include <variant>
 
+#include "model/gearbox.h"
+
 namespace quorvel {
 namespace {
 
@@ -35,8 +37,7 @@ struct Sample {
 // a range's high end is the search for the mirrored range's low end.
 class Axis {
  public:
-  Axis(const MatchRequest& request, const FixedValues& fixed)
-      : request_(request), fixed_(fixed) {
+  explicit Axis(const MatchRequest& request) : request_(request) {
     const Parameter& parameter = ParameterOf(request.solve);
     const std::uint32_t lowest =
         std::bit_cast<std::uint32_t>(std::get<float>(parameter.physicalLowest));
@@ -73,9 +74,8 @@ class Axis {
   }
 
   Estimate EstimateOf(float value) const {
-    VehicleSpec vehicle = request_.vehicle;
-    SetParameter(vehicle, request_.solve, value);
-    return EstimateVehicle(vehicle, fixed_);
+    const VehicleInput vehicle = VehicleAt(request_, value);
+    return EstimateVehicle(vehicle.spec, vehicle.fixed);
   }
 
   Sample At(std::int64_t index) const {
@@ -100,7 +100,6 @@ class Axis {
 
  private:
   MatchRequest request_;
-  FixedValues fixed_;
   std::int64_t count_ = 0;
   bool ascending_ = true;  // the bit patterns grow with the index
   std::uint32_t fastestBits_ = 0;
@@ -221,6 +220,34 @@ MatchAnswer BetweenAnswer(const Axis& axis, std::int64_t crossing) {
 
 }  // namespace
 
+VehicleInput VehicleAt(const MatchRequest& request, float value) {
+  VehicleInput vehicle = request.vehicle;
+  SetValue(vehicle, request.solve, value);
+  return request.countShifts ? WithShiftsCounted(vehicle) : vehicle;
+}
+
+std::string IndependenceOf(const MatchRequest& request) {
+  const std::string figure(FigureOf(request.figure).column);
+  const std::string parameter(ParameterOf(request.solve).column);
+  if (!DependsOn(request.figure, request.solve)) {
+    return figure + " does not depend on " + parameter +
+           ", so it cannot be solved from it";
+  }
+  if (request.solve != ParameterId::kShiftTime) return {};
+  const VehicleSpec vehicle =
+      VehicleAt(request,
+                std::get<float>(ParameterOf(request.solve).defaultValue))
+          .spec;
+  if (request.figure == FigureId::kTopSpeedTime) {
+    if (vehicle.availableShifts > 0) return {};
+    return "with no available shift, " + figure + " does not depend on " +
+           parameter;
+  }
+  if (vehicle.quarterMileShifts > 0) return {};
+  return "with no quarter-mile shift, " + figure + " does not depend on " +
+         parameter;
+}
+
 std::string_view MatchStatusName(MatchStatus status) {
   switch (status) {
     case MatchStatus::kExact:
@@ -233,23 +260,23 @@ std::string_view MatchStatusName(MatchStatus status) {
   return {};
 }
 
-std::expected<MatchAnswer, std::string> MatchFigure(const MatchRequest& request,
-                                                    const FixedValues& fixed) {
+std::expected<MatchAnswer, std::string> MatchFigure(
+    const MatchRequest& request) {
   if (!IsSolvable(request.solve)) {
     return std::unexpected("the parameter cannot be solved for (accepted: " +
                            SolvableColumns() + ")");
   }
-  if (!DependsOn(request.figure, request.solve)) {
-    return std::unexpected(
-        "the figure does not depend on the solved parameter");
+  if (std::string independence = IndependenceOf(request);
+      !independence.empty()) {
+    return std::unexpected(independence);
   }
-  VehicleSpec vehicle = request.vehicle;
-  SetParameter(vehicle, request.solve, ParameterOf(request.solve).defaultValue);
-  if (Validate(vehicle, RangeSet::kPhysical)) {
+  VehicleInput vehicle = request.vehicle;
+  SetValue(vehicle, request.solve, ParameterOf(request.solve).defaultValue);
+  if (Validate(vehicle.spec, RangeSet::kPhysical)) {
     return std::unexpected("the vehicle is not accepted");
   }
 
-  const Axis axis(request, fixed);
+  const Axis axis(request);
   const double target = axis.Target();
   const std::int64_t count = axis.Count();
   // The first index whose figure is the target or slower; `count` stands

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/command_line_parameters.h"
 #include "model/estimate.h"
 #include "model/match_figure.h"
 #include "model/parameters.h"
@@ -56,22 +57,38 @@ struct MatchAnswer {
 };
 
 struct MatchRequest {
-  VehicleSpec vehicle;  // the other parameters; the solved one is ignored
+  // The other parameters and the fixed values; the solved one is ignored.
+  VehicleInput vehicle = DefaultInput();
   ParameterId solve = ParameterId::kHorsepower;
   FigureId figure = FigureId::kQuarterMileTime;
   // The target as printed to three decimals, in thousandths: 13.210 is
   // 13210. A double, so that any float's (ExactThousandths) is held exactly
   // and compared as it is, however far beyond every figure.
   double targetThousandths = 0;
+  // Count the quarter-mile shifts from each value's own trap and top speeds
+  // (WithShiftsCounted) instead of taking vehicle's.
+  bool countShifts = false;
 };
 
+// The vehicle of `request` with the solved parameter at `value`, its
+// quarter-mile shifts counted when request.countShifts asks.
+VehicleInput VehicleAt(const MatchRequest& request, float value);
+
+// Whether the figure moves with the solved parameter for this vehicle: as
+// DependsOn says, and for the shift time only where the figure's time holds
+// a shift (none with no quarter-mile shift; the top-speed time holds every
+// available shift). Empty when it does; otherwise the message saying why
+// not.
+std::string IndependenceOf(const MatchRequest& request);
+
 // The values of request.solve inside its physical limits whose figure, as
-// PrintedThousandths gives it, equals the target. The estimates use `fixed`
-// and the located run. Errors, as messages: `solve` is not solvable (see
-// IsSolvable), the figure does not depend on it (DependsOn), or another
-// parameter of the vehicle lies outside its limits.
+// PrintedThousandths gives it, equals the target. The estimates use the
+// vehicle's fixed values and the located run. Errors, as messages: `solve`
+// is not solvable (see IsSolvable), the figure does not depend on it
+// (IndependenceOf), or another parameter of the vehicle lies outside its
+// limits.
 [[nodiscard]] std::expected<MatchAnswer, std::string> MatchFigure(
-    const MatchRequest& request, const FixedValues& fixed = {});
+    const MatchRequest& request);
 
 }  // namespace quorvel
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/command_line_parameters.h"
+
 namespace quorvel {
 namespace {
 
@@ -34,14 +36,22 @@ std::int64_t ScaledThousandths(std::int64_t significand, int exponent) {
 }  // namespace
 
 bool IsSolvable(ParameterId parameter) {
-  return parameter == ParameterId::kHorsepower ||
-         parameter == ParameterId::kWeight ||
-         parameter == ParameterId::kDragCoefficient;
+  switch (parameter) {
+    case ParameterId::kHorsepower:
+    case ParameterId::kDragCoefficient:
+    case ParameterId::kWeight:
+    case ParameterId::kWheelspinTime:
+    case ParameterId::kShiftTime:
+    case ParameterId::kDrivetrainEfficiency:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string SolvableColumns() {
   std::string names;
-  for (const Parameter& parameter : kParameters) {
+  for (const Parameter& parameter : kCommandLineParameters) {
     if (!IsSolvable(parameter.id)) continue;
     if (!names.empty()) names.append(", ");
     names.append(parameter.column);
@@ -54,7 +64,8 @@ bool DependsOn(FigureId figure, ParameterId parameter) {
 }
 
 bool FasterAsItGrows(ParameterId parameter) {
-  return parameter == ParameterId::kHorsepower;
+  return parameter == ParameterId::kHorsepower ||
+         parameter == ParameterId::kDrivetrainEfficiency;
 }
 
 std::optional<std::int32_t> FigureStep(const Estimate& estimate,

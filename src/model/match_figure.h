@@ -16,11 +16,13 @@
 
 namespace quorvel {
 
-// The parameters a run can be matched by solving for.
+// The parameters a run can be matched by solving for: the real ones that
+// make every figure they move monotone, horsepower, drag, weight, wheelspin
+// time, shift time and drivetrain efficiency.
 bool IsSolvable(ParameterId parameter);
 
-// Their column names, in the parameter table's order, joined by ", ":
-// "horsepower, drag_coefficient, weight_lb".
+// Their column names, in the command line's parameter order, joined by
+// ", ": "horsepower, drag_coefficient, weight_lb, wheelspin_time_s, ...".
 std::string SolvableColumns();
 
 // False when `figure` does not change with `parameter` at all (see

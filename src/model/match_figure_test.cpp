@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 
+#include "model/command_line_parameters.h"
 #include "model/parameters.h"
 #include "model/testing/sample_vehicles.h"
 
@@ -110,17 +114,31 @@ TEST(ExactThousandthsTest, EveryFiniteFloatHasItsThousandthsExactly) {
   EXPECT_GT(largestThousandths, 0x1p63);
 }
 
-TEST(TargetFigureTest, OnlyPowerWeightAndDragAreSolvable) {
-  for (const Parameter& parameter : kParameters) {
-    const bool solvable = parameter.id == ParameterId::kHorsepower ||
-                          parameter.id == ParameterId::kWeight ||
-                          parameter.id == ParameterId::kDragCoefficient;
-    EXPECT_EQ(IsSolvable(parameter.id), solvable) << parameter.column;
+TEST(TargetFigureTest, SolvableParametersAndWhatTheyMove) {
+  using enum ParameterId;
+  const ParameterId solvable[] = {kHorsepower, kDragCoefficient,
+                                  kWeight,     kWheelspinTime,
+                                  kShiftTime,  kDrivetrainEfficiency};
+  // The matchable figures a solvable parameter leaves alone: the top speed
+  // is power against drag, and the trap speed is read on the run's steps,
+  // before the wheelspin and the shifts are added to its times.
+  const std::pair<FigureId, ParameterId> independent[] = {
+      {FigureId::kTopSpeed, kWeight},
+      {FigureId::kTopSpeed, kWheelspinTime},
+      {FigureId::kTopSpeed, kShiftTime},
+      {FigureId::kQuarterMileSpeed, kWheelspinTime},
+      {FigureId::kQuarterMileSpeed, kShiftTime},
+  };
+  for (const Parameter& parameter : kCommandLineParameters) {
+    const bool isSolvable =
+        std::ranges::find(solvable, parameter.id) != std::end(solvable);
+    EXPECT_EQ(IsSolvable(parameter.id), isSolvable) << parameter.column;
     for (const Figure& figure : kFigures) {
       if (!figure.matchable) continue;
-      // The top speed is the only figure a solvable parameter leaves alone.
-      const bool depends = solvable && !(figure.id == FigureId::kTopSpeed &&
-                                         parameter.id == ParameterId::kWeight);
+      const bool depends =
+          isSolvable &&
+          std::ranges::find(independent, std::pair{figure.id, parameter.id}) ==
+              std::end(independent);
       EXPECT_EQ(DependsOn(figure.id, parameter.id), depends)
           << parameter.column << " " << figure.column;
     }

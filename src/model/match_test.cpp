@@ -43,8 +43,12 @@ std::string Name(ParameterId solve, FigureId figure) {
          std::string(FigureOf(figure).column);
 }
 
-VehicleSpec With(VehicleSpec vehicle, ParameterId solve, float value) {
-  SetParameter(vehicle, solve, value);
+// The vehicle with the dialogue's fixed values, as the tables below were
+// chosen with.
+VehicleInput Dialogue(const VehicleSpec& vehicle) { return {vehicle, {}}; }
+
+VehicleInput With(VehicleInput vehicle, ParameterId solve, float value) {
+  SetValue(vehicle, solve, value);
   return vehicle;
 }
 
@@ -63,18 +67,17 @@ std::optional<std::int64_t> Printed(const Estimate& estimate, FigureId figure) {
 }
 
 std::optional<std::int64_t> LocatedFigure(const MatchRequest& request,
-                                          float value,
-                                          const FixedValues& fixed = {}) {
-  return Printed(
-      EstimateVehicle(With(request.vehicle, request.solve, value), fixed),
-      request.figure);
+                                          float value) {
+  const VehicleInput vehicle = With(request.vehicle, request.solve, value);
+  return Printed(EstimateVehicle(vehicle.spec, vehicle.fixed), request.figure);
 }
 
 // The same figure with the run stepped through one step at a time.
 std::optional<std::int64_t> SteppedFigure(const MatchRequest& request,
                                           float value) {
-  const FixedValues fixed;
-  const VehicleSpec vehicle = With(request.vehicle, request.solve, value);
+  const VehicleInput input = With(request.vehicle, request.solve, value);
+  const VehicleSpec& vehicle = input.spec;
+  const FixedValues& fixed = input.fixed;
   Estimate estimate;
   estimate.frontalArea = FrontalArea(vehicle);
   if (const auto run = StepThroughRun(
@@ -103,14 +106,14 @@ struct ScannedRange {
   std::optional<float> last;
 };
 ScannedRange Scan(const MatchRequest& request, float low, float high,
-                  std::int64_t margin, const FixedValues& fixed = {}) {
+                  std::int64_t margin) {
   ScannedRange range;
   const std::int64_t span = std::bit_cast<std::uint32_t>(high) -
                             std::int64_t{std::bit_cast<std::uint32_t>(low)};
   for (std::int64_t offset = -margin; offset <= span + margin; ++offset) {
     const std::optional<float> value = Neighbour(request.solve, low, offset);
     if (!value) continue;
-    if (LocatedFigure(request, *value, fixed) == request.targetThousandths) {
+    if (LocatedFigure(request, *value) == request.targetThousandths) {
       if (!range.first) range.first = *value;
       range.last = *value;
     }
@@ -153,6 +156,9 @@ TEST(MatchFigureTest, ExactRangesAgreeWithAScanAndTheReference) {
   constexpr ParameterId kPower = ParameterId::kHorsepower;
   constexpr ParameterId kWeight = ParameterId::kWeight;
   constexpr ParameterId kDrag = ParameterId::kDragCoefficient;
+  constexpr ParameterId kWheelspin = ParameterId::kWheelspinTime;
+  constexpr ParameterId kShift = ParameterId::kShiftTime;
+  constexpr ParameterId kEfficiency = ParameterId::kDrivetrainEfficiency;
   constexpr FigureId kTime = FigureId::kQuarterMileTime;
   constexpr FigureId kTrap = FigureId::kQuarterMileSpeed;
   constexpr FigureId kSixty = FigureId::kZeroToSixty;
@@ -184,11 +190,18 @@ TEST(MatchFigureTest, ExactRangesAgreeWithAScanAndTheReference) {
       {"middle", MiddleVehicle(), kWeight, kTime},
       {"middle", MiddleVehicle(), kDrag, kTime},
       {"middle", MiddleVehicle(), kDrag, kTop},
+      {"default", DefaultVehicle(), kWheelspin, kSixty},
+      {"middle", MiddleVehicle(), kWheelspin, kTime},
+      {"default", DefaultVehicle(), kShift, kTime},
+      {"middle", MiddleVehicle(), kShift, kSixty},
+      {"default", DefaultVehicle(), kEfficiency, kTrap},
+      {"light", LightVehicle(2), kEfficiency, kTop},
+      {"middle", MiddleVehicle(), kEfficiency, kTime},
   };
   for (const ExactCase& c : cases) {
     SCOPED_TRACE(c.vehicleName + (" vehicle, " + Name(c.solve, c.figure)));
-    const float own = std::get<float>(GetParameter(c.vehicle, c.solve));
-    MatchRequest request{.vehicle = c.vehicle,
+    const float own = std::get<float>(GetValue(Dialogue(c.vehicle), c.solve));
+    MatchRequest request{.vehicle = Dialogue(c.vehicle),
                          .solve = c.solve,
                          .figure = c.figure,
                          .targetThousandths = 0};
@@ -211,14 +224,15 @@ TEST(MatchFigureTest, ExactRangesAgreeWithAScanAndTheReference) {
     const double middle =
         (static_cast<double>(answer->low) + answer->high) / 2.0;
     EXPECT_EQ(answer->value, static_cast<float>(middle));
-    EXPECT_TRUE(
-        SameEstimate(answer->estimate,
-                     EstimateVehicle(With(c.vehicle, c.solve, answer->value))));
+    const VehicleInput atValue =
+        With(Dialogue(c.vehicle), c.solve, answer->value);
+    EXPECT_TRUE(SameEstimate(answer->estimate,
+                             EstimateVehicle(atValue.spec, atValue.fixed)));
   }
 }
 
 TEST(MatchFigureTest, DefaultElapsedTimeGivesTheDefaultPower) {
-  const auto answer = MatchFigure({.vehicle = DefaultVehicle(),
+  const auto answer = MatchFigure({.vehicle = Dialogue(DefaultVehicle()),
                                    .solve = ParameterId::kHorsepower,
                                    .figure = FigureId::kQuarterMileTime,
                                    .targetThousandths = 13210});
@@ -232,15 +246,17 @@ TEST(MatchFigureTest, DefaultElapsedTimeGivesTheDefaultPower) {
 // when it loses one, so a speed can be printed on two neighbouring teeth;
 // the range covers both, and the values between them print other speeds.
 TEST(MatchFigureTest, TrapSpeedRangeSpansBothTeeth) {
-  const MatchRequest request{.vehicle = DefaultVehicle(),
+  const MatchRequest request{.vehicle = Dialogue(DefaultVehicle()),
                              .solve = ParameterId::kHorsepower,
                              .figure = FigureId::kQuarterMileSpeed,
                              .targetThousandths = 107588};
   const auto answer = MatchFigure(request);
   ASSERT_TRUE(answer.has_value());
   ASSERT_EQ(answer->status, MatchStatus::kExact);
-  const VehicleSpec atLow = With(request.vehicle, request.solve, answer->low);
-  const VehicleSpec atHigh = With(request.vehicle, request.solve, answer->high);
+  const VehicleSpec atLow =
+      With(request.vehicle, request.solve, answer->low).spec;
+  const VehicleSpec atHigh =
+      With(request.vehicle, request.solve, answer->high).spec;
   EXPECT_EQ(EstimateVehicle(atLow).figures->run.steps.lastStep,
             EstimateVehicle(atHigh).figures->run.steps.lastStep + 1);
   const ScannedRange scanned =
@@ -252,20 +268,18 @@ TEST(MatchFigureTest, TrapSpeedRangeSpansBothTeeth) {
 // With 10 000 s per shift the elapsed time is near 20 000 s, where floats
 // lie about 2 ms apart: 20011.810 is printed by no value.
 TEST(MatchFigureTest, AFigureNoValuePrintsLiesBetweenTwoNeighbours) {
-  FixedValues fixed;
-  fixed.shiftTime = 10000.0f;
-  const MatchRequest request{.vehicle = DefaultVehicle(),
-                             .solve = ParameterId::kHorsepower,
-                             .figure = FigureId::kQuarterMileTime,
-                             .targetThousandths = 20011810};
-  const auto answer = MatchFigure(request, fixed);
+  MatchRequest request{.vehicle = Dialogue(DefaultVehicle()),
+                       .solve = ParameterId::kHorsepower,
+                       .figure = FigureId::kQuarterMileTime,
+                       .targetThousandths = 20011810};
+  request.vehicle.fixed.shiftTime = 10000.0f;
+  const auto answer = MatchFigure(request);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->status, MatchStatus::kBetween);
   EXPECT_EQ(Neighbour(request.solve, answer->low, 1), answer->high);
-  const std::optional<std::int64_t> atLow =
-      LocatedFigure(request, answer->low, fixed);
+  const std::optional<std::int64_t> atLow = LocatedFigure(request, answer->low);
   const std::optional<std::int64_t> atHigh =
-      LocatedFigure(request, answer->high, fixed);
+      LocatedFigure(request, answer->high);
   ASSERT_TRUE(atLow && atHigh);
   // More power, a shorter time: the target lies strictly between.
   EXPECT_GT(*atLow, request.targetThousandths);
@@ -274,7 +288,7 @@ TEST(MatchFigureTest, AFigureNoValuePrintsLiesBetweenTwoNeighbours) {
   EXPECT_EQ(answer->value, answer->low);
   EXPECT_EQ(Printed(answer->estimate, request.figure), atLow);
   const ScannedRange scanned =
-      Scan(request, answer->low, answer->high, kScanMargin, fixed);
+      Scan(request, answer->low, answer->high, kScanMargin);
   EXPECT_FALSE(scanned.first.has_value());
 }
 
@@ -312,17 +326,17 @@ TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
   for (const OutOfReachCase& c : cases) {
     SCOPED_TRACE(c.name);
     // The command line's run: 1 hp takes longer than the dialogue's 45 s.
+    const VehicleInput vehicle{c.vehicle, kCommandLineFixedValues};
     const auto answer =
-        MatchFigure({c.vehicle, c.solve, c.figure, c.targetThousandths},
-                    kCommandLineFixedValues);
+        MatchFigure({vehicle, c.solve, c.figure, c.targetThousandths});
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
     EXPECT_EQ(answer->low, c.limit);
     EXPECT_EQ(answer->high, c.limit);
     EXPECT_EQ(answer->value, c.limit);
+    const VehicleInput atLimit = With(vehicle, c.solve, c.limit);
     EXPECT_TRUE(SameEstimate(answer->estimate,
-                             EstimateVehicle(With(c.vehicle, c.solve, c.limit),
-                                             kCommandLineFixedValues)));
+                             EstimateVehicle(atLimit.spec, atLimit.fixed)));
   }
 }
 
@@ -331,7 +345,7 @@ TEST(MatchFigureTest, TargetsBeyondTheRangeAnswerItsLimit) {
 // the last value at which the mark is still passed, never an empty figure
 // read as 0.
 TEST(MatchFigureTest, AnUnreachedMarkIsBeyondReach) {
-  const MatchRequest request{.vehicle = DefaultVehicle(),
+  const MatchRequest request{.vehicle = Dialogue(DefaultVehicle()),
                              .solve = ParameterId::kHorsepower,
                              .figure = FigureId::kZeroToHundred,
                              .targetThousandths = 30000};
@@ -355,7 +369,7 @@ TEST(MatchFigureTest, AnUnreachedMarkIsBeyondReach) {
 TEST(MatchFigureTest, AMarkNeverReachedAnswersTheFastLimitEmpty) {
   VehicleSpec weak = SlowestVehicle();
   weak.horsepower = 40.0f;
-  const MatchRequest request{.vehicle = weak,
+  const MatchRequest request{.vehicle = Dialogue(weak),
                              .solve = ParameterId::kDragCoefficient,
                              .figure = FigureId::kZeroToEighty,
                              .targetThousandths = 20000};
@@ -377,9 +391,17 @@ struct ErrorCase {
 TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
   const std::string kNotSolvable =
       "the parameter cannot be solved for (accepted: horsepower, "
-      "drag_coefficient, weight_lb)";
-  const std::string kFigureIndependent =
-      "the figure does not depend on the solved parameter";
+      "drag_coefficient, weight_lb, wheelspin_time_s, shift_time_s, "
+      "drivetrain_efficiency_pct)";
+  const std::string kTopSpeedIndependent =
+      "top_speed_mph does not depend on weight_lb, so it cannot be solved "
+      "from it";
+  const std::string kTrapIndependent =
+      "quarter_mile_speed_mph does not depend on shift_time_s, so it cannot "
+      "be solved from it";
+  const std::string kNoShift =
+      "with no quarter-mile shift, quarter_mile_time_s does not depend on "
+      "shift_time_s";
   const std::string kVehicleNotAccepted = "the vehicle is not accepted";
   VehicleSpec hugeGrill = DefaultVehicle();
   hugeGrill.grillArea = 150.0f;
@@ -393,7 +415,11 @@ TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
       {"shifts", DefaultVehicle(), ParameterId::kQuarterMileShifts,
        FigureId::kQuarterMileTime, kNotSolvable},
       {"top speed by weight", DefaultVehicle(), ParameterId::kWeight,
-       FigureId::kTopSpeed, kFigureIndependent},
+       FigureId::kTopSpeed, kTopSpeedIndependent},
+      {"trap speed by shift time", DefaultVehicle(), ParameterId::kShiftTime,
+       FigureId::kQuarterMileSpeed, kTrapIndependent},
+      {"no quarter-mile shift", LightVehicle(0), ParameterId::kShiftTime,
+       FigureId::kQuarterMileTime, kNoShift},
       {"grill out of range", hugeGrill, ParameterId::kHorsepower,
        FigureId::kQuarterMileTime, kVehicleNotAccepted},
       {"shifts that do not fit", badShifts, ParameterId::kHorsepower,
@@ -401,11 +427,12 @@ TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto answer = MatchFigure({c.vehicle, c.solve, c.figure, 13210});
+    const auto answer =
+        MatchFigure({Dialogue(c.vehicle), c.solve, c.figure, 13210});
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error(), c.error);
   }
-  EXPECT_TRUE(MatchFigure({unusedWeight, ParameterId::kWeight,
+  EXPECT_TRUE(MatchFigure({Dialogue(unusedWeight), ParameterId::kWeight,
                            FigureId::kQuarterMileTime, 13210})
                   .has_value());
 }

@@ -1,0 +1,112 @@
+#include "commands/match_summary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "io/decimal_text.h"
+#include "model/match_figure.h"
+
+namespace quorvel::commands {
+namespace {
+
+std::string Rounded(float value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals,
+                static_cast<double>(value));
+  return text;
+}
+
+std::string ValueWords(const SolvedValue& solved) {
+  switch (solved.parameter) {
+    case ParameterId::kHorsepower:
+      return Rounded(solved.value, 0) + " hp";
+    case ParameterId::kWeight:
+      return Rounded(solved.value, 0) + " lb";
+    case ParameterId::kDragCoefficient:
+      return "a drag coefficient of " + Rounded(solved.value, 3);
+    case ParameterId::kDrivetrainEfficiency:
+      return "a drivetrain efficiency of " + Rounded(solved.value, 0) + " %";
+    case ParameterId::kShiftTime:
+      return Rounded(solved.value, 2) + " s a shift";
+    case ParameterId::kWheelspinTime:
+      return Rounded(solved.value, 2) + " s of wheelspin";
+    default:
+      return Rounded(solved.value, 3);
+  }
+}
+
+// The figure as the report prints it, empty when the run does not have it.
+std::optional<std::string> Printed(const Estimate& estimate, FigureId figure) {
+  const std::optional<float> value = FigureValue(estimate, figure);
+  if (!value) return std::nullopt;
+  const std::optional<std::int64_t> thousandths = PrintedThousandths(*value);
+  if (!thousandths) return std::nullopt;
+  return ScaledText(*thousandths, 3);
+}
+
+std::string FigureWords(const Estimate& estimate, FigureId figure) {
+  struct Words {
+    const char* before;
+    const char* after;
+    const char* missing;
+  };
+  Words words{"", "", "no such figure"};
+  switch (figure) {
+    case FigureId::kZeroToSixty:
+      words = {"0-60 mph in ", " s", "no 0-60 mph time"};
+      break;
+    case FigureId::kZeroToEighty:
+      words = {"0-80 mph in ", " s", "no 0-80 mph time"};
+      break;
+    case FigureId::kZeroToHundred:
+      words = {"0-100 mph in ", " s", "no 0-100 mph time"};
+      break;
+    case FigureId::kQuarterMileTime:
+      words = {"the quarter mile in ", " s", "no quarter-mile time"};
+      break;
+    case FigureId::kQuarterMileSpeed:
+      words = {"", " mph at the quarter mile", "no quarter-mile speed"};
+      break;
+    case FigureId::kTopSpeed:
+      words = {"a top speed of ", " mph", "no top speed"};
+      break;
+    default:
+      words = {"", "", "no such figure"};
+      break;
+  }
+  const std::optional<std::string> printed = Printed(estimate, figure);
+  if (!printed) return words.missing;
+  return words.before + *printed + words.after;
+}
+
+}  // namespace
+
+std::string MatchSummary(std::span<const SolvedValue> solved,
+                         std::span<const FigureId> figures,
+                         const Estimate& estimate) {
+  std::string line = "about ";
+  for (std::size_t i = 0; i < solved.size(); ++i) {
+    if (i > 0) line += " and ";
+    line += ValueWords(solved[i]);
+  }
+  line += solved.size() == 1 ? " gives " : " give ";
+  const auto has = [&](FigureId figure) {
+    return std::ranges::find(figures, figure) != figures.end();
+  };
+  const std::optional<std::string> time =
+      Printed(estimate, FigureId::kQuarterMileTime);
+  const std::optional<std::string> speed =
+      Printed(estimate, FigureId::kQuarterMileSpeed);
+  if (figures.size() == 2 && has(FigureId::kQuarterMileTime) &&
+      has(FigureId::kQuarterMileSpeed) && time && speed) {
+    return line + *time + " s at " + *speed + " mph";
+  }
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (i > 0) line += " and ";
+    line += FigureWords(estimate, figures[i]);
+  }
+  return line;
+}
+
+}  // namespace quorvel::commands

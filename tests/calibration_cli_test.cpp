@@ -1,0 +1,188 @@
+// A time slip's two figures through match, and a car given by its gearbox:
+// the calibrated car prints both figures, the presets and the counted
+// shifts reach every row, and what cannot be solved is refused in one line.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "io/testing/lines.h"
+#include "program_runner.h"
+
+namespace quorvel::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::vector<std::string> kTimeSlip = {"match",
+                                            "--target",
+                                            "quarter_mile_speed_mph=108",
+                                            "--target",
+                                            "quarter_mile_time_s=12.9",
+                                            "--weight",
+                                            "3300"};
+
+std::vector<std::string> With(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+TEST(CalibrationCliTest, TwoTargetsSolvePowerFromTheTrapThenTheShiftTime) {
+  const ProgramResult json = RunQuorvel(With(kTimeSlip, {"--format", "json"}));
+  ASSERT_EQ(json.exitStatus, 0) << json.stderrText;
+  const Json answer = Json::parse(json.stdoutText);
+  EXPECT_EQ(answer["solve"], "horsepower");
+  EXPECT_EQ(answer["status"], "exact");
+  EXPECT_EQ(answer["solve_2"], "shift_time_s");
+  EXPECT_EQ(answer["status_2"], "exact");
+  const Json& figures = answer["figures"];
+  ASSERT_TRUE(figures.is_object());
+  // Both figures printed as the targets were given.
+  EXPECT_NE(json.stdoutText.find("\"quarter_mile_time_s\":12.900,"
+                                 "\"quarter_mile_speed_mph\":108.000,"),
+            std::string::npos)
+      << json.stdoutText;
+  EXPECT_EQ(figures["horsepower"], answer["value"]);
+  EXPECT_EQ(figures["shift_time_s"], answer["value_2"]);
+  EXPECT_LE(answer["low_2"].get<float>(), answer["value_2"].get<float>());
+  EXPECT_GE(answer["high_2"].get<float>(), answer["value_2"].get<float>());
+
+  // The same answer in every format; the report opens with a plain line.
+  const ProgramResult csv = RunQuorvel(With(kTimeSlip, {"--format", "csv"}));
+  ASSERT_EQ(csv.exitStatus, 0) << csv.stderrText;
+  const std::vector<std::string> lines = Lines(csv.stdoutText);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with(
+      "solve,low,high,value,status,solve_2,low_2,high_2,value_2,status_2,"
+      "horsepower,"));
+  EXPECT_TRUE(lines[1].starts_with("horsepower," + answer["low"].dump() + ","))
+      << lines[1];
+  const ProgramResult report = RunQuorvel(kTimeSlip);
+  ASSERT_EQ(report.exitStatus, 0) << report.stderrText;
+  EXPECT_TRUE(report.stdoutText.starts_with(
+      "  about 340 hp and 0.57 s a shift give 12.900 s at 108.000 mph\n\n"
+      "  Solved horsepower for quarter_mile_speed_mph 108.000: exact\n"))
+      << report.stdoutText;
+  EXPECT_NE(
+      report.stdoutText.find(
+          "  Solved shift_time_s for quarter_mile_time_s 12.900: exact\n"),
+      std::string::npos);
+}
+
+// The trap speed does not move with the shift time: matching it alone gives
+// the power the pair gives.
+TEST(CalibrationCliTest, ThePowerIsTheTrapSpeedsAlone) {
+  const ProgramResult pair = RunQuorvel(With(kTimeSlip, {"--format", "json"}));
+  const ProgramResult trap =
+      RunQuorvel({"match", "--target", "quarter_mile_speed_mph=108", "--weight",
+                  "3300", "--format", "json"});
+  ASSERT_EQ(pair.exitStatus, 0) << pair.stderrText;
+  ASSERT_EQ(trap.exitStatus, 0) << trap.stderrText;
+  EXPECT_EQ(Json::parse(pair.stdoutText)["value"],
+            Json::parse(trap.stdoutText)["value"]);
+}
+
+TEST(CalibrationCliTest, GearboxPresetsAndCountedShiftsReachTheRow) {
+  const ProgramResult manual =
+      RunQuorvel({"estimate", "--gearbox", "manual", "--format", "json"});
+  ASSERT_EQ(manual.exitStatus, 0) << manual.stderrText;
+  EXPECT_EQ(Json::parse(manual.stdoutText)["shift_time_s"].dump(), "0.53");
+  const ProgramResult given =
+      RunQuorvel({"estimate", "--gearbox", "manual", "--shift-time", "0.25",
+                  "--format", "json"});
+  EXPECT_EQ(Json::parse(given.stdoutText)["shift_time_s"].dump(), "0.25");
+
+  // Counted shifts are written as the count used, and give the figures of
+  // that count given outright.
+  const ProgramResult counted =
+      RunQuorvel({"estimate", "--available-shifts", "9",
+                  "--quarter-mile-shifts", "auto", "--format", "csv"});
+  ASSERT_EQ(counted.exitStatus, 0) << counted.stderrText;
+  const Json row = Json::parse(
+      RunQuorvel({"estimate", "--available-shifts", "9",
+                  "--quarter-mile-shifts", "auto", "--format", "json"})
+          .stdoutText);
+  const std::string count = row["quarter_mile_shifts"].dump();
+  EXPECT_NE(count, "0");
+  EXPECT_EQ(counted.stdoutText,
+            RunQuorvel({"estimate", "--available-shifts", "9",
+                        "--quarter-mile-shifts", count, "--format", "csv"})
+                .stdoutText);
+
+  const ProgramResult batch =
+      RunQuorvel({"batch", "--format", "json"},
+                 "horsepower,gearbox,available_shifts,quarter_mile_shifts\n"
+                 "300,dual-clutch,6,auto\n"
+                 "300,single-speed,,\n");
+  ASSERT_EQ(batch.exitStatus, 0) << batch.stderrText;
+  const std::vector<std::string> rows = Lines(batch.stdoutText);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Json::parse(rows[0])["shift_time_s"].dump(), "0.18");
+  EXPECT_NE(Json::parse(rows[0])["quarter_mile_shifts"].dump(), "0");
+  EXPECT_EQ(Json::parse(rows[1])["available_shifts"].dump(), "0");
+  EXPECT_EQ(Json::parse(rows[1])["quarter_mile_shifts"].dump(), "0");
+}
+
+TEST(CalibrationCliTest, WhatCannotBeSolvedOrReadIsOneLineAndStatusTwo) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"estimate", "--gearbox", "sport"},
+       "--gearbox 'sport' is not a gearbox (accepted: manual, automatic, "
+       "dual-clutch, single-speed)"},
+      {{"estimate", "--gearbox", "single-speed", "--available-shifts", "5"},
+       "--gearbox single-speed makes no shift, but --available-shifts is 5 "
+       "(leave it out or give 0)"},
+      {{"match", "--target", "quarter_mile_time_s=12.9", "--target",
+        "zero_to_sixty_s=5"},
+       "both targets depend on horsepower and shift_time_s, so neither "
+       "settles horsepower alone: give one that does not depend on "
+       "shift_time_s (quarter_mile_speed_mph or top_speed_mph)"},
+      {{"match", "--target", "quarter_mile_time_s=12.9", "--target",
+        "quarter_mile_time_s=13"},
+       "--target quarter_mile_time_s is given twice; a second --target must "
+       "name another figure"},
+      {{"match", "--target", "quarter_mile_speed_mph=108", "--target",
+        "top_speed_mph=150"},
+       "neither target depends on shift_time_s, so it cannot be solved from "
+       "them: give one that does (as quarter_mile_time_s does)"},
+      {{"match", "--target", "top_speed_mph=150", "--target",
+        "quarter_mile_time_s=13", "--solve", "weight_lb,shift_time_s"},
+       "no target depends on weight_lb without depending on shift_time_s: "
+       "give one that does (quarter_mile_speed_mph)"},
+      {{"match", "--target", "quarter_mile_speed_mph=108", "--target",
+        "quarter_mile_time_s=12.9", "--solve", "horsepower,weight_lb"},
+       "--solve horsepower,weight_lb: two targets solve one of horsepower, "
+       "drag_coefficient, weight_lb, drivetrain_efficiency_pct with one of "
+       "wheelspin_time_s, shift_time_s"},
+      {With(kTimeSlip, {"--solve", "horsepower"}),
+       "--solve 'horsepower' names 1 parameter for 2 --target: each figure "
+       "solves one"},
+      {With(kTimeSlip, {"--quarter-mile-shifts", "0"}),
+       "with no quarter-mile shift, quarter_mile_time_s does not depend on "
+       "shift_time_s"},
+      {With(kTimeSlip, {"--shift-time", "0.3"}),
+       "--shift-time is the parameter solved for (the default); leave the "
+       "option out or solve for another"},
+      {With(kTimeSlip, {"--gearbox", "manual"}),
+       "--gearbox sets shift_time_s, the parameter solved for (the default); "
+       "leave --gearbox out or solve for another"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ProgramResult result = RunQuorvel(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_TRUE(result.stdoutText.empty());
+    EXPECT_TRUE(
+        result.stderrText.starts_with("quorvel: " + c.message + " (see"))
+        << result.stderrText;
+    EXPECT_EQ(Lines(result.stderrText).size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
