@@ -20,7 +20,8 @@ endif()
 foreach(program_package IN ITEMS xmllint:libxml2-utils
                                  rsvg-convert:librsvg2-bin
                                  prlimit:util-linux
-                                 parallel:parallel)
+                                 parallel:parallel
+                                 python3:python3)
   string(REPLACE ":" ";" pair ${program_package})
   list(GET pair 0 program)
   list(GET pair 1 package)

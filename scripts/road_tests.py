@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""How close quorvel comes to measured cars, and how its gearbox presets
+were found.
+
+Runs the program on the road tests in data/road-tests.csv, each car entered
+by the input rules the README's "Your car" gives (SAE net horsepower, curb
+weight plus 180 lb, frontal area 0.84 x width x height, drag coefficient
+0.30 up to 60 in tall else 0.35, gears - 1 available shifts, wheelspin at
+its default), and prints:
+
+  table  the README's accuracy table (bias, MAE and RMS of 0-60, quarter-mile
+         time and trap speed for each way of entering a car)
+  fit    the gearbox presets fitted on all the cars, as the program's
+         gearbox table must hold them
+
+Every figure comes from the program; this script only enters the cars,
+chooses among the program's answers and counts the errors.
+
+Usage: road_tests.py QUORVEL ROAD_TESTS_CSV {table|fit}
+"""
+
+import csv
+import io
+import math
+import subprocess
+import sys
+
+DRIVER_LB = 180
+FRONTAL_AREA_FACTOR = 0.84
+TALL_IN = 60
+KINDS = {"MT": "manual", "AT": "automatic", "DCT": "dual-clutch"}
+# The grids the fit searches: shift times in hundredths of a second, and
+# the gear spread (first gear's top speed is the top speed over the spread).
+SHIFT_TIMES = [t / 100 for t in range(0, 201)]
+SPREADS = [s / 20 for s in range(22, 121)]  # 1.1 to 6.0
+
+
+def read_cars(path):
+    cars = []
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            trans = row["trans"]
+            gears = int("".join(c for c in trans if c.isdigit()))
+            kind = KINDS[trans.lstrip("0123456789")]
+            width, height = float(row["width_in"]), float(row["height_in"])
+            cars.append({
+                "name": row["name"],
+                "horsepower": row["hp_sae_net"],
+                "weight_lb": str(int(row["curb_lb"]) + DRIVER_LB),
+                "frontal_area_sqft": "%.3f" % (FRONTAL_AREA_FACTOR * width *
+                                               height / 144),
+                "drag_coefficient": "0.30" if height <= TALL_IN else "0.35",
+                "available_shifts": str(gears - 1),
+                "gears": gears,
+                "kind": kind,
+                "zero_to_sixty_s": float(row["zero_to_60_s"]),
+                "quarter_mile_time_s": float(row["quarter_mile_s"]),
+                "quarter_mile_speed_mph": float(row["trap_mph"]),
+            })
+    return cars
+
+
+INPUT_COLUMNS = ["horsepower", "weight_lb", "frontal_area_sqft",
+                 "drag_coefficient", "available_shifts"]
+
+
+def run(quorvel, args, rows=None):
+    """The program's CSV output as dicts; rows (dicts) go in as a file."""
+    given = None
+    if rows is not None:
+        out = io.StringIO()
+        writer = csv.DictWriter(out, fieldnames=list(rows[0].keys()),
+                                lineterminator="\n")
+        writer.writeheader()
+        writer.writerows(rows)
+        given = out.getvalue()
+    done = subprocess.run([quorvel] + args, input=given, capture_output=True,
+                          text=True)
+    if done.returncode not in (0, 1):
+        sys.exit("road_tests: %s failed: %s" % (" ".join(args), done.stderr))
+    return list(csv.DictReader(io.StringIO(done.stdout)))
+
+
+def car_inputs(car):
+    return {column: car[column] for column in INPUT_COLUMNS}
+
+
+def shifts_before(gears, trap, top, spread):
+    """The gear-spacing rule: the gears' top speeds grow geometrically from
+    the top speed / spread in first gear to the top speed in the last; the
+    car shifts out of each gear whose top speed lies below the trap speed."""
+    if gears < 2:
+        return 0
+    count = 0
+    for gear in range(1, gears):
+        gear_top = top * spread ** ((gear - gears) / (gears - 1))
+        if gear_top < trap:
+            count += 1
+    return count
+
+
+def grid(quorvel, cars):
+    """Each car's quarter-mile and 0-60 times for every shift count it can
+    make and every shift time of the grid, and its trap and top speeds
+    (which no shift changes)."""
+    rows = []
+    for car in cars:
+        for shifts in range(0, car["gears"]):
+            for time in SHIFT_TIMES:
+                row = car_inputs(car)
+                row["quarter_mile_shifts"] = str(shifts)
+                row["shift_time_s"] = "%.2f" % time
+                rows.append(row)
+    out = iter(run(quorvel, ["batch", "-"], rows))
+    for car in cars:
+        car["grid"] = {}
+        for shifts in range(0, car["gears"]):
+            for index, _ in enumerate(SHIFT_TIMES):
+                result = next(out)
+                car["grid"][(shifts, index)] = (
+                    float(result["quarter_mile_time_s"]),
+                    float(result["zero_to_sixty_s"]))
+        car["trap"] = float(result["quarter_mile_speed_mph"])
+        car["top"] = float(result["top_speed_mph"])
+
+
+def squared_errors(car, spread):
+    """The car's squared quarter-mile error at each shift time of the grid
+    with the count the rule gives at `spread`."""
+    shifts = shifts_before(car["gears"], car["trap"], car["top"], spread)
+    measured = car["quarter_mile_time_s"]
+    return [(car["grid"][(shifts, i)][0] - measured) ** 2
+            for i in range(len(SHIFT_TIMES))]
+
+
+def fit(cars, left_out=None):
+    """The spread and each kind's shift time (grid indices) that give the
+    least sum of squared quarter-mile errors over `cars` but `left_out`."""
+    best = None
+    for spread_index, spread in enumerate(SPREADS):
+        total = 0.0
+        times = {}
+        for kind in KINDS.values():
+            sums = [0.0] * len(SHIFT_TIMES)
+            for car in cars:
+                if car is left_out or car["kind"] != kind:
+                    continue
+                for i, e in enumerate(car["errors"][spread_index]):
+                    sums[i] += e
+            i = min(range(len(sums)), key=sums.__getitem__)
+            times[kind] = i
+            total += sums[i]
+        if best is None or total < best[0]:
+            best = (total, spread_index, times)
+    return best[1], best[2]
+
+
+def predicted(car, spread_index, time_index):
+    shifts = shifts_before(car["gears"], car["trap"], car["top"],
+                           SPREADS[spread_index])
+    return car["grid"][(shifts, time_index)]
+
+
+def stats(errors):
+    n = len(errors)
+    return (sum(errors) / n, sum(abs(e) for e in errors) / n,
+            math.sqrt(sum(e * e for e in errors) / n))
+
+
+def prepare(quorvel, cars):
+    grid(quorvel, cars)
+    for car in cars:
+        car["errors"] = [squared_errors(car, s) for s in SPREADS]
+
+
+def print_fit(cars):
+    spread_index, times = fit(cars)
+    print("spread %.2f" % SPREADS[spread_index])
+    for kind in KINDS.values():
+        print("%s %.2f" % (kind, SHIFT_TIMES[times[kind]]))
+
+
+def check_presets(quorvel, cars):
+    """Stops unless the program's presets are the fit over all the cars."""
+    spread_index, times = fit(cars)
+    for kind, index in times.items():
+        row = run(quorvel, ["estimate", "--gearbox", kind, "--format", "csv"])
+        if float(row[0]["shift_time_s"]) != SHIFT_TIMES[index]:
+            sys.exit("road_tests: the program's %s shift time %s is not the "
+                     "fit's %.2f" % (kind, row[0]["shift_time_s"],
+                                     SHIFT_TIMES[index]))
+
+
+def errors_of(cars, predictions, column):
+    return [p - car[column] for car, p in zip(cars, predictions)
+            if p is not None]
+
+
+def row_text(name, columns):
+    cells = [name]
+    for errors in columns:
+        if errors is None:
+            cells += ["", "", ""]
+        else:
+            cells += ["%+.2f" % v if i == 0 else "%.2f" % v
+                      for i, v in enumerate(stats(errors))]
+    return "| " + " | ".join(cells) + " |"
+
+
+def number(text):
+    return float(text) if text else None
+
+
+def batch_figures(quorvel, cars, extra):
+    rows = []
+    for car in cars:
+        row = car_inputs(car)
+        row["quarter_mile_shifts"] = "auto"
+        row.update(extra(car))
+        rows.append(row)
+    return run(quorvel, ["batch", "--formulas", "-"], rows)
+
+
+OPTIONS = {"weight_lb": "--weight", "frontal_area_sqft": "--frontal-area",
+           "drag_coefficient": "--drag-coefficient",
+           "available_shifts": "--available-shifts"}
+
+
+def calibrated(quorvel, car):
+    """The car matched to its trap speed and time (power and shift time
+    solved, the shifts counted): its figures, or None."""
+    args = ["match", "--format", "csv", "--quarter-mile-shifts", "auto",
+            "--target", "quarter_mile_speed_mph=%s" %
+            car["quarter_mile_speed_mph"],
+            "--target", "quarter_mile_time_s=%s" % car["quarter_mile_time_s"]]
+    for column, option in OPTIONS.items():
+        args += [option, car[column]]
+    rows = run(quorvel, args)
+    return rows[0] if rows else None
+
+
+def print_table(quorvel, cars):
+    check_presets(quorvel, cars)
+    columns = ["zero_to_sixty_s", "quarter_mile_time_s",
+               "quarter_mile_speed_mph"]
+    fixed = batch_figures(quorvel, cars, lambda car: {})
+    presets = batch_figures(quorvel, cars,
+                            lambda car: {"gearbox": car["kind"]})
+    print("| entered as | 0-60 bias | MAE | RMS | quarter-mile bias | MAE "
+          "| RMS | trap bias | MAE | RMS |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for name, rows in (("fixed values: 0.7 s a shift", fixed),
+                       ("gearbox presets, fitted on these cars", presets)):
+        print(row_text(name, [errors_of(cars, [number(r[c]) for r in rows], c)
+                              for c in columns]))
+    left_out = []
+    for car in cars:
+        spread_index, times = fit(cars, car)
+        left_out.append(predicted(car, spread_index, times[car["kind"]]))
+    trap = errors_of(cars, [number(r["quarter_mile_speed_mph"])
+                            for r in presets], "quarter_mile_speed_mph")
+    print(row_text("gearbox presets, each car left out of the fit",
+                   [errors_of(cars, [p[1] for p in left_out], columns[0]),
+                    errors_of(cars, [p[0] for p in left_out], columns[1]),
+                    trap]))
+    matched = [calibrated(quorvel, car) for car in cars]
+    sixty = [number(m["zero_to_sixty_s"]) if m else None for m in matched]
+    print(row_text("calibrated from trap speed and time",
+                   [errors_of(cars, sixty, columns[0]), None, None]))
+    for rule in ("huntington", "fox", "hale"):
+        print(row_text(rule.capitalize() + " rule",
+                       [None] + [errors_of(cars, [
+                           number(r["%s_%s" % (rule, c)]) for r in fixed], c)
+                           for c in columns[1:]]))
+    unmatched = sum(1 for m in sixty if m is None)
+    print()
+    print("%d cars; errors in s and mph, the program's figure less the "
+          "measured one%s." % (len(cars), "" if not unmatched else
+                                "; %d cars could not be calibrated" %
+                                unmatched))
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in ("table", "fit"):
+        sys.exit(__doc__.rsplit("Usage: ", 1)[1].strip())
+    quorvel, path, what = sys.argv[1:]
+    cars = read_cars(path)
+    prepare(quorvel, cars)
+    if what == "fit":
+        print_fit(cars)
+    else:
+        print_table(quorvel, cars)
+
+
+if __name__ == "__main__":
+    main()
