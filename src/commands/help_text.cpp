@@ -26,9 +26,10 @@ constexpr std::string_view kOverview =
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
     "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
-    "       quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
-    "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "                     [--output FILE] [--exact]\n"
+    "       quorvel match --target FIGURE=VALUE [--target FIGURE=VALUE]\n"
+    "                     [--solve PARAMETER[,PARAMETER]] [VEHICLE OPTIONS]\n"
+    "                     [--format report|csv|json] [--output FILE] "
+    "[--exact]\n"
     "       quorvel help [SUBCOMMAND]\n"
     "       quorvel --help | --version\n"
     "\n"
@@ -109,14 +110,18 @@ constexpr std::string_view kExactOption =
     "                       report's three decimals\n";
 
 constexpr std::string_view kMatchUsage =
-    "Usage: quorvel match --target FIGURE=VALUE [--solve PARAMETER]\n"
-    "                     [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "                     [--output FILE] [--exact]\n";
+    "Usage: quorvel match --target FIGURE=VALUE [--target FIGURE=VALUE]\n"
+    "                     [--solve PARAMETER[,PARAMETER]] [VEHICLE OPTIONS]\n"
+    "                     [--format report|csv|json] [--output FILE] "
+    "[--exact]\n";
 
 constexpr std::string_view kMatch =
     "Works backwards from a measured run: finds the values of PARAMETER at\n"
     "which the model prints FIGURE as VALUE, the other parameters taken from\n"
-    "the vehicle options or their defaults.\n";
+    "the vehicle options or their defaults. A time slip's two figures are two\n"
+    "--target: the first PARAMETER is solved from the target that does not\n"
+    "depend on the second (the trap speed does not depend on the shifts or\n"
+    "the wheelspin), then the second from the other target at that value.\n";
 
 constexpr std::string_view kMatchRange =
     "\n"
@@ -134,14 +139,24 @@ constexpr std::string_view kMatchRange =
     "                those of the nearer\n"
     "  out of reach  no value inside the accepted range comes that far (or\n"
     "                reaches the speed mark): the nearest value is given\n"
-    "CSV and JSON fields: solve, low, high, value, status, then the output\n"
-    "columns of the vehicle at value (in JSON under \"figures\").\n";
+    "The report opens with one plain line (\"about 340 hp and 0.57 s a shift\n"
+    "give 12.900 s at 108.000 mph\"). CSV and JSON fields: solve, low, high,\n"
+    "value, status (for a second target also solve_2, low_2, high_2, value_2,\n"
+    "status_2), then the output columns of the calibrated vehicle (in JSON\n"
+    "under \"figures\").\n";
 
 constexpr std::string_view kMatchOptions =
     "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
     "                       or json (one object)\n"
-    "  --solve PARAMETER    horsepower (the default), weight_lb or\n"
-    "                       drag_coefficient; not also given as an option\n"
+    "  --solve PARAMETER[,PARAMETER]\n"
+    "                       one: horsepower (the default), weight_lb,\n"
+    "                       drag_coefficient, wheelspin_time_s,\n"
+    "                       shift_time_s or drivetrain_efficiency_pct; two\n"
+    "                       (for two targets): one of horsepower, weight_lb,\n"
+    "                       drag_coefficient and drivetrain_efficiency_pct\n"
+    "                       with shift_time_s or wheelspin_time_s\n"
+    "                       (horsepower,shift_time_s by default); not also\n"
+    "                       given as an option\n"
     "  --target FIGURE=VALUE\n";
 
 constexpr std::string_view kSweepPlot =
@@ -274,7 +289,8 @@ constexpr std::string_view kMatchStatuses =
     "  1  out of reach (the answer is still written)\n"
     "  2  usage error: unknown option or figure, bad value, a parameter that\n"
     "     cannot be solved for or that FIGURE does not depend on (the top\n"
-    "     speed does not depend on the weight), --solve X with --X\n";
+    "     speed does not depend on the weight), --solve X with --X, the same\n"
+    "     figure twice, two targets that do not settle the pair in turn\n";
 
 constexpr std::string_view kTraceStatuses =
     "  0  the run written\n"
