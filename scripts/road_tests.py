@@ -202,7 +202,8 @@ def row_text(name, columns):
         if errors is None:
             cells += ["", "", ""]
         else:
-            cells += ["%+.2f" % v if i == 0 else "%.2f" % v
+            # Rounded first, so that a bias of -0.001 reads +0.00.
+            cells += ["%+.2f" % (round(v, 2) + 0.0) if i == 0 else "%.2f" % v
                       for i, v in enumerate(stats(errors))]
     return "| " + " | ".join(cells) + " |"
 
