@@ -33,6 +33,9 @@ enum OptionValue : int {
   kHeaderOption = 'H',
   kCountOption = 'c',
   kExactOption = 'x',
+  kListenOption = 'l',
+  kAllowHostOption = 'A',
+  kOpenOption = 'O',
   kFirstVehicleOption = 256,
 };
 
@@ -62,6 +65,8 @@ constexpr CommandTraits kCommands[] = {
      formats::OutputFormat::kCsv, false, false, false},
     {Command::kPlot, "plot", true, false, false, 0, formats::OutputFormat::kCsv,
      false, false, false},
+    {Command::kServe, "serve", false, false, false, 0,
+     formats::OutputFormat::kCsv, false, false, false},
 };
 
 // The word that asks for help, as a subcommand: "quorvel help [SUBCOMMAND]".
@@ -89,6 +94,8 @@ constexpr TextOption kTextOptions[] = {
     {kPlotOption, &Arguments::plotPath},
     {kFiguresOption, &Arguments::plotFigures},
     {kShardOption, &Arguments::shard},
+    {kListenOption, &Arguments::listen},
+    {kAllowHostOption, &Arguments::allowHosts},
 };
 struct FlagOption {
   int value;
@@ -100,6 +107,7 @@ constexpr FlagOption kFlagOptions[] = {
     {kFormulasOption, &Arguments::formulas},
     {kHeaderOption, &Arguments::header},
     {kCountOption, &Arguments::count},
+    {kOpenOption, &Arguments::open},
 };
 
 // The vehicle options' names as NUL-ended strings for getopt_long.
@@ -115,6 +123,14 @@ std::vector<std::string> VehicleOptionNames() {
 // The options of a subcommand other than the vehicle options.
 std::vector<option> OwnOptions(const CommandTraits& traits) {
   std::vector<option> options = {{"help", no_argument, nullptr, kHelpOption}};
+  // The server writes no result of its own: it answers requests.
+  if (traits.command == Command::kServe) {
+    options.push_back({"listen", required_argument, nullptr, kListenOption});
+    options.push_back(
+        {"allow-host", required_argument, nullptr, kAllowHostOption});
+    options.push_back({"open", no_argument, nullptr, kOpenOption});
+    return options;
+  }
   // A chart is SVG and nothing else, and writes no number as text.
   if (traits.command != Command::kPlot) {
     options.push_back({"format", required_argument, nullptr, kFormatOption});
@@ -168,6 +184,7 @@ std::vector<option> LongOptions(const CommandTraits& traits,
 
 std::string ShortOptions(const CommandTraits& traits) {
   if (traits.command == Command::kPlot) return ":ho:";
+  if (traits.command == Command::kServe) return ":h";
   return traits.jobs ? ":hf:o:j:" : ":hf:o:";
 }
 

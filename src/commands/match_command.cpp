@@ -222,10 +222,10 @@ std::string MatchText(const MatchQuery& query, const MatchAnswer& answer,
   return text;
 }
 
-Outcome RunMatch(const Arguments& arguments) {
+Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   const auto query = MatchQueryFromArguments(arguments);
   if (!query) return {kExitUsage, query.error()};
-  auto output = running::Output::Open(arguments.outputPath);
+  auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   const auto answer = MatchFigure(query->request, query->fixed);
   if (!answer) return {kExitUsage, answer.error()};
