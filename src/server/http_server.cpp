@@ -221,8 +221,12 @@ std::expected<void, std::string> SetUp(Worker& worker,
     return std::unexpected(std::string("cannot make an HTTP server"));
   }
   worker.bound = evhttp_bind_listener(worker.http, listener);
+  // Methods the server does not answer reach HandleRequest for a 405 and
+  // its message; a CORS preflight (OPTIONS) gets no CORS headers.
   evhttp_set_allowed_methods(
-      worker.http, EVHTTP_REQ_GET | EVHTTP_REQ_HEAD | EVHTTP_REQ_POST);
+      worker.http, EVHTTP_REQ_GET | EVHTTP_REQ_HEAD | EVHTTP_REQ_POST |
+                       EVHTTP_REQ_PUT | EVHTTP_REQ_DELETE | EVHTTP_REQ_OPTIONS |
+                       EVHTTP_REQ_PATCH);
   evhttp_set_max_body_size(worker.http, static_cast<ev_ssize_t>(kMaxBodyBytes));
   evhttp_set_max_headers_size(worker.http, kMaxHeaderBytes);
   evhttp_set_timeout(worker.http, kTimeoutSeconds);
