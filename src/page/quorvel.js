@@ -127,7 +127,11 @@ function carValues() {
   return values;
 }
 
-function showChart(img, blob) {
+// Shows a chart the server drew; its words (title, axes, legend, marks)
+// become the image's text for those who cannot see it.
+async function showChart(img, blob) {
+  const svg = new DOMParser().parseFromString(await blob.text(), "image/svg+xml");
+  img.alt = [...svg.querySelectorAll("text")].map((t) => t.textContent).join("; ");
   const old = state.chartUrls.get(img);
   const url = URL.createObjectURL(blob);
   state.chartUrls.set(img, url);
@@ -211,7 +215,7 @@ async function update() {
     if (sequence !== state.sequence) return;
     clearFieldErrors();
     renderFigures(figures.body);
-    showChart($("run-chart").querySelector("img"), chart.body);
+    await showChart($("run-chart").querySelector("img"), chart.body);
     $("figures").classList.remove("stale");
     await new Promise((resolve) => requestAnimationFrame(resolve));
     document.body.dataset.updateMs = (performance.now() - started).toFixed(1);
@@ -235,11 +239,11 @@ function scheduleUpdate() {
   });
 }
 
-// A slider's step: about a thousandth of the model's range, a power of ten.
+// A slider's step: a power of ten near a 200th of the model's range.
 function sliderStep(parameter) {
   if (parameter.integer) return 1;
   const span = Number(parameter.modelHighest) - Number(parameter.modelLowest);
-  return Math.pow(10, Math.floor(Math.log10(span / 500)));
+  return Math.pow(10, Math.floor(Math.log10(span / 200)));
 }
 
 function buildField(parameter) {
@@ -362,7 +366,7 @@ async function renderCompare() {
       showError($("compare-error"), svg.message);
       chart.hidden = true;
     } else {
-      showChart(chart.querySelector("img"), svg.body);
+      await showChart(chart.querySelector("img"), svg.body);
       chart.hidden = false;
     }
   } catch (error) {
@@ -450,7 +454,7 @@ async function sweep(event) {
       ...rows.notes,
     ].join("; ");
     downloadLink($("sweep-download"), rows.body, "text/csv");
-    showChart($("sweep-chart").querySelector("img"), chart.body);
+    await showChart($("sweep-chart").querySelector("img"), chart.body);
     $("sweep-chart").hidden = false;
   } catch (error) {
     showError($("sweep-error"), error.message);

@@ -1,12 +1,16 @@
 #include "server/http_server.h"
 
 #include <event2/buffer.h>
+#include <event2/bufferevent.h>
 #include <event2/event.h>
 #include <event2/http.h>
 #include <event2/keyvalq_struct.h>
 #include <event2/listener.h>
 #include <event2/thread.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <memory>
@@ -142,9 +146,21 @@ void Completed(evhttp_request*, void* argument) {
   static_cast<Worker*>(argument)->inFlight.fetch_sub(1);
 }
 
+// An answer is written whole at once: sent without waiting for the
+// acknowledgement of its first segment, which a client delays (Nagle's
+// algorithm against delayed ACKs would add 40 ms to every larger answer).
+void SendAtOnce(evhttp_request* request) {
+  const evutil_socket_t fd =
+      bufferevent_getfd(evhttp_connection_get_bufferevent(
+          evhttp_request_get_connection(request)));
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 void HandleRequest(evhttp_request* request, void* argument) {
   auto* worker = static_cast<Worker*>(argument);
   worker->inFlight.fetch_add(1);
+  SendAtOnce(request);
   evhttp_request_set_on_complete_cb(request, Completed, worker);
   const evkeyvalq* headers = evhttp_request_get_input_headers(request);
   const char* host =
