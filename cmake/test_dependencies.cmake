@@ -20,7 +20,9 @@ endif()
 foreach(program_package IN ITEMS xmllint:libxml2-utils
                                  rsvg-convert:librsvg2-bin
                                  prlimit:util-linux
-                                 parallel:parallel)
+                                 parallel:parallel
+                                 chromium:chromium
+                                 chromedriver:chromium-driver)
   string(REPLACE ":" ";" pair ${program_package})
   list(GET pair 0 program)
   list(GET pair 1 package)
@@ -29,6 +31,18 @@ foreach(program_package IN ITEMS xmllint:libxml2-utils
     list(APPEND quorvel_missing_packages ${package})
   endif()
 endforeach()
+
+# The browser test's driver: Debian's Python with its Selenium (a Python
+# of another installation would not see the Debian module).
+find_program(QUORVEL_PROGRAM_python3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(QUORVEL_PROGRAM_python3)
+  execute_process(COMMAND ${QUORVEL_PROGRAM_python3} -c "import selenium"
+                  RESULT_VARIABLE quorvel_selenium_missing
+                  OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(NOT QUORVEL_PROGRAM_python3 OR quorvel_selenium_missing)
+  list(APPEND quorvel_missing_packages python3-selenium)
+endif()
 
 if(quorvel_missing_packages)
   list(JOIN quorvel_missing_packages " " packages)

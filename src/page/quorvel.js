@@ -266,7 +266,7 @@ function buildField(parameter) {
   const row = element("div", { className: "field", dataset: { option: parameter.option } }, [
     element("label", { htmlFor: id, textContent: parameter.label + unit }),
     input, slider,
-    element("span", { className: "range", textContent: "accepted: " + parameter.range + (parameter.unit ? " " + parameter.unit : "") }),
+    element("span", { className: "range", textContent: "accepted: " + parameter.range + unit.replace(/[()]/g, "") }),
     error,
   ]);
   input.addEventListener("input", () => {

@@ -59,7 +59,7 @@ std::optional<std::string> HostOfHeader(std::string_view header) {
     host = header.substr(1, close - 1);
     const std::string_view rest = header.substr(close + 1);
     if (!rest.empty()) {
-      if (rest.front() != ':') return std::nullopt;
+      if (rest.front() != ':' || rest.size() == 1) return std::nullopt;
       port = rest.substr(1);
     }
   } else if (const std::size_t colon = header.find(':');

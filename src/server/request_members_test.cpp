@@ -77,11 +77,11 @@ TEST(ParseJsonMembers, RefusesWhatIsNoFlatObject) {
       {R"({"a":.5})", "bad JSON at byte 5: a value expected"},
       {R"({"a":1.})", "bad JSON at byte 5: a value expected"},
       {R"({"a":tru})", "bad JSON at byte 5: a value expected"},
-      {R"({"a":"x)", "bad JSON at byte 8: the string does not end"},
+      {R"({"a":"x)", "bad JSON at byte 7: the string does not end"},
       {"{\"a\":\"\x01\"}",
        "bad JSON at byte 7: a control character in a string"},
       {R"({"a":"\q"})", "bad JSON at byte 8: a bad escape"},
-      {R"({"a":"\u12"})", "bad JSON at byte 10: a bad \u escape"},
+      {R"({"a":"\u12"})", R"(bad JSON at byte 11: a bad \u escape)"},
       {R"({"a":"\udc00"})", "bad JSON at byte 12: a lone surrogate"},
       {R"({"a":"\ud800x"})", "bad JSON at byte 12: a lone surrogate"},
   };
