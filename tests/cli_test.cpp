@@ -69,6 +69,8 @@ TEST(CliHelpTest, HelpAndVersionOnStandardOutput) {
       {{"estimate", "--help"}, "Usage: quorvel estimate"},
       {{"batch", "-h"}, "Usage: quorvel batch"},
       {{"sweep", "--weight", "1", "--help"}, "Usage: quorvel sweep"},
+      {{"serve", "--help"}, "Usage: quorvel serve [--listen HOST:PORT]"},
+      {{"help", "serve"}, "Usage: quorvel serve [--listen HOST:PORT]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
@@ -78,7 +80,8 @@ TEST(CliHelpTest, HelpAndVersionOnStandardOutput) {
     EXPECT_EQ(result.exitStatus, 0);
   }
   const std::string help = RunQuorvel({"--help"}).stdoutText;
-  for (const char* word : {"estimate", "batch", "sweep", "Exit status"}) {
+  for (const char* word :
+       {"estimate", "batch", "sweep", "serve", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   const std::string estimateHelp =
