@@ -529,7 +529,14 @@ TEST(CliLimitTest, RunningOutOfMemoryIsOneLineAndLeavesNothing) {
   for (const std::vector<std::string>& command : commands) {
     int failures = 0;
     int successes = 0;
-    for (std::size_t mib = 4; mib <= 64; mib += 6) {
+    // From just beyond the static program's own image, which the kernel
+    // maps before any of its code runs: below that the program cannot
+    // start at all, which says nothing of how it meets a full memory.
+    const std::size_t first =
+        static_cast<std::size_t>(std::filesystem::file_size(QUORVEL_BINARY)) /
+            kMiB +
+        1;
+    for (std::size_t mib = first; mib <= first + 60; mib += 6) {
       SCOPED_TRACE(command[0] + " within " + std::to_string(mib) + " MiB");
       const ProgramResult result =
           RunProgram(WithinAddressSpace(mib * kMiB, command));

@@ -355,6 +355,21 @@ TEST_F(ServeTest, RefusesWithTheCommandLinesMessagesAsJson) {
        "plot is true or false: the chart is the answer, not a file"},
       {"sweep", "application/json", R"({"jobs":"2"})", 400,
        "--jobs is the server's: each request is computed on one thread"},
+      {"estimate", "application/json", R"({"formulas":"yes"})", 400,
+       "'formulas' takes no value: give it true or false"},
+      {"estimate", "application/json", R"({"horsepower":true,"weight":"1"})",
+       400, "option '--horsepower' needs a value"},
+      {"estimate", "application/json", R"({"help":true})", 400,
+       "--help is the command line's; the API is described in the README"},
+      {"estimate", "text/csv", "horsepower\n300\n", 415,
+       "estimate reads no file: send its options as a JSON object with "
+       "Content-Type application/json"},
+      {"trace", "application/json",
+       R"({"horsepower":"1","weight":"20000",)"
+       R"("drag-coefficient":"1.5","grill-area":"100","windshield-area":"100",)"
+       R"("windshield-angle":"90","every":"10","available-shifts":"0",)"
+       R"("quarter-mile-shifts":"0","air-density":"0.003"})",
+       400, "no solution: the run does not pass the quarter mile"},
       {"batch", "application/json", R"({})", 415,
        "batch reads a CSV file: send it as the request body with "
        "Content-Type text/csv, the options in the query string"},
