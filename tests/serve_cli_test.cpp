@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,9 @@ HttpAnswer Exchange(int port, const std::string& request) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // A server that stopped answering fails the test rather than hanging it.
+  const timeval patience = {15, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
   HttpAnswer answer;
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     close(fd);
@@ -95,9 +99,15 @@ std::string Request(const std::string& method, const std::string& path,
 // A server on a free port of 127.0.0.1, stopped with SIGTERM at the end.
 class Server {
  public:
-  explicit Server(std::vector<std::string> options = {}) {
+  // `wrapper`: a program that runs quorvel, and its arguments before it.
+  explicit Server(std::vector<std::string> options = {},
+                  std::vector<std::string> wrapper = {}) {
     ProgramOptions program;
-    program.argv = {QUORVEL_BINARY, "serve", "--listen", "127.0.0.1:0"};
+    program.argv = wrapper;
+    for (const std::string word :
+         {QUORVEL_BINARY, "serve", "--listen", "127.0.0.1:0"}) {
+      program.argv.push_back(word);
+    }
     program.argv.insert(program.argv.end(), options.begin(), options.end());
     child_ = std::make_unique<ChildProcess>(program);
     if (child_->WaitForOutput("\n")) {
@@ -121,6 +131,7 @@ class Server {
 
   int port() const { return port_; }
   const std::string& url() const { return url_; }
+  pid_t pid() const { return child_->pid(); }
 
   HttpAnswer Post(const std::string& endpoint, const std::string& json) const {
     return Exchange(port_, Request("POST", "/api/" + endpoint, port_,
@@ -571,6 +582,47 @@ TEST(ServeLifecycle, StopsWithStatusZeroOnSigintAndSigterm) {
     EXPECT_EQ(result.exitStatus, 0) << signal;
     EXPECT_EQ(result.stderrText, "");
   }
+}
+
+// The processor time of process `pid` so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // After the command's name in parentheses: fields 3 on; utime and stime
+  // are fields 14 and 15.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stol(field);
+  }
+  return ticks;
+}
+
+TEST(ServeLifecycle, AcceptingPausesWhileNoDescriptorIsLeft) {
+  Server server({}, {"/usr/bin/prlimit", "--nofile=40"});
+  ASSERT_GT(server.port(), 0);
+  std::vector<int> held;
+  for (int i = 0; i < 60; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    held.push_back(fd);
+  }
+  // Accepting pauses rather than retrying a socket that stays readable:
+  // held out of descriptors for half a second, the server spends little
+  // of it on the processor.
+  const long before = CpuTicks(server.pid());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LT(CpuTicks(server.pid()) - before, sysconf(_SC_CLK_TCK) / 10);
+  for (const int fd : held) close(fd);
+  // Once connections close, accepting resumes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+  const ProgramResult stopped = server.Stop();
+  EXPECT_EQ(stopped.exitStatus, 0);
 }
 
 TEST(ServeLifecycle, APortInUseIsOneLineAndStatusTwo) {

@@ -59,7 +59,17 @@ struct Worker {
   std::atomic<int> inFlight{0};
   std::chrono::steady_clock::time_point stopDeadline;
   event* stopPoll = nullptr;
+  event* acceptAgain = nullptr;  // after a failed accept
 };
+
+// How long accepting pauses after accept fails (no descriptor left, no
+// memory): the connections open hold what it needs, and the listening
+// socket, still readable, would otherwise be retried at once, forever.
+constexpr timeval kAcceptPause = {0, 100'000};
+
+// The worker whose loop runs on this thread: a listener's error callback is
+// handed the HTTP server, not the worker.
+thread_local Worker* threadWorker = nullptr;
 
 void Send(evhttp_request* request, int status, std::string_view contentType,
           std::string_view body, bool api) {
@@ -206,8 +216,21 @@ void PollStopped(evutil_socket_t, short, void* argument) {
   }
 }
 
+void AcceptAgain(evutil_socket_t, short, void* argument) {
+  auto* worker = static_cast<Worker*>(argument);
+  if (worker->bound != nullptr) {
+    evconnlistener_enable(evhttp_bound_socket_get_listener(worker->bound));
+  }
+}
+
+void AcceptFailed(evconnlistener* listener, void*) {
+  evconnlistener_disable(listener);
+  event_add(threadWorker->acceptAgain, &kAcceptPause);
+}
+
 void BeginStop(evutil_socket_t, short, void* argument) {
   auto* worker = static_cast<Worker*>(argument);
+  event_del(worker->acceptAgain);
   if (worker->bound != nullptr) {
     evhttp_del_accept_socket(worker->http, worker->bound);
     worker->bound = nullptr;
@@ -237,6 +260,8 @@ std::expected<void, std::string> SetUp(Worker& worker,
     return std::unexpected(std::string("cannot make an HTTP server"));
   }
   worker.bound = evhttp_bind_listener(worker.http, listener);
+  worker.acceptAgain = evtimer_new(worker.base, AcceptAgain, &worker);
+  evconnlistener_set_error_cb(listener, AcceptFailed);
   // Methods the server does not answer reach HandleRequest for a 405 and
   // its message; a CORS preflight (OPTIONS) gets no CORS headers.
   evhttp_set_allowed_methods(
@@ -252,6 +277,7 @@ std::expected<void, std::string> SetUp(Worker& worker,
 
 void TearDown(Worker& worker) {
   if (worker.stopPoll != nullptr) event_free(worker.stopPoll);
+  if (worker.acceptAgain != nullptr) event_free(worker.acceptAgain);
   if (worker.http != nullptr) evhttp_free(worker.http);
   if (worker.base != nullptr) event_base_free(worker.base);
 }
@@ -270,8 +296,10 @@ std::expected<void, std::string> Serve(const ServerSettings& settings) {
   std::vector<std::thread> threads;
   if (made) {
     for (auto& worker : workers) {
-      threads.emplace_back(
-          [base = worker->base] { event_base_dispatch(base); });
+      threads.emplace_back([worker = worker.get()] {
+        threadWorker = worker;
+        event_base_dispatch(worker->base);
+      });
     }
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
