@@ -625,6 +625,46 @@ TEST(ServeLifecycle, AcceptingPausesWhileNoDescriptorIsLeft) {
   EXPECT_EQ(stopped.exitStatus, 0);
 }
 
+TEST(ServeLifecycle, OpenStartsTheDesktopsBrowserOnTheUrl) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("quorvel-open-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string opened = (folder / "opened").string();
+  const std::string browser = (folder / "xdg-open").string();
+  {
+    std::FILE* script = std::fopen(browser.c_str(), "w");
+    const std::string text = "#!/bin/sh\necho \"$@\" > " + opened + "\n";
+    std::fputs(text.c_str(), script);
+    std::fclose(script);
+  }
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  ProgramOptions program;
+  program.argv = {QUORVEL_BINARY, "serve", "--listen", "127.0.0.1:0", "--open"};
+  program.setEnv = {{"PATH", folder.string() + ":/usr/bin:/bin"}};
+  ChildProcess child(program);
+  ASSERT_TRUE(child.WaitForOutput("\n"));
+  for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadFile(opened), child.StdoutSoFar());
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Finish().exitStatus, 0);
+
+  // Without one, the URL is to be opened by hand.
+  program.setEnv = {{"PATH", (folder / "none").string()}};
+  ChildProcess alone(program);
+  ASSERT_TRUE(alone.WaitForOutput("\n"));
+  alone.Signal(SIGTERM);
+  const ProgramResult result = alone.Finish();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.stderrText,
+            "quorvel: no xdg-open to start a browser: open " +
+                alone.StdoutSoFar().substr(0, alone.StdoutSoFar().size() - 1) +
+                " yourself\n");
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ServeLifecycle, APortInUseIsOneLineAndStatusTwo) {
   Server first;
   ASSERT_GT(first.port(), 0);
