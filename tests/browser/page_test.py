@@ -193,12 +193,19 @@ def run(url, width_name, width, height, timings):
         title = page.chart_text("run-chart")
         check("Quarter-mile run: 420 hp, 3100 lb, Cd " in title,
               f"the run chart is the slid car's: {title[:80]!r}")
-        for _ in range(5):
+        # The time from a value change to its figures and chart drawn: the
+        # horsepower slider stepped with the arrow key, one change at a time.
+        power = page.driver.find_element(
+            By.CSS_SELECTOR, "[data-option=horsepower] input[type=range]")
+        for _ in range(8):
             before = page.updates()
-            page.field("horsepower").clear()
-            page.field("horsepower").send_keys("4" + str(30 + _))
+            power.send_keys(Keys.ARROW_RIGHT)
             page.settle(before)
             timings.append(float(page.js("return document.body.dataset.updateMs")))
+        check(page.field("horsepower").get_attribute("value") == "428",
+              "eight slider steps of 1 hp from 420")
+        compare_figures(page, ["--horsepower", "428"] + options[2:],
+                        "stepped with the slider")
         page.type_value("horsepower", "420")
 
         # An out-of-range value: the program's message beside its field.
