@@ -665,6 +665,28 @@ TEST(ServeLifecycle, OpenStartsTheDesktopsBrowserOnTheUrl) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(ServeLifecycle, AnAnswerInFlightAtTheStopIsWhole) {
+  const std::vector<std::string> sweep = {"sweep", "--weight", "2000:3999:1",
+                                          "--horsepower", "300:400:25"};
+  const ProgramResult expected = RunQuorvel(sweep);
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  HttpAnswer answer;
+  std::thread client([&] {
+    answer = server.Post(
+        "sweep", R"({"weight":"2000:3999:1","horsepower":"300:400:25"})");
+  });
+  // The sweep's 10000 rows take a while to compute and to send.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const ProgramResult stopped = server.Stop();
+  client.join();
+  EXPECT_EQ(stopped.exitStatus, 0);
+  EXPECT_EQ(answer.status, 200);
+  // Compared whole, without printing 3 MB on a failure.
+  EXPECT_EQ(answer.body.size(), expected.stdoutText.size());
+  EXPECT_TRUE(answer.body == expected.stdoutText);
+}
+
 TEST(ServeLifecycle, APortInUseIsOneLineAndStatusTwo) {
   Server first;
   ASSERT_GT(first.port(), 0);
