@@ -9,8 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -43,8 +45,10 @@ struct HttpAnswer {
 };
 
 // One request on a connection of its own; the raw request text is sent
-// as given.
-HttpAnswer Exchange(int port, const std::string& request) {
+// as given. `firstBytes`, when given, is called once the answer's first
+// bytes have come, before the rest is read.
+HttpAnswer Exchange(int port, const std::string& request,
+                    const std::function<void()>& firstBytes = {}) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -69,6 +73,7 @@ HttpAnswer Exchange(int port, const std::string& request) {
   char buffer[65536];
   ssize_t n = 0;
   while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    if (reply.empty() && firstBytes) firstBytes();
     reply.append(buffer, static_cast<std::size_t>(n));
   }
   close(fd);
@@ -672,12 +677,20 @@ TEST(ServeLifecycle, AnAnswerInFlightAtTheStopIsWhole) {
   Server server;
   ASSERT_GT(server.port(), 0);
   HttpAnswer answer;
+  std::atomic<bool> answering{false};
   std::thread client([&] {
-    answer = server.Post(
-        "sweep", R"({"weight":"2000:3999:1","horsepower":"300:400:25"})");
+    const int port = server.port();
+    answer = Exchange(
+        port,
+        Request("POST", "/api/sweep", port, "application/json",
+                R"({"weight":"2000:3999:1","horsepower":"300:400:25"})"),
+        [&] {
+          // The stop comes while the rest of the 1.5 MB waits to be read.
+          answering = true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
   });
-  // The sweep's 10000 rows take a while to compute and to send.
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const ProgramResult stopped = server.Stop();
   client.join();
   EXPECT_EQ(stopped.exitStatus, 0);
