@@ -34,13 +34,13 @@ endforeach()
 
 # The browser test's driver: Debian's Python with its Selenium (a Python
 # of another installation would not see the Debian module).
-find_program(QUORVEL_PROGRAM_python3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(QUORVEL_PROGRAM_python3)
-  execute_process(COMMAND ${QUORVEL_PROGRAM_python3} -c "import selenium"
+find_program(QUORVEL_SELENIUM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(QUORVEL_SELENIUM_PYTHON)
+  execute_process(COMMAND ${QUORVEL_SELENIUM_PYTHON} -c "import selenium"
                   RESULT_VARIABLE quorvel_selenium_missing
                   OUTPUT_QUIET ERROR_QUIET)
 endif()
-if(NOT QUORVEL_PROGRAM_python3 OR quorvel_selenium_missing)
+if(NOT QUORVEL_SELENIUM_PYTHON OR quorvel_selenium_missing)
   list(APPEND quorvel_missing_packages python3-selenium)
 endif()
 
