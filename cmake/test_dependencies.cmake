@@ -21,7 +21,9 @@ foreach(program_package IN ITEMS xmllint:libxml2-utils
                                  rsvg-convert:librsvg2-bin
                                  prlimit:util-linux
                                  parallel:parallel
-                                 python3:python3)
+                                 python3:python3
+                                 chromium:chromium
+                                 chromedriver:chromium-driver)
   string(REPLACE ":" ";" pair ${program_package})
   list(GET pair 0 program)
   list(GET pair 1 package)
@@ -30,6 +32,18 @@ foreach(program_package IN ITEMS xmllint:libxml2-utils
     list(APPEND quorvel_missing_packages ${package})
   endif()
 endforeach()
+
+# The browser test's driver: Debian's Python with its Selenium (a Python
+# of another installation would not see the Debian module).
+find_program(QUORVEL_SELENIUM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(QUORVEL_SELENIUM_PYTHON)
+  execute_process(COMMAND ${QUORVEL_SELENIUM_PYTHON} -c "import selenium"
+                  RESULT_VARIABLE quorvel_selenium_missing
+                  OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(NOT QUORVEL_SELENIUM_PYTHON OR quorvel_selenium_missing)
+  list(APPEND quorvel_missing_packages python3-selenium)
+endif()
 
 if(quorvel_missing_packages)
   list(JOIN quorvel_missing_packages " " packages)

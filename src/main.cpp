@@ -9,9 +9,12 @@
 #include "io/fd_record_target.h"
 #include "io/line_input.h"
 #include "io/printer.h"
+#include "server/serve_command.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return quorvel::commands::Main(argc, argv);
+  if (argc > 1) {
+    return quorvel::commands::Main(argc, argv, quorvel::server::RunServe);
+  }
   quorvel::InitializeProcess();
 
   quorvel::FdByteSource standardInput(0);

@@ -1,7 +1,9 @@
 # Fails when a source includes a header of a room it may not use. Each room
 # lists the rooms below it that it may include: the model and the I/O stand
 # on their own, the dialogue never reaches into the command line, and the
-# command line's rooms go upward from reading values to the subcommands.
+# command line's rooms go upward from reading values to the subcommands;
+# the server, above them all, answers requests with the subcommands and
+# serves the page, which stands alone.
 # Usage: cmake -DSOURCE_DIR=<src> -P check_layering.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -15,7 +17,11 @@ set(allowed_formats values model io)
 set(allowed_charts formats values model io)
 set(allowed_running charts formats values model io)
 set(allowed_commands running charts formats values report model io)
-set(rooms model io report dialogue values formats charts running commands)
+set(allowed_page)
+set(allowed_server page commands running charts formats values report model
+                   io)
+set(rooms model io report dialogue values formats charts running commands
+          page server)
 
 set(offenders)
 set(count 0)

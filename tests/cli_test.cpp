@@ -69,6 +69,8 @@ TEST(CliHelpTest, HelpAndVersionOnStandardOutput) {
       {{"estimate", "--help"}, "Usage: quorvel estimate"},
       {{"batch", "-h"}, "Usage: quorvel batch"},
       {{"sweep", "--weight", "1", "--help"}, "Usage: quorvel sweep"},
+      {{"serve", "--help"}, "Usage: quorvel serve [--listen HOST:PORT]"},
+      {{"help", "serve"}, "Usage: quorvel serve [--listen HOST:PORT]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
@@ -78,7 +80,8 @@ TEST(CliHelpTest, HelpAndVersionOnStandardOutput) {
     EXPECT_EQ(result.exitStatus, 0);
   }
   const std::string help = RunQuorvel({"--help"}).stdoutText;
-  for (const char* word : {"estimate", "batch", "sweep", "Exit status"}) {
+  for (const char* word :
+       {"estimate", "batch", "sweep", "serve", "Exit status"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   const std::string estimateHelp =
@@ -526,7 +529,14 @@ TEST(CliLimitTest, RunningOutOfMemoryIsOneLineAndLeavesNothing) {
   for (const std::vector<std::string>& command : commands) {
     int failures = 0;
     int successes = 0;
-    for (std::size_t mib = 4; mib <= 64; mib += 6) {
+    // From just beyond the static program's own image, which the kernel
+    // maps before any of its code runs: below that the program cannot
+    // start at all, which says nothing of how it meets a full memory.
+    const std::size_t first =
+        static_cast<std::size_t>(std::filesystem::file_size(QUORVEL_BINARY)) /
+            kMiB +
+        1;
+    for (std::size_t mib = first; mib <= first + 60; mib += 6) {
       SCOPED_TRACE(command[0] + " within " + std::to_string(mib) + " MiB");
       const ProgramResult result =
           RunProgram(WithinAddressSpace(mib * kMiB, command));

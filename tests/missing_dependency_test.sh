@@ -17,7 +17,8 @@ if ((status == 0)); then
   echo "configure succeeded without the test programs"
   exit 1
 fi
-for package in libxml2-utils librsvg2-bin util-linux parallel; do
+for package in libxml2-utils librsvg2-bin util-linux parallel chromium \
+    chromium-driver python3-selenium; do
   grep -q -- "$package" <<<"$output" || {
     echo "configure's error does not name $package:"
     echo "$output"

@@ -80,6 +80,8 @@ class ChildProcess {
   void Signal(int signal);
   // Closes standard input, collects the rest of both outputs, waits.
   ProgramResult Finish();
+  // Standard output as read so far (by WaitForOutput).
+  const std::string& StdoutSoFar() const { return result_.stdoutText; }
 
   pid_t pid() const { return pid_; }
 

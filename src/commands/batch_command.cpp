@@ -10,7 +10,6 @@
 #include "commands/batch_chunk.h"
 #include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
-#include "io/fd_write.h"
 #include "io/line_input.h"
 #include "running/output_file.h"
 #include "running/streamed_run.h"
@@ -118,20 +117,20 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
   return {};
 }
 
-Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
-  FdByteSource source(input.fd);
+Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
+            const std::string& inputName, const CommandIo& io) {
   formats::CsvReader reader(source);
-  auto columns = ReadHeader(reader, input.name);
+  auto columns = ReadHeader(reader, inputName);
   if (!columns) return columns.error();
 
-  auto output = running::Output::Open(arguments.outputPath);
+  auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
                         arguments.formulas, columns->passedNames);
   if (const std::string note = formats::PassedColumnsNote(*columns);
       !note.empty()) {
-    WriteFully(STDERR_FILENO, "quorvel: " + note + "\n");
+    Note(io, note);
   }
   if (auto written = output->Write(header); !written) {
     return {kExitWriteFailed, written.error()};
@@ -139,7 +138,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
 
   running::StreamedRun run(jobs, *output, std::nullopt);
   Outcome streamed = StreamRecords(
-      reader, input.name, arguments,
+      reader, inputName, arguments,
       std::make_shared<const formats::ColumnMap>(std::move(*columns)), run);
   if (streamed.status != kExitOk) return streamed;
   if (auto finished = run.Finish(); !finished) {
@@ -154,10 +153,14 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
 
 }  // namespace
 
-Outcome RunBatch(const Arguments& arguments, int jobs) {
+Outcome RunBatch(const Arguments& arguments, int jobs, const CommandIo& io) {
+  if (io.input != nullptr) {
+    return Run(arguments, jobs, *io.input, io.inputName, io);
+  }
   auto input = OpenInput(arguments);
   if (!input) return ReadFailure(input.error());
-  Outcome outcome = Run(arguments, jobs, *input);
+  FdByteSource source(input->fd);
+  Outcome outcome = Run(arguments, jobs, source, input->name, io);
   if (input->fd != STDIN_FILENO) close(input->fd);
   return outcome;
 }

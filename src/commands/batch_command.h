@@ -4,6 +4,7 @@
 #ifndef QUORVEL_COMMANDS_BATCH_COMMAND_H_
 #define QUORVEL_COMMANDS_BATCH_COMMAND_H_
 
+#include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 
@@ -13,7 +14,8 @@ namespace quorvel::commands {
 // standard output or --output. Status 1 when a row was rejected, 2 for an
 // unreadable or malformed input (the --output file is then not made), 3
 // for a failed write.
-[[nodiscard]] Outcome RunBatch(const Arguments& arguments, int jobs);
+[[nodiscard]] Outcome RunBatch(const Arguments& arguments, int jobs,
+                               const CommandIo& io = {});
 
 }  // namespace quorvel::commands
 

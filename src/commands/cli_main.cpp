@@ -70,7 +70,7 @@ Outcome WriteText(const std::string& text) {
   return {};
 }
 
-Outcome Run(const Arguments& arguments) {
+Outcome Run(const Arguments& arguments, ServeRunner serve) {
   if (arguments.command == Command::kVersion) return WriteText(VersionText());
   if (arguments.command == Command::kHelp || arguments.help) {
     return WriteText(HelpText(arguments.command));
@@ -90,6 +90,8 @@ Outcome Run(const Arguments& arguments) {
       return RunTraceCommand(arguments);
     case Command::kPlot:
       return RunPlot(arguments);
+    case Command::kServe:
+      return serve(arguments);
     case Command::kHelp:
     case Command::kVersion:
       break;
@@ -112,13 +114,13 @@ Outcome Run(const Arguments& arguments) {
 // Runs the subcommand and writes its line, if any, on standard error; a
 // write that failed because standard output's reader has gone says nothing
 // and ends the process as SIGPIPE would.
-int RunAndReport(int argc, char** argv) {
+int RunAndReport(int argc, char** argv, ServeRunner serve) {
   const auto arguments = ParseArguments(argc, argv);
   Outcome outcome;
   Command command = Command::kHelp;
   if (arguments) {
     command = arguments->command;
-    outcome = Run(*arguments);
+    outcome = Run(*arguments, serve);
   } else {
     command = arguments.error().command;
     outcome = {kExitUsage, arguments.error().message};
@@ -142,7 +144,7 @@ int RunAndReport(int argc, char** argv) {
 
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, ServeRunner serve) {
   // A closed pipe and a file grown past its size limit are failed writes
   // (EPIPE, EFBIG), not signals that end the process at once: a file's
   // failure is reported, and a closed pipe on standard output ends the
@@ -151,7 +153,7 @@ int Main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   try {
-    return RunAndReport(argc, argv);
+    return RunAndReport(argc, argv, serve);
   } catch (const std::bad_alloc&) {
     // Unwinding has given back what the run held and removed a temporary
     // output file; the line needs no memory of its own.

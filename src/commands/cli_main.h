@@ -3,7 +3,14 @@
 #ifndef QUORVEL_COMMANDS_CLI_MAIN_H_
 #define QUORVEL_COMMANDS_CLI_MAIN_H_
 
+#include "commands/command_line.h"
+#include "commands/outcome.h"
+
 namespace quorvel::commands {
+
+// Runs `quorvel serve`: the server stands above the subcommands, so the
+// program's entry point hands it in.
+using ServeRunner = Outcome (*)(const Arguments& arguments);
 
 // Runs the subcommand argv selects and returns the exit status: 0, 1 (rows
 // rejected), 2 (usage or input error, a record larger than memory allows
@@ -13,7 +20,7 @@ namespace quorvel::commands {
 // SIGPIPE and SIGXFSZ, so a closed standard output or a file past its size
 // limit is a failed write.
 // Precondition: argc >= 2.
-int Main(int argc, char** argv);
+int Main(int argc, char** argv, ServeRunner serve);
 
 }  // namespace quorvel::commands
 

@@ -34,6 +34,9 @@ enum OptionValue : int {
   kCountOption = 'c',
   kExactOption = 'x',
   kGearboxOption = 'g',
+  kListenOption = 'l',
+  kAllowHostOption = 'A',
+  kOpenOption = 'O',
   kFirstVehicleOption = 256,
 };
 
@@ -63,6 +66,8 @@ constexpr CommandTraits kCommands[] = {
      formats::OutputFormat::kCsv, false, false, false},
     {Command::kPlot, "plot", true, false, false, 0, formats::OutputFormat::kCsv,
      false, false, false},
+    {Command::kServe, "serve", false, false, false, 0,
+     formats::OutputFormat::kCsv, false, false, false},
 };
 
 // The word that asks for help, as a subcommand: "quorvel help [SUBCOMMAND]".
@@ -91,6 +96,8 @@ constexpr TextOption kTextOptions[] = {
     {kFiguresOption, &Arguments::plotFigures},
     {kShardOption, &Arguments::shard},
     {kGearboxOption, &Arguments::gearbox},
+    {kListenOption, &Arguments::listen},
+    {kAllowHostOption, &Arguments::allowHosts},
 };
 struct FlagOption {
   int value;
@@ -102,6 +109,7 @@ constexpr FlagOption kFlagOptions[] = {
     {kFormulasOption, &Arguments::formulas},
     {kHeaderOption, &Arguments::header},
     {kCountOption, &Arguments::count},
+    {kOpenOption, &Arguments::open},
 };
 
 // The vehicle options' names as NUL-ended strings for getopt_long.
@@ -117,6 +125,14 @@ std::vector<std::string> VehicleOptionNames() {
 // The options of a subcommand other than the vehicle options.
 std::vector<option> OwnOptions(const CommandTraits& traits) {
   std::vector<option> options = {{"help", no_argument, nullptr, kHelpOption}};
+  // The server writes no result of its own: it answers requests.
+  if (traits.command == Command::kServe) {
+    options.push_back({"listen", required_argument, nullptr, kListenOption});
+    options.push_back(
+        {"allow-host", required_argument, nullptr, kAllowHostOption});
+    options.push_back({"open", no_argument, nullptr, kOpenOption});
+    return options;
+  }
   // A chart is SVG and nothing else, and writes no number as text.
   if (traits.command != Command::kPlot) {
     options.push_back({"format", required_argument, nullptr, kFormatOption});
@@ -175,6 +191,7 @@ std::vector<option> LongOptions(const CommandTraits& traits,
 
 std::string ShortOptions(const CommandTraits& traits) {
   if (traits.command == Command::kPlot) return ":ho:";
+  if (traits.command == Command::kServe) return ":h";
   return traits.jobs ? ":hf:o:j:" : ":hf:o:";
 }
 

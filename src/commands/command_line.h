@@ -27,7 +27,8 @@ enum class Command {
   kSweep,
   kMatch,
   kTrace,
-  kPlot
+  kPlot,
+  kServe
 };
 
 // The name a subcommand is typed as ("estimate"); empty for kHelp and
@@ -67,6 +68,10 @@ struct Arguments {
   std::optional<std::string> shard;        // sweep --shard K/N, as typed
   bool header = false;                     // sweep --header
   bool count = false;                      // sweep --count
+  // serve: --listen HOST:PORT and --allow-host NAMES as typed, --open.
+  std::optional<std::string> listen;
+  std::optional<std::string> allowHosts;
+  bool open = false;
 };
 
 // The usage error: one line naming the problem; the caller adds where to
@@ -82,7 +87,8 @@ struct UsageError {
 // sweep, --yes for sweep, --formulas for estimate, batch and sweep,
 // --exact for all but plot, --target and --solve for match, one operand
 // for batch; trace also takes
-// --every, plot --batch, sweep --plot, --y, --shard, --header and --count.
+// --every, plot --batch, sweep --plot, --y, --shard, --header and --count;
+// serve takes --listen, --allow-host and --open and no other.
 // "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help". An option given
 // twice takes its last value (the earlier one is not read), except
 // --target, whose second one is an error. An unknown option or subcommand

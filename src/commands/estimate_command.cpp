@@ -127,10 +127,10 @@ Outcome WriteWhole(running::Output& output, std::string_view text) {
   return {};
 }
 
-Outcome RunEstimate(const Arguments& arguments) {
+Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
-  auto output = running::Output::Open(arguments.outputPath);
+  auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   return WriteWhole(*output,
                     EstimateText(*vehicle, arguments.format, arguments.formulas,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 #include "model/command_line_parameters.h"
@@ -48,8 +49,10 @@ std::string EstimateText(
 [[nodiscard]] Outcome WriteWhole(running::Output& output,
                                  std::string_view text);
 
-// Runs the subcommand and writes to standard output or --output.
-[[nodiscard]] Outcome RunEstimate(const Arguments& arguments);
+// Runs the subcommand and writes to standard output or --output (where
+// `io` opens them).
+[[nodiscard]] Outcome RunEstimate(const Arguments& arguments,
+                                  const CommandIo& io = {});
 
 }  // namespace quorvel::commands
 

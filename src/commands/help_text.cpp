@@ -30,6 +30,7 @@ constexpr std::string_view kOverview =
     "                     [--solve PARAMETER[,PARAMETER]] [VEHICLE OPTIONS]\n"
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
+    "       quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n"
     "       quorvel help [SUBCOMMAND]\n"
     "       quorvel --help | --version\n"
     "\n"
@@ -42,6 +43,7 @@ constexpr std::string_view kOverview =
     "  match     the values of one parameter that give a measured figure\n"
     "  trace     one vehicle's run step by step up to the quarter mile\n"
     "  plot      an SVG chart of speed and distance against time\n"
+    "  serve     a page in the browser, and the subcommands as a JSON API\n"
     "\n"
     "'quorvel help SUBCOMMAND' (or 'quorvel SUBCOMMAND --help') describes "
     "each.\n"
@@ -257,6 +259,38 @@ constexpr std::string_view kExitStatuses =
     "  3  a write failed (full disk, unwritable --output)\n"
     "A reader of standard output that goes away (quorvel ... | head) ends\n"
     "quorvel silently, as SIGPIPE ends it.\n";
+
+constexpr std::string_view kServe =
+    "Usage: quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n"
+    "\n"
+    "Serves a page for the browser (every vehicle value with a slider, the\n"
+    "figures and the run chart, compare, calibrate, sweep and batch) and the\n"
+    "subcommands estimate, batch, sweep, match, trace and plot as a JSON API\n"
+    "under /api/. Prints the URL it serves on one line; SIGINT or SIGTERM\n"
+    "stops it (requests in flight finish first). Nothing is read from disk\n"
+    "and no request touches a file.\n"
+    "\n"
+    "Options:\n"
+    "  --listen HOST:PORT   the address to listen on (default\n"
+    "                       127.0.0.1:8040): a numeric IPv4 or IPv6 address\n"
+    "                       ([::1]:8040) or localhost; port 0 picks a free\n"
+    "                       one. Any address but loopback is warned about:\n"
+    "                       the page has no authentication\n"
+    "  --allow-host NAMES   host names, comma-separated, that requests may\n"
+    "                       name in their Host header besides the listening\n"
+    "                       address and localhost\n"
+    "  --open               start the desktop's browser on the page\n"
+    "                       (xdg-open), when there is one\n"
+    "  -h, --help           print this text\n"
+    "\n"
+    "Limits: request bodies 1 MiB, sweeps 10000 combinations, batches 10000\n"
+    "rows, traces 100000 rows (more is answered with 413); 10 s to read a\n"
+    "request or write an answer; a worker thread a core, at most 8.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  stopped by SIGINT or SIGTERM\n"
+    "  2  usage error: unknown option, a bad --listen, the port in use\n"
+    "  3  the server could not start (no memory, no thread)\n";
 
 // The exit statuses of each subcommand, the ones that apply to it alone.
 constexpr std::string_view kUsageStatus =
@@ -500,6 +534,7 @@ SubcommandHelp HelpOf(Command command) {
           std::string(kTraceOptions) + std::string(output) + std::string(exact),
           true, std::string(kTraceStatuses) + std::string(kUsageStatus)};
     case Command::kPlot:
+    case Command::kServe:
     case Command::kHelp:
     case Command::kVersion:
       break;
@@ -514,6 +549,8 @@ std::string HelpText(Command command) {
   if (command == Command::kHelp || command == Command::kVersion) {
     return std::string(kOverview) + "\n" + std::string(kExitStatuses);
   }
+  // The server reads no vehicle and writes no file of its own.
+  if (command == Command::kServe) return std::string(kServe);
   return LaidOut(HelpOf(command));
 }
 

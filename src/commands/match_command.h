@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 #include "model/command_line_parameters.h"
@@ -102,7 +103,8 @@ std::string MatchText(
 // Runs the subcommand and writes to standard output: status 0 for an exact
 // or between answer, 1 for an answer out of reach (with a line on standard
 // error), 2 for a usage error, 3 for a failed write.
-[[nodiscard]] Outcome RunMatch(const Arguments& arguments);
+[[nodiscard]] Outcome RunMatch(const Arguments& arguments,
+                               const CommandIo& io = {});
 
 }  // namespace quorvel::commands
 

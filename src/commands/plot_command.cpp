@@ -128,7 +128,7 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
   return plot;
 }
 
-Outcome RunPlot(const Arguments& arguments) {
+Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
   if (!arguments.outputPath) {
     return {kExitUsage, "plot needs --output FILE.svg"};
   }
@@ -144,9 +144,15 @@ Outcome RunPlot(const Arguments& arguments) {
               "--batch and vehicle options do not go together: the vehicles "
               "come from one or the other"};
     }
-    auto read = BatchVehicles(*arguments.batchPath);
-    if (!read) return read.error();
-    plot = std::move(*read);
+    if (io.input != nullptr) {
+      auto read = ReadPlotVehicles(*io.input, io.inputName);
+      if (!read) return {kExitUsage, read.error()};
+      plot = std::move(*read);
+    } else {
+      auto read = BatchVehicles(*arguments.batchPath);
+      if (!read) return read.error();
+      plot = std::move(*read);
+    }
   } else {
     const auto vehicle = VehicleFromOptions(arguments);
     if (!vehicle) return {kExitUsage, vehicle.error()};
@@ -155,7 +161,7 @@ Outcome RunPlot(const Arguments& arguments) {
 
   // Opened before the runs are traced: a file that cannot be written is
   // refused first. Dropped without a commit, it leaves the target as it was.
-  auto output = running::Output::Open(arguments.outputPath);
+  auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   const std::vector<charts::ChartedRun> runs =
       TraceRuns(plot.vehicles, plot.leftOut);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 #include "io/line_input.h"
@@ -41,7 +42,8 @@ struct PlotVehicles {
 // can be drawn: the target is then not written), 1 when rows were left out
 // of the chart (named on standard error), 3 for a failed write, which
 // leaves no file behind.
-[[nodiscard]] Outcome RunPlot(const Arguments& arguments);
+[[nodiscard]] Outcome RunPlot(const Arguments& arguments,
+                              const CommandIo& io = {});
 
 }  // namespace quorvel::commands
 

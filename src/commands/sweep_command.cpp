@@ -76,10 +76,12 @@ std::expected<Slice, std::string> SliceOf(const Arguments& arguments,
   return Slice{*shard, ShardRange(combinations, *shard), ShardName(*shard)};
 }
 
-Outcome WriteCount(formats::OutputFormat format, std::int64_t combinations,
-                   std::int64_t fitting) {
+Outcome WriteCount(const CommandIo& io, formats::OutputFormat format,
+                   std::int64_t combinations, std::int64_t fitting) {
   const std::string text = SweepCountText(format, combinations, fitting);
-  if (auto written = running::Output::StandardOutput().Write(text); !written) {
+  auto output = io.open(std::nullopt);
+  if (!output) return {kExitWriteFailed, output.error()};
+  if (auto written = output->Write(text); !written) {
     return {kExitWriteFailed, written.error()};
   }
   return {};
@@ -199,7 +201,7 @@ VehicleInput SweepGrid::At(std::int64_t index) const {
   return vehicle;
 }
 
-Outcome RunSweep(const Arguments& arguments, int jobs) {
+Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   auto made = SweepGrid::Make(arguments);
   if (!made) return {kExitUsage, made.error()};
   const auto grid = std::make_shared<const SweepGrid>(std::move(*made));
@@ -210,16 +212,16 @@ Outcome RunSweep(const Arguments& arguments, int jobs) {
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
   if (arguments.count) {
-    return WriteCount(arguments.format, slice->range.size(),
+    return WriteCount(io, arguments.format, slice->range.size(),
                       CountFitting(*grid, slice->range));
   }
   // Both files are opened before any row is computed: one that cannot be
   // written is refused first.
-  auto output = running::Output::Open(arguments.outputPath);
+  auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   std::optional<running::Output> chart;
   if (*plot) {
-    auto opened = running::Output::Open((*plot)->path);
+    auto opened = io.open((*plot)->path);
     if (!opened) return {kExitWriteFailed, opened.error()};
     chart.emplace(std::move(*opened));
   }

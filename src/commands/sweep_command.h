@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 #include "model/command_line_parameters.h"
@@ -45,7 +46,8 @@ class SweepGrid {
 // --header; with --count only how many combinations there are and fit.
 // Over kSweepRowsWithoutYes rows (a shard's own) without --yes is a usage
 // error, as are --plot with --shard and --count with --output or --plot.
-[[nodiscard]] Outcome RunSweep(const Arguments& arguments, int jobs);
+[[nodiscard]] Outcome RunSweep(const Arguments& arguments, int jobs,
+                               const CommandIo& io = {});
 
 }  // namespace quorvel::commands
 

@@ -24,12 +24,12 @@ std::expected<std::int32_t, std::string> TraceEverySteps(
   return *steps;
 }
 
-Outcome RunTraceCommand(const Arguments& arguments) {
+Outcome RunTraceCommand(const Arguments& arguments, const CommandIo& io) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
   const auto every = TraceEverySteps(arguments);
   if (!every) return {kExitUsage, every.error()};
-  auto output = running::Output::Open(arguments.outputPath);
+  auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   const std::optional<RunTrace> trace =
       TraceRun(vehicle->spec, *every, vehicle->fixed);

@@ -8,6 +8,7 @@
 #include <expected>
 #include <string>
 
+#include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 
@@ -22,7 +23,8 @@ namespace quorvel::commands {
 // Runs the subcommand. Status 2 for a bad vehicle option or --every, 1
 // (nothing written) for a run that never passes the quarter mile, 3 for a
 // failed write.
-[[nodiscard]] Outcome RunTraceCommand(const Arguments& arguments);
+[[nodiscard]] Outcome RunTraceCommand(const Arguments& arguments,
+                                      const CommandIo& io = {});
 
 }  // namespace quorvel::commands
 

@@ -126,6 +126,12 @@ Output Output::StandardOutput() {
   return Output(Route::kDescriptor, STDOUT_FILENO, "standard output");
 }
 
+Output Output::Memory(std::string& sink) {
+  Output output(Route::kMemory, -1, "memory");
+  output.sink_ = &sink;
+  return output;
+}
+
 Output::Output(Output&& other) noexcept
     : route_(std::exchange(other.route_, Route::kDescriptor)),
       fd_(std::exchange(other.fd_, -1)),
@@ -133,7 +139,8 @@ Output::Output(Output&& other) noexcept
       targetPath_(std::move(other.targetPath_)),
       folder_(std::move(other.folder_)),
       temporaryPath_(std::exchange(other.temporaryPath_, std::string())),
-      watch_(std::exchange(other.watch_, -1)) {}
+      watch_(std::exchange(other.watch_, -1)),
+      sink_(std::exchange(other.sink_, nullptr)) {}
 
 Output::~Output() {
   if (route_ == Route::kDescriptor) return;
@@ -160,6 +167,10 @@ bool Output::StandardOutputReaderGone() {
 }
 
 std::expected<void, WriteError> Output::Write(std::string_view bytes) {
+  if (route_ == Route::kMemory) {
+    sink_->append(bytes);
+    return {};
+  }
   errno = 0;
   if (WriteFully(fd_, bytes)) return {};
   // A write that made no progress leaves errno unset.
@@ -174,6 +185,7 @@ std::expected<void, WriteError> Output::Write(std::string_view bytes) {
 std::expected<void, WriteError> Output::Commit() {
   switch (route_) {
     case Route::kDescriptor:
+    case Route::kMemory:
       return {};
     case Route::kDevice: {
       const int closed = close(std::exchange(fd_, -1));

@@ -38,6 +38,10 @@ class Output {
   [[nodiscard]] static std::expected<Output, WriteError> Open(
       const std::optional<std::string>& path);
   static Output StandardOutput();
+  // Text kept in `sink`, which must outlive the output: what the server
+  // sends back in place of a file. Its writes never fail; a commit does
+  // nothing.
+  static Output Memory(std::string& sink);
 
   Output(Output&& other) noexcept;
   Output& operator=(Output&&) = delete;
@@ -62,6 +66,7 @@ class Output {
     kDevice,      // a device or FIFO this output opened
     kUnnamed,     // an O_TMPFILE file, named when committed
     kNamed,       // a named temporary file (no O_TMPFILE)
+    kMemory,      // appended to sink_
   };
   Output(Route route, int fd, std::string shownName)
       : route_(route), fd_(fd), shownName_(std::move(shownName)) {}
@@ -72,12 +77,13 @@ class Output {
   [[nodiscard]] std::expected<void, WriteError> CommitNamed();
 
   Route route_;
-  int fd_;                     // -1 once closed
-  std::string shownName_;      // as messages name it
-  std::string targetPath_;     // kUnnamed, kNamed: the file replaced
-  std::string folder_;         // kUnnamed, kNamed: the target's, "" for "."
-  std::string temporaryPath_;  // kNamed: until renamed or removed
-  int watch_ = -1;             // kNamed: its slot in temporary_watch.h
+  int fd_;                       // -1 once closed
+  std::string shownName_;        // as messages name it
+  std::string targetPath_;       // kUnnamed, kNamed: the file replaced
+  std::string folder_;           // kUnnamed, kNamed: the target's, "" for "."
+  std::string temporaryPath_;    // kNamed: until renamed or removed
+  int watch_ = -1;               // kNamed: its slot in temporary_watch.h
+  std::string* sink_ = nullptr;  // kMemory
 };
 
 }  // namespace quorvel::running

@@ -1,0 +1,546 @@
+// The page's script: fields for the car's values, the figures and charts
+// the server computes for them, and the tools (compare, calibrate, sweep,
+// batch). Every figure and every message comes from the server's API,
+// which answers with what the command line writes; this script only
+// gathers the values, shows the answers and keeps the page's state in its
+// URL.
+"use strict";
+
+const MAX_PINNED = 8;
+const SWEEP_ROWS_SHOWN = 200;
+
+const state = {
+  parameters: [],  // the vehicle options, from /api/parameters
+  figures: [],     // the output figures, likewise
+  fields: new Map(),  // option -> {parameter, input, slider, error, row}
+  pinned: [],      // [{name, values: {option: text}}]
+  sequence: 0,     // the latest estimate asked for
+  chartUrls: new Map(),  // img element -> its blob: URL
+};
+
+const $ = (id) => document.getElementById(id);
+
+function element(tag, properties = {}, children = []) {
+  const node = document.createElement(tag);
+  for (const [key, value] of Object.entries(properties)) {
+    if (key === "dataset") Object.assign(node.dataset, value);
+    else if (key in node) node[key] = value;
+    else node.setAttribute(key, value);
+  }
+  for (const child of children) node.append(child);
+  return node;
+}
+
+class ApiError extends Error {
+  constructor(message, status) {
+    super(message);
+    this.status = status;
+  }
+}
+
+// POSTs to the API: `members` as JSON, or a CSV body with the options in
+// the query string. Returns the body as text (or a Blob for a chart) and
+// the notes the command line would have written on standard error.
+async function api(endpoint, members, { csv = null, blob = false } = {}) {
+  let url = "/api/" + endpoint;
+  const init = { method: "POST", headers: {} };
+  if (csv !== null) {
+    url += "?" + new URLSearchParams(members).toString();
+    init.headers["Content-Type"] = "text/csv";
+    init.body = csv;
+  } else {
+    init.headers["Content-Type"] = "application/json";
+    init.body = JSON.stringify(members);
+  }
+  const response = await fetch(url, init);
+  if (!response.ok) {
+    let message = response.statusText;
+    try {
+      message = (await response.json()).error;
+    } catch (ignored) {
+      // not JSON: keep the status text
+    }
+    throw new ApiError(message, response.status);
+  }
+  const notesHeader = response.headers.get("Quorvel-Notes");
+  const notes = notesHeader ? decodeURIComponent(notesHeader).split("\n") : [];
+  const body = blob ? await response.blob() : await response.text();
+  return { body, notes };
+}
+
+// RFC 4180 records: quoted fields may hold commas, quotes and line breaks.
+function parseCsv(text) {
+  const rows = [];
+  let row = [];
+  let field = "";
+  let quoted = false;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { field += '"'; ++i; }
+      else if (c === '"') quoted = false;
+      else field += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ",") { row.push(field); field = ""; }
+    else if (c === "\n") { row.push(field); rows.push(row); row = []; field = ""; }
+    else if (c !== "\r") field += c;
+  }
+  if (field !== "" || row.length > 0) { row.push(field); rows.push(row); }
+  return rows;
+}
+
+function csvCell(text) {
+  return /[",\r\n]/.test(text) || text !== text.trim()
+    ? '"' + text.replaceAll('"', '""') + '"'
+    : text;
+}
+
+// A batch file of named cars: the columns of every value any of them gives.
+function carsCsv(cars) {
+  const options = state.parameters
+    .map((p) => p.option)
+    .filter((option) => cars.some((car) => option in car.values));
+  const columns = options.map((option) => parameterOf(option).column);
+  const lines = [["name", ...columns].join(",")];
+  for (const car of cars) {
+    lines.push([car.name, ...options.map((o) => car.values[o] ?? "")]
+      .map(csvCell).join(","));
+  }
+  return lines.join("\n") + "\n";
+}
+
+function parameterOf(option) {
+  return state.parameters.find((p) => p.option === option);
+}
+
+function figureOf(column) {
+  return state.figures.find((f) => f.column === column);
+}
+
+// The car's values as the user gave them: empty fields take defaults.
+function carValues() {
+  const values = {};
+  for (const [option, field] of state.fields) {
+    const text = field.input.value.trim();
+    if (text !== "") values[option] = text;
+  }
+  return values;
+}
+
+// Shows a chart the server drew; its words (title, axes, legend, marks)
+// become the image's text for those who cannot see it.
+async function showChart(img, blob) {
+  const svg = new DOMParser().parseFromString(await blob.text(), "image/svg+xml");
+  img.alt = [...svg.querySelectorAll("text")].map((t) => t.textContent).join("; ");
+  const old = state.chartUrls.get(img);
+  const url = URL.createObjectURL(blob);
+  state.chartUrls.set(img, url);
+  img.src = url;
+  if (old) URL.revokeObjectURL(old);
+}
+
+function showError(node, message) {
+  node.textContent = message || "";
+  node.hidden = !message;
+}
+
+// The field a message is about: the first vehicle option it names.
+function fieldOfMessage(message) {
+  for (const match of message.matchAll(/--([a-z-]+)/g)) {
+    if (state.fields.has(match[1])) return state.fields.get(match[1]);
+  }
+  return null;
+}
+
+function clearFieldErrors() {
+  for (const field of state.fields.values()) {
+    field.row.classList.remove("invalid");
+    showError(field.error, "");
+  }
+  showError($("car-error"), "");
+}
+
+function showCarError(message) {
+  const field = fieldOfMessage(message);
+  if (field) {
+    field.row.classList.add("invalid");
+    showError(field.error, message);
+  } else {
+    showError($("car-error"), message);
+  }
+}
+
+// The figures of one CSV answer, header and row, in the figure table's
+// order, with what the row says of the model's ranges and its status.
+function renderFigures(csv) {
+  const [header, row] = parseCsv(csv);
+  const cell = (column) => row[header.indexOf(column)];
+  const body = $("figures").tBodies[0];
+  body.replaceChildren();
+  for (const figure of state.figures) {
+    const value = cell(figure.column);
+    body.append(element("tr", {}, [
+      element("th", { textContent: figure.label, scope: "row" }),
+      element("td", {
+        className: "value",
+        textContent: value === "" ? "not reached" : value,
+        dataset: { column: figure.column },
+      }),
+      element("td", { textContent: value === "" ? "" : figure.unit }),
+    ]));
+  }
+  const status = cell("status");
+  const within = cell("within_model_ranges");
+  $("status").textContent =
+    status !== "ok" ? status
+      : within === "false"
+        ? "Some values lie outside the ranges the model was built for: an extrapolation."
+        : "";
+}
+
+let pendingUpdate = null;
+
+// Asks for the car's figures and chart; answers to an older request than
+// the latest are dropped. Records how long the change took to show.
+async function update() {
+  const sequence = ++state.sequence;
+  const started = performance.now();
+  const values = carValues();
+  writeUrl();
+  try {
+    const [figures, chart] = await Promise.all([
+      api("estimate", { ...values, format: "csv" }),
+      api("plot", values, { blob: true }),
+    ]);
+    if (sequence !== state.sequence) return;
+    clearFieldErrors();
+    renderFigures(figures.body);
+    await showChart($("run-chart").querySelector("img"), chart.body);
+    $("figures").classList.remove("stale");
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    document.body.dataset.updateMs = (performance.now() - started).toFixed(1);
+  } catch (error) {
+    if (sequence !== state.sequence) return;
+    clearFieldErrors();
+    showCarError(error.message);
+    $("figures").classList.add("stale");
+  } finally {
+    if (sequence === state.sequence) {
+      document.body.dataset.updates = String(sequence);
+    }
+  }
+}
+
+function scheduleUpdate() {
+  if (pendingUpdate !== null) return;
+  pendingUpdate = requestAnimationFrame(() => {
+    pendingUpdate = null;
+    update();
+  });
+}
+
+// A slider's step: a power of ten near a 200th of the model's range.
+function sliderStep(parameter) {
+  if (parameter.integer) return 1;
+  const span = Number(parameter.modelHighest) - Number(parameter.modelLowest);
+  return Math.pow(10, Math.floor(Math.log10(span / 200)));
+}
+
+function buildField(parameter) {
+  const id = "field-" + parameter.option;
+  const input = element("input", {
+    type: "text", id, inputMode: "decimal", autocomplete: "off",
+    placeholder: parameter.default ?? "computed",
+    name: parameter.option,
+  });
+  const slider = element("input", {
+    type: "range",
+    min: parameter.modelLowest, max: parameter.modelHighest,
+    step: sliderStep(parameter),
+    value: parameter.default ?? parameter.modelLowest,
+    ariaLabel: parameter.label + " slider",
+    tabIndex: -1,
+  });
+  const unit = parameter.unit && !parameter.integer ? " (" + parameter.unit + ")" : "";
+  const error = element("p", { className: "error", hidden: true });
+  const row = element("div", { className: "field", dataset: { option: parameter.option } }, [
+    element("label", { htmlFor: id, textContent: parameter.label + unit }),
+    input, slider,
+    element("span", { className: "range", textContent: "accepted: " + parameter.range + unit.replace(/[()]/g, "") }),
+    error,
+  ]);
+  input.addEventListener("input", () => {
+    const number = Number(input.value);
+    if (input.value.trim() !== "" && Number.isFinite(number)) slider.value = input.value;
+    scheduleUpdate();
+  });
+  slider.addEventListener("input", () => {
+    input.value = slider.value;
+    scheduleUpdate();
+  });
+  state.fields.set(parameter.option, { parameter, input, slider, error, row });
+  return row;
+}
+
+function setCar(values) {
+  for (const [option, field] of state.fields) {
+    const text = values[option] ?? "";
+    field.input.value = text;
+    field.slider.value = text !== "" ? text : (field.parameter.default ?? field.parameter.modelLowest);
+  }
+}
+
+// The page's state in its URL's fragment: the car's values by option, and
+// each pinned car as pin=JSON.
+function writeUrl() {
+  const params = new URLSearchParams(carValues());
+  for (const car of state.pinned) params.append("pin", JSON.stringify(car));
+  const hash = params.toString();
+  history.replaceState(null, "", hash ? "#" + hash : location.pathname);
+}
+
+function readUrl() {
+  const params = new URLSearchParams(location.hash.slice(1));
+  const values = {};
+  for (const [key, value] of params) {
+    if (key === "pin") {
+      try {
+        const car = JSON.parse(value);
+        if (typeof car.name === "string" && car.values && state.pinned.length < MAX_PINNED) {
+          state.pinned.push({ name: car.name, values: car.values });
+        }
+      } catch (ignored) {
+        // a damaged pin is left out
+      }
+    } else if (state.fields.has(key)) {
+      values[key] = value;
+    }
+  }
+  setCar(values);
+}
+
+// --- compare -------------------------------------------------------------
+
+async function renderCompare() {
+  const table = $("compare-table");
+  const chart = $("compare-chart");
+  showError($("compare-error"), "");
+  table.replaceChildren();
+  if (state.pinned.length === 0) {
+    chart.hidden = true;
+    return;
+  }
+  const csv = carsCsv(state.pinned);
+  try {
+    const [rows, svg] = await Promise.all([
+      api("batch", { format: "csv" }, { csv }),
+      api("plot", {}, { csv, blob: true }).catch((error) => error),
+    ]);
+    const [header, ...cars] = parseCsv(rows.body);
+    const head = element("tr", {}, [element("th", { textContent: "" })]);
+    state.pinned.forEach((car, index) => {
+      const remove = element("button", { type: "button", className: "plain", textContent: "unpin", ariaLabel: "unpin " + car.name });
+      remove.addEventListener("click", () => {
+        state.pinned.splice(index, 1);
+        writeUrl();
+        renderCompare();
+      });
+      head.append(element("th", {}, [car.name, " ", remove]));
+    });
+    table.append(element("thead", {}, [head]));
+    const body = element("tbody");
+    const statusIndex = header.indexOf("status");
+    for (const figure of state.figures) {
+      const column = header.indexOf(figure.column);
+      body.append(element("tr", {}, [
+        element("th", { scope: "row", textContent: figure.label + (figure.unit ? " (" + figure.unit + ")" : "") }),
+        ...cars.map((row) => element("td", { textContent: row[column] ?? "", dataset: { column: figure.column } })),
+      ]));
+    }
+    body.append(element("tr", {}, [
+      element("th", { scope: "row", textContent: "status" }),
+      ...cars.map((row) => element("td", { textContent: row[statusIndex] ?? "" })),
+    ]));
+    table.append(body);
+    if (svg instanceof ApiError) {
+      showError($("compare-error"), svg.message);
+      chart.hidden = true;
+    } else {
+      await showChart(chart.querySelector("img"), svg.body);
+      chart.hidden = false;
+    }
+  } catch (error) {
+    showError($("compare-error"), error.message);
+  }
+}
+
+function pinCar(event) {
+  event.preventDefault();
+  if (state.pinned.length >= MAX_PINNED) {
+    showError($("compare-error"), "at most " + MAX_PINNED + " cars can be pinned: unpin one first");
+    return;
+  }
+  const nameInput = $("pin-name");
+  const name = nameInput.value.trim() || "car " + (state.pinned.length + 1);
+  state.pinned.push({ name, values: carValues() });
+  nameInput.value = "";
+  writeUrl();
+  renderCompare();
+}
+
+// --- calibrate -----------------------------------------------------------
+
+async function calibrate(event) {
+  event.preventDefault();
+  const figure = $("match-figure").value;
+  const solve = $("match-solve").value;
+  const values = carValues();
+  // The solved value is the answer: the field's own is not given.
+  delete values[state.parameters.find((p) => p.column === solve).option];
+  showError($("match-error"), "");
+  $("match-answer").textContent = "";
+  try {
+    const answer = await api("match", {
+      ...values, target: figure + "=" + $("match-value").value.trim(), solve, format: "report",
+    });
+    $("match-answer").textContent = answer.body + (answer.notes.length ? "\n" + answer.notes.join("\n") : "");
+  } catch (error) {
+    showError($("match-error"), error.message);
+  }
+}
+
+// --- sweep ---------------------------------------------------------------
+
+function renderTable(table, rows, limit) {
+  table.replaceChildren();
+  if (rows.length === 0) return;
+  const [header, ...body] = rows;
+  table.append(element("thead", {}, [element("tr", {}, header.map((name) => element("th", { textContent: name })))]));
+  table.append(element("tbody", {}, body.slice(0, limit).map((row) =>
+    element("tr", {}, row.map((cell) => element("td", { textContent: cell }))))));
+}
+
+function downloadLink(link, text, type) {
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([text], { type }));
+  link.hidden = false;
+}
+
+async function sweep(event) {
+  event.preventDefault();
+  const x = $("sweep-x").value;
+  const lines = $("sweep-lines").value;
+  const values = carValues();
+  delete values[x];
+  if (lines) delete values[lines];
+  // The option given last varies fastest and is the x axis; the first of
+  // two is the lines'.
+  const members = { ...values };
+  if (lines) members[lines] = $("sweep-lines-values").value.trim();
+  members[x] = $("sweep-x-values").value.trim();
+  const figures = [...$("sweep-y").selectedOptions].map((o) => o.value);
+  showError($("sweep-error"), "");
+  $("sweep-note").textContent = "";
+  try {
+    const [rows, chart] = await Promise.all([
+      api("sweep", { ...members, format: "csv" }),
+      api("sweep", { ...members, plot: true, y: figures.join(",") || null }, { blob: true }),
+    ]);
+    const parsed = parseCsv(rows.body);
+    renderTable($("sweep-table"), parsed, SWEEP_ROWS_SHOWN);
+    const count = parsed.length - 1;
+    $("sweep-note").textContent = [
+      count + (count === 1 ? " row" : " rows") + (count > SWEEP_ROWS_SHOWN ? ", the first " + SWEEP_ROWS_SHOWN + " shown" : ""),
+      ...rows.notes,
+    ].join("; ");
+    downloadLink($("sweep-download"), rows.body, "text/csv");
+    await showChart($("sweep-chart").querySelector("img"), chart.body);
+    $("sweep-chart").hidden = false;
+  } catch (error) {
+    showError($("sweep-error"), error.message);
+  }
+}
+
+// --- batch ---------------------------------------------------------------
+
+async function runBatch(file) {
+  showError($("batch-error"), "");
+  $("batch-note").textContent = "";
+  const csv = await file.text();
+  try {
+    const [rows, lines] = await Promise.all([
+      api("batch", { format: "csv" }, { csv }),
+      api("batch", { format: "json" }, { csv }),
+    ]);
+    renderTable($("batch-table"), parseCsv(rows.body), Infinity);
+    $("batch-note").textContent = [file.name, ...rows.notes].join(": ");
+    downloadLink($("batch-csv"), rows.body, "text/csv");
+    downloadLink($("batch-json"), lines.body, "application/x-ndjson");
+  } catch (error) {
+    showError($("batch-error"), error.message);
+  }
+}
+
+function setUpBatch() {
+  const drop = $("drop");
+  $("batch-file").addEventListener("change", (event) => {
+    if (event.target.files.length) runBatch(event.target.files[0]);
+  });
+  drop.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    drop.classList.add("over");
+  });
+  drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+  drop.addEventListener("drop", (event) => {
+    event.preventDefault();
+    drop.classList.remove("over");
+    if (event.dataTransfer.files.length) runBatch(event.dataTransfer.files[0]);
+  });
+}
+
+// --- the page ------------------------------------------------------------
+
+function setUpTabs() {
+  const tabs = document.querySelectorAll("nav [role=tab]");
+  for (const tab of tabs) {
+    tab.addEventListener("click", () => {
+      for (const other of tabs) {
+        const selected = other === tab;
+        other.setAttribute("aria-selected", String(selected));
+        $(other.dataset.panel).hidden = !selected;
+      }
+    });
+  }
+}
+
+function fillSelect(select, items) {
+  for (const [value, text] of items) select.append(element("option", { value, textContent: text }));
+}
+
+async function start() {
+  const response = await fetch("/api/parameters");
+  const catalog = await response.json();
+  state.parameters = catalog.parameters;
+  state.figures = catalog.figures;
+  $("fields").append(...state.parameters.map(buildField));
+
+  fillSelect($("match-figure"), state.figures.filter((f) => f.matchable).map((f) => [f.column, f.label + " (" + f.unit + ")"]));
+  fillSelect($("match-solve"), state.parameters.filter((p) => p.solvable).map((p) => [p.column, p.label]));
+  const sweepable = state.parameters.map((p) => [p.option, p.label]);
+  fillSelect($("sweep-x"), sweepable);
+  fillSelect($("sweep-lines"), sweepable);
+  fillSelect($("sweep-y"), state.figures.filter((f) => f.column !== "frontal_area_sqft").map((f) => [f.column, f.label]));
+  $("sweep-y").value = "quarter_mile_time_s";
+
+  $("pin-form").addEventListener("submit", pinCar);
+  $("match-form").addEventListener("submit", calibrate);
+  $("sweep-form").addEventListener("submit", sweep);
+  setUpTabs();
+  setUpBatch();
+
+  readUrl();
+  await Promise.all([update(), renderCompare()]);
+  document.body.dataset.ready = "true";
+}
+
+start();

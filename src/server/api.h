@@ -1,0 +1,72 @@
+// The JSON API: the subcommands estimate, trace, match, sweep, batch and
+// plot answering HTTP requests with exactly what they write on the command
+// line. A request's members are the subcommand's options by their long
+// names ({"horsepower": "300", "format": "json"}); they are handed to the
+// command line's own parser as "--name=value" arguments, and the
+// subcommand runs with memory in place of its files, so the figures,
+// column names, number rules and messages are the command line's. Nothing
+// a request says can touch a file: --output, --plot FILE and --batch FILE
+// are refused, a batch's file is the request's body, and a chart is the
+// answer itself.
+
+#ifndef QUORVEL_SERVER_API_H_
+#define QUORVEL_SERVER_API_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::server {
+
+// The largest request body the server reads; the HTTP layer answers a
+// larger one with 413.
+inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
+// The most combinations of a sweep, rows of a batch and rows of a trace one
+// request may ask for: each is computed on the request's thread, and its
+// answer held in memory until sent. More is answered with 413.
+inline constexpr std::int64_t kMaxSweepRows = 10'000;
+inline constexpr std::int64_t kMaxBatchRows = 10'000;
+inline constexpr std::int64_t kMaxTraceRows = 100'000;
+
+struct ApiRequest {
+  std::string_view endpoint;  // "estimate", the path after "/api/"
+  enum class Body { kJson, kCsv };
+  Body bodyKind = Body::kJson;
+  std::string_view body;
+  // For a CSV body, the options as query parameters ("format=json").
+  std::string_view query;
+};
+
+struct ApiAnswer {
+  int httpStatus = 200;
+  std::string contentType;
+  std::string body;
+  // The exit status the command line would end with, and the lines it
+  // would write on standard error beside a result (an answer out of reach,
+  // rows rejected, columns copied), without the program's name.
+  int exitStatus = 0;
+  std::vector<std::string> notes;
+};
+
+// The answer to a POST of `request`. Errors are JSON objects
+// {"error": MESSAGE}: 400 with the command line's message (without its
+// pointer to --help) for what it refuses, and for a trace without a
+// solution; 404 for an unknown endpoint; 413 past a cap; 415 for a batch
+// sent as JSON.
+ApiAnswer AnswerPost(const ApiRequest& request);
+
+// The answer to GET /api/parameters: the vehicle options (option and
+// column names, unit, default, the accepted and the model's ranges), the
+// figures (column, label, unit, whether match can aim at them) and the
+// parameters match can solve, as one JSON object: what the page builds its
+// fields from.
+ApiAnswer Catalog();
+
+// An error answer: {"error": message} with `httpStatus`.
+ApiAnswer ErrorAnswer(int httpStatus, std::string_view message);
+
+}  // namespace quorvel::server
+
+#endif  // QUORVEL_SERVER_API_H_

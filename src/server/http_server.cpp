@@ -1,0 +1,321 @@
+#include "server/http_server.h"
+
+#include <event2/buffer.h>
+#include <event2/bufferevent.h>
+#include <event2/event.h>
+#include <event2/http.h>
+#include <event2/keyvalq_struct.h>
+#include <event2/listener.h>
+#include <event2/thread.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <memory>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "page/page_assets.h"
+#include "server/api.h"
+
+namespace quorvel::server {
+namespace {
+
+// The page's own resources and nothing else: no inline script or style,
+// no other host; charts come back as SVG and are shown through blob: URLs.
+constexpr char kContentSecurityPolicy[] =
+    "default-src 'self'; img-src 'self' blob:; object-src 'none'; "
+    "base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
+
+constexpr std::string_view kApiPrefix = "/api/";
+
+// A header value of any bytes, as the page reads it back with
+// decodeURIComponent: every byte outside printable ASCII, and '%',
+// escaped.
+std::string HeaderSafe(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string safe;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7E || c == '%') {
+      safe += '%';
+      safe += kHex[byte >> 4];
+      safe += kHex[byte & 0xF];
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
+}
+
+struct Worker {
+  event_base* base = nullptr;
+  evhttp* http = nullptr;
+  evhttp_bound_socket* bound = nullptr;
+  const ServerSettings* settings = nullptr;
+  std::atomic<int> inFlight{0};
+  std::chrono::steady_clock::time_point stopDeadline;
+  event* stopPoll = nullptr;
+  event* acceptAgain = nullptr;  // after a failed accept
+};
+
+// How long accepting pauses after accept fails (no descriptor left, no
+// memory): the connections open hold what it needs, and the listening
+// socket, still readable, would otherwise be retried at once, forever.
+constexpr timeval kAcceptPause = {0, 100'000};
+
+// The worker whose loop runs on this thread: a listener's error callback is
+// handed the HTTP server, not the worker.
+thread_local Worker* threadWorker = nullptr;
+
+void Send(evhttp_request* request, int status, std::string_view contentType,
+          std::string_view body, bool api) {
+  evkeyvalq* headers = evhttp_request_get_output_headers(request);
+  evhttp_add_header(headers, "Content-Type", std::string(contentType).c_str());
+  evhttp_add_header(headers, "Content-Security-Policy", kContentSecurityPolicy);
+  evhttp_add_header(headers, "X-Content-Type-Options", "nosniff");
+  evhttp_add_header(headers, "X-Frame-Options", "DENY");
+  evhttp_add_header(headers, "Referrer-Policy", "no-referrer");
+  evhttp_add_header(headers, "Cache-Control", api ? "no-store" : "no-cache");
+  evbuffer* buffer = evbuffer_new();
+  if (evhttp_request_get_command(request) != EVHTTP_REQ_HEAD) {
+    evbuffer_add(buffer, body.data(), body.size());
+  }
+  evhttp_send_reply(request, status, nullptr, buffer);
+  evbuffer_free(buffer);
+}
+
+void SendAnswer(evhttp_request* request, const ApiAnswer& answer) {
+  evkeyvalq* headers = evhttp_request_get_output_headers(request);
+  evhttp_add_header(headers, "Quorvel-Exit-Status",
+                    std::to_string(answer.exitStatus).c_str());
+  // One header, the notes a line each: repeated headers would be joined
+  // with commas, which the notes themselves hold.
+  if (!answer.notes.empty()) {
+    std::string notes;
+    for (const std::string& note : answer.notes) {
+      if (!notes.empty()) notes.push_back('\n');
+      notes += note;
+    }
+    evhttp_add_header(headers, "Quorvel-Notes", HeaderSafe(notes).c_str());
+  }
+  Send(request, answer.httpStatus, answer.contentType, answer.body, true);
+}
+
+void SendError(evhttp_request* request, int status, std::string_view message) {
+  SendAnswer(request, ErrorAnswer(status, message));
+}
+
+std::string_view Body(evhttp_request* request, std::string& storage) {
+  evbuffer* input = evhttp_request_get_input_buffer(request);
+  const std::size_t length = evbuffer_get_length(input);
+  storage.resize(length);
+  if (length > 0) evbuffer_copyout(input, storage.data(), length);
+  return storage;
+}
+
+void AnswerApi(evhttp_request* request, std::string_view path) {
+  const std::string_view endpoint = path.substr(kApiPrefix.size());
+  const evhttp_cmd_type method = evhttp_request_get_command(request);
+  if (endpoint == "parameters") {
+    if (method != EVHTTP_REQ_GET && method != EVHTTP_REQ_HEAD) {
+      SendError(request, 405, "/api/parameters is read with GET");
+      return;
+    }
+    SendAnswer(request, Catalog());
+    return;
+  }
+  if (method != EVHTTP_REQ_POST) {
+    SendError(request, 405, "the API's subcommands are asked with POST");
+    return;
+  }
+  const BodyKind kind = BodyKindOf(evhttp_find_header(
+      evhttp_request_get_input_headers(request), "Content-Type"));
+  if (kind == BodyKind::kOther) {
+    SendError(request, 415,
+              "a request's body is JSON (Content-Type application/json) or, "
+              "for batch and plot, CSV (text/csv)");
+    return;
+  }
+  std::string storage;
+  ApiRequest api;
+  api.endpoint = endpoint;
+  api.bodyKind =
+      kind == BodyKind::kCsv ? ApiRequest::Body::kCsv : ApiRequest::Body::kJson;
+  api.body = Body(request, storage);
+  const char* query =
+      evhttp_uri_get_query(evhttp_request_get_evhttp_uri(request));
+  api.query = query != nullptr ? query : "";
+  SendAnswer(request, AnswerPost(api));
+}
+
+void Completed(evhttp_request*, void* argument) {
+  static_cast<Worker*>(argument)->inFlight.fetch_sub(1);
+}
+
+// An answer is written whole at once: sent without waiting for the
+// acknowledgement of its first segment, which a client delays (Nagle's
+// algorithm against delayed ACKs would add 40 ms to every larger answer).
+void SendAtOnce(evhttp_request* request) {
+  const evutil_socket_t fd =
+      bufferevent_getfd(evhttp_connection_get_bufferevent(
+          evhttp_request_get_connection(request)));
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+void HandleRequest(evhttp_request* request, void* argument) {
+  auto* worker = static_cast<Worker*>(argument);
+  worker->inFlight.fetch_add(1);
+  SendAtOnce(request);
+  evhttp_request_set_on_complete_cb(request, Completed, worker);
+  const evkeyvalq* headers = evhttp_request_get_input_headers(request);
+  const char* host =
+      evhttp_find_header(const_cast<evkeyvalq*>(headers), "Host");
+  if (!HostAllowed(host, worker->settings->hosts)) {
+    SendError(request, 421,
+              "the Host header names no address this server answers for "
+              "(give the name with --allow-host)");
+    return;
+  }
+  if (!OriginAllowed(
+          evhttp_find_header(const_cast<evkeyvalq*>(headers), "Origin"),
+          host)) {
+    SendError(request, 403, "requests from another site's pages are refused");
+    return;
+  }
+  const char* rawPath =
+      evhttp_uri_get_path(evhttp_request_get_evhttp_uri(request));
+  const std::string_view path = rawPath != nullptr ? rawPath : "/";
+  if (path.starts_with(kApiPrefix)) {
+    AnswerApi(request, path);
+    return;
+  }
+  const evhttp_cmd_type method = evhttp_request_get_command(request);
+  if (method != EVHTTP_REQ_GET && method != EVHTTP_REQ_HEAD) {
+    SendError(request, 405, "the page is read with GET");
+    return;
+  }
+  if (const page::PageAsset* asset = page::FindPageAsset(path)) {
+    Send(request, 200, asset->contentType, asset->body, false);
+    return;
+  }
+  SendError(request, 404, "no such page");
+}
+
+// On the worker's own thread: stops accepting, then ends the loop once no
+// answer is in flight or the grace has passed.
+void PollStopped(evutil_socket_t, short, void* argument) {
+  auto* worker = static_cast<Worker*>(argument);
+  if (worker->inFlight.load() == 0 ||
+      std::chrono::steady_clock::now() >= worker->stopDeadline) {
+    event_base_loopexit(worker->base, nullptr);
+  }
+}
+
+void AcceptAgain(evutil_socket_t, short, void* argument) {
+  auto* worker = static_cast<Worker*>(argument);
+  if (worker->bound != nullptr) {
+    evconnlistener_enable(evhttp_bound_socket_get_listener(worker->bound));
+  }
+}
+
+void AcceptFailed(evconnlistener* listener, void*) {
+  evconnlistener_disable(listener);
+  event_add(threadWorker->acceptAgain, &kAcceptPause);
+}
+
+void BeginStop(evutil_socket_t, short, void* argument) {
+  auto* worker = static_cast<Worker*>(argument);
+  event_del(worker->acceptAgain);
+  if (worker->bound != nullptr) {
+    evhttp_del_accept_socket(worker->http, worker->bound);
+    worker->bound = nullptr;
+  }
+  worker->stopDeadline = std::chrono::steady_clock::now() + kStopGrace;
+  worker->stopPoll =
+      event_new(worker->base, -1, EV_PERSIST, PollStopped, worker);
+  const timeval every = {0, 20'000};
+  event_add(worker->stopPoll, &every);
+  PollStopped(-1, 0, worker);
+}
+
+std::expected<void, std::string> SetUp(Worker& worker,
+                                       const ServerSettings& settings) {
+  worker.settings = &settings;
+  worker.base = event_base_new();
+  if (worker.base == nullptr) {
+    return std::unexpected(std::string("cannot make an event loop"));
+  }
+  worker.http = evhttp_new(worker.base);
+  // The socket is shared: freeing a worker's listener must not close it.
+  evconnlistener* listener =
+      evconnlistener_new(worker.base, nullptr, nullptr, LEV_OPT_CLOSE_ON_EXEC,
+                         0, settings.listeningFd);
+  if (worker.http == nullptr || listener == nullptr) {
+    if (listener != nullptr) evconnlistener_free(listener);
+    return std::unexpected(std::string("cannot make an HTTP server"));
+  }
+  worker.bound = evhttp_bind_listener(worker.http, listener);
+  worker.acceptAgain = evtimer_new(worker.base, AcceptAgain, &worker);
+  evconnlistener_set_error_cb(listener, AcceptFailed);
+  // Methods the server does not answer reach HandleRequest for a 405 and
+  // its message; a CORS preflight (OPTIONS) gets no CORS headers.
+  evhttp_set_allowed_methods(
+      worker.http, EVHTTP_REQ_GET | EVHTTP_REQ_HEAD | EVHTTP_REQ_POST |
+                       EVHTTP_REQ_PUT | EVHTTP_REQ_DELETE | EVHTTP_REQ_OPTIONS |
+                       EVHTTP_REQ_PATCH);
+  evhttp_set_max_body_size(worker.http, static_cast<ev_ssize_t>(kMaxBodyBytes));
+  evhttp_set_max_headers_size(worker.http, kMaxHeaderBytes);
+  evhttp_set_timeout(worker.http, kTimeoutSeconds);
+  evhttp_set_gencb(worker.http, HandleRequest, &worker);
+  return {};
+}
+
+void TearDown(Worker& worker) {
+  if (worker.stopPoll != nullptr) event_free(worker.stopPoll);
+  if (worker.acceptAgain != nullptr) event_free(worker.acceptAgain);
+  if (worker.http != nullptr) evhttp_free(worker.http);
+  if (worker.base != nullptr) event_base_free(worker.base);
+}
+
+}  // namespace
+
+std::expected<void, std::string> Serve(const ServerSettings& settings) {
+  // The stop is handed to each loop from the signal's thread.
+  evthread_use_pthreads();
+  std::vector<std::unique_ptr<Worker>> workers;
+  std::expected<void, std::string> made;
+  for (int i = 0; i < settings.threads && made; ++i) {
+    workers.push_back(std::make_unique<Worker>());
+    made = SetUp(*workers.back(), settings);
+  }
+  std::vector<std::thread> threads;
+  if (made) {
+    for (auto& worker : workers) {
+      threads.emplace_back([worker = worker.get()] {
+        threadWorker = worker;
+        event_base_dispatch(worker->base);
+      });
+    }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    int signal = 0;
+    while (sigwait(&stopSignals, &signal) != 0) {
+    }
+    for (auto& worker : workers) {
+      event_base_once(worker->base, -1, EV_TIMEOUT, BeginStop, worker.get(),
+                      nullptr);
+    }
+    for (std::thread& thread : threads) thread.join();
+  }
+  for (auto& worker : workers) TearDown(*worker);
+  return made;
+}
+
+}  // namespace quorvel::server

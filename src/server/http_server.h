@@ -1,0 +1,44 @@
+// The HTTP server: worker threads, each with an event loop of its own
+// (libevent's evhttp) accepting on one shared listening socket, that check
+// every request (request_checks.h), answer the page's files and the API,
+// and set the headers that keep another site out. Each request is answered
+// on the thread that read it, so no queue of requests grows inside the
+// process: connections wait in the kernel's backlog, and each connection
+// holds one request at a time.
+
+#ifndef QUORVEL_SERVER_HTTP_SERVER_H_
+#define QUORVEL_SERVER_HTTP_SERVER_H_
+
+#include <chrono>
+#include <expected>
+#include <string>
+
+#include "server/request_checks.h"
+
+namespace quorvel::server {
+
+// Pending connections the kernel holds before the workers accept them.
+inline constexpr int kListenBacklog = 128;
+// Longest a request may take to arrive, and an answer to be taken.
+inline constexpr int kTimeoutSeconds = 10;
+// The largest request header block.
+inline constexpr int kMaxHeaderBytes = 16 * 1024;
+// How long the answers in flight at a stop may take to finish.
+inline constexpr std::chrono::seconds kStopGrace{5};
+
+struct ServerSettings {
+  int listeningFd = -1;  // bound and listening (BindListening)
+  HostPolicy hosts;
+  int threads = 1;
+};
+
+// Serves until SIGINT or SIGTERM, then stops accepting, lets the answers in
+// flight finish (at most kStopGrace) and returns. The caller blocks both
+// signals in every thread before calling (they are taken with sigwait).
+// Errors: an event loop or thread that cannot be made.
+[[nodiscard]] std::expected<void, std::string> Serve(
+    const ServerSettings& settings);
+
+}  // namespace quorvel::server
+
+#endif  // QUORVEL_SERVER_HTTP_SERVER_H_

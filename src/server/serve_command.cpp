@@ -1,0 +1,80 @@
+#include "server/serve_command.h"
+
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "io/fd_write.h"
+#include "server/http_server.h"
+#include "server/listen_address.h"
+
+extern char** environ;
+
+namespace quorvel::server {
+namespace {
+
+int WorkerThreads() {
+  cpu_set_t cores;
+  int count = 1;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    count = CPU_COUNT(&cores);
+  }
+  return std::clamp(count, 1, kMaxWorkerThreads);
+}
+
+// Starts the desktop's browser on `url`, without waiting for it.
+void OpenBrowser(const std::string& url) {
+  // The browser is the desktop's child now: nothing to wait for.
+  signal(SIGCHLD, SIG_IGN);
+  std::string program = "xdg-open";
+  std::string page = url;
+  char* argv[] = {program.data(), page.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    WriteFully(STDERR_FILENO, "quorvel: no xdg-open to start a browser: open " +
+                                  url + " yourself\n");
+  }
+}
+
+}  // namespace
+
+commands::Outcome RunServe(const commands::Arguments& arguments) {
+  const auto address = ReadListenAddress(
+      arguments.listen ? std::string_view(*arguments.listen) : kDefaultListen);
+  if (!address) return {commands::kExitUsage, address.error()};
+  const auto bound = BindListening(*address, kListenBacklog);
+  if (!bound) return {commands::kExitUsage, bound.error(), false};
+
+  // Taken by sigwait in Serve: blocked before any worker thread starts,
+  // so that every thread inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  const std::string url = PageUrl(*address, bound->port);
+  if (!address->loopback) {
+    WriteFully(STDERR_FILENO,
+               "quorvel: warning: listening on " + address->host +
+                   ", reachable from other machines; the page has no "
+                   "authentication\n");
+  }
+  WriteFully(STDOUT_FILENO, url + "\n");
+  if (arguments.open) OpenBrowser(url);
+
+  ServerSettings settings;
+  settings.listeningFd = bound->fd;
+  settings.hosts =
+      MakeHostPolicy(*address, arguments.allowHosts.value_or(std::string()));
+  settings.threads = WorkerThreads();
+  const auto served = Serve(settings);
+  close(bound->fd);
+  if (!served) return {commands::kExitWriteFailed, served.error(), false};
+  return {};
+}
+
+}  // namespace quorvel::server

@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""The page of `quorvel serve` in a real browser (headless Chromium driven by
+Selenium): values typed and slid give the figures `quorvel estimate` gives,
+an out-of-range value shows the program's message beside its field, two
+pinned cars are compared, a time slip is calibrated, a CSV file is uploaded,
+a sweep is drawn, the URL brings the same state back, and the page asks no
+other host for anything. Screenshots of each state, at laptop and phone
+widths, are saved in the folder given.
+
+Usage: page_test.py QUORVEL SCREENSHOT_DIR
+"""
+
+import csv
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+QUORVEL = sys.argv[1]
+SHOTS = sys.argv[2]
+WIDTHS = {"laptop": (1366, 768), "phone": (390, 844)}
+
+results = {"passed": 0, "failed": 0}
+
+
+def check(condition, what):
+    if condition:
+        results["passed"] += 1
+    else:
+        results["failed"] += 1
+        print("FAILED:", what, flush=True)
+
+
+def quorvel(*arguments):
+    return subprocess.run([QUORVEL, *arguments], capture_output=True,
+                          text=True, check=False)
+
+
+def figures_of_cli(*options):
+    """The figure columns of `quorvel estimate` for the options."""
+    out = quorvel("estimate", *options, "--format", "csv").stdout
+    header, row = list(csv.reader(io.StringIO(out)))
+    return dict(zip(header, row))
+
+
+class Page:
+    def __init__(self, url, width, height):
+        self.url = url
+        options = webdriver.ChromeOptions()
+        self.profile = tempfile.mkdtemp(prefix="quorvel-chromium-")
+        for flag in ["--headless", "--no-sandbox", "--disable-gpu",
+                     "--disable-quic", "--no-first-run",
+                     "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--disable-dev-shm-usage",
+                     "--user-data-dir=" + self.profile]:
+            options.add_argument(flag)
+        options.binary_location = "/usr/bin/chromium"
+        options.set_capability("goog:loggingPrefs",
+                               {"performance": "ALL", "browser": "ALL"})
+        self.driver = webdriver.Chrome(
+            service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver.set_window_size(width, height)
+        self.wait = WebDriverWait(self.driver, 15)
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def load(self, url=None):
+        self.driver.get(url or self.url)
+        self.wait.until(lambda d: d.execute_script(
+            "return document.body.dataset.ready === 'true'"))
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def updates(self):
+        return int(self.js("return document.body.dataset.updates || '0'"))
+
+    def settle(self, before):
+        """Waits until an update after `before` has been shown."""
+        self.wait.until(lambda d: self.updates() > before)
+        # A change may schedule one more update; wait until none is pending.
+        time.sleep(0.15)
+        last = self.updates()
+        self.wait.until(lambda d: self.updates() == last)
+
+    def field(self, option):
+        return self.driver.find_element(By.ID, "field-" + option)
+
+    def type_value(self, option, text):
+        before = self.updates()
+        element = self.field(option)
+        element.clear()
+        element.send_keys(text)
+        self.settle(before)
+
+    def shown_figures(self):
+        return self.js("""
+            const shown = {};
+            for (const cell of document.querySelectorAll('#figures td[data-column]'))
+              shown[cell.dataset.column] = cell.textContent;
+            return shown;""")
+
+    def chart_text(self, figure_id):
+        """The words of a shown chart (its image's text), once loaded."""
+        return self.js("""
+            const img = document.querySelector('#' + arguments[0] + ' img');
+            return img.complete && img.naturalWidth > 0 ? img.alt : '';""",
+                       figure_id)
+
+    def shot(self, name, width_name, element_id=None):
+        if element_id:
+            self.js("document.getElementById(arguments[0]).scrollIntoView()",
+                    element_id)
+        path = os.path.join(SHOTS, f"{name}-{width_name}.png")
+        self.driver.save_screenshot(path)
+
+    def tab(self, name):
+        self.driver.find_element(
+            By.CSS_SELECTOR, f"nav [data-panel={name}]").click()
+
+    def foreign_requests(self):
+        """Requests the page made anywhere but its own server, and any
+        request at all to another host over the network (the browser's own
+        chrome:// pages are neither)."""
+        origin = self.url.rstrip("/")
+        own = (origin + "/", "blob:" + origin + "/", "data:")
+        foreign = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] != "Network.requestWillBeSent":
+                continue
+            url = message["params"]["request"]["url"]
+            document = message["params"].get("documentURL", "")
+            from_page = document.startswith(origin + "/")
+            network = re.match(r"(https?|wss?|ftp):", url) is not None
+            if (from_page or network) and not url.startswith(own):
+                foreign.append(url)
+        return foreign
+
+
+def compare_figures(page, options, what):
+    expected = figures_of_cli(*options)
+    shown = page.shown_figures()
+    check(len(shown) == 13, what + ": 13 figures shown")
+    for column, value in shown.items():
+        want = expected[column] if expected[column] != "" else "not reached"
+        check(value == want, f"{what}: {column} shows {value!r}, "
+              f"quorvel estimate gives {want!r}")
+
+
+def run(url, width_name, width, height, timings):
+    page = Page(url, width, height)
+    try:
+        page.load()
+        compare_figures(page, [], "defaults")
+        page.shot("1-defaults", width_name)
+
+        # Typed values.
+        page.type_value("horsepower", "420")
+        page.type_value("weight", "3100")
+        compare_figures(page, ["--horsepower", "420", "--weight", "3100"],
+                        "typed")
+
+        # A slider moved: its value lands in the field, and the figures and
+        # chart follow it.
+        slider = page.driver.find_element(
+            By.CSS_SELECTOR, "[data-option=drag-coefficient] input[type=range]")
+        before = page.updates()
+        ActionChains(page.driver).click_and_hold(slider).move_by_offset(
+            25, 0).release().perform()
+        page.settle(before)
+        drag = page.field("drag-coefficient").get_attribute("value")
+        check(re.fullmatch(r"0\.\d+", drag) is not None and drag != "0.29",
+              f"the slider set the drag coefficient ({drag!r})")
+        options = ["--horsepower", "420", "--weight", "3100",
+                   "--drag-coefficient", drag]
+        compare_figures(page, options, "slid")
+        title = page.chart_text("run-chart")
+        check("Quarter-mile run: 420 hp, 3100 lb, Cd " in title,
+              f"the run chart is the slid car's: {title[:80]!r}")
+        # The time from a value change to its figures and chart drawn: the
+        # horsepower slider stepped with the arrow key, one change at a time.
+        power = page.driver.find_element(
+            By.CSS_SELECTOR, "[data-option=horsepower] input[type=range]")
+        for _ in range(8):
+            before = page.updates()
+            power.send_keys(Keys.ARROW_RIGHT)
+            page.settle(before)
+            timings.append(float(page.js("return document.body.dataset.updateMs")))
+        check(page.field("horsepower").get_attribute("value") == "428",
+              "eight slider steps of 1 hp from 420")
+        compare_figures(page, ["--horsepower", "428"] + options[2:],
+                        "stepped with the slider")
+        page.type_value("horsepower", "420")
+
+        # An out-of-range value: the program's message beside its field.
+        page.type_value("weight", "90000")
+        refused = quorvel("estimate", "--weight", "90000")
+        message = re.sub(r"^quorvel: | \(see 'quorvel estimate --help'\)\n$",
+                         "", refused.stderr)
+        shown = page.driver.find_element(
+            By.CSS_SELECTOR, "[data-option=weight] .error").text
+        check(shown == message, f"out of range: {shown!r} == {message!r}")
+        check("stale" in page.driver.find_element(By.ID, "figures")
+              .get_attribute("class"), "the figures are marked stale")
+        page.shot("2-out-of-range", width_name, "car")
+        page.type_value("weight", "3100")
+
+        # Compare: two pinned cars side by side, both runs on one chart.
+        page.driver.find_element(By.ID, "pin-name").send_keys("Coupe")
+        page.driver.find_element(By.ID, "pin").click()
+        page.type_value("weight", "3600")
+        page.driver.find_element(By.ID, "pin-name").send_keys("Heavy, loaded")
+        page.driver.find_element(By.ID, "pin").click()
+        page.wait.until(lambda d: not d.find_element(
+            By.ID, "compare-chart").get_attribute("hidden"))
+        page.wait.until(lambda d: "Heavy, loaded" in page.chart_text(
+            "compare-chart"))
+        chart = page.chart_text("compare-chart")
+        check("Coupe" in chart and "Heavy, loaded" in chart,
+              "the compare chart shows both runs")
+        cells = page.js("""
+            return [...document.querySelectorAll(
+              '#compare-table td[data-column=quarter_mile_time_s]')]
+              .map(c => c.textContent);""")
+        light = figures_of_cli(*options)["quarter_mile_time_s"]
+        heavy_options = options[:3] + ["3600"] + options[4:]
+        heavy = figures_of_cli(*heavy_options)["quarter_mile_time_s"]
+        check(cells == [light, heavy],
+              f"pinned quarter-mile times {cells} == {[light, heavy]}")
+        page.shot("3-compare", width_name, "tools")
+
+        # The state in the URL: reloaded, the same cars come back.
+        address = page.driver.current_url
+        page.driver.get("about:blank")
+        page.load(address)
+        check(page.field("weight").get_attribute("value") == "3600",
+              "reloaded: the weight is back")
+        check(page.field("drag-coefficient").get_attribute("value") == drag,
+              "reloaded: the slid drag coefficient is back")
+        page.wait.until(lambda d: len(d.find_elements(
+            By.CSS_SELECTOR, "#compare-table td[data-column=quarter_mile_time_s]")) == 2)
+        compare_figures(page, heavy_options, "reloaded")
+
+        # Calibrate from a time slip.
+        page.tab("calibrate")
+        Select(page.driver.find_element(By.ID, "match-figure")) \
+            .select_by_value("quarter_mile_time_s")
+        page.driver.find_element(By.ID, "match-value").send_keys("12.9")
+        Select(page.driver.find_element(By.ID, "match-solve")) \
+            .select_by_value("horsepower")
+        page.driver.find_element(By.ID, "match-run").click()
+        page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
+        without_power = heavy_options[2:]
+        expected = quorvel("match", "--target", "quarter_mile_time_s=12.9",
+                           *without_power).stdout
+        answer = page.js("return document.getElementById('match-answer').textContent")
+        check(answer == expected, "calibrate shows match's report")
+        page.shot("4-calibrate", width_name, "tools")
+
+        # Batch: a CSV file uploaded, its table read.
+        page.tab("batch")
+        folder = tempfile.mkdtemp(prefix="quorvel-batch-")
+        path = os.path.join(folder, "cars.csv")
+        with open(path, "w") as f:
+            f.write('name,horsepower,weight_lb\n"Coupe, 2 door",400,2900\n'
+                    'Wagon,250,12abc\nTruck,300,5200\n')
+        page.driver.find_element(By.ID, "batch-file").send_keys(path)
+        page.wait.until(lambda d: len(d.find_elements(
+            By.CSS_SELECTOR, "#batch-table tbody tr")) == 3)
+        table = page.js("""
+            return [...document.querySelectorAll('#batch-table tr')]
+              .map(r => [...r.cells].map(c => c.textContent));""")
+        expected = list(csv.reader(io.StringIO(quorvel("batch", path).stdout)))
+        check(table == expected, "the batch table is batch's output")
+        note = page.driver.find_element(By.ID, "batch-note").text
+        check("1 of 3 rows rejected" in note, f"batch note {note!r}")
+        shutil.rmtree(folder)
+        page.shot("5-batch", width_name, "tools")
+
+        # Sweep: chart and table.
+        page.tab("sweep")
+        values = page.driver.find_element(By.ID, "sweep-x-values")
+        values.clear()
+        values.send_keys("200:600:100")
+        Select(page.driver.find_element(By.ID, "sweep-lines")) \
+            .select_by_value("weight")
+        page.driver.find_element(By.ID, "sweep-lines-values").send_keys(
+            "2500,3500")
+        page.driver.find_element(By.ID, "sweep-run").click()
+        page.wait.until(lambda d: len(d.find_elements(
+            By.CSS_SELECTOR, "#sweep-table tbody tr")) == 10)
+        page.wait.until(lambda d: not d.find_element(
+            By.ID, "sweep-chart").get_attribute("hidden"))
+        check("weight 2500 lb" in page.chart_text("sweep-chart"),
+              "the sweep chart has a line per weight")
+        page.shot("6-sweep", width_name, "tools")
+
+        foreign = page.foreign_requests()
+        check(foreign == [], f"no request to another host: {foreign}")
+        errors = [e for e in page.driver.get_log("browser")
+                  if e["level"] == "SEVERE"
+                  and "status of 4" not in e["message"]]
+        check(errors == [], f"no errors in the console: {errors}")
+    finally:
+        page.close()
+
+
+def main():
+    os.makedirs(SHOTS, exist_ok=True)
+    server = subprocess.Popen([QUORVEL, "serve", "--listen", "127.0.0.1:0"],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        url = server.stdout.readline().strip()
+        check(re.fullmatch(r"http://127\.0\.0\.1:\d+/", url) is not None,
+              f"the URL line {url!r}")
+        timings = []
+        for name, (width, height) in WIDTHS.items():
+            run(url, name, width, height, timings)
+        timings.sort()
+        print(f"value change to redrawn figures and chart: median "
+              f"{timings[len(timings) // 2]:.1f} ms, max {timings[-1]:.1f} ms "
+              f"over {len(timings)} changes")
+    finally:
+        server.terminate()
+        check(server.wait(timeout=10) == 0, "the server stops with status 0")
+    print(f"{results['passed']} passed, {results['failed']} failed")
+    return 1 if results["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
