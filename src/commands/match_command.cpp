@@ -97,7 +97,12 @@ std::string OutOfReachMessage(const MatchGoal& goal,
 
 // "" for the first goal, "_2" for the second.
 std::string GoalSuffix(std::size_t index) {
-  return index == 0 ? "" : "_" + std::to_string(index + 1);
+  if (index == 0) return {};
+  // Appended rather than "_" + ..., which g++ 12 warns of wrongly
+  // (-Wrestrict).
+  std::string suffix = "_";
+  suffix += std::to_string(index + 1);
+  return suffix;
 }
 
 void AppendAnswerCsv(std::string& out, const MatchQuery& query,
@@ -422,10 +427,10 @@ std::string MatchText(const MatchQuery& query, const MatchResult& result,
   return text;
 }
 
-Outcome RunMatch(const Arguments& arguments) {
+Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   const auto query = MatchQueryFromArguments(arguments);
   if (!query) return {kExitUsage, query.error()};
-  auto output = running::Output::Open(arguments.outputPath);
+  auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   const auto result = SolveMatch(*query);
   if (!result) return {kExitUsage, result.error()};

@@ -1,0 +1,439 @@
+#include "server/api.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "commands/batch_command.h"
+#include "commands/command_io.h"
+#include "commands/command_line.h"
+#include "commands/estimate_command.h"
+#include "commands/match_command.h"
+#include "commands/plot_command.h"
+#include "commands/sweep_command.h"
+#include "commands/trace_command.h"
+#include "formats/csv_reader.h"
+#include "formats/json_writer.h"
+#include "model/command_line_parameters.h"
+#include "model/estimate.h"
+#include "model/figures.h"
+#include "model/match_figure.h"
+#include "server/request_members.h"
+#include "values/parameter_text.h"
+
+namespace quorvel::server {
+namespace {
+
+using commands::Arguments;
+using commands::Command;
+
+// The subcommands the API answers, by the path after "/api/".
+struct Endpoint {
+  std::string_view name;
+  Command command;
+};
+constexpr Endpoint kEndpoints[] = {
+    {"estimate", Command::kEstimate}, {"trace", Command::kTrace},
+    {"match", Command::kMatch},       {"sweep", Command::kSweep},
+    {"batch", Command::kBatch},       {"plot", Command::kPlot},
+};
+
+// A chart's file as the subcommands are told to write it: the answer holds
+// the chart, so the name is never opened.
+constexpr std::string_view kChartName = "chart.svg";
+// How messages name a batch's file when it is the request's body.
+constexpr std::string_view kBodyName = "the request body";
+
+constexpr std::string_view kTextType = "text/plain; charset=utf-8";
+constexpr std::string_view kCsvType = "text/csv; charset=utf-8";
+constexpr std::string_view kJsonType = "application/json";
+constexpr std::string_view kJsonLinesType = "application/x-ndjson";
+constexpr std::string_view kSvgType = "image/svg+xml";
+
+// The command line's parser keeps its state in getopt's globals.
+std::mutex parserLock;
+
+std::expected<Arguments, std::string> Parse(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::lock_guard lock(parserLock);
+  auto parsed =
+      commands::ParseArguments(static_cast<int>(words.size()), argv.data());
+  if (!parsed) return std::unexpected(std::move(parsed.error().message));
+  return std::move(*parsed);
+}
+
+// True when `key` is an option of `command` that takes no value.
+bool IsFlag(std::string_view command, const std::string& key) {
+  return Parse({"quorvel", std::string(command), "--" + key}).has_value();
+}
+
+// The arguments the command line would have for `members`: a text is
+// "--key=text", true "--key", false and null leave the option out.
+std::expected<Arguments, std::string> ArgumentsOf(
+    std::string_view command, const std::vector<Member>& members) {
+  // Only match's target is an option given more than once: elsewhere the
+  // last of a list would win silently.
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (members[j].key == members[i].key && members[i].key != "target") {
+        return std::unexpected("member " + values::Quoted(members[i].key) +
+                               " is a list; only target takes more than one "
+                               "value");
+      }
+    }
+  }
+  std::vector<std::string> words = {"quorvel", std::string(command)};
+  for (const Member& member : members) {
+    switch (member.kind) {
+      case Member::Kind::kText:
+        words.push_back("--" + member.key + "=" + member.text);
+        break;
+      case Member::Kind::kTrue:
+        // Alone, so that an option that needs a value is told so rather
+        // than taking the next argument as its value.
+        if (auto alone =
+                Parse({"quorvel", std::string(command), "--" + member.key});
+            !alone) {
+          return std::unexpected(alone.error());
+        }
+        words.push_back("--" + member.key);
+        break;
+      case Member::Kind::kFalse:
+      case Member::Kind::kNull:
+        break;
+    }
+  }
+  auto parsed = Parse(words);
+  if (parsed) return parsed;
+  for (const Member& member : members) {
+    if (member.kind == Member::Kind::kText && IsFlag(command, member.key)) {
+      return std::unexpected(values::Quoted(member.key) +
+                             " takes no value: give it true or false");
+    }
+  }
+  return parsed;
+}
+
+// What a request may not ask of the server: files, threads, help.
+std::optional<std::string> Refused(const Arguments& arguments) {
+  if (arguments.help) {
+    return std::string(
+        "--help is the command line's; the API is described "
+        "in the README");
+  }
+  if (arguments.outputPath) {
+    return std::string(
+        "--output writes a file, and the server touches none: the answer is "
+        "the response");
+  }
+  if (arguments.batchPath) {
+    return std::string(
+        "--batch reads a file, and the server touches none: send the CSV as "
+        "the request body (Content-Type: text/csv)");
+  }
+  if (arguments.jobs) {
+    return std::string(
+        "--jobs is the server's: each request is computed on "
+        "one thread");
+  }
+  return std::nullopt;
+}
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  ssize_t Read(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size());
+    std::memcpy(buffer, bytes_.data(), count);
+    bytes_.remove_prefix(count);
+    return static_cast<ssize_t>(count);
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+// The records of a CSV body after its header, counted up to one past
+// `limit`; a malformed body is left for the subcommand to describe.
+std::int64_t CountRecords(std::string_view body, std::int64_t limit) {
+  MemorySource source(body);
+  formats::CsvReader reader(source);
+  std::int64_t records = -1;  // the header is no row
+  while (records <= limit) {
+    auto next = reader.Next();
+    if (!next || !*next) break;
+    ++records;
+  }
+  return std::max<std::int64_t>(records, 0);
+}
+
+std::string Plural(std::int64_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) +
+         (count == 1 ? "" : "s");
+}
+
+// The cap a request passes, if any: the 413 answer's message.
+std::optional<std::string> PastCap(const Arguments& arguments,
+                                   std::string_view body) {
+  switch (arguments.command) {
+    case Command::kSweep: {
+      // --count computes no row.
+      const auto grid = commands::SweepGrid::Make(arguments);
+      if (grid && !arguments.count && grid->rows() > kMaxSweepRows) {
+        return "the sweep has " + Plural(grid->rows(), "combination") +
+               ", more than the server computes for one request (" +
+               std::to_string(kMaxSweepRows) +
+               "); the command line has no such limit";
+      }
+      return std::nullopt;
+    }
+    case Command::kBatch: {
+      const std::int64_t rows = CountRecords(body, kMaxBatchRows);
+      if (rows > kMaxBatchRows) {
+        return "the batch has more than " + std::to_string(kMaxBatchRows) +
+               " rows, more than the server computes for one request; the "
+               "command line has no such limit";
+      }
+      return std::nullopt;
+    }
+    case Command::kTrace: {
+      const auto vehicle = commands::VehicleFromOptions(arguments);
+      const auto every = commands::TraceEverySteps(arguments);
+      if (!vehicle || !every) return std::nullopt;
+      const Estimate estimate = EstimateVehicle(vehicle->spec, vehicle->fixed);
+      if (!estimate.figures) return std::nullopt;
+      // Every multiple of the interval, and at most four marked steps.
+      const std::int64_t rows =
+          estimate.figures->run.steps.lastStep / *every + 1 + 4;
+      if (rows > kMaxTraceRows) {
+        return "the trace has about " + Plural(rows, "row") +
+               ", more than the server writes for one request (" +
+               std::to_string(kMaxTraceRows) + "); take a longer --every";
+      }
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string_view ContentType(const Arguments& arguments, bool chart) {
+  if (chart || arguments.command == Command::kPlot) return kSvgType;
+  const bool rows = arguments.command == Command::kBatch ||
+                    arguments.command == Command::kSweep;
+  if (arguments.command == Command::kTrace) {
+    switch (arguments.traceFormat) {
+      case formats::TraceFormat::kTable:
+        return kTextType;
+      case formats::TraceFormat::kCsv:
+        return kCsvType;
+      case formats::TraceFormat::kJson:
+        return kJsonLinesType;
+    }
+  }
+  switch (arguments.format) {
+    case formats::OutputFormat::kReport:
+      return kTextType;
+    case formats::OutputFormat::kCsv:
+      return kCsvType;
+    case formats::OutputFormat::kJson:
+      return rows && !arguments.count ? kJsonLinesType : kJsonType;
+  }
+  return kTextType;
+}
+
+commands::Outcome Run(const Arguments& arguments,
+                      const commands::CommandIo& io) {
+  switch (arguments.command) {
+    case Command::kEstimate:
+      return commands::RunEstimate(arguments, io);
+    case Command::kTrace:
+      return commands::RunTraceCommand(arguments, io);
+    case Command::kMatch:
+      return commands::RunMatch(arguments, io);
+    case Command::kSweep:
+      return commands::RunSweep(arguments, 1, io);
+    case Command::kBatch:
+      return commands::RunBatch(arguments, 1, io);
+    case Command::kPlot:
+      return commands::RunPlot(arguments, io);
+    default:
+      return {commands::kExitUsage, "not an API endpoint"};
+  }
+}
+
+// Where a request asks for a chart: sweep's {"plot": true}; false and
+// null ask for none. Removed from `members`, since the command line's
+// --plot names a file.
+std::expected<bool, std::string> TakeChartMember(std::vector<Member>& members) {
+  const auto plot =
+      std::ranges::find(members, std::string("plot"), &Member::key);
+  if (plot == members.end()) return false;
+  const Member::Kind kind = plot->kind;
+  members.erase(plot);
+  if (kind == Member::Kind::kText) {
+    return std::unexpected(std::string(
+        "plot is true or false: the chart is the answer, not a file"));
+  }
+  return kind == Member::Kind::kTrue;
+}
+
+std::string EndpointList() {
+  std::string list;
+  for (const Endpoint& endpoint : kEndpoints) {
+    if (!list.empty()) list += ", ";
+    list += endpoint.name;
+  }
+  return list;
+}
+
+}  // namespace
+
+ApiAnswer ErrorAnswer(int httpStatus, std::string_view message) {
+  ApiAnswer answer;
+  answer.httpStatus = httpStatus;
+  answer.contentType = kJsonType;
+  formats::JsonObject object(answer.body);
+  object.String("error", message);
+  object.Close();
+  answer.body.push_back('\n');
+  answer.exitStatus = commands::kExitUsage;
+  return answer;
+}
+
+ApiAnswer AnswerPost(const ApiRequest& request) {
+  const auto endpoint =
+      std::ranges::find(kEndpoints, request.endpoint, &Endpoint::name);
+  if (endpoint == std::end(kEndpoints)) {
+    return ErrorAnswer(404, "no endpoint " + values::Quoted(request.endpoint) +
+                                " under /api/ (accepted: " + EndpointList() +
+                                ", and GET parameters)");
+  }
+  const bool csvBody = request.bodyKind == ApiRequest::Body::kCsv;
+  if (endpoint->command == Command::kBatch && !csvBody) {
+    return ErrorAnswer(415,
+                       "batch reads a CSV file: send it as the request body "
+                       "with Content-Type text/csv, the options in the query "
+                       "string");
+  }
+  if (csvBody && endpoint->command != Command::kBatch &&
+      endpoint->command != Command::kPlot) {
+    return ErrorAnswer(415, std::string(endpoint->name) +
+                                " reads no file: send its options as a JSON "
+                                "object with Content-Type application/json");
+  }
+  auto members = csvBody ? ParseQueryMembers(request.query)
+                         : ParseJsonMembers(request.body);
+  if (!members) return ErrorAnswer(400, members.error());
+  bool chart = false;
+  if (endpoint->command == Command::kSweep) {
+    auto taken = TakeChartMember(*members);
+    if (!taken) return ErrorAnswer(400, taken.error());
+    chart = *taken;
+  }
+  auto arguments = ArgumentsOf(endpoint->name, *members);
+  if (!arguments) return ErrorAnswer(400, arguments.error());
+  if (auto refused = Refused(*arguments)) return ErrorAnswer(400, *refused);
+  if (auto past = PastCap(*arguments, request.body)) {
+    return ErrorAnswer(413, *past);
+  }
+
+  std::string rows;
+  std::string svg;
+  ApiAnswer answer;
+  commands::CommandIo io;
+  io.open = [&rows, &svg](const std::optional<std::string>& path)
+      -> std::expected<running::Output, running::WriteError> {
+    return running::Output::Memory(path ? svg : rows);
+  };
+  io.note = [&answer](std::string_view note) {
+    answer.notes.emplace_back(note);
+  };
+  MemorySource source(request.body);
+  if (endpoint->command == Command::kPlot) {
+    arguments->outputPath = std::string(kChartName);
+  }
+  if (chart) arguments->plotPath = std::string(kChartName);
+  if (csvBody) {
+    io.input = &source;
+    io.inputName = kBodyName;
+    if (endpoint->command == Command::kPlot) {
+      arguments->batchPath = std::string(kBodyName);
+    }
+  }
+
+  const commands::Outcome outcome = Run(*arguments, io);
+  const bool drawn = chart || endpoint->command == Command::kPlot;
+  std::string& body = drawn ? svg : rows;
+  if (outcome.status == commands::kExitUsage ||
+      outcome.status == commands::kExitWriteFailed || body.empty()) {
+    ApiAnswer error =
+        ErrorAnswer(outcome.status == commands::kExitWriteFailed ? 500 : 400,
+                    outcome.message);
+    error.exitStatus = outcome.status;
+    return error;
+  }
+  answer.contentType = ContentType(*arguments, chart);
+  answer.body = std::move(body);
+  answer.exitStatus = outcome.status;
+  if (!outcome.message.empty()) answer.notes.push_back(outcome.message);
+  return answer;
+}
+
+ApiAnswer Catalog() {
+  ApiAnswer answer;
+  answer.contentType = kJsonType;
+  std::string& out = answer.body;
+  out = "{\"parameters\":[";
+  bool first = true;
+  for (const Parameter& parameter : kCommandLineParameters) {
+    if (!first) out.push_back(',');
+    first = false;
+    std::string_view label = parameter.reportLabel;
+    if (label.starts_with("Car ")) label.remove_prefix(4);
+    if (label.ends_with(":")) label.remove_suffix(1);
+    // The unit is a member of its own: "weight", not "weight in pounds".
+    label = label.substr(0, label.find(" in "));
+    formats::JsonObject object(out);
+    object.String("option", parameter.option);
+    object.String("column", parameter.column);
+    object.String("label", label);
+    object.String("unit", UnitOf(parameter.quantity).symbol);
+    object.Boolean("integer", parameter.isInteger());
+    // The frontal area has no default: without it, it is computed.
+    if (parameter.id == ParameterId::kFrontalArea) {
+      object.Null("default");
+    } else {
+      object.String("default", values::ValueText(parameter.defaultValue));
+    }
+    object.String("lowest", values::ValueText(parameter.physicalLowest));
+    object.String("highest", values::ValueText(parameter.physicalHighest));
+    object.String("modelLowest", values::ValueText(parameter.lowest));
+    object.String("modelHighest", values::ValueText(parameter.highest));
+    object.String("range", parameter.id == ParameterId::kQuarterMileShifts
+                               ? "0 to available shifts"
+                               : values::RangeText(parameter));
+    object.Boolean("solvable", IsSolvable(parameter.id));
+    object.Close();
+  }
+  out += "],\"figures\":[";
+  first = true;
+  for (const Figure& figure : kFigures) {
+    if (!first) out.push_back(',');
+    first = false;
+    formats::JsonObject object(out);
+    object.String("column", figure.column);
+    object.String("label", figure.chartLabel);
+    object.String("unit", UnitOf(figure.quantity).symbol);
+    object.Boolean("matchable", figure.matchable);
+    object.Close();
+  }
+  out += "]}\n";
+  return answer;
+}
+
+}  // namespace quorvel::server

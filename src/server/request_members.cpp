@@ -1,0 +1,176 @@
+#include "server/request_members.h"
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+#include "values/parameter_text.h"
+
+namespace quorvel::server {
+namespace {
+
+// Collects the members of the one object as nlohmann/json reads it: a
+// value is a member; an array of values repeats its member once for each.
+// Anything deeper, or a key given twice, stops the reading with the reason.
+class MemberCollector {
+ public:
+  using Json = nlohmann::json;
+
+  bool null() { return Add(Member::Kind::kNull, {}); }
+  bool boolean(bool value) {
+    return Add(value ? Member::Kind::kTrue : Member::Kind::kFalse, {});
+  }
+  // A whole number's text is its decimal digits; a number with a fraction
+  // or an exponent keeps the text it was written with, which is what the
+  // command line reads.
+  bool number_integer(Json::number_integer_t value) {
+    return Add(Member::Kind::kText, std::to_string(value));
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    return Add(Member::Kind::kText, std::to_string(value));
+  }
+  bool number_float(Json::number_float_t, const Json::string_t& text) {
+    return Add(Member::Kind::kText, text);
+  }
+  bool string(Json::string_t& value) {
+    return Add(Member::Kind::kText, std::move(value));
+  }
+  bool binary(Json::binary_t&) { return Fail("binary values are not JSON"); }
+  bool start_object(std::size_t) {
+    if (depth_ > 0) return Nested();
+    ++depth_;
+    return true;
+  }
+  bool end_object() {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) {
+    if (depth_ != 1) return depth_ == 0 ? NotAnObject() : Nested();
+    ++depth_;
+    return true;
+  }
+  bool end_array() {
+    --depth_;
+    return true;
+  }
+  bool key(Json::string_t& name) {
+    for (const Member& member : members_) {
+      if (member.key == name) {
+        return Fail("member " + values::Quoted(name) +
+                    " is given twice (a list is written as an array)");
+      }
+    }
+    key_ = std::move(name);
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& error) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 8:
+    // syntax error ...": the reason after the place, which the byte names.
+    std::string_view reason = error.what();
+    if (const std::size_t colon = reason.find(": ");
+        colon != std::string_view::npos) {
+      reason.remove_prefix(colon + 2);
+    }
+    return Fail("at byte " + std::to_string(position) + ": " +
+                std::string(reason));
+  }
+
+  std::expected<std::vector<Member>, std::string> Result() && {
+    if (!error_.empty()) return std::unexpected("bad JSON " + error_);
+    return std::move(members_);
+  }
+
+ private:
+  bool Add(Member::Kind kind, std::string text) {
+    if (depth_ == 0) return NotAnObject();
+    members_.push_back({key_, kind, std::move(text)});
+    return true;
+  }
+  bool NotAnObject() { return Fail("the request body is not a JSON object"); }
+  bool Nested() {
+    return Fail("member " + values::Quoted(key_) +
+                " holds an object or an array of arrays; values are "
+                "strings, numbers, true, false, null or an array of them");
+  }
+  bool Fail(std::string error) {
+    if (error_.empty()) error_ = std::move(error);
+    return false;
+  }
+
+  std::vector<Member> members_;
+  std::string key_;
+  int depth_ = 0;
+  std::string error_;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::expected<std::string, std::string> Decoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      decoded.push_back(' ');
+    } else if (text[i] != '%') {
+      decoded.push_back(text[i]);
+    } else {
+      const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+      const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+      if (high < 0 || low < 0) {
+        return std::unexpected("bad percent escape in the query " +
+                               values::Quoted(text));
+      }
+      decoded.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    }
+  }
+  return decoded;
+}
+
+}  // namespace
+
+std::expected<std::vector<Member>, std::string> ParseJsonMembers(
+    std::string_view body) {
+  MemberCollector collector;
+  // The collector keeps the first reason the reading stopped for.
+  nlohmann::json::sax_parse(body, &collector);
+  return std::move(collector).Result();
+}
+
+std::expected<std::vector<Member>, std::string> ParseQueryMembers(
+    std::string_view query) {
+  std::vector<Member> members;
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view part = query.substr(0, amp);
+    query = amp == std::string_view::npos ? "" : query.substr(amp + 1);
+    if (part.empty()) continue;
+    const std::size_t equals = part.find('=');
+    auto key = Decoded(part.substr(0, equals));
+    if (!key) return std::unexpected(key.error());
+    Member member{std::move(*key), Member::Kind::kTrue, {}};
+    if (equals != std::string_view::npos) {
+      auto value = Decoded(part.substr(equals + 1));
+      if (!value) return std::unexpected(value.error());
+      member.kind = Member::Kind::kText;
+      member.text = std::move(*value);
+    }
+    for (const Member& earlier : members) {
+      if (earlier.key == member.key) {
+        return std::unexpected("query parameter " + values::Quoted(member.key) +
+                               " is given twice");
+      }
+    }
+    members.push_back(std::move(member));
+  }
+  return members;
+}
+
+}  // namespace quorvel::server

@@ -1,0 +1,758 @@
+// quorvel serve as a client sees it: a server started on a free port, asked
+// over HTTP on loopback, each answer compared with what the command line
+// writes for the same options; the checks that keep other sites and
+// oversized requests out; and how the server starts and stops.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "program_runner.h"
+
+namespace quorvel::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+struct HttpAnswer {
+  int status = 0;
+  std::string head;  // the status line and headers
+  std::string body;
+
+  // The value of header `name` (as sent), empty when absent.
+  std::string Header(const std::string& name) const {
+    const std::regex line("\r\n" + name + ": ([^\r]*)\r\n", std::regex::icase);
+    std::smatch match;
+    return std::regex_search(head, match, line) ? match[1].str() : "";
+  }
+};
+
+// One request on a connection of its own; the raw request text is sent
+// as given. `firstBytes`, when given, is called once the answer's first
+// bytes have come, before the rest is read.
+HttpAnswer Exchange(int port, const std::string& request,
+                    const std::function<void()>& firstBytes = {}) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // A server that stopped answering fails the test rather than hanging it.
+  const timeval patience = {15, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  HttpAnswer answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return answer;
+  }
+  std::size_t sent = 0;
+  while (sent < request.size()) {
+    const ssize_t n =
+        send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  std::string reply;
+  char buffer[65536];
+  ssize_t n = 0;
+  while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    if (reply.empty() && firstBytes) firstBytes();
+    reply.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  const std::size_t end = reply.find("\r\n\r\n");
+  if (end == std::string::npos || reply.size() < 12) return answer;
+  answer.head = reply.substr(0, end + 2);
+  answer.body = reply.substr(end + 4);
+  answer.status = std::stoi(reply.substr(9, 3));
+  return answer;
+}
+
+std::string Request(const std::string& method, const std::string& path,
+                    int port, const std::string& contentType = "",
+                    const std::string& body = "",
+                    const std::string& extraHeaders = "") {
+  std::string request = method + " " + path +
+                        " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                        "\r\nConnection: close\r\n" + extraHeaders;
+  if (!contentType.empty()) {
+    request += "Content-Type: " + contentType + "\r\n";
+  }
+  if (method == "POST") {
+    request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  }
+  return request + "\r\n" + body;
+}
+
+// A server on a free port of 127.0.0.1, stopped with SIGTERM at the end.
+class Server {
+ public:
+  // `wrapper`: a program that runs quorvel, and its arguments before it.
+  explicit Server(std::vector<std::string> options = {},
+                  std::vector<std::string> wrapper = {}) {
+    ProgramOptions program;
+    program.argv = wrapper;
+    for (const std::string word :
+         {QUORVEL_BINARY, "serve", "--listen", "127.0.0.1:0"}) {
+      program.argv.push_back(word);
+    }
+    program.argv.insert(program.argv.end(), options.begin(), options.end());
+    child_ = std::make_unique<ChildProcess>(program);
+    if (child_->WaitForOutput("\n")) {
+      url_ = child_->StdoutSoFar();
+      std::smatch match;
+      if (std::regex_search(url_, match, std::regex(":([0-9]+)/"))) {
+        port_ = std::stoi(match[1].str());
+      }
+    }
+  }
+  ~Server() {
+    if (child_) Stop();
+  }
+
+  ProgramResult Stop(int signal = SIGTERM) {
+    child_->Signal(signal);
+    ProgramResult result = child_->Finish();
+    child_.reset();
+    return result;
+  }
+
+  int port() const { return port_; }
+  const std::string& url() const { return url_; }
+  pid_t pid() const { return child_->pid(); }
+
+  HttpAnswer Post(const std::string& endpoint, const std::string& json) const {
+    return Exchange(port_, Request("POST", "/api/" + endpoint, port_,
+                                   "application/json", json));
+  }
+  HttpAnswer PostCsv(const std::string& path, const std::string& csv) const {
+    return Exchange(port_, Request("POST", path, port_, "text/csv", csv));
+  }
+  HttpAnswer Get(const std::string& path,
+                 const std::string& extraHeaders = "") const {
+    return Exchange(port_, Request("GET", path, port_, "", "", extraHeaders));
+  }
+
+ private:
+  std::unique_ptr<ChildProcess> child_;
+  std::string url_;
+  int port_ = 0;
+};
+
+class ServeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new Server(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static Server* server_;
+};
+Server* ServeTest::server_ = nullptr;
+
+// The command line's line on standard error without the program's name
+// and the pointer to --help, as the API's error gives it.
+std::string CommandLineMessage(const ProgramResult& result) {
+  std::string line = result.stderrText;
+  if (line.starts_with("quorvel: ")) line.erase(0, 9);
+  if (const std::size_t pointer = line.find(" (see 'quorvel");
+      pointer != std::string::npos) {
+    line.erase(pointer);
+  }
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+TEST_F(ServeTest, PrintsTheUrlWithThePortItGot) {
+  EXPECT_THAT(server_->url(),
+              ::testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+/\n"));
+  EXPECT_GT(server_->port(), 0);
+  EXPECT_NE(server_->port(), 8040);
+}
+
+struct SameAsCommandLine {
+  std::string endpoint;
+  std::string json;
+  std::vector<std::string> arguments;
+  std::string contentType;
+};
+
+TEST_F(ServeTest, EachEndpointAnswersWhatTheCommandLineWrites) {
+  const SameAsCommandLine cases[] = {
+      {"estimate",
+       R"({"horsepower":"300","weight":3000,"format":"csv"})",
+       {"estimate", "--horsepower", "300", "--weight", "3000", "--format",
+        "csv"},
+       "text/csv; charset=utf-8"},
+      {"estimate",
+       R"({"horsepower":116,"weight":2200,"formulas":true})",
+       {"estimate", "--horsepower", "116", "--weight", "2200", "--formulas"},
+       "text/plain; charset=utf-8"},
+      {"estimate",
+       R"({"drag-coefficient":"0.31","frontal-area":"22.5","shift-time":"0.25","format":"json","exact":true})",
+       {"estimate", "--drag-coefficient", "0.31", "--frontal-area", "22.5",
+        "--shift-time", "0.25", "--format", "json", "--exact"},
+       "application/json"},
+      {"trace",
+       R"({"every":"0.5","format":"csv","weight":"2800"})",
+       {"trace", "--every", "0.5", "--format", "csv", "--weight", "2800"},
+       "text/csv; charset=utf-8"},
+      {"trace",
+       R"({"every":"1"})",
+       {"trace", "--every", "1"},
+       "text/plain; charset=utf-8"},
+      {"match",
+       R"({"target":"quarter_mile_time_s=12.9","weight":"3300","format":"csv"})",
+       {"match", "--target", "quarter_mile_time_s=12.9", "--weight", "3300",
+        "--format", "csv"},
+       "text/csv; charset=utf-8"},
+      {"match",
+       R"({"target":["quarter_mile_speed_mph=108","quarter_mile_time_s=12.9"],"weight":"3300","format":"json"})",
+       {"match", "--target", "quarter_mile_speed_mph=108", "--target",
+        "quarter_mile_time_s=12.9", "--weight", "3300", "--format", "json"},
+       "application/json"},
+      {"estimate",
+       R"({"gearbox":"dual-clutch","available-shifts":"7","quarter-mile-shifts":"auto","format":"csv"})",
+       {"estimate", "--gearbox", "dual-clutch", "--available-shifts", "7",
+        "--quarter-mile-shifts", "auto", "--format", "csv"},
+       "text/csv; charset=utf-8"},
+      {"match",
+       R"({"target":"zero_to_sixty_s=5","solve":"weight_lb"})",
+       {"match", "--target", "zero_to_sixty_s=5", "--solve", "weight_lb"},
+       "text/plain; charset=utf-8"},
+      {"sweep",
+       R"({"weight":"2500,3500","horsepower":"200:400:50","format":"json"})",
+       {"sweep", "--weight", "2500,3500", "--horsepower", "200:400:50",
+        "--format", "json"},
+       "application/x-ndjson"},
+      {"sweep",
+       R"({"available-shifts":"0:3:1","quarter-mile-shifts":"2"})",
+       {"sweep", "--available-shifts", "0:3:1", "--quarter-mile-shifts", "2"},
+       "text/csv; charset=utf-8"},
+      {"sweep",
+       R"({"horsepower":"100:5000:0.5","count":true})",
+       {"sweep", "--horsepower", "100:5000:0.5", "--count"},
+       "text/csv; charset=utf-8"},
+  };
+  for (const SameAsCommandLine& c : cases) {
+    SCOPED_TRACE(c.endpoint + " " + c.json);
+    const ProgramResult expected = RunQuorvel(c.arguments);
+    const HttpAnswer answer = server_->Post(c.endpoint, c.json);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, expected.stdoutText);
+    EXPECT_EQ(answer.Header("Content-Type"), c.contentType);
+    EXPECT_EQ(answer.Header("Quorvel-Exit-Status"),
+              std::to_string(expected.exitStatus));
+  }
+}
+
+TEST_F(ServeTest, NotesAreTheCommandLinesLinesOnStandardError) {
+  // Combinations left out, a target out of reach: the answer is still
+  // written, and the line the command line writes beside it comes in a
+  // header.
+  const std::vector<std::string> sweep = {
+      "sweep", "--available-shifts", "1:3:1", "--quarter-mile-shifts", "2"};
+  const ProgramResult expected = RunQuorvel(sweep);
+  const HttpAnswer answer = server_->Post(
+      "sweep", R"({"available-shifts":"1:3:1","quarter-mile-shifts":"2"})");
+  EXPECT_EQ(answer.body, expected.stdoutText);
+  EXPECT_EQ(answer.Header("Quorvel-Notes"),
+            "1 of 3 combinations left out: their quarter-mile shifts do not "
+            "fit the available shifts");
+  EXPECT_EQ(CommandLineMessage(expected), answer.Header("Quorvel-Notes"));
+
+  const ProgramResult far = RunQuorvel(
+      {"match", "--target", "quarter_mile_time_s=1", "--format", "csv"});
+  const HttpAnswer farAnswer = server_->Post(
+      "match", R"({"target":"quarter_mile_time_s=1","format":"csv"})");
+  EXPECT_EQ(farAnswer.status, 200);
+  EXPECT_EQ(farAnswer.body, far.stdoutText);
+  EXPECT_EQ(farAnswer.Header("Quorvel-Exit-Status"), "1");
+  EXPECT_EQ(farAnswer.Header("Quorvel-Notes"), CommandLineMessage(far));
+}
+
+TEST_F(ServeTest, BatchAndPlotReadTheirFileFromTheBody) {
+  const std::string csv =
+      "name,horsepower,weight_lb,year\n"
+      "\"Coupe, 2 door\",400,2900,1999\n"
+      "Wagon,250,12abc,2001\n";
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("quorvel-serve-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "cars.csv").string();
+  {
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs(csv.c_str(), out);
+    std::fclose(out);
+  }
+  for (const std::string format : {"csv", "json"}) {
+    const ProgramResult expected =
+        RunQuorvel({"batch", file, "--format", format});
+    const HttpAnswer answer =
+        server_->PostCsv("/api/batch?format=" + format, csv);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, expected.stdoutText);
+    EXPECT_EQ(answer.Header("Quorvel-Exit-Status"), "1");
+    // The copied column's note, then the rejected rows'.
+    EXPECT_EQ(answer.Header("Quorvel-Notes"),
+              "column not read, copied to the output: 'year'%0A1 of 2 rows "
+              "rejected");
+  }
+
+  // A chart of the good rows; the rejected one named in a note.
+  const std::string chart = (folder / "cars.svg").string();
+  const ProgramResult plotted =
+      RunQuorvel({"plot", "--batch", file, "--output", chart});
+  const HttpAnswer drawn = server_->PostCsv("/api/plot", csv);
+  EXPECT_EQ(drawn.status, 200);
+  EXPECT_EQ(drawn.Header("Content-Type"), "image/svg+xml");
+  EXPECT_EQ(drawn.body, ReadFile(chart));
+  EXPECT_EQ(drawn.Header("Quorvel-Exit-Status"),
+            std::to_string(plotted.exitStatus));
+
+  // One car's chart from options, as plot writes it.
+  const ProgramResult one = RunQuorvel(
+      {"plot", "--horsepower", "420", "--weight", "3100", "--output", chart});
+  ASSERT_EQ(one.exitStatus, 0);
+  EXPECT_EQ(
+      server_->Post("plot", R"({"horsepower":"420","weight":"3100"})").body,
+      ReadFile(chart));
+
+  // A sweep's chart is the answer to plot: true.
+  const ProgramResult swept = RunQuorvel(
+      {"sweep", "--weight", "2500,3500", "--horsepower", "200:600:100",
+       "--plot", chart, "--y", "quarter_mile_time_s,zero_to_sixty_s"});
+  ASSERT_EQ(swept.exitStatus, 0);
+  const HttpAnswer sweepChart = server_->Post(
+      "sweep",
+      R"({"weight":"2500,3500","horsepower":"200:600:100","plot":true,"y":"quarter_mile_time_s,zero_to_sixty_s"})");
+  EXPECT_EQ(sweepChart.Header("Content-Type"), "image/svg+xml");
+  EXPECT_EQ(sweepChart.body, ReadFile(chart));
+  std::filesystem::remove_all(folder);
+}
+
+struct Refusal {
+  std::string endpoint;
+  std::string contentType;
+  std::string body;
+  int status;
+  std::string message;
+};
+
+TEST_F(ServeTest, RefusesWithTheCommandLinesMessagesAsJson) {
+  const Refusal cases[] = {
+      {"estimate", "application/json", R"({"horsepower":"6000"})", 400,
+       "--horsepower 6000 is outside the accepted range 1 to 5000"},
+      {"estimate", "application/json", R"({"hp":"300"})", 400,
+       "unknown option '--hp=300'; did you mean '--horsepower'?"},
+      {"estimate", "application/json", R"({"horsepower":"12,5"})", 400, ""},
+      {"estimate", "application/json", R"({"horsepower": 300,})", 400,
+       "bad JSON at byte 20: syntax error while parsing object key - "
+       "unexpected '}'; expected string literal"},
+      {"estimate", "application/json", R"([1,2])", 400,
+       "bad JSON the request body is not a JSON object"},
+      {"estimate", "application/json", R"({"weight":{"lb":3000}})", 400,
+       "bad JSON member 'weight' holds an object or an array of arrays; "
+       "values are strings, numbers, true, false, null or an array of them"},
+      {"estimate", "application/json", R"({"horsepower":["300","400"]})", 400,
+       "member 'horsepower' is a list; only target takes more than one "
+       "value"},
+      {"estimate", "application/json", R"({"output":"/tmp/x"})", 400,
+       "--output writes a file, and the server touches none: the answer is "
+       "the response"},
+      {"plot", "application/json", R"({"batch":"/etc/passwd"})", 400,
+       "--batch reads a file, and the server touches none: send the CSV as "
+       "the request body (Content-Type: text/csv)"},
+      {"sweep", "application/json",
+       R"({"horsepower":"300,400","plot":"x.svg"})", 400,
+       "plot is true or false: the chart is the answer, not a file"},
+      {"sweep", "application/json", R"({"jobs":"2"})", 400,
+       "--jobs is the server's: each request is computed on one thread"},
+      {"estimate", "application/json", R"({"formulas":"yes"})", 400,
+       "'formulas' takes no value: give it true or false"},
+      {"estimate", "application/json", R"({"horsepower":true,"weight":"1"})",
+       400, "option '--horsepower' needs a value"},
+      {"estimate", "application/json", R"({"help":true})", 400,
+       "--help is the command line's; the API is described in the README"},
+      {"estimate", "text/csv", "horsepower\n300\n", 415,
+       "estimate reads no file: send its options as a JSON object with "
+       "Content-Type application/json"},
+      {"trace", "application/json",
+       R"({"horsepower":"1","weight":"20000",)"
+       R"("drag-coefficient":"1.5","grill-area":"100","windshield-area":"100",)"
+       R"("windshield-angle":"90","every":"10","available-shifts":"0",)"
+       R"("quarter-mile-shifts":"0","air-density":"0.003"})",
+       400, "no solution: the run does not pass the quarter mile"},
+      {"batch", "application/json", R"({})", 415,
+       "batch reads a CSV file: send it as the request body with "
+       "Content-Type text/csv, the options in the query string"},
+      {"estimate", "text/plain", "horsepower=300", 415,
+       "a request's body is JSON (Content-Type application/json) or, for "
+       "batch and plot, CSV (text/csv)"},
+      {"estimate", "application/x-www-form-urlencoded", "horsepower=300", 415,
+       "a request's body is JSON (Content-Type application/json) or, for "
+       "batch and plot, CSV (text/csv)"},
+      {"nothing", "application/json", "{}", 404,
+       "no endpoint 'nothing' under /api/ (accepted: estimate, trace, match, "
+       "sweep, batch, plot, and GET parameters)"},
+      {"trace", "application/json",
+       R"({"horsepower":"1","weight":"20000","every":"0.001"})", 413,
+       "the trace has about 135301 rows, more than the server writes for one "
+       "request (100000); take a longer --every"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.endpoint + " " + c.body);
+    const HttpAnswer answer = Exchange(
+        server_->port(), Request("POST", "/api/" + c.endpoint, server_->port(),
+                                 c.contentType, c.body));
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(answer.Header("Content-Type"), "application/json");
+    if (!c.message.empty()) {
+      EXPECT_EQ(answer.body, "{\"error\":\"" + c.message + "\"}\n");
+    }
+  }
+  // The message of a value the command line refuses is its own, byte for
+  // byte, without the pointer to --help.
+  const ProgramResult refused =
+      RunQuorvel({"estimate", "--horsepower", "12,5"});
+  EXPECT_EQ(server_->Post("estimate", R"({"horsepower":"12,5"})").body,
+            "{\"error\":\"" + CommandLineMessage(refused) + "\"}\n");
+}
+
+TEST_F(ServeTest, CapsAnswer413) {
+  const HttpAnswer sweep =
+      server_->Post("sweep", R"({"horsepower":"1:5000:0.1"})");
+  EXPECT_EQ(sweep.status, 413);
+  EXPECT_EQ(sweep.body,
+            "{\"error\":\"the sweep has 49991 combinations, more than the "
+            "server computes for one request (10000); the command line has no "
+            "such limit\"}\n");
+
+  std::string rows = "horsepower\n";
+  for (int i = 0; i < 10001; ++i) rows += "300\n";
+  const HttpAnswer batch = server_->PostCsv("/api/batch", rows);
+  EXPECT_EQ(batch.status, 413);
+  EXPECT_THAT(batch.body, HasSubstr("more than 10000 rows"));
+
+  // A body past 1 MiB is refused before it is read.
+  const std::string big = "{\"name\":\"" + std::string(1 << 20, 'x') + "\"}";
+  const HttpAnswer oversized = server_->Post("estimate", big);
+  EXPECT_EQ(oversized.status, 413);
+  // The server still answers afterwards.
+  EXPECT_EQ(server_->Post("estimate", "{}").status, 200);
+}
+
+TEST_F(ServeTest, RefusesForeignHostsAndOrigins) {
+  const int port = server_->port();
+  const std::string local = "127.0.0.1:" + std::to_string(port);
+  struct HostCase {
+    std::string headers;  // replacing the Host header
+    int status;
+  };
+  const HostCase cases[] = {
+      {"Host: " + local + "\r\n", 200},
+      {"Host: localhost:" + std::to_string(port) + "\r\n", 200},
+      {"Host: LOCALHOST\r\n", 200},
+      {"Host: attacker.example:" + std::to_string(port) + "\r\n", 421},
+      {"Host: 127.0.0.2:" + std::to_string(port) + "\r\n", 421},
+      {"Host: \r\n", 421},
+      {"Host: " + local + "\r\nOrigin: http://" + local + "\r\n", 200},
+      {"Host: " + local + "\r\nOrigin: http://attacker.example\r\n", 403},
+      {"Host: " + local + "\r\nOrigin: null\r\n", 403},
+      {"Host: " + local + "\r\nOrigin: https://" + local + "\r\n", 403},
+  };
+  for (const HostCase& c : cases) {
+    SCOPED_TRACE(c.headers);
+    const std::string body = "{}";
+    const std::string request =
+        "POST /api/estimate HTTP/1.1\r\n" + c.headers +
+        "Connection: close\r\nContent-Type: application/json\r\n"
+        "Content-Length: 2\r\n\r\n" +
+        body;
+    const HttpAnswer answer = Exchange(port, request);
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(answer.Header("Access-Control-Allow-Origin"), "");
+  }
+  // HTTP/1.0 without a Host header names no host.
+  EXPECT_EQ(Exchange(port, "GET /api/parameters HTTP/1.0\r\n\r\n").status, 421);
+}
+
+TEST(ServeAllowHost, AcceptsTheNamesGiven) {
+  Server server({"--allow-host", "quorvel.test, cars.internal"});
+  for (const std::string host : {"quorvel.test", "CARS.internal:80"}) {
+    EXPECT_EQ(Exchange(server.port(), "GET / HTTP/1.1\r\nHost: " + host +
+                                          "\r\nConnection: close\r\n\r\n")
+                  .status,
+              200)
+        << host;
+  }
+  EXPECT_EQ(Exchange(server.port(),
+                     "GET / HTTP/1.1\r\nHost: other.test\r\nConnection: "
+                     "close\r\n\r\n")
+                .status,
+            421);
+}
+
+TEST_F(ServeTest, ServesThePageWithItsPolicy) {
+  const HttpAnswer page = server_->Get("/");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.Header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_THAT(page.body, HasSubstr("<script src=\"/quorvel.js\" defer>"));
+  EXPECT_EQ(page.Header("Content-Security-Policy"),
+            "default-src 'self'; img-src 'self' blob:; object-src 'none'; "
+            "base-uri 'none'; form-action 'self'; frame-ancestors 'none'");
+  EXPECT_EQ(page.Header("X-Content-Type-Options"), "nosniff");
+  // No inline script or style the policy would have to allow, and nothing
+  // from another host.
+  EXPECT_THAT(page.body, Not(HasSubstr("<script>")));
+  EXPECT_THAT(page.body, Not(HasSubstr("style=")));
+  EXPECT_THAT(page.body, Not(HasSubstr("http")));
+  for (const std::string asset :
+       {"/quorvel.js", "/quorvel.css", "/favicon.svg"}) {
+    const HttpAnswer answer = server_->Get(asset);
+    EXPECT_EQ(answer.status, 200) << asset;
+    EXPECT_FALSE(answer.body.empty()) << asset;
+    EXPECT_THAT(answer.body, Not(HasSubstr("https:"))) << asset;
+  }
+  EXPECT_EQ(server_->Get("/quorvel.js").Header("Content-Type"),
+            "text/javascript; charset=utf-8");
+  EXPECT_EQ(server_->Get("/../etc/passwd").status, 404);
+  EXPECT_EQ(server_->Get("/api/estimate").status, 405);
+  for (const std::string method : {"DELETE", "PUT", "OPTIONS"}) {
+    const HttpAnswer answer = Exchange(
+        server_->port(), Request(method, "/api/estimate", server_->port()));
+    EXPECT_EQ(answer.status, 405) << method;
+    EXPECT_EQ(answer.Header("Access-Control-Allow-Origin"), "") << method;
+  }
+}
+
+TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
+  const HttpAnswer catalog = server_->Get("/api/parameters");
+  EXPECT_EQ(catalog.status, 200);
+  EXPECT_THAT(
+      catalog.body,
+      HasSubstr(
+          R"({"option":"weight","column":"weight_lb","label":"weight",)"
+          R"("unit":"lb","integer":false,"default":"3400","lowest":"200",)"
+          R"("highest":"20000","modelLowest":"1500","modelHighest":"4500",)"
+          R"("range":"200 to 20000","solvable":true})"));
+  EXPECT_THAT(
+      catalog.body,
+      HasSubstr(R"({"option":"frontal-area","column":"frontal_area_sqft",)"
+                R"("label":"frontal area","unit":"sq ft",)"
+                R"("integer":false,"default":null,)"));
+  EXPECT_THAT(catalog.body,
+              HasSubstr(R"({"column":"quarter_mile_time_s","label":)"
+                        R"("quarter-mile time","unit":"s","matchable":true})"));
+}
+
+TEST_F(ServeTest, ConcurrentClientsGetTheCommandLinesFigures) {
+  constexpr int kClients = 16;
+  constexpr int kRequests = 25;
+  std::vector<std::string> expected;
+  for (int i = 0; i < kClients; ++i) {
+    expected.push_back(
+        RunQuorvel({"estimate", "--horsepower", std::to_string(200 + 37 * i),
+                    "--weight", std::to_string(2500 + 61 * i), "--format",
+                    "json"})
+            .stdoutText);
+  }
+  std::vector<int> matches(kClients, 0);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&, i] {
+      const std::string json =
+          "{\"horsepower\":" + std::to_string(200 + 37 * i) +
+          ",\"weight\":" + std::to_string(2500 + 61 * i) +
+          ",\"format\":\"json\"}";
+      for (int r = 0; r < kRequests; ++r) {
+        const HttpAnswer answer = server_->Post("estimate", json);
+        if (answer.status == 200 && answer.body == expected[i]) ++matches[i];
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  for (int i = 0; i < kClients; ++i) EXPECT_EQ(matches[i], kRequests) << i;
+}
+
+TEST(ServeLifecycle, StopsWithStatusZeroOnSigintAndSigterm) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    Server server;
+    ASSERT_GT(server.port(), 0);
+    EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+    const ProgramResult result = server.Stop(signal);
+    EXPECT_EQ(result.exitStatus, 0) << signal;
+    EXPECT_EQ(result.stderrText, "");
+  }
+}
+
+// The processor time of process `pid` so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // After the command's name in parentheses: fields 3 on; utime and stime
+  // are fields 14 and 15.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stol(field);
+  }
+  return ticks;
+}
+
+TEST(ServeLifecycle, AcceptingPausesWhileNoDescriptorIsLeft) {
+  Server server({}, {"/usr/bin/prlimit", "--nofile=40"});
+  ASSERT_GT(server.port(), 0);
+  std::vector<int> held;
+  for (int i = 0; i < 60; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    held.push_back(fd);
+  }
+  // Accepting pauses rather than retrying a socket that stays readable:
+  // held out of descriptors for half a second, the server spends little
+  // of it on the processor.
+  const long before = CpuTicks(server.pid());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LT(CpuTicks(server.pid()) - before, sysconf(_SC_CLK_TCK) / 10);
+  for (const int fd : held) close(fd);
+  // Once connections close, accepting resumes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+  const ProgramResult stopped = server.Stop();
+  EXPECT_EQ(stopped.exitStatus, 0);
+}
+
+TEST(ServeLifecycle, OpenStartsTheDesktopsBrowserOnTheUrl) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("quorvel-open-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string opened = (folder / "opened").string();
+  const std::string browser = (folder / "xdg-open").string();
+  {
+    std::FILE* script = std::fopen(browser.c_str(), "w");
+    const std::string text = "#!/bin/sh\necho \"$@\" > " + opened + "\n";
+    std::fputs(text.c_str(), script);
+    std::fclose(script);
+  }
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  ProgramOptions program;
+  program.argv = {QUORVEL_BINARY, "serve", "--listen", "127.0.0.1:0", "--open"};
+  program.setEnv = {{"PATH", folder.string() + ":/usr/bin:/bin"}};
+  ChildProcess child(program);
+  ASSERT_TRUE(child.WaitForOutput("\n"));
+  for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadFile(opened), child.StdoutSoFar());
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Finish().exitStatus, 0);
+
+  // Without one, the URL is to be opened by hand.
+  program.setEnv = {{"PATH", (folder / "none").string()}};
+  ChildProcess alone(program);
+  ASSERT_TRUE(alone.WaitForOutput("\n"));
+  alone.Signal(SIGTERM);
+  const ProgramResult result = alone.Finish();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.stderrText,
+            "quorvel: no xdg-open to start a browser: open " +
+                alone.StdoutSoFar().substr(0, alone.StdoutSoFar().size() - 1) +
+                " yourself\n");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ServeLifecycle, AnAnswerInFlightAtTheStopIsWhole) {
+  const std::vector<std::string> sweep = {"sweep", "--weight", "2000:3999:1",
+                                          "--horsepower", "300:400:25"};
+  const ProgramResult expected = RunQuorvel(sweep);
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  HttpAnswer answer;
+  std::atomic<bool> answering{false};
+  std::thread client([&] {
+    const int port = server.port();
+    answer = Exchange(
+        port,
+        Request("POST", "/api/sweep", port, "application/json",
+                R"({"weight":"2000:3999:1","horsepower":"300:400:25"})"),
+        [&] {
+          // The stop comes while the rest of the 1.5 MB waits to be read.
+          answering = true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
+  });
+  while (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const ProgramResult stopped = server.Stop();
+  client.join();
+  EXPECT_EQ(stopped.exitStatus, 0);
+  EXPECT_EQ(answer.status, 200);
+  // Compared whole, without printing 3 MB on a failure.
+  EXPECT_EQ(answer.body.size(), expected.stdoutText.size());
+  EXPECT_TRUE(answer.body == expected.stdoutText);
+}
+
+TEST(ServeLifecycle, APortInUseIsOneLineAndStatusTwo) {
+  Server first;
+  ASSERT_GT(first.port(), 0);
+  const std::string address = "127.0.0.1:" + std::to_string(first.port());
+  const ProgramResult second = RunQuorvel({"serve", "--listen", address});
+  EXPECT_EQ(second.exitStatus, 2);
+  EXPECT_EQ(second.stderrText, "quorvel: " + address + " is in use\n");
+  EXPECT_EQ(second.stdoutText, "");
+}
+
+TEST(ServeLifecycle, BadListenAddressesAreUsageErrors) {
+  for (const std::string listen :
+       {"8040", "example.com:8040", "127.0.0.1:65536",
+        "127.0.0.1:", "[::1:8040", "1.2.3:80"}) {
+    const ProgramResult result = RunQuorvel({"serve", "--listen", listen});
+    EXPECT_EQ(result.exitStatus, 2) << listen;
+    EXPECT_THAT(result.stderrText, StartsWith("quorvel: --listen '" + listen +
+                                              "' is not HOST:PORT"))
+        << listen;
+  }
+  const ProgramResult option = RunQuorvel({"serve", "--format", "csv"});
+  EXPECT_EQ(option.exitStatus, 2);
+  EXPECT_THAT(option.stderrText, HasSubstr("unknown option '--format'"));
+}
+
+TEST(ServeLifecycle, WarnsWhenListeningBeyondLoopback) {
+  ProgramOptions program;
+  program.argv = {QUORVEL_BINARY, "serve", "--listen", "0.0.0.0:0"};
+  ChildProcess child(program);
+  ASSERT_TRUE(child.WaitForOutput("\n"));
+  EXPECT_THAT(child.StdoutSoFar(),
+              ::testing::MatchesRegex("http://0\\.0\\.0\\.0:[0-9]+/\n"));
+  child.Signal(SIGTERM);
+  const ProgramResult result = child.Finish();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.stderrText,
+            "quorvel: warning: listening on 0.0.0.0, reachable from other "
+            "machines; the page has no authentication\n");
+}
+
+}  // namespace
+}  // namespace quorvel::testing
