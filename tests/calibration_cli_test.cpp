@@ -134,6 +134,12 @@ TEST(CalibrationCliTest, WhatCannotBeSolvedOrReadIsOneLineAndStatusTwo) {
       {{"estimate", "--gearbox", "sport"},
        "--gearbox 'sport' is not a gearbox (accepted: manual, automatic, "
        "dual-clutch, single-speed)"},
+      {{"sweep", "--gearbox", "manual", "--horsepower", "200,300"},
+       "sweep takes no --gearbox: give its shift time with --shift-time (see "
+       "'quorvel estimate --help') and the shift counts as numbers"},
+      {{"sweep", "--quarter-mile-shifts", "auto", "--horsepower", "200,300"},
+       "sweep cannot count the quarter-mile shifts (auto): give them as "
+       "numbers"},
       {{"estimate", "--gearbox", "single-speed", "--available-shifts", "5"},
        "--gearbox single-speed makes no shift, but --available-shifts is 5 "
        "(leave it out or give 0)"},

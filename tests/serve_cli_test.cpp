@@ -552,7 +552,10 @@ TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
           R"({"option":"weight","column":"weight_lb","label":"weight",)"
           R"("unit":"lb","integer":false,"default":"3400","lowest":"200",)"
           R"("highest":"20000","modelLowest":"1500","modelHighest":"4500",)"
-          R"("range":"200 to 20000","solvable":true})"));
+          R"("range":"200 to 20000","solvable":true,"solvedFirst":true})"));
+  EXPECT_THAT(
+      catalog.body,
+      HasSubstr(R"("gearboxes":[{"name":"manual","shiftTime":"0.53"},)"));
   EXPECT_THAT(
       catalog.body,
       HasSubstr(R"({"option":"frontal-area","column":"frontal_area_sqft",)"

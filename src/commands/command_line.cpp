@@ -174,11 +174,8 @@ std::vector<option> LongOptions(const CommandTraits& traits,
                                 const std::vector<std::string>& names) {
   std::vector<option> options = OwnOptions(traits);
   if (traits.vehicleOptions) {
-    // Sweep varies its values one by one; a gearbox kind is not one of them.
-    if (traits.command != Command::kSweep) {
-      options.push_back(
-          {"gearbox", required_argument, nullptr, kGearboxOption});
-    }
+    // Sweep takes it too, to refuse it with a reason.
+    options.push_back({"gearbox", required_argument, nullptr, kGearboxOption});
     for (const Parameter& parameter : kCommandLineParameters) {
       const auto index = static_cast<std::size_t>(parameter.id);
       options.push_back({names[index].c_str(), required_argument, nullptr,

@@ -56,7 +56,6 @@ TEST(CommandLineTest, FormulasTargetAndSolveBelongToTheirSubcommands) {
       {{"match", "--target", "a=1", "--target", "b=2", "--target", "c=3"},
        "option --target is given more than twice (a time slip has two "
        "figures to match)"},
-      {{"sweep", "--gearbox", "manual"}, "unknown option '--gearbox'"},
       {{"match", "--target"}, "option '--target' needs a value"},
       {{"match", "extra"}, "unexpected argument 'extra'"},
   };

@@ -153,6 +153,13 @@ void AppendAnswerJson(std::string& out, const MatchQuery& query,
 
 }  // namespace
 
+bool SolvedFirst(ParameterId parameter) {
+  return parameter == ParameterId::kHorsepower ||
+         parameter == ParameterId::kWeight ||
+         parameter == ParameterId::kDragCoefficient ||
+         parameter == ParameterId::kDrivetrainEfficiency;
+}
+
 std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   const auto fail = [&](const std::string& problem) {
     return std::unexpected("--target " + values::Quoted(text) + problem);
@@ -198,14 +205,6 @@ std::expected<ParameterId, std::string> ReadSolvedParameter(
 }
 
 namespace {
-
-// The first of a pair is solved from a figure the second does not move.
-bool SolvedFirst(ParameterId parameter) {
-  return parameter == ParameterId::kHorsepower ||
-         parameter == ParameterId::kWeight ||
-         parameter == ParameterId::kDragCoefficient ||
-         parameter == ParameterId::kDrivetrainEfficiency;
-}
 
 std::string Joined(std::span<const std::string_view> names,
                    std::string_view separator) {

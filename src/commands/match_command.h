@@ -37,6 +37,11 @@ struct MatchTarget {
 [[nodiscard]] std::expected<MatchTarget, std::string> ReadMatchTarget(
     std::string_view text);
 
+// Of a pair solved from two targets, the parameter solved first: one of
+// horsepower, weight, drag and drivetrain efficiency, solved from a figure
+// that the second (shift or wheelspin time) does not move.
+bool SolvedFirst(ParameterId parameter);
+
 // The parameter --solve names by its column (one that IsSolvable). Errors
 // name the text and the accepted names.
 [[nodiscard]] std::expected<ParameterId, std::string> ReadSolvedParameter(

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "commands/estimate_command.h"
 #include "commands/sweep_count.h"
 #include "commands/sweep_plot.h"
 #include "commands/sweep_shard.h"
@@ -172,6 +173,18 @@ std::optional<Outcome> Refusal(const Arguments& arguments, const Slice& slice) {
 
 std::expected<SweepGrid, std::string> SweepGrid::Make(
     const Arguments& arguments) {
+  // A kind of gearbox and counted shifts are no values to vary: give the
+  // kind's shift time and the counts as numbers instead.
+  if (arguments.gearbox) {
+    return std::unexpected(
+        "sweep takes no --gearbox: give its shift time with --shift-time ("
+        "see 'quorvel estimate --help') and the shift counts as numbers");
+  }
+  if (CountsShifts(arguments)) {
+    return std::unexpected(
+        "sweep cannot count the quarter-mile shifts (auto): give them as "
+        "numbers");
+  }
   SweepGrid grid;
   std::vector<ParameterId> given;
   for (const auto& [id, text] : arguments.vehicleOptions) {

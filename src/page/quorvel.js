@@ -97,10 +97,9 @@ function csvCell(text) {
 
 // A batch file of named cars: the columns of every value any of them gives.
 function carsCsv(cars) {
-  const options = state.parameters
-    .map((p) => p.option)
+  const options = [...state.fields.keys()]
     .filter((option) => cars.some((car) => option in car.values));
-  const columns = options.map((option) => parameterOf(option).column);
+  const columns = options.map((option) => parameterOf(option)?.column ?? option);
   const lines = [["name", ...columns].join(",")];
   for (const car of cars) {
     lines.push([car.name, ...options.map((o) => car.values[o] ?? "")]
@@ -286,8 +285,30 @@ function setCar(values) {
   for (const [option, field] of state.fields) {
     const text = values[option] ?? "";
     field.input.value = text;
-    field.slider.value = text !== "" ? text : (field.parameter.default ?? field.parameter.modelLowest);
+    if (field.slider) {
+      field.slider.value = text !== "" ? text : (field.parameter.default ?? field.parameter.modelLowest);
+    }
   }
+}
+
+// The gearbox: a kind sets the shift time (unless that is given), and
+// single-speed makes no shift; not given, the shift time is the field's.
+function buildGearboxField(gearboxes) {
+  const input = element("select", { id: "field-gearbox", name: "gearbox" });
+  fillSelect(input, [["", "not given"], ...gearboxes.map((kind) => [
+    kind.name,
+    kind.name + (kind.name === "single-speed" ? " (no shift)" : " (" + kind.shiftTime + " s a shift)"),
+  ])]);
+  const error = element("p", { className: "error", hidden: true });
+  const row = element("div", { className: "field", dataset: { option: "gearbox" } }, [
+    element("label", { htmlFor: input.id, textContent: "gearbox" }),
+    input,
+    element("span", { className: "range", textContent: "with quarter-mile shifts auto, the shifts are counted" }),
+    error,
+  ]);
+  input.addEventListener("change", scheduleUpdate);
+  state.fields.set("gearbox", { parameter: null, input, slider: null, error, row });
+  return row;
 }
 
 // The page's state in its URL's fragment: the car's values by option, and
@@ -390,19 +411,45 @@ function pinCar(event) {
 
 // --- calibrate -----------------------------------------------------------
 
+// The parameters to solve for: one for one figure; for a time slip's two,
+// a pair of one solved first (power, weight, drag, efficiency) and one
+// solved from the second figure (shift or wheelspin time).
+function fillSolve() {
+  const select = $("match-solve");
+  const solvable = state.parameters.filter((p) => p.solvable);
+  select.replaceChildren();
+  if ($("match-figure-2").value === "") {
+    fillSelect(select, solvable.map((p) => [p.column, p.label]));
+    return;
+  }
+  const pairs = [];
+  for (const first of solvable.filter((p) => p.solvedFirst)) {
+    for (const second of solvable.filter((p) => !p.solvedFirst)) {
+      pairs.push([first.column + "," + second.column, first.label + " and " + second.label]);
+    }
+  }
+  fillSelect(select, pairs);
+  select.value = "horsepower,shift_time_s";
+}
+
 async function calibrate(event) {
   event.preventDefault();
-  const figure = $("match-figure").value;
   const solve = $("match-solve").value;
   const values = carValues();
-  // The solved value is the answer: the field's own is not given.
-  delete values[state.parameters.find((p) => p.column === solve).option];
+  // The solved values are the answer: the fields' own are not given, nor
+  // the gearbox when it would set a solved shift time.
+  for (const column of solve.split(",")) {
+    delete values[state.parameters.find((p) => p.column === column).option];
+    if (column === "shift_time_s") delete values.gearbox;
+  }
+  const target = [$("match-figure").value + "=" + $("match-value").value.trim()];
+  if ($("match-figure-2").value !== "") {
+    target.push($("match-figure-2").value + "=" + $("match-value-2").value.trim());
+  }
   showError($("match-error"), "");
   $("match-answer").textContent = "";
   try {
-    const answer = await api("match", {
-      ...values, target: figure + "=" + $("match-value").value.trim(), solve, format: "report",
-    });
+    const answer = await api("match", { ...values, target, solve, format: "report" });
     $("match-answer").textContent = answer.body + (answer.notes.length ? "\n" + answer.notes.join("\n") : "");
   } catch (error) {
     showError($("match-error"), error.message);
@@ -522,10 +569,15 @@ async function start() {
   const catalog = await response.json();
   state.parameters = catalog.parameters;
   state.figures = catalog.figures;
-  $("fields").append(...state.parameters.map(buildField));
+  $("fields").append(...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes));
 
-  fillSelect($("match-figure"), state.figures.filter((f) => f.matchable).map((f) => [f.column, f.label + " (" + f.unit + ")"]));
-  fillSelect($("match-solve"), state.parameters.filter((p) => p.solvable).map((p) => [p.column, p.label]));
+  const matchable = state.figures.filter((f) => f.matchable).map((f) => [f.column, f.label + " (" + f.unit + ")"]);
+  fillSelect($("match-figure"), matchable);
+  fillSelect($("match-figure-2"), [["", "none"], ...matchable]);
+  $("match-figure").value = "quarter_mile_speed_mph";
+  $("match-figure-2").value = "quarter_mile_time_s";
+  $("match-figure-2").addEventListener("change", fillSolve);
+  fillSolve();
   const sweepable = state.parameters.map((p) => [p.option, p.label]);
   fillSelect($("sweep-x"), sweepable);
   fillSelect($("sweep-lines"), sweepable);

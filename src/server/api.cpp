@@ -18,6 +18,7 @@
 #include "model/command_line_parameters.h"
 #include "model/estimate.h"
 #include "model/figures.h"
+#include "model/gearbox.h"
 #include "model/match_figure.h"
 #include "server/request_members.h"
 #include "values/parameter_text.h"
@@ -415,9 +416,11 @@ ApiAnswer Catalog() {
     object.String("modelLowest", values::ValueText(parameter.lowest));
     object.String("modelHighest", values::ValueText(parameter.highest));
     object.String("range", parameter.id == ParameterId::kQuarterMileShifts
-                               ? "0 to available shifts"
+                               ? "0 to available shifts, or auto"
                                : values::RangeText(parameter));
     object.Boolean("solvable", IsSolvable(parameter.id));
+    // Two targets solve a parameter solved first with one that is not.
+    object.Boolean("solvedFirst", commands::SolvedFirst(parameter.id));
     object.Close();
   }
   out += "],\"figures\":[";
@@ -430,6 +433,16 @@ ApiAnswer Catalog() {
     object.String("label", figure.chartLabel);
     object.String("unit", UnitOf(figure.quantity).symbol);
     object.Boolean("matchable", figure.matchable);
+    object.Close();
+  }
+  out += "],\"gearboxes\":[";
+  first = true;
+  for (const GearboxKind& kind : kGearboxes) {
+    if (!first) out.push_back(',');
+    first = false;
+    formats::JsonObject object(out);
+    object.String("name", kind.name);
+    object.String("shiftTime", values::ValueText(kind.shiftTime));
     object.Close();
   }
   out += "]}\n";

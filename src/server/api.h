@@ -59,9 +59,10 @@ ApiAnswer AnswerPost(const ApiRequest& request);
 
 // The answer to GET /api/parameters: the vehicle options (option and
 // column names, unit, default, the accepted and the model's ranges), the
-// figures (column, label, unit, whether match can aim at them) and the
-// parameters match can solve, as one JSON object: what the page builds its
-// fields from.
+// figures (column, label, unit, whether match can aim at them), the
+// parameters match can solve (and which of them a pair solves first) and
+// the gearbox kinds with their shift times, as one JSON object: what the
+// page builds its fields from.
 ApiAnswer Catalog();
 
 // An error answer: {"error": message} with `httpStatus`.

@@ -257,21 +257,44 @@ def run(url, width_name, width, height, timings):
             By.CSS_SELECTOR, "#compare-table td[data-column=quarter_mile_time_s]")) == 2)
         compare_figures(page, heavy_options, "reloaded")
 
-        # Calibrate from a time slip.
+        # Calibrate from a whole time slip: the power from the trap speed,
+        # then the shift time from the elapsed time.
         page.tab("calibrate")
         Select(page.driver.find_element(By.ID, "match-figure")) \
+            .select_by_value("quarter_mile_speed_mph")
+        page.driver.find_element(By.ID, "match-value").send_keys("108")
+        Select(page.driver.find_element(By.ID, "match-figure-2")) \
             .select_by_value("quarter_mile_time_s")
-        page.driver.find_element(By.ID, "match-value").send_keys("12.9")
+        page.driver.find_element(By.ID, "match-value-2").send_keys("12.9")
         Select(page.driver.find_element(By.ID, "match-solve")) \
-            .select_by_value("horsepower")
+            .select_by_value("horsepower,shift_time_s")
         page.driver.find_element(By.ID, "match-run").click()
         page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
         without_power = heavy_options[2:]
-        expected = quorvel("match", "--target", "quarter_mile_time_s=12.9",
+        expected = quorvel("match", "--target", "quarter_mile_speed_mph=108",
+                           "--target", "quarter_mile_time_s=12.9",
                            *without_power).stdout
         answer = page.js("return document.getElementById('match-answer').textContent")
         check(answer == expected, "calibrate shows match's report")
+        check(answer.startswith("  about "),
+              "the answer opens with its plain line")
         page.shot("4-calibrate", width_name, "tools")
+
+        # A gearbox kind: its shift time, the shifts counted.
+        page.type_value("quarter-mile-shifts", "auto")
+        before = page.updates()
+        Select(page.driver.find_element(By.ID, "field-gearbox")) \
+            .select_by_value("dual-clutch")
+        page.settle(before)
+        compare_figures(page, heavy_options + [
+            "--gearbox", "dual-clutch", "--quarter-mile-shifts", "auto"],
+            "a dual-clutch gearbox, the shifts counted")
+        # Sweep takes numbers only: back to the car without them.
+        page.type_value("quarter-mile-shifts", "2")
+        before = page.updates()
+        Select(page.driver.find_element(By.ID, "field-gearbox")) \
+            .select_by_value("")
+        page.settle(before)
 
         # Batch: a CSV file uploaded, its table read.
         page.tab("batch")
