@@ -83,6 +83,7 @@ std::expected<formats::ColumnMap, Outcome> ReadHeader(
 Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
                       const Arguments& arguments,
                       std::shared_ptr<const formats::ColumnMap> columns,
+                      std::shared_ptr<const std::vector<Mark>> marks,
                       running::StreamedRun& run) {
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
@@ -92,8 +93,8 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
     std::shared_ptr<const RecordBlock> full = std::move(block);
     block = std::make_shared<RecordBlock>();
     return run.Submit(
-        [full, format, columns, formulas, numbers] {
-          return full->Compute(format, *columns, formulas, numbers);
+        [full, format, columns, formulas, numbers, marks] {
+          return full->Compute(format, *columns, formulas, numbers, *marks);
         },
         full->bytes());
   };
@@ -118,7 +119,8 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
   return {};
 }
 
-Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
+Outcome Run(const Arguments& arguments, int jobs, const Input& input,
+            std::shared_ptr<const std::vector<Mark>> marks) {
   FdByteSource source(input.fd);
   formats::CsvReader reader(source);
   auto columns = ReadHeader(reader, input.name);
@@ -128,7 +130,7 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
-                        arguments.formulas, columns->passedNames);
+                        arguments.formulas, columns->passedNames, *marks);
   if (const std::string note = formats::PassedColumnsNote(*columns);
       !note.empty()) {
     WriteFully(STDERR_FILENO, "quorvel: " + note + "\n");
@@ -140,7 +142,8 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
   running::StreamedRun run(jobs, *output, std::nullopt);
   Outcome streamed = StreamRecords(
       reader, input.name, arguments,
-      std::make_shared<const formats::ColumnMap>(std::move(*columns)), run);
+      std::make_shared<const formats::ColumnMap>(std::move(*columns)),
+      std::move(marks), run);
   if (streamed.status != kExitOk) return streamed;
   if (auto finished = run.Finish(); !finished) {
     return {kExitWriteFailed, finished.error()};
@@ -157,7 +160,9 @@ Outcome Run(const Arguments& arguments, int jobs, const Input& input) {
 Outcome RunBatch(const Arguments& arguments, int jobs) {
   auto input = OpenInput(arguments);
   if (!input) return ReadFailure(input.error());
-  Outcome outcome = Run(arguments, jobs, *input);
+  Outcome outcome =
+      Run(arguments, jobs, *input,
+          std::make_shared<const std::vector<Mark>>(arguments.marks));
   if (input->fd != STDIN_FILENO) close(input->fd);
   return outcome;
 }

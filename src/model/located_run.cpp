@@ -174,11 +174,55 @@ bool Regular(const LawTerms& terms) {
   return true;
 }
 
+// The first step in 1..last at which `passed` is true, walked one step at a
+// time: for terms whose law has no known shape.
+template <typename Passed>
+std::optional<std::int32_t> WalkToFirstPassingStep(std::int32_t last,
+                                                   const Passed& passed) {
+  for (std::int32_t step = 1; step <= last; ++step) {
+    if (passed(step)) return step;
+  }
+  return std::nullopt;
+}
+
 // The first grid step after time t: where a law that crosses its threshold
 // at t is first past it.
 std::int32_t FirstStepAfter(double t) { return StepAtOrBelow(t) + 1; }
 
 }  // namespace
+
+std::optional<std::int32_t> LocateDistanceStep(const LawTerms& terms,
+                                               double feet,
+                                               std::int32_t lastSearchStep) {
+  const auto past = [&](std::int32_t step) {
+    return !(SearchDistance(terms, GridTime(step)) <= feet);
+  };
+  if (!Regular(terms)) return WalkToFirstPassingStep(lastSearchStep, past);
+  const ContinuousLaw law = FormContinuousLaw(terms);
+  // The distance peaks where u^3 = A / (2 B).
+  const double peakU = std::cbrt(law.A / (2.0 * law.B));
+  const double peakTime = peakU * peakU;
+  const double guess = DistanceTime(law, feet, peakU, peakTime);
+  return FirstStepPastThreshold(1, lastSearchStep, StepAtOrBelow(peakTime),
+                                FirstStepAfter(guess), past);
+}
+
+std::optional<std::int32_t> LocateSpeedStep(const LawTerms& terms,
+                                            float threshold,
+                                            std::int32_t lastStep) {
+  const auto past = [&](std::int32_t step) {
+    return ReplaySpeed(terms, GridTime(step)) > threshold;
+  };
+  if (!Regular(terms)) return WalkToFirstPassingStep(lastStep, past);
+  const ContinuousLaw law = FormContinuousLaw(terms);
+  // The corrected speed peaks where u^3 = a / (4 b).
+  const double peakU = std::cbrt(law.a / (4.0 * law.b));
+  const double peakTime = peakU * peakU;
+  const double guess =
+      SpeedTime(law, threshold / kSpeedFactor, peakU, peakTime);
+  return FirstStepPastThreshold(1, lastStep, StepAtOrBelow(peakTime),
+                                FirstStepAfter(guess), past);
+}
 
 std::optional<RunSteps> LocateRun(const LawTerms& terms,
                                   const FixedValues& fixed) {
@@ -190,40 +234,16 @@ std::optional<RunSteps> LocateRun(const LawTerms& terms,
     if (!run) return std::nullopt;
     return run->steps;
   }
-  const std::int32_t lastSearchStep = fixed.stepLimit + 1;
-  const ContinuousLaw law = FormContinuousLaw(terms);
-
-  // The distance peaks where u^3 = A / (2 B).
-  const double distancePeakU = std::cbrt(law.A / (2.0 * law.B));
-  const double distancePeakTime = distancePeakU * distancePeakU;
-  const std::int32_t passing = [&]() -> std::int32_t {
-    const auto pastQuarterMile = [&](std::int32_t step) {
-      return !(SearchDistance(terms, GridTime(step)) <= kQuarterMile);
-    };
-    const double guess =
-        DistanceTime(law, kQuarterMile, distancePeakU, distancePeakTime);
-    return FirstStepPastThreshold(1, lastSearchStep,
-                                  StepAtOrBelow(distancePeakTime),
-                                  FirstStepAfter(guess), pastQuarterMile)
-        .value_or(0);
-  }();
-  if (passing == 0) return std::nullopt;
+  const std::optional<std::int32_t> passing =
+      LocateDistanceStep(terms, kQuarterMile, fixed.stepLimit + 1);
+  if (!passing) return std::nullopt;
 
   RunSteps steps;
-  steps.lastStep = passing - 1;
-  // The corrected speed peaks where u^3 = a / (4 b).
-  const double speedPeakU = std::cbrt(law.a / (4.0 * law.b));
-  const double speedPeakTime = speedPeakU * speedPeakU;
-  const std::int32_t speedPeakStep = StepAtOrBelow(speedPeakTime);
+  steps.lastStep = *passing - 1;
   for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
-    const float threshold = SpeedMarkThreshold(static_cast<SpeedMark>(mark));
-    const auto pastMark = [&](std::int32_t step) {
-      return ReplaySpeed(terms, GridTime(step)) > threshold;
-    };
-    const double guess =
-        SpeedTime(law, threshold / kSpeedFactor, speedPeakU, speedPeakTime);
-    steps.markSteps[mark] = FirstStepPastThreshold(
-        1, steps.lastStep, speedPeakStep, FirstStepAfter(guess), pastMark);
+    steps.markSteps[mark] = LocateSpeedStep(
+        terms, SpeedMarkThreshold(static_cast<SpeedMark>(mark)),
+        steps.lastStep);
   }
   return steps;
 }

@@ -1,0 +1,83 @@
+#include "model/marks.h"
+
+namespace quorvel {
+namespace {
+
+constexpr double kHalfShareSpeed = 60.0;  // mph
+constexpr double kWholeShareSpeed = 80.0;
+
+// The time to `threshold`; empty when the run does not pass it before its
+// last step.
+std::optional<float> TimeToSpeed(const LawTerms& terms, const RunSteps& steps,
+                                 const VehicleSpec& vehicle,
+                                 const FixedValues& fixed,
+                                 const SpeedThreshold& threshold) {
+  const std::optional<std::int32_t> step =
+      LocateSpeedStep(terms, threshold.feetPerSecond, steps.lastStep);
+  if (!step) return std::nullopt;
+  // The finish holds a crossing time as a float.
+  const auto crossing = static_cast<float>(GridTime(*step));
+  return static_cast<float>(
+      AllowedTime(crossing, threshold.shiftShare, vehicle, fixed));
+}
+
+MarkFigures AtDistance(const LawTerms& terms, const RunSteps& steps,
+                       const VehicleSpec& vehicle, const FixedValues& fixed,
+                       const Mark& mark) {
+  // The quarter mile's own step passes every distance up to it, so the
+  // search stays within the run.
+  const std::int32_t passing =
+      LocateDistanceStep(terms, mark.feet, steps.lastStep + 1)
+          .value_or(steps.lastStep + 1);
+  const std::int32_t last = passing - 1;
+  const ReplayState state =
+      last > 0 ? ReplayStep(terms, GridTime(last)) : ReplayState{};
+  return {static_cast<float>(
+              AllowedTime(state.t, mark.distanceShare, vehicle, fixed)),
+          static_cast<float>(static_cast<double>(state.speed) *
+                             kFeetPerSecondToMph)};
+}
+
+}  // namespace
+
+double SpeedShiftShare(double mph) {
+  if (mph <= kHalfShareSpeed) return mph / 120.0;
+  if (mph <= kWholeShareSpeed) return 0.5 + (mph - kHalfShareSpeed) / 40.0;
+  return 1.0;
+}
+
+double DistanceShiftShare(double feet) { return feet / kQuarterMile; }
+
+std::vector<MarkFigures> MeasureMarks(const LawTerms& terms,
+                                      const RunSteps& steps,
+                                      const VehicleSpec& vehicle,
+                                      const FixedValues& fixed,
+                                      std::span<const Mark> marks) {
+  std::vector<MarkFigures> figures;
+  figures.reserve(marks.size());
+  for (const Mark& mark : marks) {
+    switch (mark.kind) {
+      case Mark::Kind::kSpeed:
+        figures.push_back(
+            {TimeToSpeed(terms, steps, vehicle, fixed, mark.upper), {}});
+        break;
+      case Mark::Kind::kInterval: {
+        const auto upper =
+            TimeToSpeed(terms, steps, vehicle, fixed, mark.upper);
+        const auto lower =
+            upper ? TimeToSpeed(terms, steps, vehicle, fixed, mark.lower)
+                  : std::nullopt;
+        MarkFigures interval;
+        if (upper && lower) interval.time = *upper - *lower;
+        figures.push_back(interval);
+        break;
+      }
+      case Mark::Kind::kDistance:
+        figures.push_back(AtDistance(terms, steps, vehicle, fixed, mark));
+        break;
+    }
+  }
+  return figures;
+}
+
+}  // namespace quorvel
