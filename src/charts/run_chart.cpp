@@ -44,6 +44,56 @@ float CrossingFigure(const QuarterMileFigures& figures, std::size_t mark) {
   return times[mark];
 }
 
+// The row the trace marks with `event`; null for none.
+const TraceRow* RowOfEvent(const RunTrace& trace, const std::string& event) {
+  for (const TraceRow& row : trace.rows) {
+    for (const std::string& name : row.markEvents) {
+      if (name == event) return &row;
+    }
+  }
+  return nullptr;
+}
+
+// A mark as a label shows it: "0-100kmh" as "0\u2013100 km/h", "60ft" as
+// "60 ft".
+std::string MarkTitle(const Mark& mark) {
+  std::string title = mark.label;
+  const std::size_t unit = title.find_first_not_of("0123456789-");
+  if (unit == std::string::npos || unit == 0) return title;
+  std::string_view symbol = std::string_view(title).substr(unit);
+  if (symbol == "kmh") symbol = "km/h";
+  std::string numbers = title.substr(0, unit);
+  if (const std::size_t dash = numbers.find('-'); dash != std::string::npos) {
+    numbers.replace(dash, 1, "\xE2\x80\x93");
+  }
+  return numbers + " " + std::string(symbol);
+}
+
+void AddMarks(const ChartedRun& run, std::size_t style, bool fullLabels,
+              ChartPanel& speed, ChartPanel& distance) {
+  for (std::size_t i = 0; i < run.marks.size(); ++i) {
+    const Mark& mark = run.marks[i];
+    const MarkFigures& figures = run.trace.markFigures[i];
+    const TraceRow* row = RowOfEvent(run.trace, mark.upperEvent);
+    if (row == nullptr || !figures.time) continue;
+    std::string label;
+    if (fullLabels) {
+      label = MarkTitle(mark) + ": " + AsReported(*figures.time) +
+              UnitAfter(Quantity::kTime);
+    }
+    if (mark.kind != Mark::Kind::kDistance) {
+      speed.marks.push_back(
+          {style, {row->state.t, row->speedMph}, std::move(label)});
+      continue;
+    }
+    if (fullLabels && figures.speed) {
+      label += ", " + AsReported(*figures.speed) + UnitAfter(Quantity::kSpeed);
+    }
+    distance.marks.push_back(
+        {style, {row->state.t, row->state.distance}, std::move(label)});
+  }
+}
+
 void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
             ChartPanel& speed, ChartPanel& distance) {
   ChartSeries speedCurve{run.name, style, {}};
@@ -76,6 +126,7 @@ void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
           {style, {row.state.t, row.state.distance}, std::move(label)});
     }
   }
+  AddMarks(run, style, fullLabels, speed, distance);
   speed.series.push_back(std::move(speedCurve));
   distance.series.push_back(std::move(distanceCurve));
 }

@@ -85,8 +85,8 @@ struct UsageError {
 // --target, whose second one is an error. An unknown option or subcommand
 // is an error that names the known ones it most likely meant; an ambiguous
 // prefix of long options lists them. A missing or bad value of --format,
-// --jobs or --marks (values::ReadMarks) is an error. Vehicle values are not read here. Uses getopt_long's
-// global state, so it is not reentrant.
+// --jobs or --marks (values::ReadMarks) is an error. Vehicle values are not
+// read here. Uses getopt_long's global state, so it is not reentrant.
 [[nodiscard]] std::expected<Arguments, UsageError> ParseArguments(int argc,
                                                                   char** argv);
 

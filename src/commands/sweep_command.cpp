@@ -94,8 +94,8 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
   if (slice.shard && slice.shard->index != 1 && !arguments.header) {
     return header;
   }
-  formats::AppendHeader(header, arguments.format, false, arguments.formulas,
-                        {}, arguments.marks);
+  formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
+                        arguments.marks);
   return header;
 }
 
@@ -124,8 +124,7 @@ std::expected<std::int64_t, std::string> StreamRows(
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
   const formats::NumberStyle numbers = arguments.numbers;
-  const auto marks =
-      std::make_shared<const std::vector<Mark>>(arguments.marks);
+  const auto marks = std::make_shared<const std::vector<Mark>>(arguments.marks);
   const auto chunkRows = static_cast<std::int64_t>(running::kChunkRows);
   for (std::int64_t begin = range.begin; begin < range.end;
        begin += chunkRows) {

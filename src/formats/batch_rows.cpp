@@ -133,8 +133,7 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
       inputs[index] = defaults[index];
     }
   }
-  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed,
-                    marks);
+  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks);
 }
 
 std::expected<ColumnMap, std::string> MapColumns(

@@ -7,8 +7,8 @@ namespace quorvel::formats {
 std::string MarksBlock(std::span<const Mark> marks, const Estimate& estimate) {
   if (!estimate.figures) return {};
   std::string block = "\n";
-  block += BlockLine("Marks, with the run's allowances:", "time s",
-                     "speed mph");
+  block +=
+      BlockLine("Marks, with the run's allowances:", "time s", "speed mph");
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const MarkFigures& figures = estimate.figures->marks[i];
     if (!figures.time) {

@@ -257,8 +257,7 @@ void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
     }
   }
   for (const Figure& figure : kFigures) {
-    AppendFigureOrMissing(row, figure.column,
-                          FigureValue(estimate, figure.id));
+    AppendFigureOrMissing(row, figure.column, FigureValue(estimate, figure.id));
   }
   AppendMarks(row, marks, estimate);
 }

@@ -6,7 +6,6 @@
 #define QUORVEL_MODEL_ESTIMATE_H_
 
 #include <optional>
-
 #include <span>
 #include <vector>
 
@@ -37,9 +36,9 @@ inline constexpr FixedValues kCommandLineFixedValues{
     .stepLimit = kLongestLocatedStepLimit};
 
 // Any vehicle is accepted; `marks` are measured on the same run (which
-// needs fixed.stepLimit < kMaxGridStep when there are any). Figures of vehicles outside the physical ranges
-// (see parameters.h) may be infinities or NaN, within them every figure is
-// finite.
+// needs fixed.stepLimit < kMaxGridStep when there are any). Figures of vehicles
+// outside the physical ranges (see parameters.h) may be infinities or NaN,
+// within them every figure is finite.
 Estimate EstimateVehicle(const VehicleSpec& vehicle,
                          const FixedValues& fixed = {},
                          std::span<const Mark> marks = {});

@@ -241,9 +241,9 @@ std::optional<RunSteps> LocateRun(const LawTerms& terms,
   RunSteps steps;
   steps.lastStep = *passing - 1;
   for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
-    steps.markSteps[mark] = LocateSpeedStep(
-        terms, SpeedMarkThreshold(static_cast<SpeedMark>(mark)),
-        steps.lastStep);
+    steps.markSteps[mark] =
+        LocateSpeedStep(terms, SpeedMarkThreshold(static_cast<SpeedMark>(mark)),
+                        steps.lastStep);
   }
   return steps;
 }

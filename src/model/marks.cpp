@@ -12,8 +12,7 @@ std::optional<float> TimeToSpeed(const LawTerms& terms, const RunSteps& steps,
                                  const VehicleSpec& vehicle,
                                  const FixedValues& fixed,
                                  const SpeedThreshold& threshold) {
-  const std::optional<std::int32_t> step =
-      LocateSpeedStep(terms, threshold.feetPerSecond, steps.lastStep);
+  const std::optional<std::int32_t> step = SpeedStep(terms, steps, threshold);
   if (!step) return std::nullopt;
   // The finish holds a crossing time as a float.
   const auto crossing = static_cast<float>(GridTime(*step));
@@ -24,12 +23,7 @@ std::optional<float> TimeToSpeed(const LawTerms& terms, const RunSteps& steps,
 MarkFigures AtDistance(const LawTerms& terms, const RunSteps& steps,
                        const VehicleSpec& vehicle, const FixedValues& fixed,
                        const Mark& mark) {
-  // The quarter mile's own step passes every distance up to it, so the
-  // search stays within the run.
-  const std::int32_t passing =
-      LocateDistanceStep(terms, mark.feet, steps.lastStep + 1)
-          .value_or(steps.lastStep + 1);
-  const std::int32_t last = passing - 1;
+  const std::int32_t last = DistanceStep(terms, steps, mark.feet);
   const ReplayState state =
       last > 0 ? ReplayStep(terms, GridTime(last)) : ReplayState{};
   return {static_cast<float>(
@@ -39,6 +33,22 @@ MarkFigures AtDistance(const LawTerms& terms, const RunSteps& steps,
 }
 
 }  // namespace
+
+std::optional<std::int32_t> SpeedStep(const LawTerms& terms,
+                                      const RunSteps& steps,
+                                      const SpeedThreshold& threshold) {
+  return LocateSpeedStep(terms, threshold.feetPerSecond, steps.lastStep);
+}
+
+std::int32_t DistanceStep(const LawTerms& terms, const RunSteps& steps,
+                          double feet) {
+  // The quarter mile's own step passes every distance up to it, so the
+  // search stays within the run.
+  const std::int32_t passing =
+      LocateDistanceStep(terms, feet, steps.lastStep + 1)
+          .value_or(steps.lastStep + 1);
+  return passing - 1;
+}
 
 double SpeedShiftShare(double mph) {
   if (mph <= kHalfShareSpeed) return mph / 120.0;

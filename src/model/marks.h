@@ -64,6 +64,10 @@ struct Mark {
   std::string speedColumn;
   // The mark as the user wrote it ("0-100kmh", "eighth").
   std::string label;
+  // What a trace's event column calls the steps of `upper` (or of the
+  // distance) and of `lower`: "100_kmh", "80_kmh", "660_ft".
+  std::string upperEvent;
+  std::string lowerEvent;
 
   friend bool operator==(const Mark&, const Mark&) = default;
 };
@@ -77,6 +81,18 @@ struct MarkFigures {
 
   friend bool operator==(const MarkFigures&, const MarkFigures&) = default;
 };
+
+// The step at which the run of `terms` first passes `threshold` within its
+// steps (1 to steps.lastStep); empty when it does not.
+std::optional<std::int32_t> SpeedStep(const LawTerms& terms,
+                                      const RunSteps& steps,
+                                      const SpeedThreshold& threshold);
+
+// The step a distance of `feet` is read at: the last step before the one
+// whose search distance passes it, as the quarter mile is read (0 when the
+// first step passes it).
+std::int32_t DistanceStep(const LawTerms& terms, const RunSteps& steps,
+                          double feet);
 
 // The figures of each of `marks`, in order, of the run of `terms` whose
 // steps are `steps`, with the allowances of `vehicle` and `fixed` (as

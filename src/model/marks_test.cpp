@@ -42,10 +42,14 @@ VehicleSpec RandomVehicle(std::mt19937& random) {
   const auto uniform = [&](float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(random);
   };
-  VehicleSpec vehicle{uniform(1.0f, 5000.0f),  uniform(0.05f, 1.5f),
-                      uniform(200.0f, 20000.0f), uniform(1.0f, 100.0f),
-                      uniform(0.0f, 100.0f),   uniform(0.0f, 90.0f),
-                      uniform(0.0f, 10.0f),    0,
+  VehicleSpec vehicle{uniform(1.0f, 5000.0f),
+                      uniform(0.05f, 1.5f),
+                      uniform(200.0f, 20000.0f),
+                      uniform(1.0f, 100.0f),
+                      uniform(0.0f, 100.0f),
+                      uniform(0.0f, 90.0f),
+                      uniform(0.0f, 10.0f),
+                      0,
                       0};
   vehicle.availableShifts = std::uniform_int_distribution<>(0, 12)(random);
   vehicle.quarterMileShifts =
@@ -136,8 +140,7 @@ TEST(MarksTest, StepsAreThoseAWalkFinds) {
   for (int i = 0; i < 40; ++i) {
     const VehicleSpec vehicle = RandomVehicle(random);
     const FixedValues fixed = kCommandLineFixedValues;
-    const LawTerms terms =
-        FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
+    const LawTerms terms = FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
     const auto run = RunQuarterMile(terms, vehicle, fixed);
     if (!run || run->steps.lastStep > 50000) continue;
     for (const double feet : {0.5, 60.0, 330.0, 1000.0, 1312.3359580052493}) {
@@ -155,8 +158,7 @@ TEST(MarksTest, StepsAreThoseAWalkFinds) {
           break;
         }
       }
-      EXPECT_EQ(LocateSpeedStep(terms, threshold, run->steps.lastStep),
-                walked)
+      EXPECT_EQ(LocateSpeedStep(terms, threshold, run->steps.lastStep), walked)
           << threshold;
     }
   }
@@ -216,9 +218,8 @@ TEST(MarksTest, MarksAreMonotone) {
 // quarter mile is empty, never 0.
 TEST(MarksTest, UnreachedMarksAreEmpty) {
   const Mark marks[] = {SpeedMarkAt(2000.0f, 1363.6), DistanceMarkAt(60.0)};
-  const Estimate estimate =
-      EstimateVehicle(testing::SlowestVehicle(), kCommandLineFixedValues,
-                      marks);
+  const Estimate estimate = EstimateVehicle(testing::SlowestVehicle(),
+                                            kCommandLineFixedValues, marks);
   ASSERT_TRUE(estimate.figures);
   EXPECT_EQ(estimate.figures->marks[0], MarkFigures{});
   EXPECT_TRUE(estimate.figures->marks[1].time);

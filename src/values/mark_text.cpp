@@ -42,8 +42,8 @@ constexpr std::string_view kEighth = "eighth";
 constexpr std::uint32_t kEighthFeet = 660;
 
 std::string Refusal(std::string_view mark, std::string_view why) {
-  return "--marks " + Quoted(mark) + " " + std::string(why) +
-         "; marks are " + std::string(kMarkForms);
+  return "--marks " + Quoted(mark) + " " + std::string(why) + "; marks are " +
+         std::string(kMarkForms);
 }
 
 // The leading whole number of `text`, consumed from it; empty when `text`
@@ -72,13 +72,13 @@ SpeedThreshold ThresholdOf(std::uint32_t speed, const SpeedUnit& unit) {
 
 std::string Number(std::uint32_t value) { return std::to_string(value); }
 
-Mark DistanceMark(std::uint32_t number, const DistanceUnit& unit,
-                  double feet) {
+Mark DistanceMark(std::uint32_t number, const DistanceUnit& unit, double feet) {
   Mark mark;
   mark.kind = Mark::Kind::kDistance;
   mark.feet = feet;
   mark.distanceShare = DistanceShiftShare(feet);
   const std::string stem = Number(number) + "_" + std::string(unit.name);
+  mark.upperEvent = stem;
   mark.timeColumn = "time_to_" + stem + "_s";
   mark.speedColumn = "speed_at_" + stem + "_mph";
   return mark;
@@ -115,12 +115,14 @@ std::expected<Mark, std::string> ReadMark(std::string_view text) {
       Mark mark;
       const std::string speeds = Number(*second) + "_" + std::string(unit.name);
       mark.upper = ThresholdOf(*second, unit);
+      mark.upperEvent = speeds;
       if (*first == 0) {
         mark.kind = Mark::Kind::kSpeed;
         mark.timeColumn = "time_to_" + speeds + "_s";
       } else {
         mark.kind = Mark::Kind::kInterval;
         mark.lower = ThresholdOf(*first, unit);
+        mark.lowerEvent = Number(*first) + "_" + std::string(unit.name);
         mark.timeColumn = "time_" + Number(*first) + "_to_" + speeds + "_s";
       }
       return mark;
@@ -133,9 +135,10 @@ std::expected<Mark, std::string> ReadMark(std::string_view text) {
     // division is rounded once.
     const double feet = *first * unit.feetNumerator / unit.feetDenominator;
     if (*first == 0 || feet > kQuarterMile) {
-      return std::unexpected(Refusal(
-          text, "is not a distance from the start to the quarter mile "
-                "(1320 ft, 402.336 m)"));
+      return std::unexpected(
+          Refusal(text,
+                  "is not a distance from the start to the quarter mile "
+                  "(1320 ft, 402.336 m)"));
     }
     return DistanceMark(*first, unit, feet);
   }
@@ -179,8 +182,7 @@ float NearestFloatOfRatio(std::uint64_t numerator, std::uint64_t denominator) {
   return std::ldexp(static_cast<float>(significand), -shift);
 }
 
-std::expected<std::vector<Mark>, std::string> ReadMarks(
-    std::string_view list) {
+std::expected<std::vector<Mark>, std::string> ReadMarks(std::string_view list) {
   std::vector<Mark> marks;
   std::vector<std::string_view> texts;
   while (true) {

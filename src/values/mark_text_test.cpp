@@ -43,12 +43,18 @@ TEST(MarkTextTest, ReadsEachForm) {
   EXPECT_EQ(kmh.kind, Mark::Kind::kSpeed);
   EXPECT_EQ(kmh.timeColumn, "time_to_100_kmh_s");
   EXPECT_EQ(kmh.speedColumn, "");
+  EXPECT_EQ(kmh.label, "0-100kmh");
+  EXPECT_EQ((*marks)[4].label, "eighth");
   EXPECT_EQ(kmh.upper.feetPerSecond, 91.134445f);
   // 100 km/h is 62.1 mph: between 60 and 80 mph.
   EXPECT_EQ(kmh.upper.shiftShare, 0.5 + (100.0 / 1.609344 - 60.0) / 40.0);
   const Mark& interval = (*marks)[1];
   EXPECT_EQ(interval.kind, Mark::Kind::kInterval);
   EXPECT_EQ(interval.timeColumn, "time_80_to_120_kmh_s");
+  EXPECT_EQ(interval.lowerEvent, "80_kmh");
+  EXPECT_EQ(interval.upperEvent, "120_kmh");
+  EXPECT_EQ(kmh.upperEvent, "100_kmh");
+  EXPECT_EQ((*marks)[4].upperEvent, "660_ft");
   EXPECT_EQ(interval.lower.feetPerSecond, NearestFloatOfRatio(80 * 3125, 3429));
   EXPECT_EQ(interval.upper.feetPerSecond,
             NearestFloatOfRatio(120 * 3125, 3429));
