@@ -115,13 +115,13 @@ constexpr std::string_view kMarksOption =
     "                       the figures: time_to_100_kmh_s,\n"
     "                       time_80_to_120_kmh_s, time_to_660_ft_s,\n"
     "                       speed_at_660_ft_mph; the report adds a block,\n"
-    "                       trace names the marks' steps in its event\n"
-    "                       column, plot marks them. Measured within the\n"
-    "                       quarter mile: a speed reached only later is\n"
-    "                       empty. Times carry the wheelspin and a share of\n"
-    "                       the quarter-mile shift time: v/120 of it to a\n"
-    "                       speed of v mph up to 60, 0.5 + (v - 60)/40 up to\n"
-    "                       80, all of it above; d/1320 at d ft\n";
+    "                       trace's event column and plot show the marks'\n"
+    "                       steps. Measured within the quarter mile: a\n"
+    "                       speed reached only later is empty. Times carry\n"
+    "                       the wheelspin and a share of the quarter-mile\n"
+    "                       shift time: v/120 of it to a speed of v mph up\n"
+    "                       to 60, 0.5 + (v - 60)/40 up to 80, all of it\n"
+    "                       above; d/1320 at d ft\n";
 
 constexpr std::string_view kExactOption =
     "  --exact              CSV and JSON: each figure as the shortest text\n"
