@@ -8,17 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "io/testing/lines.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> Cells(const std::string& line) {
   std::vector<std::string> cells;
