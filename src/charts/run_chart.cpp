@@ -1,5 +1,6 @@
 #include "charts/run_chart.h"
 
+#include "charts/mark_title.h"
 #include "io/decimal_text.h"
 #include "model/units.h"
 
@@ -52,21 +53,6 @@ const TraceRow* RowOfEvent(const RunTrace& trace, const std::string& event) {
     }
   }
   return nullptr;
-}
-
-// A mark as a label shows it: "0-100kmh" as "0\u2013100 km/h", "60ft" as
-// "60 ft".
-std::string MarkTitle(const Mark& mark) {
-  std::string title = mark.label;
-  const std::size_t unit = title.find_first_not_of("0123456789-");
-  if (unit == std::string::npos || unit == 0) return title;
-  std::string_view symbol = std::string_view(title).substr(unit);
-  if (symbol == "kmh") symbol = "km/h";
-  std::string numbers = title.substr(0, unit);
-  if (const std::size_t dash = numbers.find('-'); dash != std::string::npos) {
-    numbers.replace(dash, 1, "\xE2\x80\x93");
-  }
-  return numbers + " " + std::string(symbol);
 }
 
 void AddMarks(const ChartedRun& run, std::size_t style, bool fullLabels,

@@ -171,7 +171,8 @@ constexpr std::string_view kSweepPlot =
     "                       of the first given, at most 8: swap them for\n"
     "                       fewer lines)\n"
     "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
-    "                       (default quarter_mile_time_s); with two swept\n"
+    "                       (default quarter_mile_time_s), or a mark of\n"
+    "                       --marks as written (0-100kmh); with two swept\n"
     "                       options each figure has its own panel (at most\n"
     "                       4), else figures of different units do\n";
 
