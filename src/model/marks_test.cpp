@@ -9,6 +9,7 @@
 
 #include "model/estimate.h"
 #include "model/frontal_area.h"
+#include "model/testing/precision_vehicles.h"
 #include "model/testing/sample_vehicles.h"
 
 namespace quorvel {
@@ -57,24 +58,15 @@ VehicleSpec RandomVehicle(std::mt19937& random) {
   return vehicle;
 }
 
-// Precision-sensitive vehicles (precision_test.cpp) and the slowest and
-// lightest, then a random sample.
+// The precision-sensitive vehicles (testing/precision_vehicles.h), the
+// slowest and the lightest, then a random sample.
 std::vector<VehicleSpec> Vehicles() {
-  std::vector<VehicleSpec> vehicles = {
-      {345.0f, 0.20f, 4500.0f, 20.0f, 9.72f, 45.0f, 1.0f, 5, 1},
-      {964.0f, 0.32f, 1728.0f, 3.0f, 15.82f, 45.0f, 2.78f, 4, 2},
-      {944.0f, 0.21f, 1899.0f, 13.0f, 14.0f, 32.0f, 2.2185f, 5, 2},
-      {619.0f, 0.36f, 2954.0f, 4.0f, 8.8f, 30.0f, 1.3015f, 2, 1},
-      {230.0f, 0.38f, 1825.0f, 7.2f, 14.0f, 35.0f, 1.1455f, 5, 4},
-      {232.0f, 0.26f, 1772.4f, 7.0f, 6.0f, 41.0f, 1.8065f, 3, 1},
-      {261.0f, 0.24f, 2549.0f, 9.1f, 9.0f, 45.0f, 1.4365f, 5, 4},
-      {888.0f, 0.40f, 3790.0f, 2.2f, 14.84f, 35.0f, 2.5f, 2, 1},
-      {955.0f, 0.373f, 1507.0f, 5.8f, 19.6f, 40.0f, 2.0f, 2, 1},
-      {249.8f, 0.33f, 4481.0f, 8.7f, 19.0f, 23.0f, 1.00f, 3, 2},
-      testing::SlowestVehicle(),
-      testing::LightVehicle(0),
-      testing::LightVehicle(3),
-  };
+  std::vector<VehicleSpec> vehicles = {testing::SlowestVehicle(),
+                                       testing::LightVehicle(0),
+                                       testing::LightVehicle(3)};
+  for (const testing::PrecisionCase& c : testing::kPrecisionCases) {
+    vehicles.push_back(c.vehicle);
+  }
   std::mt19937 random(20);
   for (int i = 0; i < 3000; ++i) vehicles.push_back(RandomVehicle(random));
   return vehicles;
