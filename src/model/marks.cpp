@@ -23,13 +23,15 @@ std::optional<float> TimeToSpeed(const LawTerms& terms, const RunSteps& steps,
 MarkFigures AtDistance(const LawTerms& terms, const RunSteps& steps,
                        const VehicleSpec& vehicle, const FixedValues& fixed,
                        const Mark& mark) {
+  // The time and speed of that step as the replay forms them (ReplayStep;
+  // the speed alone is formed the same way by ReplaySpeed); none before the
+  // first step.
   const std::int32_t last = DistanceStep(terms, steps, mark.feet);
-  const ReplayState state =
-      last > 0 ? ReplayStep(terms, GridTime(last)) : ReplayState{};
-  return {static_cast<float>(
-              AllowedTime(state.t, mark.distanceShare, vehicle, fixed)),
-          static_cast<float>(static_cast<double>(state.speed) *
-                             kFeetPerSecondToMph)};
+  const double t = last > 0 ? GridTime(last) : 0.0;
+  const float speed = last > 0 ? ReplaySpeed(terms, t) : 0.0f;
+  return {
+      static_cast<float>(AllowedTime(t, mark.distanceShare, vehicle, fixed)),
+      static_cast<float>(static_cast<double>(speed) * kFeetPerSecondToMph)};
 }
 
 }  // namespace
