@@ -191,35 +191,42 @@ std::int32_t FirstStepAfter(double t) { return StepAtOrBelow(t) + 1; }
 
 }  // namespace
 
-std::optional<std::int32_t> LocateDistanceStep(const LawTerms& terms,
-                                               double feet,
-                                               std::int32_t lastSearchStep) {
-  const auto past = [&](std::int32_t step) {
-    return !(SearchDistance(terms, GridTime(step)) <= feet);
-  };
-  if (!Regular(terms)) return WalkToFirstPassingStep(lastSearchStep, past);
+RunLocator::RunLocator(const LawTerms& terms)
+    : terms_(terms), regular_(Regular(terms)) {
+  if (!regular_) return;
   const ContinuousLaw law = FormContinuousLaw(terms);
-  // The distance peaks where u^3 = A / (2 B).
-  const double peakU = std::cbrt(law.A / (2.0 * law.B));
-  const double peakTime = peakU * peakU;
-  const double guess = DistanceTime(law, feet, peakU, peakTime);
+  A_ = law.A;
+  B_ = law.B;
+  a_ = law.a;
+  b_ = law.b;
+  // The distance peaks where u^3 = A / (2 B), the corrected speed where
+  // u^3 = a / (4 b).
+  distancePeakU_ = std::cbrt(law.A / (2.0 * law.B));
+  speedPeakU_ = std::cbrt(law.a / (4.0 * law.b));
+}
+
+std::optional<std::int32_t> RunLocator::DistanceStep(
+    double feet, std::int32_t lastSearchStep) const {
+  const auto past = [&](std::int32_t step) {
+    return !(SearchDistance(terms_, GridTime(step)) <= feet);
+  };
+  if (!regular_) return WalkToFirstPassingStep(lastSearchStep, past);
+  const double peakTime = distancePeakU_ * distancePeakU_;
+  const double guess =
+      DistanceTime({A_, B_, a_, b_}, feet, distancePeakU_, peakTime);
   return FirstStepPastThreshold(1, lastSearchStep, StepAtOrBelow(peakTime),
                                 FirstStepAfter(guess), past);
 }
 
-std::optional<std::int32_t> LocateSpeedStep(const LawTerms& terms,
-                                            float threshold,
-                                            std::int32_t lastStep) {
+std::optional<std::int32_t> RunLocator::SpeedStep(float threshold,
+                                                  std::int32_t lastStep) const {
   const auto past = [&](std::int32_t step) {
-    return ReplaySpeed(terms, GridTime(step)) > threshold;
+    return ReplaySpeed(terms_, GridTime(step)) > threshold;
   };
-  if (!Regular(terms)) return WalkToFirstPassingStep(lastStep, past);
-  const ContinuousLaw law = FormContinuousLaw(terms);
-  // The corrected speed peaks where u^3 = a / (4 b).
-  const double peakU = std::cbrt(law.a / (4.0 * law.b));
-  const double peakTime = peakU * peakU;
-  const double guess =
-      SpeedTime(law, threshold / kSpeedFactor, peakU, peakTime);
+  if (!regular_) return WalkToFirstPassingStep(lastStep, past);
+  const double peakTime = speedPeakU_ * speedPeakU_;
+  const double guess = SpeedTime({A_, B_, a_, b_}, threshold / kSpeedFactor,
+                                 speedPeakU_, peakTime);
   return FirstStepPastThreshold(1, lastStep, StepAtOrBelow(peakTime),
                                 FirstStepAfter(guess), past);
 }
@@ -234,16 +241,16 @@ std::optional<RunSteps> LocateRun(const LawTerms& terms,
     if (!run) return std::nullopt;
     return run->steps;
   }
+  const RunLocator locator(terms);
   const std::optional<std::int32_t> passing =
-      LocateDistanceStep(terms, kQuarterMile, fixed.stepLimit + 1);
+      locator.DistanceStep(kQuarterMile, fixed.stepLimit + 1);
   if (!passing) return std::nullopt;
 
   RunSteps steps;
   steps.lastStep = *passing - 1;
   for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
-    steps.markSteps[mark] =
-        LocateSpeedStep(terms, SpeedMarkThreshold(static_cast<SpeedMark>(mark)),
-                        steps.lastStep);
+    steps.markSteps[mark] = locator.SpeedStep(
+        SpeedMarkThreshold(static_cast<SpeedMark>(mark)), steps.lastStep);
   }
   return steps;
 }

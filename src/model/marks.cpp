@@ -8,11 +8,12 @@ constexpr double kWholeShareSpeed = 80.0;
 
 // The time to `threshold`; empty when the run does not pass it before its
 // last step.
-std::optional<float> TimeToSpeed(const LawTerms& terms, const RunSteps& steps,
+std::optional<float> TimeToSpeed(const RunLocator& locator,
+                                 const RunSteps& steps,
                                  const VehicleSpec& vehicle,
                                  const FixedValues& fixed,
                                  const SpeedThreshold& threshold) {
-  const std::optional<std::int32_t> step = SpeedStep(terms, steps, threshold);
+  const std::optional<std::int32_t> step = SpeedStep(locator, steps, threshold);
   if (!step) return std::nullopt;
   // The finish holds a crossing time as a float.
   const auto crossing = static_cast<float>(GridTime(*step));
@@ -20,13 +21,13 @@ std::optional<float> TimeToSpeed(const LawTerms& terms, const RunSteps& steps,
       AllowedTime(crossing, threshold.shiftShare, vehicle, fixed));
 }
 
-MarkFigures AtDistance(const LawTerms& terms, const RunSteps& steps,
-                       const VehicleSpec& vehicle, const FixedValues& fixed,
-                       const Mark& mark) {
+MarkFigures AtDistance(const LawTerms& terms, const RunLocator& locator,
+                       const RunSteps& steps, const VehicleSpec& vehicle,
+                       const FixedValues& fixed, const Mark& mark) {
   // The time and speed of that step as the replay forms them (ReplayStep;
   // the speed alone is formed the same way by ReplaySpeed); none before the
   // first step.
-  const std::int32_t last = DistanceStep(terms, steps, mark.feet);
+  const std::int32_t last = DistanceStep(locator, steps, mark.feet);
   const double t = last > 0 ? GridTime(last) : 0.0;
   const float speed = last > 0 ? ReplaySpeed(terms, t) : 0.0f;
   return {
@@ -36,19 +37,18 @@ MarkFigures AtDistance(const LawTerms& terms, const RunSteps& steps,
 
 }  // namespace
 
-std::optional<std::int32_t> SpeedStep(const LawTerms& terms,
+std::optional<std::int32_t> SpeedStep(const RunLocator& locator,
                                       const RunSteps& steps,
                                       const SpeedThreshold& threshold) {
-  return LocateSpeedStep(terms, threshold.feetPerSecond, steps.lastStep);
+  return locator.SpeedStep(threshold.feetPerSecond, steps.lastStep);
 }
 
-std::int32_t DistanceStep(const LawTerms& terms, const RunSteps& steps,
+std::int32_t DistanceStep(const RunLocator& locator, const RunSteps& steps,
                           double feet) {
   // The quarter mile's own step passes every distance up to it, so the
   // search stays within the run.
-  const std::int32_t passing =
-      LocateDistanceStep(terms, feet, steps.lastStep + 1)
-          .value_or(steps.lastStep + 1);
+  const std::int32_t passing = locator.DistanceStep(feet, steps.lastStep + 1)
+                                   .value_or(steps.lastStep + 1);
   return passing - 1;
 }
 
@@ -66,18 +66,20 @@ std::vector<MarkFigures> MeasureMarks(const LawTerms& terms,
                                       const FixedValues& fixed,
                                       std::span<const Mark> marks) {
   std::vector<MarkFigures> figures;
+  if (marks.empty()) return figures;
   figures.reserve(marks.size());
+  const RunLocator locator(terms);
   for (const Mark& mark : marks) {
     switch (mark.kind) {
       case Mark::Kind::kSpeed:
         figures.push_back(
-            {TimeToSpeed(terms, steps, vehicle, fixed, mark.upper), {}});
+            {TimeToSpeed(locator, steps, vehicle, fixed, mark.upper), {}});
         break;
       case Mark::Kind::kInterval: {
         const auto upper =
-            TimeToSpeed(terms, steps, vehicle, fixed, mark.upper);
+            TimeToSpeed(locator, steps, vehicle, fixed, mark.upper);
         const auto lower =
-            upper ? TimeToSpeed(terms, steps, vehicle, fixed, mark.lower)
+            upper ? TimeToSpeed(locator, steps, vehicle, fixed, mark.lower)
                   : std::nullopt;
         MarkFigures interval;
         if (upper && lower) interval.time = *upper - *lower;
@@ -85,7 +87,8 @@ std::vector<MarkFigures> MeasureMarks(const LawTerms& terms,
         break;
       }
       case Mark::Kind::kDistance:
-        figures.push_back(AtDistance(terms, steps, vehicle, fixed, mark));
+        figures.push_back(
+            AtDistance(terms, locator, steps, vehicle, fixed, mark));
         break;
     }
   }

@@ -82,16 +82,17 @@ struct MarkFigures {
   friend bool operator==(const MarkFigures&, const MarkFigures&) = default;
 };
 
-// The step at which the run of `terms` first passes `threshold` within its
-// steps (1 to steps.lastStep); empty when it does not.
-std::optional<std::int32_t> SpeedStep(const LawTerms& terms,
+// The step at which the run `locator` searches first passes `threshold`
+// within its steps (1 to steps.lastStep); empty when it does not.
+std::optional<std::int32_t> SpeedStep(const RunLocator& locator,
                                       const RunSteps& steps,
                                       const SpeedThreshold& threshold);
 
 // The step a distance of `feet` is read at: the last step before the one
 // whose search distance passes it, as the quarter mile is read (0 when the
 // first step passes it).
-std::int32_t DistanceStep(const LawTerms& terms, const RunSteps& steps,
+// Precondition: 0 < feet <= 1320.
+std::int32_t DistanceStep(const RunLocator& locator, const RunSteps& steps,
                           double feet);
 
 // The figures of each of `marks`, in order, of the run of `terms` whose

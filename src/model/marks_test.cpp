@@ -138,7 +138,7 @@ TEST(MarksTest, StepsAreThoseAWalkFinds) {
     for (const double feet : {0.5, 60.0, 330.0, 1000.0, 1312.3359580052493}) {
       std::int32_t walked = 1;
       while (SearchDistance(terms, GridTime(walked)) <= feet) ++walked;
-      EXPECT_EQ(LocateDistanceStep(terms, feet, run->steps.lastStep + 1),
+      EXPECT_EQ(RunLocator(terms).DistanceStep(feet, run->steps.lastStep + 1),
                 walked)
           << feet;
     }
@@ -150,7 +150,8 @@ TEST(MarksTest, StepsAreThoseAWalkFinds) {
           break;
         }
       }
-      EXPECT_EQ(LocateSpeedStep(terms, threshold, run->steps.lastStep), walked)
+      EXPECT_EQ(RunLocator(terms).SpeedStep(threshold, run->steps.lastStep),
+                walked)
           << threshold;
     }
   }

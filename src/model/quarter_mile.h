@@ -88,19 +88,36 @@ QuarterMileFigures AddLosses(
     const std::array<float, kSpeedMarkCount>& crossingTimes,
     const VehicleSpec& vehicle, const FixedValues& fixed);
 
-// The first step in 1..lastSearchStep whose distance, as the search forms
-// it (SearchDistance), is not <= `feet`; empty when none is. As LocateRun
-// finds the quarter mile's step, for any distance.
-// Precondition: lastSearchStep <= kMaxGridStep.
-[[nodiscard]] std::optional<std::int32_t> LocateDistanceStep(
-    const LawTerms& terms, double feet, std::int32_t lastSearchStep);
+// Finds the steps at which one vehicle's run passes distances and speeds,
+// as LocateRun finds the quarter mile's and the speed marks': the
+// continuous law that guesses them and its peaks are formed once, for any
+// number of searches. Holds `terms` by reference: they outlive it.
+class RunLocator {
+ public:
+  explicit RunLocator(const LawTerms& terms);
 
-// The first step in 1..lastStep whose reported speed (ReplaySpeed) is
-// greater than `threshold` (ft/s); empty when none is. As LocateRun finds
-// the steps of the speed marks, for any speed.
-// Precondition: lastStep <= kMaxGridStep.
-[[nodiscard]] std::optional<std::int32_t> LocateSpeedStep(
-    const LawTerms& terms, float threshold, std::int32_t lastStep);
+  // The first step in 1..lastSearchStep whose distance, as the search forms
+  // it (SearchDistance), is not <= `feet`; empty when none is.
+  // Precondition: lastSearchStep <= kMaxGridStep.
+  [[nodiscard]] std::optional<std::int32_t> DistanceStep(
+      double feet, std::int32_t lastSearchStep) const;
+
+  // The first step in 1..lastStep whose reported speed (ReplaySpeed) is
+  // greater than `threshold` (ft/s); empty when none is.
+  // Precondition: lastStep <= kMaxGridStep.
+  [[nodiscard]] std::optional<std::int32_t> SpeedStep(
+      float threshold, std::int32_t lastStep) const;
+
+ private:
+  const LawTerms& terms_;
+  // False for terms not all finite and positive: the law's shape is then
+  // unknown, and the steps are walked one at a time.
+  bool regular_ = false;
+  // The continuous laws in u = sqrt(t): distance A u^3 - B u^6, corrected
+  // speed a u - b u^4, and where they peak.
+  double A_ = 0.0, B_ = 0.0, a_ = 0.0, b_ = 0.0;
+  double distancePeakU_ = 0.0, speedPeakU_ = 0.0;
+};
 
 // The longest step limit the located run finds the steps of itself, and so
 // the longest that located_run_check compares with the stepping run: the

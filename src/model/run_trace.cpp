@@ -51,17 +51,18 @@ std::vector<MarkedStep> StepsToMark(const LawTerms& terms,
     }
   }
   marked.Add(steps.lastStep, TraceEvent::kQuarterMile);
+  const RunLocator locator(terms);
   for (const Mark& mark : marks) {
     if (mark.kind == Mark::Kind::kDistance) {
-      marked.Add(DistanceStep(terms, steps, mark.feet), mark.upperEvent);
+      marked.Add(DistanceStep(locator, steps, mark.feet), mark.upperEvent);
       continue;
     }
     if (mark.kind == Mark::Kind::kInterval) {
-      if (const auto step = SpeedStep(terms, steps, mark.lower)) {
+      if (const auto step = SpeedStep(locator, steps, mark.lower)) {
         marked.Add(*step, mark.lowerEvent);
       }
     }
-    if (const auto step = SpeedStep(terms, steps, mark.upper)) {
+    if (const auto step = SpeedStep(locator, steps, mark.upper)) {
       marked.Add(*step, mark.upperEvent);
     }
   }
