@@ -68,8 +68,6 @@ struct Mark {
   // distance) and of `lower`: "100_kmh", "80_kmh", "660_ft".
   std::string upperEvent;
   std::string lowerEvent;
-
-  friend bool operator==(const Mark&, const Mark&) = default;
 };
 
 // A mark's figures: its time (s) and, for a distance, the speed there
