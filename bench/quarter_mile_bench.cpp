@@ -14,10 +14,10 @@
 
 #include "model/estimate.h"
 #include "model/frontal_area.h"
-#include "model/testing/located_run_sample.h"
 #include "model/motion_law.h"
 #include "model/parameters.h"
 #include "model/quarter_mile.h"
+#include "model/testing/located_run_sample.h"
 #include "model/testing/sample_vehicles.h"
 
 namespace quorvel {
@@ -73,6 +73,35 @@ void BM_EstimateVehicles(benchmark::State& state) {
                           static_cast<std::int64_t>(vehicles.size()));
 }
 
+// Four marks a driver quotes: 0-100 km/h, 60 ft, the eighth mile and
+// 1000 ft, as the marks' reader forms them.
+std::vector<Mark> FourMarks() {
+  std::vector<Mark> marks(4);
+  marks[0].kind = Mark::Kind::kSpeed;
+  marks[0].upper = {91.134445f, SpeedShiftShare(100.0 / 1.609344)};
+  for (std::size_t i = 1; i < marks.size(); ++i) {
+    const double feet[] = {60.0, 660.0, 1000.0};
+    marks[i].kind = Mark::Kind::kDistance;
+    marks[i].feet = feet[i - 1];
+    marks[i].distanceShare = DistanceShiftShare(feet[i - 1]);
+  }
+  return marks;
+}
+
+// The cost the marks add to an estimate: compare with BM_EstimateVehicles.
+void BM_EstimateVehiclesWithMarks(benchmark::State& state) {
+  const std::vector<VehicleSpec> vehicles =
+      AcceptedVehicles(static_cast<std::size_t>(state.range(0)));
+  const std::vector<Mark> marks = FourMarks();
+  for (auto _ : state) {
+    for (const VehicleSpec& vehicle : vehicles) {
+      benchmark::DoNotOptimize(EstimateVehicle(vehicle, FixedValues{}, marks));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(vehicles.size()));
+}
+
 BENCHMARK_CAPTURE(BM_SteppingRun, default_vehicle, DefaultVehicle())
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LocatedRun, default_vehicle, DefaultVehicle())
@@ -82,6 +111,9 @@ BENCHMARK_CAPTURE(BM_SteppingRun, slowest_vehicle, testing::SlowestVehicle())
 BENCHMARK_CAPTURE(BM_LocatedRun, slowest_vehicle, testing::SlowestVehicle())
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EstimateVehicles)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EstimateVehiclesWithMarks)
+    ->Arg(4096)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorvel

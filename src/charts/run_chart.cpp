@@ -1,5 +1,6 @@
 #include "charts/run_chart.h"
 
+#include "charts/mark_title.h"
 #include "io/decimal_text.h"
 #include "model/units.h"
 
@@ -44,6 +45,41 @@ float CrossingFigure(const QuarterMileFigures& figures, std::size_t mark) {
   return times[mark];
 }
 
+// The row the trace marks with `event`; null for none.
+const TraceRow* RowOfEvent(const RunTrace& trace, const std::string& event) {
+  for (const TraceRow& row : trace.rows) {
+    for (const std::string& name : row.markEvents) {
+      if (name == event) return &row;
+    }
+  }
+  return nullptr;
+}
+
+void AddMarks(const ChartedRun& run, std::size_t style, bool fullLabels,
+              ChartPanel& speed, ChartPanel& distance) {
+  for (std::size_t i = 0; i < run.marks.size(); ++i) {
+    const Mark& mark = run.marks[i];
+    const MarkFigures& figures = run.trace.markFigures[i];
+    const TraceRow* row = RowOfEvent(run.trace, mark.upperEvent);
+    if (row == nullptr || !figures.time) continue;
+    std::string label;
+    if (fullLabels) {
+      label = MarkTitle(mark) + ": " + AsReported(*figures.time) +
+              UnitAfter(Quantity::kTime);
+    }
+    if (mark.kind != Mark::Kind::kDistance) {
+      speed.marks.push_back(
+          {style, {row->state.t, row->speedMph}, std::move(label)});
+      continue;
+    }
+    if (fullLabels && figures.speed) {
+      label += ", " + AsReported(*figures.speed) + UnitAfter(Quantity::kSpeed);
+    }
+    distance.marks.push_back(
+        {style, {row->state.t, row->state.distance}, std::move(label)});
+  }
+}
+
 void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
             ChartPanel& speed, ChartPanel& distance) {
   ChartSeries speedCurve{run.name, style, {}};
@@ -76,6 +112,7 @@ void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
           {style, {row.state.t, row.state.distance}, std::move(label)});
     }
   }
+  AddMarks(run, style, fullLabels, speed, distance);
   speed.series.push_back(std::move(speedCurve));
   distance.series.push_back(std::move(distanceCurve));
 }

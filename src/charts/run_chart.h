@@ -13,6 +13,7 @@
 #include <string>
 
 #include "charts/line_chart.h"
+#include "model/marks.h"
 #include "model/run_trace.h"
 #include "model/vehicle.h"
 
@@ -28,6 +29,9 @@ inline constexpr std::int32_t kRunChartEvery = 20;
 struct ChartedRun {
   std::string name;  // the legend's, and with one run the title's
   RunTrace trace;    // TraceRun(vehicle, kRunChartEvery) or finer
+  // The marks the trace was made with, marked and labelled as the report's
+  // are: speeds and intervals on the speed, distances on the distance.
+  std::span<const Mark> marks;
 };
 
 // The chart's content, ready for RenderLineChart; an error, naming the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "model/estimate.h"
 #include "model/parameters.h"
 #include "model/testing/sample_vehicles.h"
+#include "values/mark_text.h"
 
 namespace quorvel::charts {
 namespace {
@@ -18,10 +20,45 @@ namespace {
 using testing::AsPrinted;
 using ::testing::HasSubstr;
 
-ChartedRun Charted(const std::string& name, const VehicleSpec& vehicle) {
-  std::optional<RunTrace> trace = TraceRun(vehicle, kRunChartEvery);
+ChartedRun Charted(const std::string& name, const VehicleSpec& vehicle,
+                   std::span<const Mark> marks = {}) {
+  std::optional<RunTrace> trace =
+      TraceRun(vehicle, kRunChartEvery, kCommandLineFixedValues, marks);
   if (!trace) throw std::logic_error("a sample vehicle without solution");
-  return {name, std::move(*trace)};
+  return {name, std::move(*trace), marks};
+}
+
+// Marks asked for sit on the steps their figures are read at, speeds on
+// the speed and distances on the distance, labelled with the figures; a
+// speed not reached is not drawn.
+TEST(RunChartTest, MarksAskedForAreDrawnWithTheirFigures) {
+  const auto marks = values::ReadMarks("0-100kmh,80-120kmh,eighth,0-300kmh");
+  ASSERT_TRUE(marks);
+  const ChartedRun run = Charted("car", DefaultVehicle(), *marks);
+  const LineChart chart = *RunChart(std::span(&run, 1));
+  const Estimate estimate =
+      EstimateVehicle(DefaultVehicle(), kCommandLineFixedValues, *marks);
+  const std::vector<MarkFigures>& figures = estimate.figures->marks;
+  const ChartPanel& speed = chart.panels[0];
+  const ChartPanel& distance = chart.panels[1];
+  // The report's three, then 0-100 km/h and 80-120 km/h.
+  ASSERT_EQ(speed.marks.size(), 5u);
+  EXPECT_EQ(speed.marks[3].label,
+            "0\xE2\x80\x93"
+            "100 km/h: " +
+                AsPrinted(*figures[0].time, "0.000") + " s");
+  EXPECT_EQ(speed.marks[4].label,
+            "80\xE2\x80\x93"
+            "120 km/h: " +
+                AsPrinted(*figures[1].time, "0.000") + " s");
+  EXPECT_GT(speed.marks[3].at.y, 62.1);
+  EXPECT_LT(speed.marks[3].at.y, 62.2);
+  ASSERT_EQ(distance.marks.size(), 2u);
+  EXPECT_EQ(distance.marks[1].label,
+            "eighth: " + AsPrinted(*figures[2].time, "0.000") + " s, " +
+                AsPrinted(*figures[2].speed, "0.000") + " mph");
+  EXPECT_LT(distance.marks[1].at.y, 660.0);
+  EXPECT_GT(distance.marks[1].at.y, 659.0);
 }
 
 struct FigureCase {

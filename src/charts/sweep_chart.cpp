@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "charts/mark_title.h"
 #include "io/decimal_text.h"
 
 namespace quorvel::charts {
@@ -44,12 +45,31 @@ std::string Capitalised(std::string text) {
 
 }  // namespace
 
-std::optional<SweepFigure> FindSweepFigure(std::string_view column) {
-  const Figure* figure = FindFigureByColumn(column);
-  if (figure == nullptr) return std::nullopt;
-  const Unit& unit = UnitOf(figure->quantity);
-  return SweepFigure{figure->id, figure->column, figure->chartLabel,
-                     unit.symbol, unit.quantityName};
+std::optional<SweepFigure> FindSweepFigure(std::string_view column,
+                                           std::span<const Mark> marks) {
+  if (const Figure* figure = FindFigureByColumn(column)) {
+    const Unit& unit = UnitOf(figure->quantity);
+    return SweepFigure{figure->id,
+                       std::nullopt,
+                       std::string(figure->column),
+                       std::string(figure->chartLabel),
+                       unit.symbol,
+                       unit.quantityName};
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const Mark& mark = marks[i];
+    const bool speed = !mark.speedColumn.empty() && column == mark.speedColumn;
+    if (!speed && column != mark.timeColumn && column != mark.label) continue;
+    const Unit& unit = UnitOf(speed ? Quantity::kSpeed : Quantity::kTime);
+    return SweepFigure{
+        FigureId::kFrontalArea,
+        MarkFigureSource{i, speed},
+        speed ? mark.speedColumn : mark.timeColumn,
+        speed ? "speed at " + MarkTitle(mark) : MarkTitle(mark) + " time",
+        unit.symbol,
+        unit.quantityName};
+  }
+  return std::nullopt;
 }
 
 SweptOption SweptOptionOf(ParameterId parameter) {

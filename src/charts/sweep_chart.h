@@ -20,22 +20,34 @@
 #include "charts/curve_reducer.h"
 #include "charts/line_chart.h"
 #include "model/figures.h"
+#include "model/marks.h"
 #include "model/parameters.h"
 
 namespace quorvel::charts {
 
-// A figure a sweep chart can draw, known by its output column.
+// Where a mark's figure stands among an estimate's marks.
+struct MarkFigureSource {
+  std::size_t index = 0;  // in the marks (VehicleFigures::marks)
+  bool speed = false;     // the speed at a distance, not the time
+};
+
+// A figure a sweep chart can draw, known by its output column: one of the
+// standard figures, or one of the marks asked for (`mark` set; `id` then
+// unused).
 struct SweepFigure {
-  FigureId id;
-  std::string_view column;        // "quarter_mile_time_s"
-  std::string_view label;         // "quarter-mile time"
+  FigureId id = FigureId::kFrontalArea;
+  std::optional<MarkFigureSource> mark;
+  std::string column;             // "quarter_mile_time_s"
+  std::string label;              // "quarter-mile time"
   std::string_view unit;          // "s"
   std::string_view quantityName;  // "time", for a panel of several figures
 };
 
-// The figure whose output column is `column`; empty for none.
+// The figure whose output column is `column`, or of `marks` the one whose
+// time or speed column is `column` or (its time) whose mark is written
+// `column` ("0-100kmh"); empty for none.
 [[nodiscard]] std::optional<SweepFigure> FindSweepFigure(
-    std::string_view column);
+    std::string_view column, std::span<const Mark> marks = {});
 
 // A swept option as an axis or a legend names it.
 struct SweptOption {

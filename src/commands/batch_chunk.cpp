@@ -50,7 +50,8 @@ std::size_t RecordBlock::bytes() const {
 running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
                                           const formats::ColumnMap& columns,
                                           bool formulas,
-                                          formats::NumberStyle numbers) const {
+                                          formats::NumberStyle numbers,
+                                          std::span<const Mark> marks) const {
   running::ChunkOutput output;
   output.text.reserve(rows() * running::kOutputRowBytes);
   std::vector<std::string_view> cells;
@@ -65,10 +66,10 @@ running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
     }
     if (rejection != rejections_.end() && rejection->first == row) {
       formats::AppendRejectedBatchRow(output.text, format, columns, cells,
-                                      (rejection++)->second, formulas);
+                                      (rejection++)->second, formulas, marks);
       ++output.rejected;
     } else if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                       formulas, numbers)) {
+                                       formulas, numbers, marks)) {
       ++output.rejected;
     }
     ++output.rows;

@@ -16,6 +16,7 @@
 #include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
 #include "formats/row_format.h"
+#include "model/marks.h"
 #include "running/ordered_pipeline.h"
 
 namespace quorvel::commands {
@@ -38,10 +39,11 @@ class RecordBlock {
   // repeat the cells of rejected rows (quoted, so up to twice their size).
   std::size_t bytes() const;
 
-  // The rows of the records, in order.
+  // The rows of the records, in order, with the columns of `marks`.
   running::ChunkOutput Compute(formats::OutputFormat format,
                                const formats::ColumnMap& columns, bool formulas,
-                               formats::NumberStyle numbers) const;
+                               formats::NumberStyle numbers,
+                               std::span<const Mark> marks) const;
 
  private:
   // Rows of long cells end a chunk sooner, at this many bytes of cells.

@@ -82,6 +82,7 @@ std::expected<formats::ColumnMap, Outcome> ReadHeader(
 Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
                       const Arguments& arguments,
                       std::shared_ptr<const formats::ColumnMap> columns,
+                      std::shared_ptr<const std::vector<Mark>> marks,
                       running::StreamedRun& run) {
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
@@ -91,8 +92,8 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
     std::shared_ptr<const RecordBlock> full = std::move(block);
     block = std::make_shared<RecordBlock>();
     return run.Submit(
-        [full, format, columns, formulas, numbers] {
-          return full->Compute(format, *columns, formulas, numbers);
+        [full, format, columns, formulas, numbers, marks] {
+          return full->Compute(format, *columns, formulas, numbers, *marks);
         },
         full->bytes());
   };
@@ -119,6 +120,7 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
 
 Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
             const std::string& inputName, const CommandIo& io) {
+  auto marks = std::make_shared<const std::vector<Mark>>(arguments.marks);
   formats::CsvReader reader(source);
   auto columns = ReadHeader(reader, inputName);
   if (!columns) return columns.error();
@@ -127,7 +129,7 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
-                        arguments.formulas, columns->passedNames);
+                        arguments.formulas, columns->passedNames, *marks);
   if (const std::string note = formats::PassedColumnsNote(*columns);
       !note.empty()) {
     Note(io, note);
@@ -139,7 +141,8 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   running::StreamedRun run(jobs, *output, std::nullopt);
   Outcome streamed = StreamRecords(
       reader, inputName, arguments,
-      std::make_shared<const formats::ColumnMap>(std::move(*columns)), run);
+      std::make_shared<const formats::ColumnMap>(std::move(*columns)),
+      std::move(marks), run);
   if (streamed.status != kExitOk) return streamed;
   if (auto finished = run.Finish(); !finished) {
     return {kExitWriteFailed, finished.error()};

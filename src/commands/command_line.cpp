@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/command_line_parameters.h"
+#include "values/mark_text.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -37,6 +38,7 @@ enum OptionValue : int {
   kListenOption = 'l',
   kAllowHostOption = 'A',
   kOpenOption = 'O',
+  kMarksOption = 'M',
   kFirstVehicleOption = 256,
 };
 
@@ -160,6 +162,10 @@ std::vector<option> OwnOptions(const CommandTraits& traits) {
   if (traits.formulas) {
     options.push_back({"formulas", no_argument, nullptr, kFormulasOption});
   }
+  // match aims at the standard figures alone.
+  if (!traits.match) {
+    options.push_back({"marks", required_argument, nullptr, kMarksOption});
+  }
   if (traits.match) {
     options.push_back({"target", required_argument, nullptr, kTargetOption});
     options.push_back({"solve", required_argument, nullptr, kSolveOption});
@@ -227,6 +233,7 @@ std::expected<int, std::string> ReadJobs(std::string_view text) {
 struct ReadLater {
   std::optional<std::string> format;
   std::optional<std::string> jobs;
+  std::optional<std::string> marks;
 };
 
 std::expected<void, std::string> ReadValues(const CommandTraits& traits,
@@ -246,6 +253,11 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
     if (!jobs) return std::unexpected(jobs.error());
     arguments.jobs = *jobs;
   }
+  if (texts.marks) {
+    auto marks = values::ReadMarks(*texts.marks);
+    if (!marks) return std::unexpected(marks.error());
+    arguments.marks = std::move(*marks);
+  }
   return {};
 }
 
@@ -264,6 +276,7 @@ std::expected<void, std::string> TakeOption(int value, const char* text,
   if (value == kExactOption) arguments.numbers = formats::NumberStyle::kExact;
   if (value == kFormatOption) later.format = text;
   if (value == kJobsOption) later.jobs = text;
+  if (value == kMarksOption) later.marks = text;
   if (value == kTargetOption) {
     if (arguments.targets.size() == kMostTargets) {
       return std::unexpected(

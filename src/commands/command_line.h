@@ -15,6 +15,7 @@
 
 #include "formats/row_format.h"
 #include "formats/trace_table.h"
+#include "model/marks.h"
 #include "model/parameters.h"
 
 namespace quorvel::commands {
@@ -49,6 +50,8 @@ struct Arguments {
   std::optional<int> jobs;  // empty: every core
   bool yes = false;
   bool formulas = false;  // --formulas: the classic rules' columns
+  // --marks: the marks whose columns follow the figures; none when not given.
+  std::vector<Mark> marks;
   // --exact: figures as their floats' shortest text, not the report's digits.
   formats::NumberStyle numbers = formats::NumberStyle::kReport;
   // --gearbox KIND, as typed (not taken by sweep).
@@ -85,17 +88,17 @@ struct UsageError {
 // vehicle options for every subcommand but batch, --output for all of them,
 // --format with the formats it writes (all but plot), --jobs for batch and
 // sweep, --yes for sweep, --formulas for estimate, batch and sweep,
-// --exact for all but plot, --target and --solve for match, one operand
-// for batch; trace also takes
+// --exact for all but plot, --target and --solve for match, --marks for all
+// but match, one operand for batch; trace also takes
 // --every, plot --batch, sweep --plot, --y, --shard, --header and --count;
 // serve takes --listen, --allow-host and --open and no other.
 // "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help". An option given
 // twice takes its last value (the earlier one is not read), except
 // --target, whose second one is an error. An unknown option or subcommand
 // is an error that names the known ones it most likely meant; an ambiguous
-// prefix of long options lists them. A missing or bad value of --format or
-// --jobs is an error. Vehicle values are not read here. Uses getopt_long's
-// global state, so it is not reentrant.
+// prefix of long options lists them. A missing or bad value of --format,
+// --jobs or --marks (values::ReadMarks) is an error. Vehicle values are not
+// read here. Uses getopt_long's global state, so it is not reentrant.
 [[nodiscard]] std::expected<Arguments, UsageError> ParseArguments(int argc,
                                                                   char** argv);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/formula_report.h"
+#include "formats/mark_report.h"
 #include "io/record_format.h"
 #include "model/estimate.h"
 #include "model/gearbox.h"
@@ -103,17 +104,19 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate) {
 
 std::string EstimateText(const VehicleInput& vehicle,
                          formats::OutputFormat format, bool formulas,
-                         formats::NumberStyle numbers) {
-  const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed);
+                         formats::NumberStyle numbers,
+                         std::span<const Mark> marks) {
+  const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
   if (format == formats::OutputFormat::kReport) {
     std::string text = ReportText(vehicle, estimate);
+    if (!marks.empty()) text += formats::MarksBlock(marks, estimate);
     if (formulas) text += formats::ClassicFormulasBlock(vehicle.spec);
     return text;
   }
   std::string text;
-  formats::AppendHeader(text, format, false, formulas);
+  formats::AppendHeader(text, format, false, formulas, {}, marks);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
-                             formulas, numbers);
+                             formulas, numbers, {}, marks);
   return text;
 }
 
@@ -134,7 +137,7 @@ Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
   if (!output) return {kExitWriteFailed, output.error()};
   return WriteWhole(*output,
                     EstimateText(*vehicle, arguments.format, arguments.formulas,
-                                 arguments.numbers));
+                                 arguments.numbers, arguments.marks));
 }
 
 }  // namespace quorvel::commands

@@ -36,13 +36,15 @@ bool CountsShifts(const Arguments& arguments);
 std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate);
 
 // The text the subcommand writes for `vehicle` in `format`; `formulas` adds
-// the classic rules (columns, or a block under the report); `numbers` says
-// how CSV and JSON write the figures.
+// the classic rules (columns, or a block under the report), `marks` the
+// marks (columns, or lines under the report); `numbers` says how CSV and
+// JSON write the figures.
 // Precondition: Validate(vehicle.spec, RangeSet::kPhysical) accepts it.
 std::string EstimateText(
     const VehicleInput& vehicle, formats::OutputFormat format,
     bool formulas = false,
-    formats::NumberStyle numbers = formats::NumberStyle::kReport);
+    formats::NumberStyle numbers = formats::NumberStyle::kReport,
+    std::span<const Mark> marks = {});
 
 // Writes `text` to `output` and commits it: the result of a subcommand that
 // writes all at once (estimate, trace, match), whole or not at all.

@@ -14,18 +14,21 @@ constexpr std::string_view kOverview =
     "report\n"
     "       quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
     "                        [--output FILE] [--formulas] [--exact]\n"
+    "                        [--marks LIST]\n"
     "       quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
-    "                     [--formulas] [--exact]\n"
+    "                     [--formulas] [--exact] [--marks LIST]\n"
     "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
     "                     [--jobs N] [--yes] [--formulas] [--exact]\n"
-    "                     [--plot FILE.svg [--y FIGURES]]\n"
+    "                     [--marks LIST] [--plot FILE.svg [--y FIGURES]]\n"
     "                     [--shard K/N [--header]] [--count]\n"
     "       quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
+    "                     [--marks LIST]\n"
     "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
+    "                    [--marks LIST]\n"
     "       quorvel match --target FIGURE=VALUE [--target FIGURE=VALUE]\n"
     "                     [--solve PARAMETER[,PARAMETER]] [VEHICLE OPTIONS]\n"
     "                     [--format report|csv|json] [--output FILE] "
@@ -52,7 +55,8 @@ constexpr std::string_view kOverview =
 
 constexpr std::string_view kEstimateUsage =
     "Usage: quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
-    "                        [--output FILE] [--formulas] [--exact]\n";
+    "                        [--output FILE] [--formulas] [--exact]\n"
+    "                        [--marks LIST]\n";
 
 constexpr std::string_view kEstimate =
     "Estimates one vehicle; options not given take their defaults.\n";
@@ -66,7 +70,7 @@ constexpr std::string_view kEstimateFormat =
 constexpr std::string_view kBatchUsage =
     "Usage: quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
-    "                     [--formulas] [--exact]\n";
+    "                     [--formulas] [--exact] [--marks LIST]\n";
 
 constexpr std::string_view kBatch =
     "Reads a CSV file of vehicles (standard input when FILE is - or absent)\n"
@@ -90,7 +94,7 @@ constexpr std::string_view kSweepUsage =
     "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
     "                     [--jobs N] [--yes] [--formulas] [--exact]\n"
-    "                     [--plot FILE.svg [--y FIGURES]]\n"
+    "                     [--marks LIST] [--plot FILE.svg [--y FIGURES]]\n"
     "                     [--shard K/N [--header]] [--count]\n";
 
 constexpr std::string_view kSweep =
@@ -105,6 +109,23 @@ constexpr std::string_view kFormulasOption =
     "  --formulas           add the quarter mile by the classic rules of\n"
     "                       Huntington, Fox and Hale, from the power and the\n"
     "                       weight alone\n";
+
+constexpr std::string_view kMarksOption =
+    "  --marks LIST         more marks, comma-separated: 0-100kmh, 0-30mph\n"
+    "                       (time to a speed), 80-120kmh, 50-70mph (between\n"
+    "                       two speeds), 60ft, 330ft, eighth, 1000ft, 400m\n"
+    "                       (time at a distance up to the quarter mile, and\n"
+    "                       the speed there), whole numbers. Columns after\n"
+    "                       the figures: time_to_100_kmh_s,\n"
+    "                       time_80_to_120_kmh_s, time_to_660_ft_s,\n"
+    "                       speed_at_660_ft_mph; the report adds a block,\n"
+    "                       trace's event column and plot show the marks'\n"
+    "                       steps. Measured within the quarter mile: a\n"
+    "                       speed reached only later is empty. Times carry\n"
+    "                       the wheelspin and a share of the quarter-mile\n"
+    "                       shift time: v/120 of it to a speed of v mph up\n"
+    "                       to 60, 0.5 + (v - 60)/40 up to 80, all of it\n"
+    "                       above; d/1320 at d ft\n";
 
 constexpr std::string_view kExactOption =
     "  --exact              CSV and JSON: each figure as the shortest text\n"
@@ -168,7 +189,8 @@ constexpr std::string_view kSweepPlot =
     "                       of the first given, at most 8: swap them for\n"
     "                       fewer lines)\n"
     "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
-    "                       (default quarter_mile_time_s); with two swept\n"
+    "                       (default quarter_mile_time_s), or a mark of\n"
+    "                       --marks as written (0-100kmh); with two swept\n"
     "                       options each figure has its own panel (at most\n"
     "                       4), else figures of different units do\n";
 
@@ -190,7 +212,8 @@ constexpr std::string_view kSweepShard =
 constexpr std::string_view kTraceUsage =
     "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
     "                     [--format report|csv|json] [--output FILE] "
-    "[--exact]\n";
+    "[--exact]\n"
+    "                     [--marks LIST]\n";
 
 constexpr std::string_view kTrace =
     "Writes one vehicle's run step by step up to the quarter mile: every\n"
@@ -210,7 +233,8 @@ constexpr std::string_view kTraceOptions =
     "                       multiple of the run's 0.001 s step\n";
 
 constexpr std::string_view kPlotUsage =
-    "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n";
+    "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
+    "                    [--marks LIST]\n";
 
 constexpr std::string_view kPlot =
     "Draws speed and distance against time up to the quarter mile, marked\n"
@@ -434,7 +458,8 @@ std::string OutputColumns(bool withName) {
          Wrapped(formats::FigureColumnList(formats::FigureChoice::kAll) + ",",
                  0) +
          "with --formulas huntington_quarter_mile_time_s,\n"
-         "huntington_quarter_mile_speed_mph and the same for fox_ and hale_,\n"
+         "huntington_quarter_mile_speed_mph and the same for fox_ and hale_\n"
+         "(the marks' columns, with --marks, come before them),\n"
          "within_model_ranges (false for a vehicle outside the ranges the\n"
          "model was built for: an extrapolation), status (ok, no solution, or\n"
          "rejected: and the reason). A speed not reached is an empty cell\n"
@@ -493,11 +518,13 @@ SubcommandHelp HelpOf(Command command) {
   const std::string_view output = kOutputOption;
   const std::string_view formulas = kFormulasOption;
   const std::string_view exact = kExactOption;
+  const std::string_view marks = kMarksOption;
   switch (command) {
     case Command::kEstimate:
       return {kEstimateUsage, std::string(kEstimate),
               std::string(kEstimateFormat) + std::string(output) +
-                  std::string(formulas) + std::string(exact),
+                  std::string(formulas) + std::string(exact) +
+                  std::string(marks),
               true, std::string(kEstimateStatuses) + std::string(kUsageStatus)};
     case Command::kBatch:
       return {kBatchUsage,
@@ -505,14 +532,14 @@ SubcommandHelp HelpOf(Command command) {
                   "\n" + OutputColumns(true),
               std::string(kRowFormatOption) + std::string(output) +
                   std::string(kJobsOption) + std::string(formulas) +
-                  std::string(exact),
+                  std::string(exact) + std::string(marks),
               false, std::string(kBatchStatuses)};
     case Command::kSweep:
       return {kSweepUsage,
               std::string(kSweep) + "\n" + OutputColumns(false),
               std::string(kRowFormatOption) + std::string(output) +
                   std::string(kJobsOption) + std::string(formulas) +
-                  std::string(exact) +
+                  std::string(exact) + std::string(marks) +
                   "  --yes                run a sweep of more than 10000000 "
                   "rows\n" +
                   std::string(kSweepPlot) + std::string(kSweepShard),
@@ -529,17 +556,18 @@ SubcommandHelp HelpOf(Command command) {
                   std::string(output) + std::string(exact),
               true, std::string(kMatchStatuses)};
     case Command::kTrace:
-      return {
-          kTraceUsage, std::string(kTrace),
-          std::string(kTraceOptions) + std::string(output) + std::string(exact),
-          true, std::string(kTraceStatuses) + std::string(kUsageStatus)};
+      return {kTraceUsage, std::string(kTrace),
+              std::string(kTraceOptions) + std::string(output) +
+                  std::string(exact) + std::string(marks),
+              true, std::string(kTraceStatuses) + std::string(kUsageStatus)};
     case Command::kPlot:
     case Command::kServe:
     case Command::kHelp:
     case Command::kVersion:
       break;
   }
-  return {kPlotUsage, std::string(kPlot), std::string(kPlotOptions), true,
+  return {kPlotUsage, std::string(kPlot),
+          std::string(kPlotOptions) + std::string(kMarksOption), true,
           std::string(kPlotStatuses)};
 }
 

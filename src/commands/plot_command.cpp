@@ -37,19 +37,19 @@ std::string RowLabel(const std::string& name, std::size_t rowNumber) {
 // The runs of `vehicles`, leaving out (and naming in `leftOut`) those
 // without a solution.
 std::vector<charts::ChartedRun> TraceRuns(
-    const std::vector<NamedVehicle>& vehicles,
+    const std::vector<NamedVehicle>& vehicles, std::span<const Mark> marks,
     std::vector<std::string>& leftOut) {
   std::vector<charts::ChartedRun> runs;
   for (const NamedVehicle& named : vehicles) {
     std::optional<RunTrace> trace = TraceRun(
-        named.vehicle.spec, charts::kRunChartEvery, named.vehicle.fixed);
+        named.vehicle.spec, charts::kRunChartEvery, named.vehicle.fixed, marks);
     if (!trace) {
       leftOut.push_back(values::Quoted(named.name) +
                         ": no solution, the run does not pass the quarter "
                         "mile");
       continue;
     }
-    runs.push_back({named.name, std::move(*trace)});
+    runs.push_back({named.name, std::move(*trace), marks});
   }
   return runs;
 }
@@ -164,7 +164,7 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   const std::vector<charts::ChartedRun> runs =
-      TraceRuns(plot.vehicles, plot.leftOut);
+      TraceRuns(plot.vehicles, arguments.marks, plot.leftOut);
   const auto chart = charts::RunChart(runs);
   if (!chart) {
     // An input error: no row can be drawn.

@@ -25,6 +25,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   std::int64_t end,
                                   formats::OutputFormat format, bool formulas,
                                   formats::NumberStyle numbers,
+                                  std::span<const Mark> marks,
                                   const SweepPlot* plot) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) *
@@ -35,9 +36,10 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
       ++output.skipped;
       continue;
     }
-    const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed);
+    const Estimate estimate =
+        EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               estimate, formulas, numbers);
+                               estimate, formulas, numbers, {}, marks);
     if (plot != nullptr) {
       AppendChartValues(*plot, grid, vehicle, estimate, output.values);
     }
@@ -95,7 +97,8 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
   if (slice.shard && slice.shard->index != 1 && !arguments.header) {
     return header;
   }
-  formats::AppendHeader(header, arguments.format, false, arguments.formulas);
+  formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
+                        arguments.marks);
   return header;
 }
 
@@ -124,15 +127,16 @@ std::expected<std::int64_t, std::string> StreamRows(
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
   const formats::NumberStyle numbers = arguments.numbers;
+  const auto marks = std::make_shared<const std::vector<Mark>>(arguments.marks);
   const auto chunkRows = static_cast<std::int64_t>(running::kChunkRows);
   for (std::int64_t begin = range.begin; begin < range.end;
        begin += chunkRows) {
     const std::int64_t end = std::min(range.end, begin + chunkRows);
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = run.Submit(
-            [grid, begin, end, format, formulas, numbers, plan] {
+            [grid, begin, end, format, formulas, numbers, marks, plan] {
               return ComputeChunk(*grid, begin, end, format, formulas, numbers,
-                                  plan);
+                                  *marks, plan);
             },
             rows * rowBytes);
         !submitted) {

@@ -15,7 +15,7 @@ namespace quorvel::commands {
 namespace {
 
 std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
-    const std::optional<std::string>& text) {
+    const std::optional<std::string>& text, std::span<const Mark> marks) {
   const std::string_view list =
       text ? std::string_view(*text) : kDefaultSweepFigure;
   std::vector<charts::SweepFigure> figures;
@@ -24,17 +24,27 @@ std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
     const std::size_t comma = list.find(',', start);
     const std::string_view item = list.substr(start, comma - start);
     const std::optional<charts::SweepFigure> figure =
-        charts::FindSweepFigure(item);
+        charts::FindSweepFigure(item, marks);
     if (!figure) {
       return std::unexpected(
           "--y " + values::Quoted(item) + " is not a figure's output column" +
           FigureSuggestion(item, formats::FigureChoice::kAll) + " (accepted: " +
-          formats::FigureColumnList(formats::FigureChoice::kAll) + ")");
+          formats::FigureColumnList(formats::FigureChoice::kAll) +
+          (marks.empty() ? "" : ", a mark of --marks or its columns") + ")");
     }
     figures.push_back(*figure);
     if (comma == std::string_view::npos) return figures;
     start = comma + 1;
   }
+}
+
+// The figure's value in `estimate`; empty where it has none.
+std::optional<float> ChartValue(const charts::SweepFigure& figure,
+                                const Estimate& estimate) {
+  if (!figure.mark) return FigureValue(estimate, figure.id);
+  if (!estimate.figures) return std::nullopt;
+  const MarkFigures& mark = estimate.figures->marks[figure.mark->index];
+  return figure.mark->speed ? mark.speed : mark.time;
 }
 
 std::string OptionName(const values::SweepAxis& axis) {
@@ -85,7 +95,7 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
         "this one has " +
         std::to_string(swept.size()));
   }
-  auto figures = ReadFigures(arguments.plotFigures);
+  auto figures = ReadFigures(arguments.plotFigures, arguments.marks);
   if (!figures) return std::unexpected(figures.error());
 
   SweepPlot plot;
@@ -118,7 +128,7 @@ void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
           ? AsDouble(GetValue(vehicle, grid.axes()[*plot.lineAxis].id()))
           : 0.0);
   for (const charts::SweepFigure& figure : plot.request.figures) {
-    const std::optional<float> value = FigureValue(estimate, figure.id);
+    const std::optional<float> value = ChartValue(figure, estimate);
     values.push_back(value ? *value : std::numeric_limits<double>::quiet_NaN());
   }
 }

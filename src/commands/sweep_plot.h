@@ -35,7 +35,8 @@ struct SweepPlot {
 // The chart --plot asks for; empty without --plot. A swept option is one
 // given more than one value. Errors (usage errors): --y without --plot;
 // a --plot name of another image type; not one or two swept options; a
-// --y item that is no figure column; more lines (values of the first of two
+// --y item that is no figure column nor a mark of --marks (written as
+// given, or as one of its columns); more lines (values of the first of two
 // swept options: the message suggests swapping them when that helps),
 // figures or units than a chart holds.
 [[nodiscard]] std::expected<std::optional<SweepPlot>, std::string>

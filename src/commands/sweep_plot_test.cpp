@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "formats/row_format.h"
 #include "model/estimate.h"
 #include "model/testing/sample_vehicles.h"
+#include "values/mark_text.h"
 
 namespace quorvel::commands {
 namespace {
@@ -210,6 +212,51 @@ TEST(SweepPlotDrawingTest, AFigureWithoutValueBreaksTheCurve) {
   EXPECT_NE(svg.find("horsepower 400 hp"), std::string::npos);
   // 125 hp never reaches 100 mph.
   EXPECT_NE(svg.find("Where a curve breaks off"), std::string::npos);
+}
+
+// A mark of --marks is drawn by its name or its columns, with the values
+// the row writes: its time, or the speed at its distance, and none where
+// the run does not reach it.
+TEST(SweepPlotDrawingTest, MarksAreDrawnFromTheirFigures) {
+  Arguments arguments;
+  arguments.vehicleOptions = {{ParameterId::kHorsepower, "125,400"}};
+  arguments.plotPath = "chart.svg";
+  arguments.marks = *values::ReadMarks("0-100mph,eighth");
+  arguments.plotFigures = "0-100mph,speed_at_660_ft_mph,time_to_660_ft_s";
+  const auto grid = SweepGrid::Make(arguments);
+  ASSERT_TRUE(grid.has_value());
+  const auto plan = PlanSweepPlot(arguments, *grid);
+  ASSERT_TRUE(plan.has_value() && plan->has_value()) << plan.error();
+  const auto& figures = (*plan)->request.figures;
+  ASSERT_EQ(figures.size(), 3u);
+  EXPECT_EQ(figures[0].column, "time_to_100_mph_s");
+  EXPECT_EQ(figures[0].label,
+            "0\xE2\x80\x93"
+            "100 mph time");
+  EXPECT_EQ(figures[1].label, "speed at eighth");
+  EXPECT_EQ(figures[1].unit, "mph");
+  for (std::int64_t index = 0; index < grid->rows(); ++index) {
+    const VehicleInput vehicle = grid->At(index);
+    const Estimate estimate =
+        EstimateVehicle(vehicle.spec, vehicle.fixed, arguments.marks);
+    std::vector<double> values;
+    AppendChartValues(**plan, *grid, vehicle, estimate, values);
+    ASSERT_EQ(values.size(), 5u);
+    const MarkFigures& hundred = estimate.figures->marks[0];
+    const MarkFigures& eighth = estimate.figures->marks[1];
+    // 125 hp never reaches 100 mph within the quarter mile.
+    EXPECT_EQ(std::isnan(values[2]), !hundred.time.has_value());
+    if (hundred.time) {
+      EXPECT_EQ(values[2], *hundred.time);
+    }
+    EXPECT_EQ(values[3], *eighth.speed);
+    EXPECT_EQ(values[4], *eighth.time);
+  }
+  arguments.plotFigures = "0-200mph";
+  const auto unknown = PlanSweepPlot(arguments, *grid);
+  ASSERT_FALSE(unknown.has_value());
+  EXPECT_NE(unknown.error().find("a mark of --marks or its columns"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ Outcome RunTraceCommand(const Arguments& arguments, const CommandIo& io) {
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   const std::optional<RunTrace> trace =
-      TraceRun(vehicle->spec, *every, vehicle->fixed);
+      TraceRun(vehicle->spec, *every, vehicle->fixed, arguments.marks);
   if (!trace) {
     return {kExitRejected,
             "no solution: the run does not pass the quarter mile"};

@@ -122,7 +122,8 @@ std::vector<PassedCell> PassedCells(const ColumnMap& columns,
 void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             const ColumnMap& columns,
                             std::span<const std::string_view> cells,
-                            std::string_view reason, bool formulas) {
+                            std::string_view reason, bool formulas,
+                            std::span<const Mark> marks) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
@@ -139,7 +140,7 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
       inputs[index] = defaults[index];
     }
   }
-  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed);
+  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks);
 }
 
 std::expected<ColumnMap, std::string> MapColumns(
@@ -230,19 +231,19 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells, bool formulas,
-                    NumberStyle numbers) {
+                    NumberStyle numbers, std::span<const Mark> marks) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
     AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
-                           formulas);
+                           formulas, marks);
     return true;
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
   AppendComputedRow(out, format, name, *vehicle,
-                    EstimateVehicle(vehicle->spec, vehicle->fixed), formulas,
-                    numbers, passed);
+                    EstimateVehicle(vehicle->spec, vehicle->fixed, marks),
+                    formulas, numbers, passed, marks);
   return false;
 }
 

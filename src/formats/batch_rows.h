@@ -64,13 +64,14 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
 // defaults. Rejected (and so reported through the return value, true) when
 // the field count differs from the header's, a cell is not a number of its
 // column's kind, or the vehicle is not accepted (Validate). `formulas` adds
-// the classic rules' columns, as AppendHeader's does; `numbers` says how
-// the figures are written.
+// the classic rules' columns and `marks` theirs, as AppendHeader's do;
+// `numbers` says how the figures are written.
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells,
                     bool formulas = false,
-                    NumberStyle numbers = NumberStyle::kReport);
+                    NumberStyle numbers = NumberStyle::kReport,
+                    std::span<const Mark> marks = {});
 
 // Appends the output row of an input row rejected for `reason` before its
 // values were read (a record past the reader's limits): its cells as given,
@@ -78,7 +79,8 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
 void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             const ColumnMap& columns,
                             std::span<const std::string_view> cells,
-                            std::string_view reason, bool formulas = false);
+                            std::string_view reason, bool formulas = false,
+                            std::span<const Mark> marks = {});
 
 }  // namespace quorvel::formats
 

@@ -1,8 +1,6 @@
 #include "formats/formula_report.h"
 
-#include <cstdio>
-
-#include "io/decimal_text.h"
+#include "formats/report_block.h"
 #include "model/classic_formulas.h"
 
 namespace quorvel::formats {
@@ -17,31 +15,17 @@ std::string RuleTitle(const ClassicRule& rule) {
   return title;
 }
 
-// A line of the block: the label in 36 columns, then the time and the
-// speed right-aligned under their headings.
-std::string Line(std::string_view label, std::string_view time,
-                 std::string_view speed) {
-  char line[96];
-  std::snprintf(line, sizeof line, "  %-36.36s%10.10s%12.12s\n",
-                std::string(label).c_str(), std::string(time).c_str(),
-                std::string(speed).c_str());
-  return line;
-}
-
-// The float's exact value rounded to three decimals, as the report prints
-// its figures.
-std::string ThreeDecimals(float value) { return FixedText(value, 3); }
-
 }  // namespace
 
 std::string ClassicFormulasBlock(const VehicleSpec& vehicle) {
   std::string block = "\n";
-  block += Line("Classic rules for the quarter mile:", "time s", "speed mph");
+  block +=
+      BlockLine("Classic rules for the quarter mile:", "time s", "speed mph");
   for (const ClassicRule& rule : kClassicRules) {
     const ClassicQuarterMile quarterMile =
         ApplyClassicRule(rule, vehicle.horsepower, vehicle.weightPounds);
-    block += Line(RuleTitle(rule), ThreeDecimals(quarterMile.time),
-                  ThreeDecimals(quarterMile.speed));
+    block += BlockLine(RuleTitle(rule), ThreeDecimals(quarterMile.time),
+                       ThreeDecimals(quarterMile.speed));
   }
   return block;
 }

@@ -156,8 +156,41 @@ class RowWriter {
   bool first_ = true;
 };
 
-void AppendEmptyFigures(RowWriter& row) {
+void AppendEmptyMarks(RowWriter& row, std::span<const Mark> marks) {
+  for (const Mark& mark : marks) {
+    row.Missing(mark.timeColumn);
+    if (!mark.speedColumn.empty()) row.Missing(mark.speedColumn);
+  }
+}
+
+void AppendEmptyFigures(RowWriter& row, std::span<const Mark> marks) {
   for (const Figure& figure : kFigures) row.Missing(figure.column);
+  AppendEmptyMarks(row, marks);
+}
+
+void AppendFigureOrMissing(RowWriter& row, std::string_view column,
+                           const std::optional<float>& value) {
+  if (value) {
+    row.Figure(column, *value);
+  } else {
+    row.Missing(column);
+  }
+}
+
+// The marks' figures, empty without a solution.
+void AppendMarks(RowWriter& row, std::span<const Mark> marks,
+                 const Estimate& estimate) {
+  if (!estimate.figures) {
+    AppendEmptyMarks(row, marks);
+    return;
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const MarkFigures& figures = estimate.figures->marks[i];
+    AppendFigureOrMissing(row, marks[i].timeColumn, figures.time);
+    if (!marks[i].speedColumn.empty()) {
+      AppendFigureOrMissing(row, marks[i].speedColumn, figures.speed);
+    }
+  }
 }
 
 void AppendFormulaNames(std::string& out) {
@@ -191,7 +224,7 @@ void AppendEmptyFormulas(RowWriter& row) {
 constexpr std::span<const Parameter, kInputCount> kInputs(
     kCommandLineParameters.data(), kInputCount);
 
-void AppendVehicleNames(std::string& out) {
+void AppendVehicleNames(std::string& out, std::span<const Mark> marks) {
   for (const Parameter& parameter : kInputs) {
     out.append(parameter.column);
     out.push_back(',');
@@ -200,6 +233,14 @@ void AppendVehicleNames(std::string& out) {
     if (figure.id != FigureId::kFrontalArea) out.push_back(',');
     out.append(figure.column);
   }
+  for (const Mark& mark : marks) {
+    out.push_back(',');
+    out.append(mark.timeColumn);
+    if (!mark.speedColumn.empty()) {
+      out.push_back(',');
+      out.append(mark.speedColumn);
+    }
+  }
 }
 
 void AppendWithinModel(RowWriter& row, const VehicleSpec& vehicle) {
@@ -207,7 +248,7 @@ void AppendWithinModel(RowWriter& row, const VehicleSpec& vehicle) {
 }
 
 void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
-                   const Estimate& estimate) {
+                   const Estimate& estimate, std::span<const Mark> marks) {
   for (const Parameter& parameter : kInputs) {
     if (vehicle.spec.frontalArea && IsFrontalAreaPart(parameter.id)) {
       row.Missing(parameter.column);
@@ -216,13 +257,9 @@ void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
     }
   }
   for (const Figure& figure : kFigures) {
-    const std::optional<float> value = FigureValue(estimate, figure.id);
-    if (value) {
-      row.Figure(figure.column, *value);
-    } else {
-      row.Missing(figure.column);
-    }
+    AppendFigureOrMissing(row, figure.column, FigureValue(estimate, figure.id));
   }
+  AppendMarks(row, marks, estimate);
 }
 
 }  // namespace
@@ -238,13 +275,14 @@ std::string FigureColumnList(FigureChoice choice) {
 }
 
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
-                  bool formulas, std::span<const std::string> passed) {
+                  bool formulas, std::span<const std::string> passed,
+                  std::span<const Mark> marks) {
   if (format == OutputFormat::kJson) return;
   RowWriter names(out, format, NumberStyle::kExact);
   if (withName) names.Text(kNameColumn, kNameColumn);
   for (const std::string& column : passed) names.Text(column, column);
   if (withName || !passed.empty()) out.push_back(',');
-  AppendVehicleNames(out);
+  AppendVehicleNames(out, marks);
   if (formulas) AppendFormulaNames(out);
   out.push_back(',');
   out.append(kWithinModelColumn);
@@ -257,11 +295,12 @@ void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
                        const VehicleInput& vehicle, const Estimate& estimate,
                        bool formulas, NumberStyle numbers,
-                       std::span<const PassedCell> passed) {
+                       std::span<const PassedCell> passed,
+                       std::span<const Mark> marks) {
   RowWriter row(out, format, numbers);
   if (name) row.Text(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
-  AppendVehicle(row, vehicle, estimate);
+  AppendVehicle(row, vehicle, estimate, marks);
   if (formulas) AppendFormulas(row, vehicle.spec);
   AppendWithinModel(row, vehicle.spec);
   row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
@@ -272,7 +311,8 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
                        const std::array<GivenCell, kInputCount>& inputs,
                        std::string_view reason, bool formulas,
-                       std::span<const PassedCell> passed) {
+                       std::span<const PassedCell> passed,
+                       std::span<const Mark> marks) {
   // A rejected row has no figures: its style shows in none of its cells.
   RowWriter row(out, format, NumberStyle::kExact);
   if (name) row.Given(kNameColumn, *name);
@@ -280,7 +320,7 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
   for (const Parameter& parameter : kInputs) {
     row.Given(parameter.column, inputs[static_cast<std::size_t>(parameter.id)]);
   }
-  AppendEmptyFigures(row);
+  AppendEmptyFigures(row, marks);
   if (formulas) AppendEmptyFormulas(row);
   row.Missing(kWithinModelColumn);
   std::string status = "rejected: ";
@@ -290,7 +330,7 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
 }
 
 void AppendVehicleColumnNames(std::string& out) {
-  AppendVehicleNames(out);
+  AppendVehicleNames(out, {});
   out.push_back(',');
   out.append(kWithinModelColumn);
 }
@@ -299,7 +339,7 @@ void AppendVehicleCells(std::string& out, OutputFormat format,
                         const VehicleInput& vehicle, const Estimate& estimate,
                         NumberStyle numbers) {
   RowWriter row(out, format, numbers, RowWriter::Braces::kWithout);
-  AppendVehicle(row, vehicle, estimate);
+  AppendVehicle(row, vehicle, estimate, {});
   AppendWithinModel(row, vehicle.spec);
 }
 

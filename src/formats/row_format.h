@@ -1,7 +1,9 @@
 // The rows that batch and sweep write: CSV (RFC 4180, a header row) or
 // JSON Lines (one object a row), with the same columns in the same order:
 // name (when the input has one), the nine inputs and the three fixed values
-// (kInputCount), the figures (kFigures), the classic rules' six figures
+// (kInputCount), the figures (kFigures), the marks' figures (with --marks:
+// each mark's time column, and for a distance its speed column, in the
+// marks' order), the classic rules' six figures
 // (with --formulas), within_model_ranges (true when the vehicle lies within
 // the model's ranges, the dialogue's; false for an extrapolation; empty, or
 // null, in a rejected row) and the status. Inputs are written as their
@@ -19,6 +21,7 @@
 #include "formats/number_style.h"
 #include "model/command_line_parameters.h"
 #include "model/estimate.h"
+#include "model/marks.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
 
@@ -42,23 +45,28 @@ struct PassedCell {
 // `formulas` adds the classic rules' columns (huntington_quarter_mile_time_s,
 // huntington_quarter_mile_speed_mph, then fox_ and hale_) before
 // within_model_ranges, so for every Append* below. `passed` names the copied
-// columns, written after the name.
+// columns, written after the name. `marks` adds their columns after the
+// figures, so for every Append* below that takes them.
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
                   bool formulas = false,
-                  std::span<const std::string> passed = {});
+                  std::span<const std::string> passed = {},
+                  std::span<const Mark> marks = {});
 
 // A computed row: status "ok", or "no solution" with the figures empty
 // (the frontal area and the classic rules' figures are still known). A
 // vehicle whose frontal area is given has its grill, windshield and angle
 // cells empty (JSON null): the figure frontal_area_sqft holds the area.
 // `name` is written when given, then the `passed` cells (text; in JSON a
-// missing cell null); the figures as `numbers` says.
+// missing cell null); the figures as `numbers` says. A mark the run does
+// not reach is an empty cell (JSON null).
+// Precondition: `estimate` was made with `marks` (EstimateVehicle).
 void AppendComputedRow(std::string& out, OutputFormat format,
                        std::optional<std::string_view> name,
                        const VehicleInput& vehicle, const Estimate& estimate,
                        bool formulas = false,
                        NumberStyle numbers = NumberStyle::kReport,
-                       std::span<const PassedCell> passed = {});
+                       std::span<const PassedCell> passed = {},
+                       std::span<const Mark> marks = {});
 
 // A rejected row: the input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status
@@ -68,7 +76,8 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::optional<GivenCell> name,
                        const std::array<GivenCell, kInputCount>& inputs,
                        std::string_view reason, bool formulas = false,
-                       std::span<const PassedCell> passed = {});
+                       std::span<const PassedCell> passed = {},
+                       std::span<const Mark> marks = {});
 
 // The output columns from the inputs to the last figure, then
 // within_model_ranges (no name, no classic rules, no status), joined by

@@ -48,6 +48,17 @@ std::string EventText(const TraceRow& row) {
     if (!text.empty()) text += ';';
     text += TraceEventName(static_cast<TraceEvent>(event));
   }
+  // A mark of the report's own speeds is named once, as the report's.
+  for (const std::string& name : row.markEvents) {
+    bool named = false;
+    for (std::size_t event = 0; event < kTraceEventCount; ++event) {
+      named = named || (row.events[event] &&
+                        TraceEventName(static_cast<TraceEvent>(event)) == name);
+    }
+    if (named) continue;
+    if (!text.empty()) text += ';';
+    text += name;
+  }
   return text;
 }
 

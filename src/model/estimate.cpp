@@ -5,14 +5,16 @@
 
 namespace quorvel {
 
-Estimate EstimateVehicle(const VehicleSpec& vehicle, const FixedValues& fixed) {
+Estimate EstimateVehicle(const VehicleSpec& vehicle, const FixedValues& fixed,
+                         std::span<const Mark> marks) {
   Estimate estimate;
   estimate.frontalArea = FrontalArea(vehicle);
-  std::optional<QuarterMileRun> run =
-      RunQuarterMile(vehicle, estimate.frontalArea, fixed);
+  const LawTerms terms = FormLawTerms(vehicle, estimate.frontalArea, fixed);
+  std::optional<QuarterMileRun> run = RunQuarterMile(terms, vehicle, fixed);
   if (run) {
     estimate.figures = VehicleFigures{
-        *run, EstimateTopSpeed(vehicle, estimate.frontalArea, fixed)};
+        *run, EstimateTopSpeed(vehicle, estimate.frontalArea, fixed),
+        MeasureMarks(terms, run->steps, vehicle, fixed, marks)};
   }
   return estimate;
 }

@@ -6,7 +6,10 @@
 #define QUORVEL_MODEL_ESTIMATE_H_
 
 #include <optional>
+#include <span>
+#include <vector>
 
+#include "model/marks.h"
 #include "model/quarter_mile.h"
 #include "model/vehicle.h"
 
@@ -16,6 +19,8 @@ namespace quorvel {
 struct VehicleFigures {
   QuarterMileRun run;
   TopSpeedFigures topSpeed;
+  // The figures of the marks asked for, in their order (MeasureMarks).
+  std::vector<MarkFigures> marks;
 };
 
 struct Estimate {
@@ -30,11 +35,13 @@ struct Estimate {
 inline constexpr FixedValues kCommandLineFixedValues{
     .stepLimit = kLongestLocatedStepLimit};
 
-// Any vehicle is accepted; figures of vehicles outside the physical ranges
-// (see parameters.h) may be infinities or NaN, within them every figure is
-// finite.
+// Any vehicle is accepted; `marks` are measured on the same run (which
+// needs fixed.stepLimit < kMaxGridStep when there are any). Figures of vehicles
+// outside the physical ranges (see parameters.h) may be infinities or NaN,
+// within them every figure is finite.
 Estimate EstimateVehicle(const VehicleSpec& vehicle,
-                         const FixedValues& fixed = {});
+                         const FixedValues& fixed = {},
+                         std::span<const Mark> marks = {});
 
 }  // namespace quorvel
 

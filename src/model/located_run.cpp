@@ -174,11 +174,62 @@ bool Regular(const LawTerms& terms) {
   return true;
 }
 
+// The first step in 1..last at which `passed` is true, walked one step at a
+// time: for terms whose law has no known shape.
+template <typename Passed>
+std::optional<std::int32_t> WalkToFirstPassingStep(std::int32_t last,
+                                                   const Passed& passed) {
+  for (std::int32_t step = 1; step <= last; ++step) {
+    if (passed(step)) return step;
+  }
+  return std::nullopt;
+}
+
 // The first grid step after time t: where a law that crosses its threshold
 // at t is first past it.
 std::int32_t FirstStepAfter(double t) { return StepAtOrBelow(t) + 1; }
 
 }  // namespace
+
+RunLocator::RunLocator(const LawTerms& terms)
+    : terms_(terms), regular_(Regular(terms)) {
+  if (!regular_) return;
+  const ContinuousLaw law = FormContinuousLaw(terms);
+  A_ = law.A;
+  B_ = law.B;
+  a_ = law.a;
+  b_ = law.b;
+  // The distance peaks where u^3 = A / (2 B), the corrected speed where
+  // u^3 = a / (4 b).
+  distancePeakU_ = std::cbrt(law.A / (2.0 * law.B));
+  speedPeakU_ = std::cbrt(law.a / (4.0 * law.b));
+}
+
+std::optional<std::int32_t> RunLocator::DistanceStep(
+    double feet, std::int32_t lastSearchStep) const {
+  const auto past = [&](std::int32_t step) {
+    return !(SearchDistance(terms_, GridTime(step)) <= feet);
+  };
+  if (!regular_) return WalkToFirstPassingStep(lastSearchStep, past);
+  const double peakTime = distancePeakU_ * distancePeakU_;
+  const double guess =
+      DistanceTime({A_, B_, a_, b_}, feet, distancePeakU_, peakTime);
+  return FirstStepPastThreshold(1, lastSearchStep, StepAtOrBelow(peakTime),
+                                FirstStepAfter(guess), past);
+}
+
+std::optional<std::int32_t> RunLocator::SpeedStep(float threshold,
+                                                  std::int32_t lastStep) const {
+  const auto past = [&](std::int32_t step) {
+    return ReplaySpeed(terms_, GridTime(step)) > threshold;
+  };
+  if (!regular_) return WalkToFirstPassingStep(lastStep, past);
+  const double peakTime = speedPeakU_ * speedPeakU_;
+  const double guess = SpeedTime({A_, B_, a_, b_}, threshold / kSpeedFactor,
+                                 speedPeakU_, peakTime);
+  return FirstStepPastThreshold(1, lastStep, StepAtOrBelow(peakTime),
+                                FirstStepAfter(guess), past);
+}
 
 std::optional<RunSteps> LocateRun(const LawTerms& terms,
                                   const FixedValues& fixed) {
@@ -190,40 +241,16 @@ std::optional<RunSteps> LocateRun(const LawTerms& terms,
     if (!run) return std::nullopt;
     return run->steps;
   }
-  const std::int32_t lastSearchStep = fixed.stepLimit + 1;
-  const ContinuousLaw law = FormContinuousLaw(terms);
-
-  // The distance peaks where u^3 = A / (2 B).
-  const double distancePeakU = std::cbrt(law.A / (2.0 * law.B));
-  const double distancePeakTime = distancePeakU * distancePeakU;
-  const std::int32_t passing = [&]() -> std::int32_t {
-    const auto pastQuarterMile = [&](std::int32_t step) {
-      return !(SearchDistance(terms, GridTime(step)) <= kQuarterMile);
-    };
-    const double guess =
-        DistanceTime(law, kQuarterMile, distancePeakU, distancePeakTime);
-    return FirstStepPastThreshold(1, lastSearchStep,
-                                  StepAtOrBelow(distancePeakTime),
-                                  FirstStepAfter(guess), pastQuarterMile)
-        .value_or(0);
-  }();
-  if (passing == 0) return std::nullopt;
+  const RunLocator locator(terms);
+  const std::optional<std::int32_t> passing =
+      locator.DistanceStep(kQuarterMile, fixed.stepLimit + 1);
+  if (!passing) return std::nullopt;
 
   RunSteps steps;
-  steps.lastStep = passing - 1;
-  // The corrected speed peaks where u^3 = a / (4 b).
-  const double speedPeakU = std::cbrt(law.a / (4.0 * law.b));
-  const double speedPeakTime = speedPeakU * speedPeakU;
-  const std::int32_t speedPeakStep = StepAtOrBelow(speedPeakTime);
+  steps.lastStep = *passing - 1;
   for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
-    const float threshold = SpeedMarkThreshold(static_cast<SpeedMark>(mark));
-    const auto pastMark = [&](std::int32_t step) {
-      return ReplaySpeed(terms, GridTime(step)) > threshold;
-    };
-    const double guess =
-        SpeedTime(law, threshold / kSpeedFactor, speedPeakU, speedPeakTime);
-    steps.markSteps[mark] = FirstStepPastThreshold(
-        1, steps.lastStep, speedPeakStep, FirstStepAfter(guess), pastMark);
+    steps.markSteps[mark] = locator.SpeedStep(
+        SpeedMarkThreshold(static_cast<SpeedMark>(mark)), steps.lastStep);
   }
   return steps;
 }

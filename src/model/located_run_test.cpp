@@ -185,7 +185,8 @@ void ExpectFiniteFigures(const VehicleSpec& vehicle) {
   const Estimate estimate = EstimateVehicle(vehicle, kCommandLineFixedValues);
   ASSERT_TRUE(std::isfinite(estimate.frontalArea));
   if (!estimate.figures) return;
-  const auto& [run, topSpeed] = *estimate.figures;
+  const QuarterMileRun& run = estimate.figures->run;
+  const TopSpeedFigures& topSpeed = estimate.figures->topSpeed;
   const QuarterMileFigures& q = run.figures;
   for (const float figure :
        {q.zeroToSixtyTime, q.zeroToEightyTime, q.sixtyToEightyTime,

@@ -83,7 +83,7 @@ std::optional<std::int64_t> SteppedFigure(const MatchRequest& request,
   if (const auto run = StepThroughRun(
           FormLawTerms(vehicle, estimate.frontalArea, fixed), vehicle, fixed)) {
     estimate.figures = VehicleFigures{
-        *run, EstimateTopSpeed(vehicle, estimate.frontalArea, fixed)};
+        *run, EstimateTopSpeed(vehicle, estimate.frontalArea, fixed), {}};
   }
   return Printed(estimate, request.figure);
 }

@@ -3,7 +3,9 @@
 namespace quorvel {
 namespace {
 
-constexpr float kHalf = 0.5f;
+// The shares of the quarter-mile shift time the report's times carry.
+constexpr double kHalf = 0.5;
+constexpr double kWhole = 1.0;
 
 }  // namespace
 
@@ -14,13 +16,19 @@ float SpeedMarkThreshold(SpeedMark mark) {
   return kThresholds[static_cast<std::size_t>(mark)];
 }
 
-std::optional<QuarterMileRun> RunQuarterMile(const VehicleSpec& vehicle,
-                                             float frontalArea,
+std::optional<QuarterMileRun> RunQuarterMile(const LawTerms& terms,
+                                             const VehicleSpec& vehicle,
                                              const FixedValues& fixed) {
-  const LawTerms terms = FormLawTerms(vehicle, frontalArea, fixed);
   const std::optional<RunSteps> steps = LocateRun(terms, fixed);
   if (!steps) return std::nullopt;
   return QuarterMileRun{*steps, FinishRun(terms, *steps, vehicle, fixed)};
+}
+
+double AllowedTime(double crossing, double shiftShare,
+                   const VehicleSpec& vehicle, const FixedValues& fixed) {
+  const double shiftLoss =
+      static_cast<double>(vehicle.quarterMileShifts) * fixed.shiftTime;
+  return shiftLoss * shiftShare + crossing + vehicle.wheelspinTime;
 }
 
 QuarterMileFigures AddLosses(
@@ -32,10 +40,11 @@ QuarterMileFigures AddLosses(
       static_cast<float>(static_cast<double>(last.speed) * kFeetPerSecondToMph);
   figures.simulationDistance = last.distance;
   figures.quarterMileWindForce = last.windForce;
-  const double shiftLoss =
-      static_cast<double>(vehicle.quarterMileShifts) * fixed.shiftTime;
+  // Addition is commutative in floating point, so these sums are those the
+  // report has always formed (the wheelspin last, the shift loss times 1
+  // being the shift loss itself).
   figures.quarterMileTime =
-      static_cast<float>(vehicle.wheelspinTime + (last.t + shiftLoss));
+      static_cast<float>(AllowedTime(last.t, kWhole, vehicle, fixed));
 
   // Zero to sixty carries half of the quarter-mile shift time, the others
   // all of it; each carries the whole wheelspin time. A mark not passed
@@ -48,10 +57,10 @@ QuarterMileFigures AddLosses(
       crossingTimes[static_cast<std::size_t>(SpeedMark::kHundred)];
   if (sixty != 0.0f) {
     figures.zeroToSixtyTime =
-        static_cast<float>(shiftLoss * kHalf + sixty + vehicle.wheelspinTime);
+        static_cast<float>(AllowedTime(sixty, kHalf, vehicle, fixed));
   }
   if (eighty != 0.0f) {
-    const double adjusted = eighty + shiftLoss + vehicle.wheelspinTime;
+    const double adjusted = AllowedTime(eighty, kWhole, vehicle, fixed);
     figures.zeroToEightyTime = static_cast<float>(adjusted);
     // Sixty to eighty leaves out one shift's time; a car that does not shift
     // before the quarter mile has none to leave out.
@@ -62,7 +71,7 @@ QuarterMileFigures AddLosses(
   }
   if (hundred != 0.0f) {
     figures.zeroToHundredTime =
-        static_cast<float>(hundred + shiftLoss + vehicle.wheelspinTime);
+        static_cast<float>(AllowedTime(hundred, kWhole, vehicle, fixed));
   }
   return figures;
 }

@@ -48,11 +48,12 @@ struct QuarterMileRun {
   QuarterMileFigures figures;
 };
 
-// The run of `vehicle` as located by LocateRun, with its figures. Empty when
-// the distance does not pass 1320 ft within fixed.stepLimit + 1 steps (no
-// solution).
+// The run of `vehicle`, whose law's terms are `terms` (FormLawTerms), as
+// located by LocateRun, with its figures. Empty when the distance does not
+// pass 1320 ft within fixed.stepLimit + 1 steps (no solution).
 [[nodiscard]] std::optional<QuarterMileRun> RunQuarterMile(
-    const VehicleSpec& vehicle, float frontalArea, const FixedValues& fixed);
+    const LawTerms& terms, const VehicleSpec& vehicle,
+    const FixedValues& fixed);
 
 // The reference: the search and the replay step by step, the time summed
 // one step at a time. Reads vehicle.quarterMileShifts and wheelspinTime.
@@ -68,6 +69,15 @@ struct QuarterMileRun {
 [[nodiscard]] std::optional<RunSteps> LocateRun(const LawTerms& terms,
                                                 const FixedValues& fixed);
 
+// A time of the run with its allowances: `crossing` (s, the run's own clock
+// as the finish holds it) plus `shiftShare` of the quarter-mile shift time
+// (vehicle.quarterMileShifts times fixed.shiftTime) plus the wheelspin time,
+// summed in double in that order. The report's times are this with a share
+// of 0.5 (sixty) or 1 (eighty, hundred, the quarter mile); the caller
+// rounds to float where the figure is stored.
+double AllowedTime(double crossing, double shiftShare,
+                   const VehicleSpec& vehicle, const FixedValues& fixed);
+
 // The figures of a run from the replay's state at its last step and the
 // times at which the speed passed each mark (0 for a mark not passed): the
 // losses of vehicle.quarterMileShifts shifts and of vehicle.wheelspinTime
@@ -77,6 +87,37 @@ QuarterMileFigures AddLosses(
     const ReplayState& last,
     const std::array<float, kSpeedMarkCount>& crossingTimes,
     const VehicleSpec& vehicle, const FixedValues& fixed);
+
+// Finds the steps at which one vehicle's run passes distances and speeds,
+// as LocateRun finds the quarter mile's and the speed marks': the
+// continuous law that guesses them and its peaks are formed once, for any
+// number of searches. Holds `terms` by reference: they outlive it.
+class RunLocator {
+ public:
+  explicit RunLocator(const LawTerms& terms);
+
+  // The first step in 1..lastSearchStep whose distance, as the search forms
+  // it (SearchDistance), is not <= `feet`; empty when none is.
+  // Precondition: lastSearchStep <= kMaxGridStep.
+  [[nodiscard]] std::optional<std::int32_t> DistanceStep(
+      double feet, std::int32_t lastSearchStep) const;
+
+  // The first step in 1..lastStep whose reported speed (ReplaySpeed) is
+  // greater than `threshold` (ft/s); empty when none is.
+  // Precondition: lastStep <= kMaxGridStep.
+  [[nodiscard]] std::optional<std::int32_t> SpeedStep(
+      float threshold, std::int32_t lastStep) const;
+
+ private:
+  const LawTerms& terms_;
+  // False for terms not all finite and positive: the law's shape is then
+  // unknown, and the steps are walked one at a time.
+  bool regular_ = false;
+  // The continuous laws in u = sqrt(t): distance A u^3 - B u^6, corrected
+  // speed a u - b u^4, and where they peak.
+  double A_ = 0.0, B_ = 0.0, a_ = 0.0, b_ = 0.0;
+  double distancePeakU_ = 0.0, speedPeakU_ = 0.0;
+};
 
 // The longest step limit the located run finds the steps of itself, and so
 // the longest that located_run_check compares with the stepping run: the

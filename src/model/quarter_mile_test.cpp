@@ -24,10 +24,9 @@ struct RunPair {
 };
 
 RunPair RunBoth(const VehicleSpec& vehicle, const FixedValues& fixed = {}) {
-  const float frontalArea = FrontalArea(vehicle);
-  return {RunQuarterMile(vehicle, frontalArea, fixed),
-          StepThroughRun(FormLawTerms(vehicle, frontalArea, fixed), vehicle,
-                         fixed)};
+  const LawTerms terms = FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
+  return {RunQuarterMile(terms, vehicle, fixed),
+          StepThroughRun(terms, vehicle, fixed)};
 }
 
 struct SolvedRunCase {

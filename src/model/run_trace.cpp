@@ -8,37 +8,81 @@
 namespace quorvel {
 namespace {
 
-using MarkedStep = std::pair<std::int32_t, std::bitset<kTraceEventCount>>;
+// A marked step with all of its events.
+struct MarkedStep {
+  std::int32_t step = 0;
+  std::bitset<kTraceEventCount> events;
+  std::vector<std::string> markEvents;
+};
 
-// The marked steps by step, each once with all of its events.
-std::vector<MarkedStep> MarkedSteps(const RunSteps& steps) {
-  std::vector<MarkedStep> marked;
-  const auto mark = [&marked](std::int32_t step, TraceEvent event) {
-    auto found = std::ranges::find(marked, step, &MarkedStep::first);
-    if (found == marked.end()) {
-      marked.emplace_back(step, std::bitset<kTraceEventCount>{});
-      found = marked.end() - 1;
-    }
-    found->second.set(static_cast<std::size_t>(event));
-  };
-  for (std::size_t index = 0; index < kSpeedMarkCount; ++index) {
-    if (const auto step = steps.markSteps[index]) {
-      mark(*step, static_cast<TraceEvent>(index));
+class MarkedSteps {
+ public:
+  void Add(std::int32_t step, TraceEvent event) {
+    At(step).events.set(static_cast<std::size_t>(event));
+  }
+  void Add(std::int32_t step, const std::string& markEvent) {
+    std::vector<std::string>& names = At(step).markEvents;
+    if (std::ranges::find(names, markEvent) == names.end()) {
+      names.push_back(markEvent);
     }
   }
-  mark(steps.lastStep, TraceEvent::kQuarterMile);
-  std::ranges::sort(marked, {}, &MarkedStep::first);
-  return marked;
+  // By step, each once.
+  std::vector<MarkedStep> Sorted() && {
+    std::ranges::sort(marked_, {}, &MarkedStep::step);
+    return std::move(marked_);
+  }
+
+ private:
+  MarkedStep& At(std::int32_t step) {
+    auto found = std::ranges::find(marked_, step, &MarkedStep::step);
+    if (found != marked_.end()) return *found;
+    return marked_.emplace_back(MarkedStep{step, {}, {}});
+  }
+  std::vector<MarkedStep> marked_;
+};
+
+std::vector<MarkedStep> StepsToMark(const LawTerms& terms,
+                                    const RunSteps& steps,
+                                    std::span<const Mark> marks) {
+  MarkedSteps marked;
+  for (std::size_t index = 0; index < kSpeedMarkCount; ++index) {
+    if (const auto step = steps.markSteps[index]) {
+      marked.Add(*step, static_cast<TraceEvent>(index));
+    }
+  }
+  marked.Add(steps.lastStep, TraceEvent::kQuarterMile);
+  const RunLocator locator(terms);
+  for (const Mark& mark : marks) {
+    if (mark.kind == Mark::Kind::kDistance) {
+      marked.Add(DistanceStep(locator, steps, mark.feet), mark.upperEvent);
+      continue;
+    }
+    if (mark.kind == Mark::Kind::kInterval) {
+      if (const auto step = SpeedStep(locator, steps, mark.lower)) {
+        marked.Add(*step, mark.lowerEvent);
+      }
+    }
+    if (const auto step = SpeedStep(locator, steps, mark.upper)) {
+      marked.Add(*step, mark.upperEvent);
+    }
+  }
+  return std::move(marked).Sorted();
 }
 
 TraceRow RowAt(const LawTerms& terms, std::int32_t step,
-               std::bitset<kTraceEventCount> events) {
+               std::bitset<kTraceEventCount> events,
+               std::vector<std::string> markEvents = {}) {
   TraceRow row;
   row.step = step;
   row.state = ReplayStep(terms, GridTime(step));
   row.speedMph = SpeedInMph(row.state.speed);
   row.events = events;
+  row.markEvents = std::move(markEvents);
   return row;
+}
+
+TraceRow RowAt(const LawTerms& terms, const MarkedStep& marked) {
+  return RowAt(terms, marked.step, marked.events, marked.markEvents);
 }
 
 }  // namespace
@@ -50,7 +94,8 @@ float SpeedInMph(float feetPerSecond) {
 
 std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
                                  std::int32_t everySteps,
-                                 const FixedValues& fixed) {
+                                 const FixedValues& fixed,
+                                 std::span<const Mark> marks) {
   const LawTerms terms = FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
   const std::optional<RunSteps> steps = LocateRun(terms, fixed);
   if (!steps) return std::nullopt;
@@ -58,7 +103,8 @@ std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
   RunTrace trace;
   trace.steps = *steps;
   trace.figures = FinishRun(terms, *steps, vehicle, fixed);
-  const std::vector<MarkedStep> marked = MarkedSteps(*steps);
+  trace.markFigures = MeasureMarks(terms, *steps, vehicle, fixed, marks);
+  const std::vector<MarkedStep> marked = StepsToMark(terms, *steps, marks);
   trace.rows.reserve(
       static_cast<std::size_t>(steps->lastStep / everySteps + 1) +
       marked.size());
@@ -66,19 +112,18 @@ std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
   // Merge the interval's steps with the marked ones, in step order.
   auto nextMark = marked.begin();
   for (std::int32_t step = 0; step <= steps->lastStep; step += everySteps) {
-    for (; nextMark != marked.end() && nextMark->first < step; ++nextMark) {
-      trace.rows.push_back(RowAt(terms, nextMark->first, nextMark->second));
+    for (; nextMark != marked.end() && nextMark->step < step; ++nextMark) {
+      trace.rows.push_back(RowAt(terms, *nextMark));
     }
-    std::bitset<kTraceEventCount> events;
-    if (nextMark != marked.end() && nextMark->first == step) {
-      events = nextMark->second;
-      ++nextMark;
+    if (nextMark != marked.end() && nextMark->step == step) {
+      trace.rows.push_back(RowAt(terms, *nextMark++));
+    } else {
+      trace.rows.push_back(RowAt(terms, step, {}));
     }
-    trace.rows.push_back(RowAt(terms, step, events));
     if (steps->lastStep - step < everySteps) break;
   }
   for (; nextMark != marked.end(); ++nextMark) {
-    trace.rows.push_back(RowAt(terms, nextMark->first, nextMark->second));
+    trace.rows.push_back(RowAt(terms, *nextMark));
   }
   return trace;
 }

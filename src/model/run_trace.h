@@ -14,8 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "model/marks.h"
 #include "model/motion_law.h"
 #include "model/quarter_mile.h"
 #include "model/vehicle.h"
@@ -39,21 +42,29 @@ struct TraceRow {
   float speedMph = 0.0f;
   // Indexed by TraceEvent; none for a step that is only on the interval.
   std::bitset<kTraceEventCount> events;
+  // The events of the marks asked for at this step (Mark::upperEvent and
+  // lowerEvent), in the marks' order, each once. A mark of the report's own
+  // speeds (0-60mph) names its step as `events` does.
+  std::vector<std::string> markEvents;
 };
 
 struct RunTrace {
   RunSteps steps;
   QuarterMileFigures figures;  // the report's figures, allowances included
+  // The figures of the marks traced, in their order (MeasureMarks).
+  std::vector<MarkFigures> markFigures;
   std::vector<TraceRow> rows;  // by step, ascending, each step once
 };
 
 // The trace of `vehicle`'s run at every multiple of `everySteps` grid steps
-// (step 0 included) up to steps.lastStep, with the marked steps. Empty when
-// the run has no solution (see RunQuarterMile).
-// Precondition: everySteps >= 1.
-[[nodiscard]] std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
-                                               std::int32_t everySteps,
-                                               const FixedValues& fixed = {});
+// (step 0 included) up to steps.lastStep, with the marked steps: the
+// report's, and those of `marks` (the step each speed is first passed, the
+// step a distance is read at), at which the run's figures of the marks are
+// read. Empty when the run has no solution (see RunQuarterMile).
+// Precondition: everySteps >= 1; with marks, fixed.stepLimit < kMaxGridStep.
+[[nodiscard]] std::optional<RunTrace> TraceRun(
+    const VehicleSpec& vehicle, std::int32_t everySteps,
+    const FixedValues& fixed = {}, std::span<const Mark> marks = {});
 
 // The mph value of a speed in ft/s, rounded to float as the report's
 // quarter-mile speed is.
