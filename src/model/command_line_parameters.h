@@ -82,8 +82,6 @@ inline constexpr std::size_t kInputCount = kParameterCount + kFixedValueCount;
 struct VehicleInput {
   VehicleSpec spec = {};
   FixedValues fixed = {};
-
-  friend bool operator==(const VehicleInput&, const VehicleInput&) = default;
 };
 
 // DefaultVehicle with the command line's fixed values (the defaults, and
