@@ -38,8 +38,7 @@ std::vector<ParameterId> DefaultedParameters(const Arguments& arguments) {
 
 bool CountsShifts(const Arguments& arguments) {
   return std::ranges::any_of(arguments.vehicleOptions, [](const auto& given) {
-    return given.first == ParameterId::kQuarterMileShifts &&
-           given.second == values::kAutoShifts;
+    return values::AsksToCountShifts(given.first, given.second);
   });
 }
 
@@ -50,7 +49,7 @@ std::expected<VehicleInput, std::string> VehicleFromOptions(
   for (const auto& [id, text] : arguments.vehicleOptions) {
     given.push_back(id);
     // Counted once the other values are known; 0 fits every shift pair.
-    if (id == ParameterId::kQuarterMileShifts && text == values::kAutoShifts) {
+    if (values::AsksToCountShifts(id, text)) {
       vehicle.spec.quarterMileShifts = 0;
       continue;
     }

@@ -5,7 +5,6 @@
 
 #include "model/estimate.h"
 #include "model/gearbox.h"
-#include "model/gearbox.h"
 #include "values/frontal_area_text.h"
 #include "values/gearbox_text.h"
 #include "values/nearest_name.h"
@@ -192,8 +191,7 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
     if (!index || cells[*index].empty()) continue;
     given.push_back(parameter.id);
     // Counted once the other values are known; 0 fits every shift pair.
-    if (parameter.id == ParameterId::kQuarterMileShifts &&
-        cells[*index] == values::kAutoShifts) {
+    if (values::AsksToCountShifts(parameter.id, cells[*index])) {
       countShifts = true;
       vehicle.spec.quarterMileShifts = 0;
       continue;

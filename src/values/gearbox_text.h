@@ -19,6 +19,12 @@ namespace quorvel::values {
 // The quarter-mile shifts' value that asks for them to be counted.
 inline constexpr std::string_view kAutoShifts = "auto";
 
+// True when `text`, given for parameter `id`, asks for the quarter-mile
+// shifts to be counted (WithShiftsCounted) rather than read.
+inline bool AsksToCountShifts(ParameterId id, std::string_view text) {
+  return id == ParameterId::kQuarterMileShifts && text == kAutoShifts;
+}
+
 // `vehicle` as read from the other values, `given` naming those the user
 // gave, with the gearbox `name` applied: its kind's shift time unless the
 // shift time is given; for single-speed, no shifts: available and
