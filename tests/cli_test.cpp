@@ -239,7 +239,9 @@ TEST(CliBatchTest, RejectedRowsAreWrittenWithStatusOne) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_TRUE(lines[0].starts_with("name,horsepower,"));
   const char* statuses[] = {
-      ",ok", ",rejected: weight_lb '12abc' is not a plain decimal number",
+      ",ok",
+      ",rejected: weight_lb '12abc': unknown unit 'abc'; a weight takes lb or "
+      "kg",
       ",rejected: 2 fields where the header has 3",
       ",rejected: quarter_mile_shifts 2 does not fit available_shifts 1: "
       "accepted 0 to available_shifts",
@@ -331,10 +333,12 @@ TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
        "'quorvel batch --help')"},
       {"weight_lb,horsepowr\n3000,300\n",
        "quorvel: standard input: unknown column 'horsepowr' (accepted: name, "
-       "horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
-       "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
+       "horsepower, power_kw, power_ps, drag_coefficient, weight_lb, "
+       "weight_kg, grill_area_sqft, grill_area_m2, windshield_area_sqft, "
+       "windshield_area_m2, windshield_angle_deg, wheelspin_time_s, "
        "available_shifts, quarter_mile_shifts, shift_time_s, "
-       "drivetrain_efficiency_pct, air_density_slug_ft3, frontal_area_sqft, gearbox); "
+       "drivetrain_efficiency_pct, air_density_slug_ft3, air_density_kg_m3, "
+       "frontal_area_sqft, frontal_area_m2, gearbox); "
        "did you mean 'horsepower'? "
        "(see 'quorvel batch --help')"},
       {"",

@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include "model/command_line_parameters.h"
@@ -10,6 +12,7 @@
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
+#include "values/unit_text.h"
 
 namespace quorvel::commands {
 namespace {
@@ -333,6 +336,42 @@ std::string OptionError(int value, std::string_view given,
   return RefusedOption(given, options);
 }
 
+// A vehicle option's value where getopt_long found it: inside the argument
+// "--weight=1500" or the argument after "--weight".
+struct VehicleValue {
+  ParameterId id;
+  const char* text;
+};
+
+// The message for `operand` when it is a unit given as an argument of its
+// own right after a vehicle option's value ("--weight 1500 kg"), which the
+// shell split where the user meant one value; empty for any other operand.
+// `given` is argv as it was before getopt_long reordered it.
+std::optional<std::string> StrayUnit(const char* operand,
+                                     std::span<char* const> given,
+                                     std::span<const VehicleValue> values) {
+  if (!values::KnownUnit(operand)) return std::nullopt;
+  const auto at = std::ranges::find(given, operand);
+  if (at == given.begin() || at == given.end()) return std::nullopt;
+  const std::string_view before = *(at - 1);
+  for (const VehicleValue& value : values) {
+    // std::less_equal orders pointers into different arguments too.
+    const std::less_equal<const char*> notAfter;
+    if (!notAfter(before.data(), value.text) ||
+        !notAfter(value.text, before.data() + before.size())) {
+      continue;
+    }
+    const std::string option = "--" + std::string(ParameterOf(value.id).option);
+    const std::string number(value.text);
+    return "unexpected argument " + values::Quoted(operand) + " after " +
+           option + " " + number +
+           ": write the number and its unit as one argument: " + option + " " +
+           number + operand + " or " + option + " '" + number + " " + operand +
+           "'";
+  }
+  return std::nullopt;
+}
+
 std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
                                                   int argc, char** argv) {
   const auto fail = [&](std::string message) {
@@ -345,6 +384,8 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
   arguments.command = traits.command;
   arguments.format = traits.defaultFormat;
   ReadLater later;
+  const std::vector<char*> given(argv, argv + argc);
+  std::vector<VehicleValue> vehicleValues;
   optind = 0;  // glibc: start afresh
   opterr = 0;  // the messages are ours
   int value = 0;
@@ -359,12 +400,21 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
     if (auto taken = TakeOption(value, optarg, arguments, later); !taken) {
       return fail(taken.error());
     }
+    if (value >= kFirstVehicleOption) {
+      vehicleValues.push_back(
+          {static_cast<ParameterId>(value - kFirstVehicleOption), optarg});
+    }
   }
   if (auto read = ReadValues(traits, later, arguments); !read) {
     return fail(read.error());
   }
   for (int i = optind; i < argc; ++i) arguments.operands.emplace_back(argv[i]);
   if (arguments.operands.size() > traits.maxOperands && !arguments.help) {
+    for (int i = optind; i < argc; ++i) {
+      if (auto stray = StrayUnit(argv[i], given, vehicleValues)) {
+        return fail(*stray);
+      }
+    }
     return fail("unexpected argument " +
                 values::Quoted(arguments.operands[traits.maxOperands]));
   }

@@ -54,15 +54,15 @@ std::expected<VehicleInput, std::string> VehicleFromOptions(
       continue;
     }
     const Parameter& parameter = ParameterOf(id);
-    auto value =
+    auto reading =
         values::ReadParameterValue(parameter, text, values::Naming::kOption);
-    if (!value) return std::unexpected(value.error());
-    if (std::string problem =
-            values::RangeProblem(parameter, *value, values::Naming::kOption);
+    if (!reading) return std::unexpected(reading.error());
+    if (std::string problem = values::RangeProblem(
+            parameter, reading->value, values::Naming::kOption, reading->unit);
         !problem.empty()) {
       return std::unexpected(problem);
     }
-    SetValue(vehicle, id, *value);
+    SetValue(vehicle, id, reading->value);
   }
   if (arguments.gearbox) {
     auto geared = values::ApplyGearbox(vehicle, *arguments.gearbox, given,

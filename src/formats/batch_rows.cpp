@@ -17,11 +17,48 @@ constexpr std::string_view kNameColumn = "name";
 // Read, not written: the output gives the shift time and counts it set.
 constexpr std::string_view kGearboxColumn = "gearbox";
 
+// The units a parameter's column may be named with besides the program's:
+// the metric one, and for the power the metric horsepower too.
+std::vector<const Unit*> OtherUnits(Quantity quantity) {
+  std::vector<const Unit*> units;
+  const Unit& metric = UnitOf(quantity, UnitSystem::kMetric);
+  if (metric.columnSuffix != UnitOf(quantity).columnSuffix) {
+    units.push_back(&metric);
+  }
+  if (quantity == Quantity::kPower) units.push_back(&kMetricHorsepower);
+  return units;
+}
+
+// A parameter's column in one of its units: "weight_kg" is the weight in
+// kg.
+struct ParameterColumn {
+  const Parameter* parameter;
+  std::string name;
+  values::WrittenUnit unit;  // none: the program's
+};
+
+std::vector<ParameterColumn> ParameterColumns() {
+  std::vector<ParameterColumn> columns;
+  for (const Parameter& parameter : kCommandLineParameters) {
+    columns.push_back({&parameter, std::string(parameter.column), {}});
+    for (const Unit* unit : OtherUnits(parameter.quantity)) {
+      columns.push_back({&parameter, ColumnInUnit(parameter.column, *unit),
+                         values::Spelt(*unit)});
+    }
+  }
+  return columns;
+}
+
+const std::vector<ParameterColumn>& AllParameterColumns() {
+  static const std::vector<ParameterColumn> columns = ParameterColumns();
+  return columns;
+}
+
 // The names a header may use for the columns the program reads.
 std::vector<std::string_view> KnownColumns() {
   std::vector<std::string_view> names = {kNameColumn};
-  for (const Parameter& parameter : kCommandLineParameters) {
-    names.push_back(parameter.column);
+  for (const ParameterColumn& column : AllParameterColumns()) {
+    names.push_back(column.name);
   }
   names.push_back(kGearboxColumn);
   return names;
@@ -49,14 +86,20 @@ std::string Lowercase(std::string_view text) {
   return lower;
 }
 
-// The slot of a column the program reads; null for any other.
+// The slot of a column the program reads; null for any other. A parameter's
+// column sets the unit of its cells.
 std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
                                       std::string_view column) {
   const std::string lower = Lowercase(column);
   if (lower == kNameColumn) return &columns.name;
   if (lower == kGearboxColumn) return &columns.gearbox;
-  if (const Parameter* parameter = FindParameterByColumn(lower)) {
-    return &columns.parameters[static_cast<std::size_t>(parameter->id)];
+  for (const ParameterColumn& known : AllParameterColumns()) {
+    if (lower != known.name) continue;
+    const auto index = static_cast<std::size_t>(known.parameter->id);
+    // A second column of the parameter keeps the first one's unit: the
+    // header is refused then.
+    if (!columns.parameters[index]) columns.units[index] = known.unit;
+    return &columns.parameters[index];
   }
   return nullptr;
 }
@@ -126,17 +169,26 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
-  // A column the file lacks repeats the default that stood in for it.
-  std::array<std::string, kInputCount> defaults;
+  // A column the file lacks repeats the default that stood in for it; a
+  // number of a column named for another unit is written with that unit,
+  // since the output's column is named for the program's.
+  std::array<std::string, kInputCount> texts;
   std::array<GivenCell, kInputCount> inputs;
   for (std::size_t i = 0; i < kInputCount; ++i) {
     const Parameter& parameter = kCommandLineParameters[i];
     const auto index = static_cast<std::size_t>(parameter.id);
     if (columns.parameters[index]) {
       inputs[index] = CellAt(cells, *columns.parameters[index]);
+      const values::WrittenUnit& unit = columns.units[index];
+      if (unit.unit != nullptr && inputs[index] && !inputs[index]->empty() &&
+          values::SplitUnit(*inputs[index]).unit.empty()) {
+        texts[index] = std::string(*inputs[index]) + " ";
+        texts[index] += unit.spelling;
+        inputs[index] = texts[index];
+      }
     } else {
-      defaults[index] = values::ValueText(parameter.defaultValue);
-      inputs[index] = defaults[index];
+      texts[index] = values::ValueText(parameter.defaultValue);
+      inputs[index] = texts[index];
     }
   }
   AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks);
@@ -157,7 +209,13 @@ std::expected<ColumnMap, std::string> MapColumns(
       continue;
     }
     if (slot->has_value()) {
-      return std::unexpected(ColumnError("repeated", column));
+      const std::string& first = header[**slot];
+      if (Lowercase(first) == Lowercase(column)) {
+        return std::unexpected(ColumnError("repeated", column));
+      }
+      return std::unexpected("columns " + values::Quoted(first) + " and " +
+                             values::Quoted(column) +
+                             " give the same value in two units; keep one");
     }
     *slot = i;
   }
@@ -196,10 +254,23 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
       vehicle.spec.quarterMileShifts = 0;
       continue;
     }
-    auto value = values::ReadParameterValue(parameter, cells[*index],
-                                            values::Naming::kColumn);
-    if (!value) return std::unexpected(value.error());
-    SetValue(vehicle, parameter.id, *value);
+    const values::WrittenUnit& columnUnit =
+        columns.units[static_cast<std::size_t>(parameter.id)];
+    auto reading = values::ReadParameterValue(
+        parameter, cells[*index], values::Naming::kColumn, columnUnit);
+    if (!reading) return std::unexpected(reading.error());
+    // Checked now, while the unit is known, so that the message gives the
+    // value and the limits in it; a value of the program's unit is checked
+    // with the vehicle below, as it always was.
+    if (reading->unit.unit != nullptr) {
+      if (std::string problem = values::RangeProblem(parameter, reading->value,
+                                                     values::Naming::kColumn,
+                                                     reading->unit, columnUnit);
+          !problem.empty()) {
+        return std::unexpected(problem);
+      }
+    }
+    SetValue(vehicle, parameter.id, reading->value);
   }
   if (columns.gearbox && !cells[*columns.gearbox].empty()) {
     auto geared = values::ApplyGearbox(vehicle, cells[*columns.gearbox], given,

@@ -17,6 +17,7 @@
 #include "model/command_line_parameters.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
+#include "values/unit_text.h"
 
 namespace quorvel::formats {
 
@@ -27,6 +28,9 @@ struct ColumnMap {
   std::optional<std::size_t> gearbox;  // the column gearbox
   // In ParameterId order, kCommandLineParameters' columns.
   std::array<std::optional<std::size_t>, kCommandLineParameterCount> parameters;
+  // The unit each parameter's column names ("weight_kg"); none: the
+  // program's. A cell may write its own.
+  std::array<values::WrittenUnit, kCommandLineParameterCount> units;
   // The columns the program does not read, copied to the output after the
   // name: where each stands and its name as the header gives it, in input
   // order.
@@ -35,11 +39,13 @@ struct ColumnMap {
 };
 
 // The columns of `header`: "name" and the parameter columns (the nine, the
-// fixed values' and frontal_area_sqft), in any
-// order, any subset, named without regard to case. Any other column is
-// passed through, but one that is a slip of a known name (NearestNames:
+// fixed values' and frontal_area_sqft, each also named for its metric unit:
+// power_kw, power_ps, weight_kg, grill_area_m2, air_density_kg_m3, ...),
+// in any order, any subset, named without regard to case. Any other column
+// is passed through, but one that is a slip of a known name (NearestNames:
 // "horsepowr") is an error naming it and the name it meant, as a repeated
-// column is an error naming it; both list the accepted names. An empty
+// column is an error naming it; both list the accepted names. Two columns
+// of one parameter in two units are an error naming both. An empty
 // name in the last column, the mark of a comma ending every line, is a
 // column of nothing and is neither read nor copied.
 std::expected<ColumnMap, std::string> MapColumns(

@@ -51,10 +51,12 @@ std::string OutputRow(const std::string& header,
 }
 
 const std::string kAccepted =
-    "name, horsepower, drag_coefficient, weight_lb, grill_area_sqft, "
-    "windshield_area_sqft, windshield_angle_deg, wheelspin_time_s, "
+    "name, horsepower, power_kw, power_ps, drag_coefficient, weight_lb, "
+    "weight_kg, grill_area_sqft, grill_area_m2, windshield_area_sqft, "
+    "windshield_area_m2, windshield_angle_deg, wheelspin_time_s, "
     "available_shifts, quarter_mile_shifts, shift_time_s, "
-    "drivetrain_efficiency_pct, air_density_slug_ft3, frontal_area_sqft, gearbox";
+    "drivetrain_efficiency_pct, air_density_slug_ft3, air_density_kg_m3, "
+    "frontal_area_sqft, frontal_area_m2, gearbox";
 
 TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
   const struct {
@@ -87,6 +89,17 @@ TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
        "repeated column 'weight_lb' (accepted: " + kAccepted + ")"},
       {"repeated in another case", "Horsepower,horsepower\n",
        "repeated column 'horsepower' (accepted: " + kAccepted + ")"},
+      {"metric columns",
+       "Power_KW,weight_kg,frontal_area_m2,air_density_kg_m3\n", ""},
+      {"a slip of a metric name", "weight_kgs\n",
+       "unknown column 'weight_kgs' (accepted: " + kAccepted +
+           "); did you mean 'weight_kg'?"},
+      {"one value in two units", "name,weight_lb,weight_kg\n",
+       "columns 'weight_lb' and 'weight_kg' give the same value in two units; "
+       "keep one"},
+      {"the power in three units", "power_ps,horsepower,power_kw\n",
+       "columns 'power_ps' and 'horsepower' give the same value in two units; "
+       "keep one"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,6 +121,45 @@ TEST(AppendBatchRowTest, MissingColumnsTakeTheirDefaults) {
   EXPECT_FALSE(rejected);
   EXPECT_TRUE(row.starts_with("a,345,0.29,3000,9.72,13.61,22,1,5,2,")) << row;
   EXPECT_TRUE(row.ends_with(",ok")) << row;
+}
+
+// The same cars in metric columns, in cells with units of their own and in
+// the program's columns: the same rows, values converted exactly.
+TEST(AppendBatchRowTest, ValuesInAnyUnitGiveTheSameRow) {
+  bool rejected = true;
+  const std::string imperial = OutputRow(
+      "name,horsepower,weight_lb,grill_area_sqft,windshield_area_sqft\n",
+      {"a", "345", "3400", "9.72", "13.61"}, rejected);
+  EXPECT_FALSE(rejected) << imperial;
+  // 345 hp, 3400 lb, 9.72 and 13.61 sq ft exactly.
+  const std::string metric =
+      OutputRow("name,power_kw,weight_kg,grill_area_m2,windshield_area_m2\n",
+                {"a", "257.2664556958832259", "1542.2140580", "0.9030175488",
+                 "1.2644103744"},
+                rejected);
+  EXPECT_FALSE(rejected) << metric;
+  EXPECT_EQ(metric, imperial);
+  const std::string ownUnits = OutputRow(
+      "name,horsepower,weight_kg,grill_area_sqft,windshield_area_m2\n",
+      {"a", "257.2664556958832259 kW", "3400lb", "0.9030175488m2",
+       "13.61 sqft"},
+      rejected);
+  EXPECT_FALSE(rejected) << ownUnits;
+  EXPECT_EQ(ownUnits, imperial);
+}
+
+// A rejected row echoes its cells under the program's columns: a number of
+// a metric column keeps its unit there.
+TEST(AppendBatchRowTest, RejectedRowsEchoMetricCellsWithTheirUnit) {
+  bool rejected = false;
+  const std::string row = OutputRow("name,weight_kg,grill_area_m2\n",
+                                    {"a", "50", "0.9 m2"}, rejected);
+  EXPECT_TRUE(rejected);
+  EXPECT_TRUE(row.starts_with("a,345,0.29,50 kg,0.9 m2,13.61,")) << row;
+  EXPECT_TRUE(
+      row.ends_with(",rejected: weight_kg 50kg is outside the "
+                    "accepted range 90.718474 to 9071.847 kg"))
+      << row;
 }
 
 TEST(AppendBatchRowTest, EmptyCellsTakeTheirDefaults) {

@@ -7,6 +7,7 @@
 #include "io/decimal_text.h"
 #include "io/printable_text.h"
 #include "values/number_text.h"
+#include "values/unit_value.h"
 
 namespace quorvel::values {
 
@@ -17,28 +18,63 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::string ParameterName(const Parameter& parameter, Naming naming) {
-  if (naming == Naming::kColumn) return std::string(parameter.column);
-  return "--" + std::string(parameter.option);
+std::string ParameterName(const Parameter& parameter, Naming naming,
+                          const WrittenUnit& column) {
+  if (naming == Naming::kOption) return "--" + std::string(parameter.option);
+  if (column.unit == nullptr) return std::string(parameter.column);
+  return ColumnInUnit(parameter.column, *column.unit);
 }
 
-std::expected<ParameterValue, std::string> ReadParameterValue(
-    const Parameter& parameter, std::string_view text, Naming naming) {
-  // Batch reads every cell here: the name is formed only for a message.
-  if (text.empty()) {
-    return std::unexpected(ParameterName(parameter, naming) + " is empty");
-  }
+namespace {
+
+// ReadNumberIn with the parameter named `name`.
+std::expected<ParameterValue, std::string> ReadNamedNumber(
+    const Parameter& parameter, std::string_view number,
+    const WrittenUnit& unit, const std::string& name) {
   std::expected<ParameterValue, NumberError> value;
   if (parameter.isInteger()) {
-    value = ReadInteger(text);
+    value = ReadInteger(number);
   } else {
-    value = ReadFloat(text);
+    value = ReadFloatIn(
+        number, unit.unit != nullptr ? *unit.unit : UnitOf(parameter.quantity));
   }
   if (!value) {
-    return std::unexpected(ParameterName(parameter, naming) + " " +
-                           Quoted(text) + " " + value.error());
+    return std::unexpected(name + " " + Quoted(number) + " " + value.error());
   }
   return *value;
+}
+
+}  // namespace
+
+std::expected<ParameterValue, std::string> ReadNumberIn(
+    const Parameter& parameter, std::string_view number,
+    const WrittenUnit& unit, Naming naming) {
+  return ReadNamedNumber(parameter, number, unit,
+                         ParameterName(parameter, naming));
+}
+
+std::expected<ParameterReading, std::string> ReadParameterValue(
+    const Parameter& parameter, std::string_view text, Naming naming,
+    const WrittenUnit& column) {
+  // Batch reads every cell here: the name is formed only for a message.
+  if (text.empty()) {
+    return std::unexpected(ParameterName(parameter, naming, column) +
+                           " is empty");
+  }
+  const UnitSplit split = SplitUnit(text);
+  WrittenUnit unit = column;
+  if (!split.unit.empty()) {
+    auto written = UnitFor(split.unit, parameter.quantity);
+    if (!written) {
+      return std::unexpected(ParameterName(parameter, naming, column) + " " +
+                             Quoted(text) + ": " + written.error());
+    }
+    unit = *written;
+  }
+  auto value = ReadNamedNumber(parameter, split.number, unit,
+                               ParameterName(parameter, naming, column));
+  if (!value) return std::unexpected(value.error());
+  return ParameterReading{*value, unit};
 }
 
 std::string ValueText(const ParameterValue& value) {
@@ -68,10 +104,22 @@ std::string RangeText(const Parameter& parameter, RangeSet set) {
 }
 
 std::string RangeProblem(const Parameter& parameter,
-                         const ParameterValue& value, Naming naming) {
+                         const ParameterValue& value, Naming naming,
+                         const WrittenUnit& written,
+                         const WrittenUnit& column) {
   if (InRange(parameter, value, RangeSet::kPhysical)) return {};
-  return ParameterName(parameter, naming) + " " + ValueText(value) +
-         " is outside the accepted range " + RangeText(parameter);
+  const std::string name = ParameterName(parameter, naming, column);
+  if (written.unit == nullptr) {
+    return name + " " + ValueText(value) + " is outside the accepted range " +
+           RangeText(parameter);
+  }
+  const auto inUnit = [&](const ParameterValue& number) {
+    return ShortestTextIn(std::get<float>(number), *written.unit);
+  };
+  const std::string spelling(written.spelling);
+  return name + " " + inUnit(value) + spelling +
+         " is outside the accepted range " + inUnit(parameter.physicalLowest) +
+         " to " + inUnit(parameter.physicalHighest) + " " + spelling;
 }
 
 std::string VehicleProblem(const VehicleSpec& vehicle, Naming naming,

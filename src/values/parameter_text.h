@@ -13,6 +13,7 @@
 
 #include "model/parameters.h"
 #include "model/vehicle.h"
+#include "values/unit_text.h"
 
 namespace quorvel::values {
 
@@ -25,15 +26,38 @@ inline constexpr std::size_t kLongestQuotedText = 256;
 // message's line, act on the terminal or flood it.
 std::string Quoted(std::string_view text);
 
-// How messages name a parameter: "--weight" or "weight_lb".
+// How messages name a parameter: "--weight" or "weight_lb", or the column
+// named for the unit `column` ("weight_kg").
 enum class Naming { kOption, kColumn };
-std::string ParameterName(const Parameter& parameter, Naming naming);
+std::string ParameterName(const Parameter& parameter, Naming naming,
+                          const WrittenUnit& column = {});
 
-// `text` read by ReadFloat or ReadInteger as the parameter's type. The error
-// names the parameter and quotes the text: "--weight '12abc' is not a plain
-// decimal number", "weight_lb is empty". Limits are not checked here.
-[[nodiscard]] std::expected<ParameterValue, std::string> ReadParameterValue(
-    const Parameter& parameter, std::string_view text, Naming naming);
+// A parameter's value as read, and the unit it was written in.
+struct ParameterReading {
+  ParameterValue value;
+  WrittenUnit unit;  // none written: the program's unit
+};
+
+// `text` read as the parameter's type: a number (ReadInteger's for the
+// shift counts, ReadFloat's for the reals) and, for a real with a unit, a
+// unit after it (unit_text.h), the value converted exactly and rounded
+// once to the program's unit (ReadFloatIn). A number without its own unit
+// is in `column`, the unit a file's column is named for, or the program's
+// when that is none; a column is named for its unit too. The error names the
+// parameter and quotes the text: "--weight 'x' is not a plain decimal number",
+// "weight_lb is empty", "--weight '300kW': kW is a unit of power; a weight
+// takes lb or kg". Limits are not checked here.
+[[nodiscard]] std::expected<ParameterReading, std::string> ReadParameterValue(
+    const Parameter& parameter, std::string_view text, Naming naming,
+    const WrittenUnit& column = {});
+
+// `number`, a number without a unit, read in `unit` (none: the program's)
+// as the parameter's type; the error quotes `number` as ReadParameterValue
+// quotes its text. Precondition: `unit` is none or of the parameter's
+// quantity.
+[[nodiscard]] std::expected<ParameterValue, std::string> ReadNumberIn(
+    const Parameter& parameter, std::string_view number,
+    const WrittenUnit& unit, Naming naming);
 
 // The value as the shortest text that reads back as itself.
 std::string ValueText(const ParameterValue& value);
@@ -44,9 +68,15 @@ std::string RangeText(const Parameter& parameter,
                       RangeSet set = RangeSet::kPhysical);
 
 // Empty when `value` lies within the parameter's physical limits; otherwise
-// "--weight 90000 is outside the accepted range 200 to 20000".
+// "--weight 90000 is outside the accepted range 200 to 20000", or, for a
+// value written in a unit, the value and the limits in that unit, each the
+// shortest text that reads back as itself (so that a limit typed as shown
+// is accepted): "--weight 50kg is outside the accepted range 90.71847 to
+// 9071.847 kg". A column is named for its unit, `column`.
 std::string RangeProblem(const Parameter& parameter,
-                         const ParameterValue& value, Naming naming);
+                         const ParameterValue& value, Naming naming,
+                         const WrittenUnit& written = {},
+                         const WrittenUnit& column = {});
 
 // Empty when Validate accepts the vehicle within the physical ranges (and
 // their shift pair rule); otherwise the message of its

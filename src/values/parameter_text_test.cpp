@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
+#include <vector>
+
+#include "model/command_line_parameters.h"
+#include "values/unit_value.h"
 
 namespace quorvel::values {
 namespace {
@@ -17,9 +22,9 @@ struct ValueCase {
 // The message a command gives for `text`, or empty when accepted.
 std::string Problem(const ValueCase& c, Naming naming) {
   const Parameter& parameter = ParameterOf(c.id);
-  const auto value = ReadParameterValue(parameter, c.text, naming);
-  if (!value) return value.error();
-  return RangeProblem(parameter, *value, naming);
+  const auto reading = ReadParameterValue(parameter, c.text, naming);
+  if (!reading) return reading.error();
+  return RangeProblem(parameter, reading->value, naming, reading->unit);
 }
 
 TEST(ParameterTextTest, ReadsAndChecksOptionValues) {
@@ -45,7 +50,9 @@ TEST(ParameterTextTest, ReadsAndChecksOptionValues) {
        "--drag-coefficient 1.500001 is outside the accepted range 0.05 to 1.5"},
       {kWeight, "12,5", "--weight '12,5' is not a plain decimal number"},
       {kWeight, "1,500", "--weight '1,500' is not a plain decimal number"},
-      {kWeight, "12abc", "--weight '12abc' is not a plain decimal number"},
+      // Letters after the number are a unit, here none known.
+      {kWeight, "12abc",
+       "--weight '12abc': unknown unit 'abc'; a weight takes lb or kg"},
       {kWeight, "nan", "--weight 'nan' is not a plain decimal number"},
       {kWeight, "inf", "--weight 'inf' is not a plain decimal number"},
       {kWeight, "", "--weight is empty"},
@@ -84,6 +91,140 @@ TEST(ParameterTextTest, ReadsAndChecksOptionValues) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Problem(c, Naming::kOption), c.problem);
   }
+}
+
+TEST(ParameterTextTest, ReadsValuesWithUnitsAndChecksThemInTheirUnit) {
+  using enum ParameterId;
+  const ValueCase cases[] = {
+      {kHorsepower, "250kW", ""},
+      {kHorsepower, "250 PS", ""},
+      {kHorsepower, "300hp", ""},
+      {kWeight, "1540 kg", ""},
+      {kWeight, "3400lbs", ""},
+      {kGrillArea, "0.9m2", ""},
+      {kWindshieldArea, "13.61 sq ft", ""},
+      {kWindshieldAngle, "22deg", ""},
+      {kWheelspinTime, "1.5s", ""},
+      {kShiftTime, "0.7 s", ""},
+      {kDrivetrainEfficiency, "85%", ""},
+      {kAirDensity, "1.2kg/m3", ""},
+      {kFrontalArea, "2.2m2", ""},
+      // Limits and values out of range in the unit written, each the
+      // shortest text that reads back as itself.
+      {kWeight, "50kg",
+       "--weight 50kg is outside the accepted range 90.718474 to 9071.847 kg"},
+      {kWeight, "50 KG",
+       "--weight 50kg is outside the accepted range 90.718474 to 9071.847 kg"},
+      {kWeight, "90.718474kg", ""},
+      {kWeight, "9071.847kg", ""},
+      {kWeight, "90.71847kg",
+       "--weight 90.71847kg is outside the accepted range 90.718474 to "
+       "9071.847 kg"},
+      {kWeight, "199lb",
+       "--weight 199lb is outside the accepted range 200 to 20000 lb"},
+      {kHorsepower, "4000kW",
+       "--horsepower 4000kW is outside the accepted range 0.7456999 to "
+       "3728.4994 kW"},
+      {kAirDensity, "2kg/m3",
+       "--air-density 2kg/m3 is outside the accepted range 0.25768942 to "
+       "1.5461365 kg/m3"},
+      {kWeight, "300kW",
+       "--weight '300kW': kW is a unit of power; a weight takes lb or kg"},
+      {kGrillArea, "2m",
+       "--grill-area '2m': m is a unit of distance; an area takes sqft or ft2 "
+       "or m2"},
+      {kWeight, "1540kgs",
+       "--weight '1540kgs': unknown unit 'kgs'; a weight takes lb or kg; did "
+       "you mean 'kg'?"},
+      {kDragCoefficient, "0.3kg",
+       "--drag-coefficient '0.3kg': write the number alone, without a unit"},
+      {kAvailableShifts, "5s",
+       "--available-shifts '5s': write the number alone, without a unit"},
+      {kWeight, "1e999kg",
+       "--weight '1e999' is outside the range of single precision"},
+      {kWeight, "1.2.3kg", "--weight '1.2.3' is not a plain decimal number"},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Problem(c, Naming::kOption), c.problem);
+  }
+}
+
+// A number without its own unit is in the column's; one with its own is in
+// that.
+TEST(ParameterTextTest, CellsTakeTheirColumnsUnitUnlessTheyWriteOne) {
+  const Parameter& weight = ParameterOf(ParameterId::kWeight);
+  const WrittenUnit kilogram =
+      Spelt(UnitOf(Quantity::kMass, UnitSystem::kMetric));
+  const auto inColumn =
+      ReadParameterValue(weight, "1542.2140580", Naming::kColumn, kilogram);
+  ASSERT_TRUE(inColumn.has_value()) << inColumn.error();
+  EXPECT_EQ(inColumn->value, ParameterValue{3400.0f});
+  EXPECT_EQ(inColumn->unit.unit, kilogram.unit);
+  const auto own =
+      ReadParameterValue(weight, "3400 lb", Naming::kColumn, kilogram);
+  ASSERT_TRUE(own.has_value()) << own.error();
+  EXPECT_EQ(own->value, ParameterValue{3400.0f});
+  EXPECT_EQ(own->unit.spelling, "lb");
+  const auto outside =
+      ReadParameterValue(weight, "50", Naming::kColumn, kilogram);
+  ASSERT_TRUE(outside.has_value());
+  EXPECT_EQ(
+      RangeProblem(weight, outside->value, Naming::kColumn, outside->unit,
+                   kilogram),
+      "weight_kg 50kg is outside the accepted range 90.718474 to 9071.847 kg");
+  EXPECT_EQ(
+      ReadParameterValue(weight, "3400kW", Naming::kColumn, kilogram).error(),
+      "weight_kg '3400kW': kW is a unit of power; a weight takes lb or kg");
+}
+
+// Every parameter with a unit, at its limits and its default, written in
+// each of its units as the shortest text of that unit: read back as the
+// same float, and the limits accepted.
+TEST(ParameterTextTest, ValuesWrittenInAnyUnitReadBackExactly) {
+  const struct {
+    Quantity quantity;
+    std::vector<std::string> spellings;
+  } units[] = {
+      {Quantity::kPower, {"hp", "PS", "kW"}},
+      {Quantity::kMass, {"lb", "kg"}},
+      {Quantity::kArea, {"sqft", "m2"}},
+      {Quantity::kTime, {"s"}},
+      {Quantity::kAngle, {"deg"}},
+      {Quantity::kPercentage, {"%"}},
+      {Quantity::kDensity, {"slug/ft3", "kg/m3"}},
+  };
+  int checked = 0;
+  for (const Parameter& parameter : kCommandLineParameters) {
+    for (const auto& [quantity, spellings] : units) {
+      if (quantity != parameter.quantity) continue;
+      for (const std::string& spelling : spellings) {
+        const WrittenUnit unit = *UnitFor(spelling, quantity);
+        for (const ParameterValue& value :
+             {parameter.physicalLowest, parameter.physicalHighest,
+              parameter.defaultValue}) {
+          const std::string text =
+              ShortestTextIn(std::get<float>(value), *unit.unit) + spelling;
+          SCOPED_TRACE(std::string(parameter.option) + " " + text);
+          const auto reading =
+              ReadParameterValue(parameter, text, Naming::kOption);
+          ASSERT_TRUE(reading.has_value()) << reading.error();
+          EXPECT_EQ(
+              std::bit_cast<std::uint32_t>(std::get<float>(reading->value)),
+              std::bit_cast<std::uint32_t>(std::get<float>(value)));
+          if (value != parameter.defaultValue) {
+            EXPECT_EQ(RangeProblem(parameter, reading->value, Naming::kOption,
+                                   reading->unit),
+                      "");
+          }
+          ++checked;
+        }
+      }
+    }
+  }
+  // 10 parameters with a unit, in 17 units: each in the program's, the
+  // 3 areas, the mass and the density in one more, the power in two more.
+  EXPECT_EQ(checked, 3 * (10 + 3 + 1 + 1 + 2));
 }
 
 TEST(ParameterTextTest, CellsAreNamedByTheirColumn) {

@@ -6,6 +6,8 @@
 
 #include "values/number_text.h"
 #include "values/parameter_text.h"
+#include "values/unit_text.h"
+#include "values/unit_value.h"
 
 namespace quorvel::values {
 namespace {
@@ -79,26 +81,59 @@ std::string DecimalText(__int128 mantissa, int exponent) {
   return text;
 }
 
-std::expected<ParameterValue, std::string> ReadValue(const Parameter& parameter,
-                                                     std::string_view text) {
-  auto value = ReadParameterValue(parameter, text, Naming::kOption);
-  if (!value) return value;
-  if (std::string problem = RangeProblem(parameter, *value, Naming::kOption);
-      !problem.empty()) {
-    return std::unexpected(problem);
+// A list's or range's text without the unit written at its end, which
+// applies to every item of it.
+struct AxisText {
+  std::string_view numbers;
+  WrittenUnit unit;  // none written: the program's unit
+};
+
+std::expected<AxisText, std::string> SplitAxisUnit(const Parameter& parameter,
+                                                   std::string_view text) {
+  // find_last_of's npos + 1 is 0: a single value is its own last item.
+  const std::size_t lastItem = text.find_last_of(",:") + 1;
+  const UnitSplit split = SplitUnit(text.substr(lastItem));
+  if (split.unit.empty()) return AxisText{text, {}};
+  auto unit = UnitFor(split.unit, parameter.quantity);
+  if (!unit) {
+    return std::unexpected(ParameterName(parameter, Naming::kOption) + " " +
+                           Quoted(text) + ": " + unit.error());
   }
-  return value;
+  return AxisText{text.substr(0, lastItem + split.number.size()), *unit};
+}
+
+// One item of a list or range, a number in the axis's unit. A unit of its
+// own is refused: "1000kg,2000" could mean 2000 lb or 2000 kg.
+std::expected<ParameterValue, std::string> ReadItem(const Parameter& parameter,
+                                                    std::string_view item,
+                                                    const WrittenUnit& unit,
+                                                    std::string_view text) {
+  const std::string name = ParameterName(parameter, Naming::kOption);
+  if (item.empty()) return std::unexpected(name + " is empty");
+  if (!SplitUnit(item).unit.empty()) {
+    return std::unexpected(
+        name + " " + Quoted(text) +
+        ": write the unit once, at the end of the list or range "
+        "(1000,2000kg or 1000:2000:100kg)");
+  }
+  return ReadNumberIn(parameter, item, unit, Naming::kOption);
 }
 
 // The values of a list a,b,c (or of a single value), each within range.
 std::expected<std::vector<ParameterValue>, std::string> ReadList(
-    const Parameter& parameter, std::string_view text) {
+    const Parameter& parameter, const AxisText& axis, std::string_view text) {
   std::vector<ParameterValue> values;
   std::size_t start = 0;
   while (true) {
-    const std::size_t comma = text.find(',', start);
-    auto value = ReadValue(parameter, text.substr(start, comma - start));
+    const std::size_t comma = axis.numbers.find(',', start);
+    auto value = ReadItem(parameter, axis.numbers.substr(start, comma - start),
+                          axis.unit, text);
     if (!value) return std::unexpected(value.error());
+    if (std::string problem =
+            RangeProblem(parameter, *value, Naming::kOption, axis.unit);
+        !problem.empty()) {
+      return std::unexpected(problem);
+    }
     values.push_back(*value);
     if (comma == std::string_view::npos) return values;
     start = comma + 1;
@@ -117,13 +152,14 @@ struct Grid {
 // aside: only the values on the grid need to lie within it), as exact
 // decimals.
 std::expected<std::array<Decimal, 3>, std::string> ReadRangeParts(
-    const Parameter& parameter, std::string_view text) {
+    const Parameter& parameter, const AxisText& axis, std::string_view whole) {
+  const std::string_view text = axis.numbers;
   const std::string name = ParameterName(parameter, Naming::kOption);
   const std::size_t firstColon = text.find(':');
   const std::size_t secondColon = text.find(':', firstColon + 1);
   if (secondColon == std::string_view::npos ||
       text.find(':', secondColon + 1) != std::string_view::npos) {
-    return std::unexpected(name + " " + Quoted(text) +
+    return std::unexpected(name + " " + Quoted(whole) +
                            " is not a range start:stop:step");
   }
   const std::string_view parts[3] = {
@@ -132,7 +168,7 @@ std::expected<std::array<Decimal, 3>, std::string> ReadRangeParts(
       text.substr(secondColon + 1)};
   std::array<Decimal, 3> decimals;
   for (int i = 0; i < 3; ++i) {
-    auto number = ReadParameterValue(parameter, parts[i], Naming::kOption);
+    auto number = ReadItem(parameter, parts[i], axis.unit, whole);
     if (!number) return std::unexpected(number.error());
     const std::optional<Decimal> decimal = ToDecimal(parts[i]);
     if (!decimal) {
@@ -146,8 +182,9 @@ std::expected<std::array<Decimal, 3>, std::string> ReadRangeParts(
 
 // The grid of start:stop:step, the stop included when the grid lands on it.
 std::expected<Grid, std::string> ReadGrid(const Parameter& parameter,
+                                          const AxisText& axis,
                                           std::string_view text) {
-  const auto decimals = ReadRangeParts(parameter, text);
+  const auto decimals = ReadRangeParts(parameter, axis, text);
   if (!decimals) return std::unexpected(decimals.error());
   const auto& [startDecimal, stopDecimal, stepDecimal] = *decimals;
   const std::string problem =
@@ -179,7 +216,7 @@ ParameterValue SweepAxis::At(std::int64_t index) const {
   if (!values_.empty()) return values_[static_cast<std::size_t>(index)];
   const std::string text = DecimalText(start_ + step_ * index, exponent_);
   if (ParameterOf(id_).isInteger()) return *ReadInteger(text);
-  return *ReadFloat(text);
+  return *ReadFloatIn(text, *unit_);
 }
 
 // A range's values ascend: rounding keeps the order of the exact values.
@@ -195,16 +232,20 @@ ParameterValue SweepAxis::Highest() const {
 
 std::expected<SweepAxis, std::string> ReadSweepAxis(const Parameter& parameter,
                                                     std::string_view text) {
+  const auto axisText = SplitAxisUnit(parameter, text);
+  if (!axisText) return std::unexpected(axisText.error());
   SweepAxis axis;
   axis.id_ = parameter.id;
+  axis.unit_ = axisText->unit.unit != nullptr ? axisText->unit.unit
+                                              : &UnitOf(parameter.quantity);
   if (text.find(':') == std::string_view::npos) {
-    auto values = ReadList(parameter, text);
+    auto values = ReadList(parameter, *axisText, text);
     if (!values) return std::unexpected(values.error());
     axis.values_ = std::move(*values);
     axis.count_ = static_cast<std::int64_t>(axis.values_.size());
     return axis;
   }
-  const auto grid = ReadGrid(parameter, text);
+  const auto grid = ReadGrid(parameter, *axisText, text);
   if (!grid) return std::unexpected(grid.error());
   axis.start_ = grid->start;
   axis.step_ = grid->step;
@@ -213,7 +254,8 @@ std::expected<SweepAxis, std::string> ReadSweepAxis(const Parameter& parameter,
   // Rounding keeps the order, so the ends bound every value.
   for (const std::int64_t index : {std::int64_t{0}, axis.count_ - 1}) {
     const ParameterValue value = axis.At(index);
-    if (std::string problem = RangeProblem(parameter, value, Naming::kOption);
+    if (std::string problem =
+            RangeProblem(parameter, value, Naming::kOption, axisText->unit);
         !problem.empty()) {
       return std::unexpected(problem);
     }

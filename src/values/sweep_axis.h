@@ -1,7 +1,9 @@
 // The values one vehicle option takes in a sweep: a single value, a list
-// "a,b,c" or a range "start:stop:step". Range values are formed exactly in
-// decimal (start + i*step) and rounded once, so 0.20:0.40:0.01 gives the
-// 21 floats that typing 0.20, 0.21, ... 0.40 gives.
+// "a,b,c" or a range "start:stop:step", with an optional unit at its end
+// that applies to all of it ("1000:2000:100kg"). Range values are formed
+// exactly in decimal (start + i*step) in the unit written and converted
+// once, so 0.20:0.40:0.01 gives the 21 floats that typing 0.20, 0.21, ...
+// 0.40 gives, and 500:1000:250kg those of 500kg, 750kg and 1000kg.
 
 #ifndef QUORVEL_VALUES_SWEEP_AXIS_H_
 #define QUORVEL_VALUES_SWEEP_AXIS_H_
@@ -32,6 +34,8 @@ class SweepAxis {
       const Parameter& parameter, std::string_view text);
 
   ParameterId id_ = ParameterId::kHorsepower;
+  // The unit a range's values are written in, each converted once from it.
+  const Unit* unit_ = nullptr;
   std::int64_t count_ = 0;
   std::vector<ParameterValue> values_;  // a value or a list
   // A range: value i is (start_ + i * step_) * 10^exponent_.
@@ -42,9 +46,11 @@ class SweepAxis {
 
 // The values of `text` for `parameter`, each read as the option's value
 // would be and within the accepted range. Errors name the option and the
-// value: a value that is no number, out of range, an empty list item, a
-// range whose step is not positive, whose stop lies below its start, or
-// whose texts carry too many digits to be added exactly.
+// value: a value that is no number, out of range (in the unit written), an
+// empty list item, a unit that does not fit or is written on an item
+// before the last, a range whose step is not positive, whose stop lies
+// below its start, or whose texts carry too many digits to be added
+// exactly.
 [[nodiscard]] std::expected<SweepAxis, std::string> ReadSweepAxis(
     const Parameter& parameter, std::string_view text);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "values/number_text.h"
+#include "values/parameter_text.h"
 
 namespace quorvel::values {
 namespace {
@@ -31,6 +32,46 @@ TEST(SweepAxisTest, RangeValuesAreTheFloatsOfTypingEach) {
               std::bit_cast<std::uint32_t>(*ReadFloat(typed)))
         << typed;
   }
+}
+
+// A unit at the end applies to every value; a range is formed exactly in
+// it, each value converted once: the floats of typing each with its unit.
+TEST(SweepAxisTest, AUnitAtTheEndAppliesToAll) {
+  const struct {
+    ParameterId id;
+    std::string text;
+    std::vector<std::string> typed;
+  } cases[] = {
+      {ParameterId::kWeight, "1542.2140580kg", {"1542.2140580kg"}},
+      {ParameterId::kWeight,
+       "1000,1542.2140580 kg",
+       {"1000kg", "1542.2140580kg"}},
+      {ParameterId::kWeight,
+       "1000:2000:0.1kg",
+       {"1000kg", "1000.1kg", "1000.2kg"}},
+      {ParameterId::kGrillArea, "0.5:1.5:0.5m2", {"0.5m2", "1m2", "1.5m2"}},
+      {ParameterId::kHorsepower, "100:300:100 PS", {"100PS", "200PS", "300PS"}},
+      {ParameterId::kWeight, "2000:4000:1000lb", {"2000", "3000", "4000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto axis = ReadSweepAxis(ParameterOf(c.id), c.text);
+    ASSERT_TRUE(axis.has_value()) << axis.error();
+    const std::vector<ParameterValue> values = Values(*axis);
+    for (std::size_t i = 0; i < c.typed.size(); ++i) {
+      const auto typed =
+          ReadParameterValue(ParameterOf(c.id), c.typed[i], Naming::kOption);
+      ASSERT_TRUE(typed.has_value()) << typed.error();
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(values.at(i))),
+                std::bit_cast<std::uint32_t>(std::get<float>(typed->value)))
+          << c.typed[i];
+    }
+  }
+  // 3400 lb is exactly 1542.214058 kg: the range lands on it.
+  const auto exact = ReadSweepAxis(ParameterOf(ParameterId::kWeight),
+                                   "1542.214:1542.2141:0.000001kg");
+  ASSERT_TRUE(exact.has_value()) << exact.error();
+  EXPECT_EQ(exact->At(58), ParameterValue{3400.0f});
 }
 
 TEST(SweepAxisTest, ValuesListsAndRanges) {
@@ -87,6 +128,26 @@ TEST(SweepAxisTest, RejectsWithTheOptionAndTheValue) {
        "--weight 'x' is not a plain decimal number"},
       {ParameterId::kAvailableShifts, "1:5:0.5",
        "--available-shifts '0.5' is not a whole number"},
+      // Units: one, at the end, that fits; limits in the unit written.
+      {ParameterId::kWeight, "1000kg,2000kg",
+       "--weight '1000kg,2000kg': write the unit once, at the end of the "
+       "list or range (1000,2000kg or 1000:2000:100kg)"},
+      {ParameterId::kWeight, "1000kg:2000:100",
+       "--weight '1000kg:2000:100': write the unit once, at the end of the "
+       "list or range (1000,2000kg or 1000:2000:100kg)"},
+      {ParameterId::kWeight, "1000:2000:100kW",
+       "--weight '1000:2000:100kW': kW is a unit of power; a weight takes lb "
+       "or kg"},
+      {ParameterId::kDragCoefficient, "0.2,0.3kg",
+       "--drag-coefficient '0.2,0.3kg': write the number alone, without a "
+       "unit"},
+      {ParameterId::kWeight, "50:1000:50kg",
+       "--weight 50kg is outside the accepted range 90.718474 to 9071.847 kg"},
+      {ParameterId::kWeight, "1000,50 kg",
+       "--weight 50kg is outside the accepted range 90.718474 to 9071.847 kg"},
+      {ParameterId::kWeight, "1000,,2000kg", "--weight is empty"},
+      {ParameterId::kWeight, "1000:2000:xkg",
+       "--weight 'xkg' is not a plain decimal number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
