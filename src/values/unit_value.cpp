@@ -261,20 +261,42 @@ std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
   return std::nullopt;
 }
 
+constexpr std::string_view kOutsideFloats =
+    "is outside the range of single precision";
+
+// `text` as the nearest double, the plain decimal numbers alone. A text
+// beyond the doubles is beyond the floats in every unit, whose sizes lie
+// between 10^-3 and 10^3; it is refused before exact arithmetic would work
+// on its exponent. A text the floats of its own unit do not reach may
+// still give a float of the program's unit, and is read.
+std::expected<double, NumberError> ReadDouble(std::string_view text) {
+  if (!IsPlainDecimal(text)) {
+    return std::unexpected("is not a plain decimal number");
+  }
+  if (text[0] == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    return std::unexpected(std::string(kOutsideFloats));
+  }
+  return value;
+}
+
 }  // namespace
 
 namespace unit_value_internal {
 
 std::expected<float, NumberError> ExactReadFloatIn(std::string_view text,
                                                    const Unit& unit) {
-  auto asWritten = ReadFloat(text);
-  if (!asWritten || IsProgramUnit(unit)) return asWritten;
+  if (IsProgramUnit(unit)) return ReadFloat(text);
+  if (const auto written = ReadDouble(text); !written) {
+    return std::unexpected(written.error());
+  }
   const std::optional<mpq_class> exact = ExactValue(text);
   std::optional<float> value;
   if (exact) value = NearestFloat(*exact / SizeOf(unit), text[0] == '-');
-  if (!value) {
-    return std::unexpected("is outside the range of single precision");
-  }
+  if (!value) return std::unexpected(std::string(kOutsideFloats));
   return *value;
 }
 
@@ -322,17 +344,10 @@ std::expected<float, NumberError> ReadFloatIn(std::string_view text,
   // Most texts are decided in double: read correctly rounded, divided by
   // the unit's size, rounded to float, when no midpoint of two floats lies
   // within the double's error of it.
-  if (const auto written = ReadFloat(text); written) {
-    const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
-    double approximate = 0.0;
-    const auto [end, error] = std::from_chars(
-        digits.data(), digits.data() + digits.size(), approximate);
-    if (error == std::errc{} && end == digits.data() + digits.size()) {
-      if (const auto value =
-              SurelyNearestFloat(approximate / unit.perProgramUnit)) {
-        return *value;
-      }
-    }
+  const auto written = ReadDouble(text);
+  if (!written) return std::unexpected(written.error());
+  if (const auto value = SurelyNearestFloat(*written / unit.perProgramUnit)) {
+    return *value;
   }
   return unit_value_internal::ExactReadFloatIn(text, unit);
 }

@@ -25,8 +25,8 @@ namespace quorvel::values {
 // as the float of the program's unit of the quantity nearest to its exact
 // value, ties to even; subnormal results rounded as a float's are. In the
 // program's unit it is ReadFloat itself. Errors: the text is no plain
-// decimal number, lies outside the float range as written, or converts to
-// a value beyond the float range.
+// decimal number, or its value in the program's unit lies beyond the
+// largest float (or beyond the doubles as written).
 [[nodiscard]] std::expected<float, NumberError> ReadFloatIn(
     std::string_view text, const Unit& unit);
 
