@@ -42,11 +42,12 @@ Arguments Joined(Arguments command, const Arguments& options) {
 }
 
 TEST(UnitsCliTest, OptionsInAnyUnitPrintWhatTheProgramsUnitsPrint) {
-  const Arguments commands[] = {{"estimate"},
-                                {"estimate", "--format", "csv", "--exact"},
-                                {"trace", "--every", "1"},
-                                {"match", "--target", "quarter_mile_time_s=13.8",
-                                 "--solve", "drag_coefficient"}};
+  const Arguments commands[] = {
+      {"estimate"},
+      {"estimate", "--format", "csv", "--exact"},
+      {"trace", "--every", "1"},
+      {"match", "--target", "quarter_mile_time_s=13.8", "--solve",
+       "drag_coefficient"}};
   for (const SameCar& car : kSameCars) {
     for (const Arguments& command : commands) {
       SCOPED_TRACE(car.metric[1] + " " + command[0]);

@@ -88,7 +88,11 @@ constexpr std::string_view kBatchRows =
     "value or a field count unlike the header's is written as\n"
     "given with status \"rejected: ...\". frontal_area_sqft replaces\n"
     "grill, windshield and angle; beside any of them it must be the\n"
-    "area they give (as batch writes it), so that output reads back.\n";
+    "area they give (as batch writes it), so that output reads back.\n"
+    "A value's column may be named for another of its units, its\n"
+    "cells then in that unit: power_kw, power_ps, weight_kg,\n"
+    "grill_area_m2, windshield_area_m2, air_density_kg_m3,\n"
+    "frontal_area_m2; two columns of one value are an error.\n";
 
 constexpr std::string_view kSweepUsage =
     "Usage: quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
@@ -268,7 +272,12 @@ constexpr std::string_view kHelpOption =
 constexpr std::string_view kNumbers =
     "Numbers are plain decimal text with an optional exponent (3400, 0.29,\n"
     "3.4e3); shift counts are whole numbers. 12,5, nan, inf, hexadecimal and\n"
-    "empty values are rejected.\n";
+    "empty values are rejected.\n"
+    "A value may carry its unit after the number, in one argument or cell\n"
+    "(1540kg, '1540 kg'): hp, PS, kW; lb, kg; sqft, ft2, m2; s; deg; %;\n"
+    "slug/ft3, kg/m3; in any case but s. It is converted exactly and rounded\n"
+    "once: 1542.2140580kg is 3400 lb. A list or range takes one unit, at its\n"
+    "end (1000:2000:100kg). Drag coefficient and shift counts take none.\n";
 
 constexpr std::string_view kExitStatuses =
     "Exit status:\n"
