@@ -151,8 +151,9 @@ UnitSplit SplitUnit(std::string_view text) {
 
 std::expected<WrittenUnit, std::string> UnitFor(std::string_view spelling,
                                                 Quantity quantity) {
-  if (!TakesUnits(quantity))
+  if (!TakesUnits(quantity)) {
     return std::unexpected("write the number alone, without a unit");
+  }
   const Spelling* found = FindSpelling(spelling);
   if (found == nullptr) return std::unexpected(UnknownUnit(spelling, quantity));
   const WrittenUnit written = {found->unit, FirstSpelling(found->unit)};
