@@ -109,17 +109,22 @@ void AppendRounded(std::string& out, float value, int decimals) {
     out += text;
     return;
   }
-  if (std::signbit(value) && *scaled != 0) out.push_back('-');
-  const std::uint64_t unit = kPowersOfTen[decimals];
-  AppendWithToChars(out, *scaled / unit);
-  out.push_back('.');
-  const auto digits = static_cast<std::size_t>(decimals);
-  const std::size_t point = out.size();
-  out.resize(point + digits);
-  std::uint64_t fraction = *scaled % unit;
-  for (std::size_t i = digits; i > 0; --i, fraction /= 10) {
-    out[point + i - 1] = static_cast<char>('0' + fraction % 10);
+  // Right to left: the decimals, the point, the integer digits (at least
+  // one), the sign; then one append. 20 digits at most, with point and sign.
+  char text[kShortestRoom];
+  char* const end = text + sizeof text;
+  char* start = end;
+  std::uint64_t rest = *scaled;
+  for (int i = 0; i < decimals; ++i, rest /= 10) {
+    *--start = static_cast<char>('0' + rest % 10);
   }
+  *--start = '.';
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (std::signbit(value) && *scaled != 0) *--start = '-';
+  out.append(start, end);
 }
 
 std::string ScaledText(std::int64_t scaled, int decimals) {
