@@ -3,9 +3,11 @@
 # (default 200000, every value varied within the model's ranges) through
 # `quorvel batch FILE` and `quorvel batch FILE --marks MARKS`, alternately,
 # ROUNDS times each (default 5), with --jobs 1 and with the default jobs.
-# Prints each pair's wall-clock times and ratio, then the median ratio of
-# each (goal: at most 1.3). The machine's other load shifts single times;
-# a ratio of two runs made back to back shifts much less.
+# Prints each pair's wall-clock times and their ratio, and the ratio of
+# their CPU times (user + system), then the median ratios (goal: at most
+# 1.3). The machine's other load shifts single times; a ratio of two runs
+# made back to back shifts much less, and on a machine shared with other
+# work the CPU times' ratio less again.
 #
 # Usage: bench/marks_ratio.sh [QUORVEL] [ROWS] [ROUNDS] [EXTRA OPTIONS...]
 # EXTRA OPTIONS go to the marked run alone (e.g. --units metric).
@@ -37,9 +39,10 @@ awk -v rows="$rows" 'BEGIN {
   }
 }' > "$work/vehicles.csv"
 
+# Wall-clock and CPU seconds of a command.
 seconds() {
-  /usr/bin/time -f '%e' -o "$work/time" "$@" > /dev/null
-  cat "$work/time"
+  /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" > /dev/null
+  awk '{ print $1, $2 + $3 }' "$work/time"
 }
 
 for jobs in 1 default; do
@@ -47,18 +50,28 @@ for jobs in 1 default; do
   [[ $jobs == default ]] || jobs_option=(--jobs "$jobs")
   : > "$work/ratios"
   for ((round = 1; round <= rounds; round++)); do
-    plain=$(seconds "$quorvel" batch "$work/vehicles.csv" "${jobs_option[@]}")
-    marked=$(seconds "$quorvel" batch "$work/vehicles.csv" \
-      "${jobs_option[@]}" --marks "$marks" "$@")
-    awk -v p="$plain" -v m="$marked" -v j="$jobs" 'BEGIN {
-      printf "jobs %-7s plain %6.2f s  marks %6.2f s  ratio %.3f\n",
-        j, p, m, m / p
+    read -r plain plain_cpu < <(seconds "$quorvel" batch "$work/vehicles.csv" \
+      "${jobs_option[@]}")
+    read -r marked marked_cpu < <(seconds "$quorvel" batch \
+      "$work/vehicles.csv" "${jobs_option[@]}" --marks "$marks" "$@")
+    awk -v p="$plain" -v m="$marked" -v pc="$plain_cpu" -v mc="$marked_cpu" \
+      -v j="$jobs" 'BEGIN {
+      printf "jobs %-7s plain %6.2f s  marks %6.2f s  ratio %.3f" \
+        "  (CPU %6.2f s %6.2f s ratio %.3f)\n", j, p, m, m / p, pc, mc, mc / pc
+      print m / p, mc / pc >> "'"$work/ratios"'"
     }'
-    awk -v p="$plain" -v m="$marked" 'BEGIN { print m / p }' \
-      >> "$work/ratios"
   done
-  sort -g "$work/ratios" | awk -v j="$jobs" '{ r[NR] = $1 } END {
-    printf "jobs %-7s median ratio %.3f (goal <= 1.3)\n", j,
-      NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
-  }'
+  awk -v j="$jobs" '{ wall[NR] = $1; cpu[NR] = $2 }
+    function median(v, n,    i, k, t) {
+      for (i = 2; i <= n; i++) {
+        t = v[i]
+        for (k = i - 1; k >= 1 && v[k] > t; k--) v[k + 1] = v[k]
+        v[k + 1] = t
+      }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    END {
+      printf "jobs %-7s median ratio %.3f, of CPU times %.3f (goal <= 1.3)\n",
+        j, median(wall, NR), median(cpu, NR)
+    }' "$work/ratios"
 done
