@@ -229,7 +229,7 @@ RunLocator::RunLocator(const LawTerms& terms)
 std::optional<std::int32_t> RunLocator::DistanceStep(
     double feet, std::int32_t lastSearchStep) const {
   const auto past = [&](std::int32_t step) {
-    return !(SearchDistance(terms_, GridTime(step)) <= feet);
+    return SearchDistancePasses(terms_, GridTime(step), feet);
   };
   if (!regular_) return WalkToFirstPassingStep(lastSearchStep, past);
   const double peakTime = distancePeakU_ * distancePeakU_;
