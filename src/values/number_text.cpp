@@ -15,9 +15,8 @@ std::size_t DigitRun(std::string_view text) {
   return count;
 }
 
-// True when `text` is [sign] digits [. digits] [(e|E) [sign] digits], with
-// at least one digit in the mantissa. std::from_chars alone would also take
-// "inf", "nan" and hexadecimal forms.
+}  // namespace
+
 bool IsPlainDecimal(std::string_view text) {
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     text.remove_prefix(1);
@@ -40,6 +39,8 @@ bool IsPlainDecimal(std::string_view text) {
   const std::size_t exponentDigits = DigitRun(text);
   return exponentDigits > 0 && exponentDigits == text.size();
 }
+
+namespace {
 
 // std::from_chars takes no leading plus sign.
 std::string_view WithoutPlus(std::string_view text) {

@@ -16,6 +16,11 @@ namespace quorvel::values {
 // follows the text in a message ("'12abc' is not a plain decimal number").
 using NumberError = std::string;
 
+// True when `text` is [sign] digits [. digits] [(e|E) [sign] digits], with
+// at least one digit in the mantissa: the numbers ReadFloat reads.
+// std::from_chars alone would also take "inf", "nan" and hexadecimal forms.
+bool IsPlainDecimal(std::string_view text);
+
 // `text` as the float nearest to its exact decimal value (rounded once).
 // Accepted: an optional sign, digits with at most one decimal point and at
 // least one digit, then optionally `e` or `E`, an optional sign and digits.
