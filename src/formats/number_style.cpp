@@ -1,7 +1,6 @@
 #include "formats/number_style.h"
 
 #include "io/decimal_text.h"
-#include "io/record_format.h"
 
 namespace quorvel::formats {
 
@@ -10,7 +9,7 @@ void AppendFigure(std::string& out, float value, NumberStyle style) {
     AppendShortest(out, value);
     return;
   }
-  out += RoundedText(value, kReportDecimals);
+  AppendRounded(out, value, kReportDecimals);
 }
 
 }  // namespace quorvel::formats

@@ -1,9 +1,12 @@
 #include "io/decimal_text.h"
 
+#include <bit>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace quorvel {
@@ -22,6 +25,41 @@ void AppendWithToChars(std::string& out, Number value) {
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   assert(error == std::errc{});
   out.append(text, end);
+}
+
+// The decimals AppendRounded scales by in 64-bit integers: a float's 24-bit
+// significand times 10^9 stays below 2^54, and shifted left by up to
+// kMostIntegerShift bits below 2^64.
+constexpr int kMostIntegerDecimals = 9;
+constexpr int kMostIntegerShift = 10;
+constexpr std::uint64_t kPowersOfTen[kMostIntegerDecimals + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// |value| * 10^decimals rounded to an integer, ties to even, worked out
+// exactly from the float's significand and exponent; empty when it does
+// not fit the 64-bit arithmetic.
+std::optional<std::uint64_t> ScaledMagnitude(float value, int decimals) {
+  if (decimals > kMostIntegerDecimals) return std::nullopt;
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xffu;
+  const std::uint32_t fraction = bits & 0x7fffffu;
+  // |value| = significand * 2^exponent (subnormals have biased 0).
+  const std::uint64_t significand =
+      biased == 0 ? fraction : (fraction | 0x800000u);
+  const int exponent = (biased == 0 ? 1 : static_cast<int>(biased)) - 150;
+  const std::uint64_t scaled = significand * kPowersOfTen[decimals];
+  if (exponent >= 0) {
+    if (exponent > kMostIntegerShift) return std::nullopt;
+    return scaled << exponent;
+  }
+  const int shift = -exponent;
+  // Below 2^54, so below half of 2^shift: rounds to 0.
+  if (shift >= 64) return 0;
+  const std::uint64_t quotient = scaled >> shift;
+  const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const bool up = remainder > half || (remainder == half && (quotient & 1));
+  return quotient + (up ? 1 : 0);
 }
 
 }  // namespace
@@ -56,6 +94,37 @@ std::string FixedText(double value, int decimals) {
   assert(error == std::errc{});
   text.resize(static_cast<std::size_t>(end - text.data()));
   return text;
+}
+
+void AppendRounded(std::string& out, float value, int decimals) {
+  assert(decimals >= 1 && std::isfinite(value));
+  const std::optional<std::uint64_t> scaled = ScaledMagnitude(value, decimals);
+  if (!scaled) {
+    std::string text = FixedText(value, decimals);
+    // No sign on a value that rounds to zero.
+    if (text.front() == '-' &&
+        text.find_first_of("123456789") == std::string::npos) {
+      text.erase(0, 1);
+    }
+    out += text;
+    return;
+  }
+  // Right to left: the decimals, the point, the integer digits (at least
+  // one), the sign; then one append. 20 digits at most, with point and sign.
+  char text[kShortestRoom];
+  char* const end = text + sizeof text;
+  char* start = end;
+  std::uint64_t rest = *scaled;
+  for (int i = 0; i < decimals; ++i, rest /= 10) {
+    *--start = static_cast<char>('0' + rest % 10);
+  }
+  *--start = '.';
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (std::signbit(value) && *scaled != 0) *--start = '-';
+  out.append(start, end);
 }
 
 std::string ScaledText(std::int64_t scaled, int decimals) {

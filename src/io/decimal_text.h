@@ -32,6 +32,14 @@ void AppendShortest(std::string& out, std::int32_t value);
 // "-nan".
 [[nodiscard]] std::string FixedText(double value, int decimals);
 
+// Appends the exact single value `value` rounded to `decimals` (>= 1)
+// decimals, ties to even, with no sign on a value that rounds to zero
+// ("0.000" for -0.0001): FixedText's digits otherwise. Every figure of
+// every row goes through here, so a value below 2^34 at up to 9 decimals
+// is rounded in 64-bit integers, in place; others take FixedText.
+// Precondition: `value` is finite.
+void AppendRounded(std::string& out, float value, int decimals);
+
 // The exact value `scaled` / 10^`decimals` (`decimals` >= 1) with all
 // `decimals` decimals: ScaledText(13210, 3) is "13.210", ScaledText(-5, 3)
 // is "-0.005". For values counted in whole thousandths, which a double

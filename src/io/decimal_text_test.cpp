@@ -165,6 +165,95 @@ TEST(FixedTextTest, DigitsMatchPrintf) {
   }
 }
 
+// AppendRounded as FixedText gives it, the minus of a zero dropped.
+std::string RoundedByFixedText(float value, int decimals) {
+  std::string text = FixedText(value, decimals);
+  if (text.front() == '-' &&
+      text.find_first_of("123456789") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
+std::string Rounded(float value, int decimals) {
+  std::string text;
+  AppendRounded(text, value, decimals);
+  return text;
+}
+
+TEST(AppendRoundedTest, RoundsEachCase) {
+  const struct {
+    float value;
+    int decimals;
+    std::string text;
+  } cases[] = {
+      {13.21f, 3, "13.210"},
+      {3400.0f, 3, "3400.000"},
+      // Exact halves go to the even digit, up or down.
+      {0.0625f, 3, "0.062"},
+      {0.1875f, 3, "0.188"},
+      {-0.0625f, 3, "-0.062"},
+      // The float nearest 0.9995 lies below it, its neighbour above.
+      {0.9995f, 3, "0.999"},
+      {std::nextafter(0.9995f, 1.0f), 3, "1.000"},
+      // No minus on a value that rounds to zero.
+      {-0.0f, 3, "0.000"},
+      {-0.0004f, 3, "0.000"},
+      {-0.0006f, 3, "-0.001"},
+      {FLT_TRUE_MIN, 3, "0.000"},
+      // The largest values the integers hold, and the first beyond them.
+      {std::ldexp(16777215.0f, 10), 9, "17179868160.000000000"},
+      {std::ldexp(1.0f, 34), 9, "17179869184.000000000"},
+      {FLT_MAX, 3, "340282346638528859811704183484516925440.000"},
+      {0.1f, 10, "0.1000000015"},
+      {0.1f, 30, "0.100000001490116119384765625000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Rounded(c.value, c.decimals), c.text)
+        << c.value << " at " << c.decimals;
+  }
+}
+
+TEST(AppendRoundedTest, AppendsAfterWhatIsThere) {
+  std::string out = "a,";
+  AppendRounded(out, 12.6900005f, 3);
+  out += ',';
+  AppendRounded(out, -0.0001f, 3);
+  EXPECT_EQ(out, "a,12.690,0.000");
+}
+
+TEST(AppendRoundedTest, GivesFixedTextsDigits) {
+  std::mt19937 random(20261214);
+  std::vector<float> values;
+  // Random bit patterns reach every exponent, subnormals included.
+  while (values.size() < 20000) {
+    const float value = FloatOfBits(random());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  std::uniform_real_distribution<float> figures(-10000.0f, 10000.0f);
+  for (int i = 0; i < 20000; ++i) values.push_back(figures(random));
+  // Dyadic values k / 2^j are exact halves at j - 1 decimals; and the
+  // neighbours of 2^n, where the integers' reach ends.
+  for (int j = 1; j <= 12; ++j) {
+    for (int k = -3000; k <= 3000; k += 7) {
+      values.push_back(std::ldexp(static_cast<float>(k), -j));
+    }
+  }
+  for (int n = -150; n <= 127; ++n) {
+    const float power = std::ldexp(1.0f, n);
+    values.push_back(power);
+    values.push_back(std::nextafter(power, 0.0f));
+    values.push_back(std::nextafter(power, kInfinity));
+  }
+  for (const float value : values) {
+    if (!std::isfinite(value)) continue;
+    for (int decimals = 1; decimals <= 10; ++decimals) {
+      ASSERT_EQ(Rounded(value, decimals), RoundedByFixedText(value, decimals))
+          << std::hexfloat << value << " at " << decimals;
+    }
+  }
+}
+
 TEST(DecimalTextTest, IgnoresTheFloatingPointRoundingMode) {
   const int savedMode = std::fegetround();
   for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {

@@ -62,13 +62,8 @@ const T& NextValue(const std::vector<OutputValue>& values,
 }  // namespace
 
 std::string RoundedText(float value, int decimals) {
-  assert(decimals >= 1 && std::isfinite(value));
-  std::string text = FixedText(value, decimals);
-  // No sign on a value that rounds to zero.
-  if (text.front() == '-' &&
-      text.find_first_of("123456789") == std::string::npos) {
-    text.erase(0, 1);
-  }
+  std::string text;
+  AppendRounded(text, value, decimals);
   return text;
 }
 

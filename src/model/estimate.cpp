@@ -10,11 +10,13 @@ Estimate EstimateVehicle(const VehicleSpec& vehicle, const FixedValues& fixed,
   Estimate estimate;
   estimate.frontalArea = FrontalArea(vehicle);
   const LawTerms terms = FormLawTerms(vehicle, estimate.frontalArea, fixed);
-  std::optional<QuarterMileRun> run = RunQuarterMile(terms, vehicle, fixed);
+  // One locator for the quarter mile and the marks.
+  const RunLocator locator(terms);
+  std::optional<QuarterMileRun> run = RunQuarterMile(locator, vehicle, fixed);
   if (run) {
     estimate.figures = VehicleFigures{
         *run, EstimateTopSpeed(vehicle, estimate.frontalArea, fixed),
-        MeasureMarks(terms, run->steps, vehicle, fixed, marks)};
+        MeasureMarks(locator, run->steps, vehicle, fixed, marks)};
   }
   return estimate;
 }

@@ -128,6 +128,21 @@ ContinuousLaw FormContinuousLaw(const LawTerms& terms) {
           .b = static_cast<double>(terms.P) * terms.k / terms.M2};
 }
 
+// Newton's method from the drag-free root: at most this many steps, fewer
+// once a step moves the time by less than kSettledTime, a thousandth of a
+// grid step. The root is only a guess that the grid then decides, and
+// Newton's steps shrink quadratically, so a step that small leaves the
+// guess as good as it gets; early marks, where drag hardly counts, settle
+// in one or two steps.
+constexpr int kNewtonSteps = 6;
+constexpr double kSettledTime = 1e-6;  // s
+
+// Whether a Newton step from u to `next` moved the time u^2 by less than
+// kSettledTime.
+bool Settled(double u, double next) {
+  return std::fabs(next - u) * (next + u) < kSettledTime;
+}
+
 // Solves c3 u^3 - c6 u^6 = target (or c1 u - c4 u^4 = target) for the root
 // below the peak by Newton's method from the drag-free root; returns the
 // time u^2, or `fallback` when the peak value does not reach the target.
@@ -140,11 +155,14 @@ double DistanceTime(const ContinuousLaw& law, double target, double peakU,
   };
   if (!(value(peakU) > target)) return fallback;
   double u = std::cbrt(target / law.A);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kNewtonSteps; ++i) {
     const double u2 = u * u;
     const double slope = 3.0 * law.A * u2 - 6.0 * law.B * u2 * u2 * u;
     if (!(slope > 0.0)) break;
-    u = std::clamp(u - (value(u) - target) / slope, 0.0, peakU);
+    const double next = std::clamp(u - (value(u) - target) / slope, 0.0, peakU);
+    const bool settled = Settled(u, next);
+    u = next;
+    if (settled) break;
   }
   return u * u;
 }
@@ -157,10 +175,13 @@ double SpeedTime(const ContinuousLaw& law, double target, double peakU,
   };
   if (!(value(peakU) > target)) return fallback;
   double u = target / law.a;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kNewtonSteps; ++i) {
     const double slope = law.a - 4.0 * law.b * u * u * u;
     if (!(slope > 0.0)) break;
-    u = std::clamp(u - (value(u) - target) / slope, 0.0, peakU);
+    const double next = std::clamp(u - (value(u) - target) / slope, 0.0, peakU);
+    const bool settled = Settled(u, next);
+    u = next;
+    if (settled) break;
   }
   return u * u;
 }
@@ -208,7 +229,7 @@ RunLocator::RunLocator(const LawTerms& terms)
 std::optional<std::int32_t> RunLocator::DistanceStep(
     double feet, std::int32_t lastSearchStep) const {
   const auto past = [&](std::int32_t step) {
-    return !(SearchDistance(terms_, GridTime(step)) <= feet);
+    return SearchDistancePasses(terms_, GridTime(step), feet);
   };
   if (!regular_) return WalkToFirstPassingStep(lastSearchStep, past);
   const double peakTime = distancePeakU_ * distancePeakU_;
@@ -233,15 +254,19 @@ std::optional<std::int32_t> RunLocator::SpeedStep(float threshold,
 
 std::optional<RunSteps> LocateRun(const LawTerms& terms,
                                   const FixedValues& fixed) {
+  return LocateRun(RunLocator(terms), fixed);
+}
+
+std::optional<RunSteps> LocateRun(const RunLocator& locator,
+                                  const FixedValues& fixed) {
   // Search steps 1..lastSearchStep; none when the limit is below 0.
   if (fixed.stepLimit < 0) return std::nullopt;
-  if (!Regular(terms) || fixed.stepLimit >= kMaxGridStep) {
+  if (!locator.regular() || fixed.stepLimit >= kMaxGridStep) {
     const VehicleSpec noLosses;
-    const auto run = StepThroughRun(terms, noLosses, fixed);
+    const auto run = StepThroughRun(locator.terms(), noLosses, fixed);
     if (!run) return std::nullopt;
     return run->steps;
   }
-  const RunLocator locator(terms);
   const std::optional<std::int32_t> passing =
       locator.DistanceStep(kQuarterMile, fixed.stepLimit + 1);
   if (!passing) return std::nullopt;

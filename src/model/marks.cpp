@@ -21,15 +21,15 @@ std::optional<float> TimeToSpeed(const RunLocator& locator,
       AllowedTime(crossing, threshold.shiftShare, vehicle, fixed));
 }
 
-MarkFigures AtDistance(const LawTerms& terms, const RunLocator& locator,
-                       const RunSteps& steps, const VehicleSpec& vehicle,
-                       const FixedValues& fixed, const Mark& mark) {
+MarkFigures AtDistance(const RunLocator& locator, const RunSteps& steps,
+                       const VehicleSpec& vehicle, const FixedValues& fixed,
+                       const Mark& mark) {
   // The time and speed of that step as the replay forms them (ReplayStep;
   // the speed alone is formed the same way by ReplaySpeed); none before the
   // first step.
   const std::int32_t last = DistanceStep(locator, steps, mark.feet);
   const double t = last > 0 ? GridTime(last) : 0.0;
-  const float speed = last > 0 ? ReplaySpeed(terms, t) : 0.0f;
+  const float speed = last > 0 ? ReplaySpeed(locator.terms(), t) : 0.0f;
   return {
       static_cast<float>(AllowedTime(t, mark.distanceShare, vehicle, fixed)),
       static_cast<float>(static_cast<double>(speed) * kFeetPerSecondToMph)};
@@ -60,7 +60,7 @@ double SpeedShiftShare(double mph) {
 
 double DistanceShiftShare(double feet) { return feet / kQuarterMile; }
 
-std::vector<MarkFigures> MeasureMarks(const LawTerms& terms,
+std::vector<MarkFigures> MeasureMarks(const RunLocator& locator,
                                       const RunSteps& steps,
                                       const VehicleSpec& vehicle,
                                       const FixedValues& fixed,
@@ -68,7 +68,6 @@ std::vector<MarkFigures> MeasureMarks(const LawTerms& terms,
   std::vector<MarkFigures> figures;
   if (marks.empty()) return figures;
   figures.reserve(marks.size());
-  const RunLocator locator(terms);
   for (const Mark& mark : marks) {
     switch (mark.kind) {
       case Mark::Kind::kSpeed:
@@ -87,8 +86,7 @@ std::vector<MarkFigures> MeasureMarks(const LawTerms& terms,
         break;
       }
       case Mark::Kind::kDistance:
-        figures.push_back(
-            AtDistance(terms, locator, steps, vehicle, fixed, mark));
+        figures.push_back(AtDistance(locator, steps, vehicle, fixed, mark));
         break;
     }
   }

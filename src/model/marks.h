@@ -93,17 +93,16 @@ std::optional<std::int32_t> SpeedStep(const RunLocator& locator,
 std::int32_t DistanceStep(const RunLocator& locator, const RunSteps& steps,
                           double feet);
 
-// The figures of each of `marks`, in order, of the run of `terms` whose
-// steps are `steps`, with the allowances of `vehicle` and `fixed` (as
-// FinishRun adds them). A speed or distance time is formed as the report's
-// are: the crossing time as the finish holds it (the speed's step time as a
-// float; the distance's last step before the mark, as the quarter mile is
-// read, its time in double), then AllowedTime with the mark's share, rounded
-// to float; an interval is the upper time less the lower one. So the marks
-// 0-60, 0-80 and 0-100 mph and 1320 ft give the report's figures bit for
-// bit.
-// Precondition: steps.lastStep < kMaxGridStep.
-std::vector<MarkFigures> MeasureMarks(const LawTerms& terms,
+// The figures of each of `marks`, in order, of the run whose terms
+// `locator` searches and whose steps are `steps`, with the allowances of
+// `vehicle` and `fixed` (as FinishRun adds them). A speed or distance time is
+// formed as the report's are: the crossing time as the finish holds it (the
+// speed's step time as a float; the distance's last step before the mark, as
+// the quarter mile is read, its time in double), then AllowedTime with the
+// mark's share, rounded to float; an interval is the upper time less the lower
+// one. So the marks 0-60, 0-80 and 0-100 mph and 1320 ft give the report's
+// figures bit for bit. Precondition: steps.lastStep < kMaxGridStep.
+std::vector<MarkFigures> MeasureMarks(const RunLocator& locator,
                                       const RunSteps& steps,
                                       const VehicleSpec& vehicle,
                                       const FixedValues& fixed,

@@ -133,7 +133,7 @@ TEST(MarksTest, StepsAreThoseAWalkFinds) {
     const VehicleSpec vehicle = RandomVehicle(random);
     const FixedValues fixed = kCommandLineFixedValues;
     const LawTerms terms = FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
-    const auto run = RunQuarterMile(terms, vehicle, fixed);
+    const auto run = RunQuarterMile(RunLocator(terms), vehicle, fixed);
     if (!run || run->steps.lastStep > 50000) continue;
     for (const double feet : {0.5, 60.0, 330.0, 1000.0, 1312.3359580052493}) {
       std::int32_t walked = 1;

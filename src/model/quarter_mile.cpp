@@ -16,12 +16,13 @@ float SpeedMarkThreshold(SpeedMark mark) {
   return kThresholds[static_cast<std::size_t>(mark)];
 }
 
-std::optional<QuarterMileRun> RunQuarterMile(const LawTerms& terms,
+std::optional<QuarterMileRun> RunQuarterMile(const RunLocator& locator,
                                              const VehicleSpec& vehicle,
                                              const FixedValues& fixed) {
-  const std::optional<RunSteps> steps = LocateRun(terms, fixed);
+  const std::optional<RunSteps> steps = LocateRun(locator, fixed);
   if (!steps) return std::nullopt;
-  return QuarterMileRun{*steps, FinishRun(terms, *steps, vehicle, fixed)};
+  return QuarterMileRun{*steps,
+                        FinishRun(locator.terms(), *steps, vehicle, fixed)};
 }
 
 double AllowedTime(double crossing, double shiftShare,

@@ -48,11 +48,13 @@ struct QuarterMileRun {
   QuarterMileFigures figures;
 };
 
-// The run of `vehicle`, whose law's terms are `terms` (FormLawTerms), as
-// located by LocateRun, with its figures. Empty when the distance does not
-// pass 1320 ft within fixed.stepLimit + 1 steps (no solution).
+class RunLocator;
+
+// The run of `vehicle`, whose law's terms `locator` searches (FormLawTerms),
+// as located by LocateRun, with its figures. Empty when the distance does
+// not pass 1320 ft within fixed.stepLimit + 1 steps (no solution).
 [[nodiscard]] std::optional<QuarterMileRun> RunQuarterMile(
-    const LawTerms& terms, const VehicleSpec& vehicle,
+    const RunLocator& locator, const VehicleSpec& vehicle,
     const FixedValues& fixed);
 
 // The reference: the search and the replay step by step, the time summed
@@ -67,6 +69,10 @@ struct QuarterMileRun {
 // directly, it leaves to StepThroughRun.
 // Precondition: fixed.stepLimit < INT32_MAX.
 [[nodiscard]] std::optional<RunSteps> LocateRun(const LawTerms& terms,
+                                                const FixedValues& fixed);
+// The same with the locator of those terms, for a caller that searches the
+// run further (the marks): the continuous law is then formed once.
+[[nodiscard]] std::optional<RunSteps> LocateRun(const RunLocator& locator,
                                                 const FixedValues& fixed);
 
 // A time of the run with its allowances: `crossing` (s, the run's own clock
@@ -107,6 +113,11 @@ class RunLocator {
   // Precondition: lastStep <= kMaxGridStep.
   [[nodiscard]] std::optional<std::int32_t> SpeedStep(
       float threshold, std::int32_t lastStep) const;
+
+  // The terms searched.
+  const LawTerms& terms() const { return terms_; }
+  // Whether the terms are all finite and positive, the law's shape known.
+  bool regular() const { return regular_; }
 
  private:
   const LawTerms& terms_;

@@ -25,7 +25,7 @@ struct RunPair {
 
 RunPair RunBoth(const VehicleSpec& vehicle, const FixedValues& fixed = {}) {
   const LawTerms terms = FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
-  return {RunQuarterMile(terms, vehicle, fixed),
+  return {RunQuarterMile(RunLocator(terms), vehicle, fixed),
           StepThroughRun(terms, vehicle, fixed)};
 }
 

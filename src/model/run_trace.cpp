@@ -41,7 +41,7 @@ class MarkedSteps {
   std::vector<MarkedStep> marked_;
 };
 
-std::vector<MarkedStep> StepsToMark(const LawTerms& terms,
+std::vector<MarkedStep> StepsToMark(const RunLocator& locator,
                                     const RunSteps& steps,
                                     std::span<const Mark> marks) {
   MarkedSteps marked;
@@ -51,7 +51,6 @@ std::vector<MarkedStep> StepsToMark(const LawTerms& terms,
     }
   }
   marked.Add(steps.lastStep, TraceEvent::kQuarterMile);
-  const RunLocator locator(terms);
   for (const Mark& mark : marks) {
     if (mark.kind == Mark::Kind::kDistance) {
       marked.Add(DistanceStep(locator, steps, mark.feet), mark.upperEvent);
@@ -97,14 +96,15 @@ std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
                                  const FixedValues& fixed,
                                  std::span<const Mark> marks) {
   const LawTerms terms = FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
-  const std::optional<RunSteps> steps = LocateRun(terms, fixed);
+  const RunLocator locator(terms);
+  const std::optional<RunSteps> steps = LocateRun(locator, fixed);
   if (!steps) return std::nullopt;
 
   RunTrace trace;
   trace.steps = *steps;
   trace.figures = FinishRun(terms, *steps, vehicle, fixed);
-  trace.markFigures = MeasureMarks(terms, *steps, vehicle, fixed, marks);
-  const std::vector<MarkedStep> marked = StepsToMark(terms, *steps, marks);
+  trace.markFigures = MeasureMarks(locator, *steps, vehicle, fixed, marks);
+  const std::vector<MarkedStep> marked = StepsToMark(locator, *steps, marks);
   trace.rows.reserve(
       static_cast<std::size_t>(steps->lastStep / everySteps + 1) +
       marked.size());
