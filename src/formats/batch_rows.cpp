@@ -13,6 +13,17 @@
 namespace quorvel::formats {
 namespace {
 
+// A parameter's default as a row of `units` writes it.
+std::string DefaultText(const Parameter& parameter, UnitSystem units) {
+  const auto* real = std::get_if<float>(&parameter.defaultValue);
+  if (real == nullptr || units == UnitSystem::kImperial) {
+    return values::ValueText(parameter.defaultValue);
+  }
+  std::string text;
+  AppendInput(text, *real, UnitOf(parameter.quantity, units));
+  return text;
+}
+
 constexpr std::string_view kNameColumn = "name";
 // Read, not written: the output gives the shift time and counts it set.
 constexpr std::string_view kGearboxColumn = "gearbox";
@@ -122,7 +133,7 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             const ColumnMap& columns,
                             std::span<const std::string_view> cells,
                             std::string_view reason, bool formulas,
-                            std::span<const Mark> marks) {
+                            std::span<const Mark> marks, UnitSystem units) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
@@ -135,11 +146,12 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
     if (columns.parameters[index]) {
       inputs[index] = CellAt(cells, *columns.parameters[index]);
     } else {
-      defaults[index] = values::ValueText(parameter.defaultValue);
+      defaults[index] = DefaultText(parameter, units);
       inputs[index] = defaults[index];
     }
   }
-  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks);
+  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks,
+                    units);
 }
 
 std::expected<ColumnMap, std::string> MapColumns(
@@ -229,11 +241,12 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells, bool formulas,
-                    NumberStyle numbers, std::span<const Mark> marks) {
+                    NumberStyle numbers, std::span<const Mark> marks,
+                    UnitSystem units) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
     AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
-                           formulas, marks);
+                           formulas, marks, units);
     return true;
   }
   std::optional<std::string_view> name;
@@ -241,7 +254,7 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
   AppendComputedRow(out, format, name, *vehicle,
                     EstimateVehicle(vehicle->spec, vehicle->fixed, marks),
-                    formulas, numbers, passed, marks);
+                    formulas, numbers, passed, marks, units);
   return false;
 }
 
