@@ -369,6 +369,16 @@ TEST(UnitsCliTest, UsageErrors) {
     EXPECT_EQ(result.stderrText, c.message);
     EXPECT_EQ(result.stdoutText, "");
   }
+  // A chart's figures are named as the rows name them.
+  const ProgramResult imperialName =
+      RunQuorvel({"sweep", "--units", "metric", "--horsepower", "100:300:100",
+                  "--plot", "/dev/null", "--y", "quarter_mile_speed_mph"});
+  EXPECT_EQ(imperialName.exitStatus, 2);
+  EXPECT_TRUE(imperialName.stderrText.starts_with(
+      "quorvel: --y 'quarter_mile_speed_mph' is not a figure's output "
+      "column; did you mean 'quarter_mile_speed_kmh'? (accepted: "
+      "frontal_area_m2, "))
+      << imperialName.stderrText;
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
     if (!figure) {
       return std::unexpected(
           "--y " + values::Quoted(item) + " is not a figure's output column" +
-          FigureSuggestion(item, formats::FigureChoice::kAll) + " (accepted: " +
-          formats::FigureColumnList(formats::FigureChoice::kAll) +
+          FigureSuggestion(item, formats::FigureChoice::kAll, units) +
+          " (accepted: " +
+          formats::FigureColumnList(formats::FigureChoice::kAll, units) +
           (marks.empty() ? "" : ", a mark of --marks or its columns") + ")");
     }
     figures.push_back(*figure);

@@ -302,12 +302,12 @@ void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
 
 }  // namespace
 
-std::string FigureColumnList(FigureChoice choice) {
+std::string FigureColumnList(FigureChoice choice, UnitSystem units) {
   std::string list;
   for (const Figure& figure : kFigures) {
     if (choice == FigureChoice::kMatchable && !figure.matchable) continue;
     if (!list.empty()) list.append(", ");
-    list.append(figure.column);
+    list.append(FigureColumn(figure, units));
   }
   return list;
 }

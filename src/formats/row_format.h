@@ -112,8 +112,9 @@ void AppendVehicleCells(std::string& out, OutputFormat format,
 enum class FigureChoice { kAll, kMatchable };
 
 // The output columns of the figures (every figure, or those `match` can aim
-// at), in output order, joined by ", ".
-std::string FigureColumnList(FigureChoice choice);
+// at) in `units`, in output order, joined by ", ".
+std::string FigureColumnList(FigureChoice choice,
+                             UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::formats
 
