@@ -134,15 +134,15 @@ constexpr std::string_view kMarksOption =
 
 constexpr std::string_view kUnitsOption =
     "  --units SYSTEM       imperial (the default) or metric: every figure,\n"
-    "                       input, column name, label and chart axis in kW,\n"
-    "                       kg, m2, kg/m3, km/h, m and N (power_kw,\n"
-    "                       weight_kg, quarter_mile_speed_kmh), each figure\n"
-    "                       its float times the unit's size, rounded to the\n"
-    "                       same decimals, each input the shortest text of\n"
-    "                       its unit that reads back as its float. Times,\n"
+    "                       input, column, label and chart axis in kW, kg,\n"
+    "                       m2, kg/m3, km/h, m and N (power_kw, weight_kg,\n"
+    "                       quarter_mile_speed_kmh), each figure its float\n"
+    "                       times the unit's size, rounded to the same\n"
+    "                       decimals, each input the shortest text of its\n"
+    "                       unit that reads back as its float. Times,\n"
     "                       counts, percentages, angles and the drag\n"
-    "                       coefficient are the same; 0-60 mph and the\n"
-    "                       other report's marks keep their names. Metric\n"
+    "                       coefficient are the same, and 0-60 mph and the\n"
+    "                       report's other marks stay as they are. Metric\n"
     "                       does not go with --exact, whose floats are in\n"
     "                       the program's units\n";
 
