@@ -260,6 +260,14 @@ TEST_F(ServeTest, EachEndpointAnswersWhatTheCommandLineWrites) {
        R"({"horsepower":"100:5000:0.5","count":true})",
        {"sweep", "--horsepower", "100:5000:0.5", "--count"},
        "text/csv; charset=utf-8"},
+      {"estimate",
+       R"({"units":"metric","weight":"2900"})",
+       {"estimate", "--units", "metric", "--weight", "2900"},
+       "text/plain; charset=utf-8"},
+      {"trace",
+       R"({"units":"metric","every":"1","format":"json"})",
+       {"trace", "--units", "metric", "--every", "1", "--format", "json"},
+       "application/x-ndjson"},
   };
   for (const SameAsCommandLine& c : cases) {
     SCOPED_TRACE(c.endpoint + " " + c.json);

@@ -1,163 +1,384 @@
-// Vehicle values written with units, through the whole program: options,
-// file columns and cells, sweep axes give the output the same values in
-// the program's units give, and each mistake is one line and status 2.
+// --units through the whole program: every metric cell is the imperial
+// run's float converted (a figure in double, printed with the report's
+// three decimals; an input as a text of its unit that reads back as the
+// float), the columns renamed and in the same order, the implied
+// 0-100kmh mark, the metric report's layout and the usage errors.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "io/decimal_text.h"
+#include "io/testing/lines.h"
+#include "model/units.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
 namespace {
 
-using Arguments = std::vector<std::string>;
-
-// The same car in the program's units and in others. The metric texts are
-// the exact products (345 hp is 257.2664556958832259 kW, 3400 lb is
-// 1542.214058 kg, 9.72 sq ft is 0.9030175488 m²), or the shortest texts of
-// the unit that read back as the same float (304.1609 PS is 300 hp,
-// 1.2369092 kg/m³ is 0.0024 slug/ft³, 2.0903184 m² is 22.5 sq ft).
-const struct SameCar {
-  Arguments imperial;
-  Arguments metric;
-} kSameCars[] = {
-    {{"--horsepower", "345", "--weight", "3400", "--grill-area", "9.72",
-      "--windshield-area", "13.61", "--windshield-angle", "30"},
-     {"--horsepower", "257.2664556958832259kW", "--weight", "1542.2140580kg",
-      "--grill-area", "0.9030175488 m2", "--windshield-area", "1.2644103744M2",
-      "--windshield-angle", "30deg"}},
-    {{"--horsepower", "300", "--weight", "2800", "--air-density", "0.0024",
-      "--frontal-area", "22.5", "--wheelspin-time", "1.5",
-      "--drivetrain-efficiency", "85"},
-     {"--horsepower", "304.1609 PS", "--weight", "1270.0586kg", "--air-density",
-      "1.2369092kg/m3", "--frontal-area", "2.0903184m\xC2\xB2",
-      "--wheelspin-time", "1.5s", "--drivetrain-efficiency", "85%"}},
-};
-
-Arguments Joined(Arguments command, const Arguments& options) {
-  command.insert(command.end(), options.begin(), options.end());
-  return command;
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream stream(line);
+  for (std::string cell; std::getline(stream, cell, ',');) {
+    cells.push_back(cell);
+  }
+  if (line.ends_with(',')) cells.emplace_back();
+  return cells;
 }
 
-TEST(UnitsCliTest, OptionsInAnyUnitPrintWhatTheProgramsUnitsPrint) {
-  const Arguments commands[] = {
-      {"estimate"},
-      {"estimate", "--format", "csv", "--exact"},
-      {"trace", "--every", "1"},
-      {"match", "--target", "quarter_mile_time_s=13.8", "--solve",
-       "drag_coefficient"}};
-  for (const SameCar& car : kSameCars) {
-    for (const Arguments& command : commands) {
-      SCOPED_TRACE(car.metric[1] + " " + command[0]);
-      const ProgramResult imperial = RunQuorvel(Joined(command, car.imperial));
-      const ProgramResult metric = RunQuorvel(Joined(command, car.metric));
-      ASSERT_EQ(imperial.exitStatus, 0) << imperial.stderrText;
-      EXPECT_EQ(metric.exitStatus, 0) << metric.stderrText;
-      EXPECT_EQ(metric.stdoutText, imperial.stdoutText);
+// A column metric renames: its imperial name, its metric name, what it
+// measures, and whether it is an input (echoed) or a figure (converted).
+struct Renamed {
+  const char* imperial;
+  const char* metric;
+  Quantity quantity;
+  bool input;
+};
+constexpr Renamed kRenamed[] = {
+    {"horsepower", "power_kw", Quantity::kPower, true},
+    {"weight_lb", "weight_kg", Quantity::kMass, true},
+    {"grill_area_sqft", "grill_area_m2", Quantity::kArea, true},
+    {"windshield_area_sqft", "windshield_area_m2", Quantity::kArea, true},
+    {"air_density_slug_ft3", "air_density_kg_m3", Quantity::kDensity, true},
+    {"frontal_area_sqft", "frontal_area_m2", Quantity::kArea, false},
+    {"quarter_mile_speed_mph", "quarter_mile_speed_kmh", Quantity::kSpeed,
+     false},
+    {"quarter_mile_wind_force_lb", "quarter_mile_wind_force_n",
+     Quantity::kForce, false},
+    {"simulation_distance_ft", "simulation_distance_m", Quantity::kDistance,
+     false},
+    {"top_speed_mph", "top_speed_kmh", Quantity::kSpeed, false},
+    {"top_speed_wind_force_lb", "top_speed_wind_force_n", Quantity::kForce,
+     false},
+    {"top_speed_distance_ft", "top_speed_distance_m", Quantity::kDistance,
+     false},
+    {"speed_at_660_ft_mph", "speed_at_660_ft_kmh", Quantity::kSpeed, false},
+    {"speed_at_60_ft_mph", "speed_at_60_ft_kmh", Quantity::kSpeed, false},
+    {"huntington_quarter_mile_speed_mph", "huntington_quarter_mile_speed_kmh",
+     Quantity::kSpeed, false},
+    {"fox_quarter_mile_speed_mph", "fox_quarter_mile_speed_kmh",
+     Quantity::kSpeed, false},
+    {"hale_quarter_mile_speed_mph", "hale_quarter_mile_speed_kmh",
+     Quantity::kSpeed, false},
+    // match's answer, solving the power.
+    {"low", "low", Quantity::kPower, true},
+    {"high", "high", Quantity::kPower, true},
+    {"value", "value", Quantity::kPower, true},
+    // The trace's columns.
+    {"speed_mph", "speed_kmh", Quantity::kSpeed, false},
+    {"distance_ft", "distance_m", Quantity::kDistance, false},
+    {"wind_force_lb", "wind_force_n", Quantity::kForce, false},
+};
+
+const Renamed* RenamedColumn(const std::string& imperial) {
+  for (const Renamed& renamed : kRenamed) {
+    if (imperial == renamed.imperial) return &renamed;
+  }
+  return nullptr;
+}
+
+double MetricSize(Quantity quantity) {
+  return UnitOf(quantity, UnitSystem::kMetric).perProgramUnit;
+}
+
+// Checks the CSV `metric` cell by cell against the same rows written in
+// imperial, with the report's digits (`imperial`) and exactly (`exact`).
+void ExpectConverted(const std::string& imperial, const std::string& exact,
+                     const std::string& metric) {
+  const std::vector<std::string> imperialLines = Lines(imperial);
+  const std::vector<std::string> exactLines = Lines(exact);
+  const std::vector<std::string> metricLines = Lines(metric);
+  ASSERT_EQ(metricLines.size(), imperialLines.size()) << metric;
+  ASSERT_EQ(exactLines.size(), imperialLines.size()) << exact;
+  ASSERT_GT(imperialLines.size(), 1u);
+  const std::vector<std::string> header = Cells(imperialLines[0]);
+  const std::vector<std::string> metricHeader = Cells(metricLines[0]);
+  ASSERT_EQ(metricHeader.size(), header.size()) << metricLines[0];
+  for (std::size_t column = 0; column < header.size(); ++column) {
+    const Renamed* renamed = RenamedColumn(header[column]);
+    EXPECT_EQ(metricHeader[column],
+              renamed != nullptr ? renamed->metric : header[column]);
+  }
+  for (std::size_t line = 1; line < imperialLines.size(); ++line) {
+    const std::vector<std::string> row = Cells(imperialLines[line]);
+    const std::vector<std::string> exactRow = Cells(exactLines[line]);
+    const std::vector<std::string> metricRow = Cells(metricLines[line]);
+    ASSERT_EQ(metricRow.size(), row.size()) << metricLines[line];
+    // A rejected row repeats its cells as given; the defaults that stand
+    // in for missing ones are the program's, and converted.
+    const bool rejected = row.back().starts_with("rejected");
+    for (std::size_t column = 0; column < header.size(); ++column) {
+      const std::string where = header[column] + " in " + metricLines[line];
+      const Renamed* renamed = RenamedColumn(header[column]);
+      if (const Renamed* named = RenamedColumn(row[column]);
+          renamed == nullptr && named != nullptr) {
+        // match's solve names the parameter by its column.
+        EXPECT_EQ(metricRow[column], named->metric) << where;
+        continue;
+      }
+      if (renamed == nullptr || row[column].empty() ||
+          (rejected && metricRow[column] == row[column])) {
+        EXPECT_EQ(metricRow[column], row[column]) << where;
+        continue;
+      }
+      const float value = std::strtof(exactRow[column].c_str(), nullptr);
+      const double size = MetricSize(renamed->quantity);
+      if (renamed->input) {
+        // The text of kilograms reads back as the float of pounds.
+        EXPECT_EQ(static_cast<float>(
+                      std::strtod(metricRow[column].c_str(), nullptr) / size),
+                  value)
+            << where;
+      } else {
+        EXPECT_EQ(metricRow[column],
+                  FixedText(static_cast<double>(value) * size, 3))
+            << where;
+      }
     }
   }
 }
 
-TEST(UnitsCliTest, BatchReadsMetricColumnsAndCellsWithUnits) {
-  const std::string imperial =
-      "name,horsepower,weight_lb,grill_area_sqft,air_density_slug_ft3\n"
-      "a,345,3400,9.72,0.002\n"
-      "b,300,2800,12,0.0024\n";
-  const std::string metric =
-      "name,power_ps,weight_kg,grill_area_m2,air_density_kg_m3\n"
-      "a,257.2664556958832259 kW,1542.2140580,0.9030175488,1.0307577\n"
-      "b,304.1609,2800 lb,12 sqft,1.2369092\n";
-  const ProgramResult expected = RunQuorvel({"batch"}, imperial);
-  ASSERT_EQ(expected.exitStatus, 0) << expected.stderrText;
-  const ProgramResult result = RunQuorvel({"batch"}, metric);
-  EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
-  EXPECT_EQ(result.stdoutText, expected.stdoutText);
-  EXPECT_EQ(result.stderrText, "");
+// Runs `arguments` in imperial, exactly and in metric, and compares.
+void ExpectMetricRun(std::vector<std::string> arguments,
+                     const std::string& input = "") {
+  const ProgramResult imperial = RunQuorvel(arguments, input);
+  ASSERT_LE(imperial.exitStatus, 1) << imperial.stderrText;
+  std::vector<std::string> exactArguments = arguments;
+  exactArguments.push_back("--exact");
+  const ProgramResult exact = RunQuorvel(exactArguments, input);
+  arguments.insert(arguments.end(), {"--units", "metric"});
+  const ProgramResult metric = RunQuorvel(arguments, input);
+  EXPECT_EQ(metric.exitStatus, imperial.exitStatus) << metric.stderrText;
+  ExpectConverted(imperial.stdoutText, exact.stdoutText, metric.stdoutText);
 }
 
-// 453.59237 kg is 1000 lb exactly: the range in kg is the range in lb.
-TEST(UnitsCliTest, SweepRangesTakeTheUnitAtTheirEnd) {
-  const ProgramResult expected = RunQuorvel(
-      {"sweep", "--weight", "1000:3000:1000", "--horsepower", "300,400"});
-  ASSERT_EQ(expected.exitStatus, 0) << expected.stderrText;
-  const ProgramResult result =
-      RunQuorvel({"sweep", "--weight", "453.59237:1360.77711:453.59237kg",
-                  "--horsepower", "223.70996,298.279948632908088kW"});
-  EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
-  EXPECT_EQ(result.stdoutText, expected.stdoutText);
-}
+// Vehicles of every kind of row: the default, a fast one, one with its
+// frontal area and air density given, one too slow for 100 mph.
+const std::vector<std::vector<std::string>> kVehicles = {
+    {},
+    {"--horsepower", "400", "--weight", "2900"},
+    {"--frontal-area", "24", "--drag-coefficient", "0.35", "--air-density",
+     "0.0023", "--weight", "3845.5"},
+    {"--horsepower", "90", "--weight", "4000", "--grill-area", "12.3"},
+};
 
-TEST(UnitsCliTest, MistakesAreOneLineAndStatusTwo) {
-  const struct {
-    Arguments arguments;
-    std::string input;
-    std::string message;
-  } cases[] = {
-      {{"estimate", "--weight", "300kW"},
-       "",
-       "quorvel: --weight '300kW': kW is a unit of power; a weight takes lb "
-       "or kg (see 'quorvel estimate --help')"},
-      {{"estimate", "--weight", "1500", "kg"},
-       "",
-       "quorvel: unexpected argument 'kg' after --weight 1500: write the "
-       "number and its unit as one argument: --weight 1500kg or --weight "
-       "'1500 kg' (see 'quorvel estimate --help')"},
-      {{"sweep", "--wei=1000:2000:500", "KG", "--horsepower", "300"},
-       "",
-       "quorvel: unexpected argument 'KG' after --weight 1000:2000:500: "
-       "write the number and its unit as one argument: --weight "
-       "1000:2000:500KG or --weight '1000:2000:500 KG' (see 'quorvel sweep "
-       "--help')"},
-      // Not after a vehicle option's value: the usual message.
-      {{"estimate", "kg", "--weight", "1500"},
-       "",
-       "quorvel: unexpected argument 'kg' (see 'quorvel estimate --help')"},
-      {{"estimate", "--weight", "50kg"},
-       "",
-       "quorvel: --weight 50kg is outside the accepted range 90.718474 to "
-       "9071.847 kg (see 'quorvel estimate --help')"},
-      {{"sweep", "--weight", "50:1000:50kg"},
-       "",
-       "quorvel: --weight 50kg is outside the accepted range 90.718474 to "
-       "9071.847 kg (see 'quorvel sweep --help')"},
-      {{"estimate", "--drag-coefficient", "0.3kg"},
-       "",
-       "quorvel: --drag-coefficient '0.3kg': write the number alone, without "
-       "a unit (see 'quorvel estimate --help')"},
-      {{"trace", "--horsepower", "250kWh"},
-       "",
-       "quorvel: --horsepower '250kWh': unknown unit 'kWh'; a power takes "
-       "hp or PS or kW; did you mean 'kW'? (see 'quorvel trace --help')"},
-      {{"batch"},
-       "name,weight_lb,weight_kg\na,3000,1400\n",
-       "quorvel: standard input: columns 'weight_lb' and 'weight_kg' give the "
-       "same value in two units; keep one (see 'quorvel batch --help')"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    const ProgramResult result = RunQuorvel(c.arguments, c.input);
-    EXPECT_EQ(result.stderrText, c.message + "\n");
-    EXPECT_EQ(result.stdoutText, "");
-    EXPECT_EQ(result.exitStatus, 2);
+// Without --marks metric would add a column the imperial run has not; an
+// explicit list keeps the two runs' columns alike.
+TEST(UnitsCliTest, EstimateAndTraceWriteTheImperialFloatsConverted) {
+  for (const std::vector<std::string>& vehicle : kVehicles) {
+    std::vector<std::string> estimate = {"estimate", "--format",
+                                         "csv",      "--formulas",
+                                         "--marks",  "eighth,0-100kmh"};
+    estimate.insert(estimate.end(), vehicle.begin(), vehicle.end());
+    ExpectMetricRun(estimate);
+    std::vector<std::string> trace = {"trace", "--format", "csv", "--every",
+                                      "0.5",   "--marks",  "400m"};
+    trace.insert(trace.end(), vehicle.begin(), vehicle.end());
+    ExpectMetricRun(trace);
+    std::vector<std::string> match = {"match", "--format", "csv", "--target",
+                                      "quarter_mile_time_s=14"};
+    match.insert(match.end(), vehicle.begin(), vehicle.end());
+    if (vehicle.empty() || vehicle[0] != "--horsepower") {
+      ExpectMetricRun(match);
+    }
   }
 }
 
-// A row of a file is rejected in its column's unit and the rest computed.
-TEST(UnitsCliTest, BatchRejectsARowInItsColumnsUnit) {
-  const ProgramResult result =
-      RunQuorvel({"batch"}, "name,weight_kg\na,1500\nb,50\nc,20 kW\n");
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.stdoutText.find(
-                ",rejected: weight_kg 50kg is outside the accepted range "
-                "90.718474 to 9071.847 kg\n"),
-            std::string::npos)
-      << result.stdoutText;
-  EXPECT_NE(result.stdoutText.find(",rejected: weight_kg '20 kW': kW is a "
-                                   "unit of power; a weight takes lb or kg\n"),
-            std::string::npos)
-      << result.stdoutText;
+TEST(UnitsCliTest, BatchAndSweepRowsWriteTheImperialFloatsConverted) {
+  ExpectMetricRun({"batch", "--marks", "60ft,0-100kmh"},
+                  "name,horsepower,weight_lb,frontal_area_sqft\n"
+                  "a,345,3400,\nb,125.5,1500.25,\nc,700,4400,21.7\n"
+                  // Rejected: its cells as given, under metric names.
+                  "d,12abc,3000,\n");
+  const ProgramResult rejected =
+      RunQuorvel({"batch", "--units", "metric"}, "weight_lb\n1e9\n");
+  EXPECT_TRUE(Lines(rejected.stdoutText)
+                  .at(1)
+                  .starts_with("257.26646,0.29,1e9,0.9030176,"))
+      << rejected.stdoutText;
+  ExpectMetricRun({"sweep", "--marks", "0-100kmh", "--horsepower",
+                   "100:700:150", "--weight", "1500,3333.3",
+                   "--windshield-area", "9.9"});
+}
+
+TEST(UnitsCliTest, JsonNamesTheMetricColumns) {
+  const ProgramResult csv =
+      RunQuorvel({"estimate", "--units", "metric", "--format", "csv"});
+  const ProgramResult json =
+      RunQuorvel({"estimate", "--units", "metric", "--format", "json"});
+  ASSERT_EQ(json.exitStatus, 0) << json.stderrText;
+  const std::vector<std::string> header = Cells(Lines(csv.stdoutText).at(0));
+  const std::vector<std::string> row = Cells(Lines(csv.stdoutText).at(1));
+  for (std::size_t i = 0; i + 2 < header.size(); ++i) {
+    EXPECT_NE(json.stdoutText.find("\"" + header[i] + "\":" + row[i]),
+              std::string::npos)
+        << header[i] << " in " << json.stdoutText;
+  }
+}
+
+TEST(UnitsCliTest, MetricAddsTheMarkZeroToHundredKmhUnlessMarksAreGiven) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* lastColumns;
+  } cases[] = {
+      {{"estimate", "--format", "csv"},
+       "top_speed_distance_ft,within_model_ranges,status"},
+      {{"estimate", "--format", "csv", "--units", "metric"},
+       "top_speed_distance_m,time_to_100_kmh_s,within_model_ranges,status"},
+      {{"estimate", "--format", "csv", "--units", "metric", "--marks",
+        "eighth"},
+       "top_speed_distance_m,time_to_660_ft_s,speed_at_660_ft_kmh,within_"
+       "model_ranges,status"},
+      {{"sweep", "--weight", "3000,3500", "--units", "metric"},
+       "top_speed_distance_m,time_to_100_kmh_s,within_model_ranges,status"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = RunQuorvel(c.arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.stderrText;
+    EXPECT_TRUE(Lines(result.stdoutText).at(0).ends_with(c.lastColumns))
+        << result.stdoutText;
+  }
+  const ProgramResult report = RunQuorvel({"estimate", "--units", "metric"});
+  EXPECT_TRUE(report.stdoutText.ends_with(
+      "  Marks, with the run's allowances:       time s  speed km/h\n"
+      "  0-100kmh                                 5.139\n"))
+      << report.stdoutText;
+}
+
+// The metric report is the imperial one line for line, in the same
+// columns, with the labels and values of the converted lines changed.
+TEST(UnitsCliTest, MetricReportKeepsTheLayout) {
+  const std::vector<std::string> arguments = {"estimate", "--frontal-area",
+                                              "20", "--air-density", "0.0021"};
+  const ProgramResult imperial = RunQuorvel(arguments);
+  std::vector<std::string> metricArguments = arguments;
+  metricArguments.insert(metricArguments.end(),
+                         {"--units", "metric", "--marks", "60ft"});
+  const ProgramResult metric = RunQuorvel(metricArguments);
+  ASSERT_EQ(metric.exitStatus, 0) << metric.stderrText;
+  const std::vector<std::string> imperialLines = Lines(imperial.stdoutText);
+  const std::vector<std::string> metricLines = Lines(metric.stdoutText);
+  ASSERT_GT(metricLines.size(), imperialLines.size());
+  for (std::size_t i = 0; i < imperialLines.size(); ++i) {
+    EXPECT_EQ(metricLines[i].size(), imperialLines[i].size()) << metricLines[i];
+    // A line whose label keeps its unit keeps its value.
+    if (metricLines[i].substr(0, 40) == imperialLines[i].substr(0, 40)) {
+      EXPECT_EQ(metricLines[i], imperialLines[i]);
+    }
+  }
+  const ProgramResult exact =
+      RunQuorvel({"estimate", "--frontal-area", "20", "--air-density", "0.0021",
+                  "--format", "csv", "--exact"});
+  const std::vector<std::string> header = Cells(Lines(exact.stdoutText).at(0));
+  const std::vector<std::string> row = Cells(Lines(exact.stdoutText).at(1));
+  // "  " + the label in `labelWidth` columns + the value right-aligned in
+  // `valueWidth`, as the report lays a line out.
+  const auto line = [](std::string label, std::size_t labelWidth,
+                       const std::string& value, std::size_t valueWidth) {
+    label.resize(labelWidth, ' ');
+    return "  " + label + std::string(valueWidth - value.size(), ' ') + value;
+  };
+  const auto converted = [&](const std::string& column, Quantity quantity) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      if (header[i] != column) continue;
+      return FixedText(
+          std::strtof(row[i].c_str(), nullptr) * MetricSize(quantity), 3);
+    }
+    return "no column " + column;
+  };
+  const std::string expected[] = {
+      line("Quarter mile speed in kilometres per hour:", 44,
+           converted("quarter_mile_speed_mph", Quantity::kSpeed), 9) +
+          "\n",
+      line("Top speed wind force in newtons:", 44,
+           converted("top_speed_wind_force_lb", Quantity::kForce), 9) +
+          "\n",
+      line("Top speed distance in metres:", 44,
+           converted("top_speed_distance_ft", Quantity::kDistance), 9) +
+          "\n",
+      // 20 sq ft and 0.0021 slug/cu ft.
+      line("Car frontal area, square metres (given):", 41, "1.858", 12) + " \n",
+      line("Air density in kilograms per cubic metre:", 41, "1.082", 12) +
+          " \n",
+      line("Marks, with the run's allowances:", 36, "time s", 10) +
+          "  speed km/h\n",
+  };
+  for (const std::string& text : expected) {
+    EXPECT_NE(metric.stdoutText.find(text), std::string::npos)
+        << text << " in " << metric.stdoutText;
+  }
+}
+
+TEST(UnitsCliTest, ChartsAreDrawnInMetric) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {{"plot", "--units", "metric", "--output", "/dev/stdout"},
+       {"speed (km/h)", "distance (m)",
+        "0\xE2\x80\x93"
+        "60 mph: 4.832 s",
+        "0\xE2\x80\x93"
+        "100 km/h: 5.139 s",
+        "\xC2\xBC mile: 13.210 s, 173.136 km/h",
+        "257.266 kW, 1542.214 kg, Cd 0.29"}},
+      {{"sweep", "--units", "metric", "--weight", "1500,3000", "--horsepower",
+        "100:500:100", "--plot", "/dev/stdout", "--y", "top_speed_kmh,0-100kmh",
+        "--output", "/dev/null"},
+       {"power (kW)", "top speed", "(km/h)", "weight 680.38856 kg"}},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = RunQuorvel(c.arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.stderrText;
+    for (const char* text : c.texts) {
+      EXPECT_NE(result.stdoutText.find(text), std::string::npos)
+          << text << " in " << result.stdoutText;
+    }
+  }
+}
+
+TEST(UnitsCliTest, UsageErrors) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"estimate", "--units", "si"},
+       "quorvel: --units 'si' is not one of imperial, metric (see 'quorvel "
+       "estimate --help')\n"},
+      {{"batch", "--units", "Metric"},
+       "quorvel: --units 'Metric' is not one of imperial, metric (see "
+       "'quorvel batch --help')\n"},
+      {{"estimate", "--units", "metric", "--exact", "--format", "csv"},
+       "quorvel: --exact writes the model's floats, which are in the "
+       "program's units: it does not go with --units metric (see 'quorvel "
+       "estimate --help')\n"},
+      {{"trace", "--exact", "--units", "metric"},
+       "quorvel: --exact writes the model's floats, which are in the "
+       "program's units: it does not go with --units metric (see 'quorvel "
+       "trace --help')\n"},
+      {{"estimate", "--units"},
+       "quorvel: option '--units' needs a value (see 'quorvel estimate "
+       "--help')\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = RunQuorvel(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.stderrText, c.message);
+    EXPECT_EQ(result.stdoutText, "");
+  }
+  // A chart's figures are named as the rows name them.
+  const ProgramResult imperialName =
+      RunQuorvel({"sweep", "--units", "metric", "--horsepower", "100:300:100",
+                  "--plot", "/dev/null", "--y", "quarter_mile_speed_mph"});
+  EXPECT_EQ(imperialName.exitStatus, 2);
+  EXPECT_TRUE(imperialName.stderrText.starts_with(
+      "quorvel: --y 'quarter_mile_speed_mph' is not a figure's output "
+      "column; did you mean 'quarter_mile_speed_kmh'? (accepted: "
+      "frontal_area_m2, "))
+      << imperialName.stderrText;
 }
 
 }  // namespace

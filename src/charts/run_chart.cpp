@@ -14,25 +14,33 @@ constexpr std::size_t kMaxRunsWithFullLabels = 2;
 constexpr const char* kSpeedMarkNames[kSpeedMarkCount] = {"60", "80", "100"};
 
 // " mph", " s": a unit's symbol after a number.
-std::string UnitAfter(Quantity quantity) {
+std::string UnitAfter(Quantity quantity, UnitSystem units) {
   std::string text(" ");
-  text += UnitOf(quantity).symbol;
+  text += UnitOf(quantity, units).symbol;
   return text;
 }
 
 // "speed (mph)": a panel's title, its quantity with its unit.
-std::string PanelTitle(Quantity quantity) {
-  return AxisTitle(UnitOf(quantity).quantityName, UnitOf(quantity).symbol);
+std::string PanelTitle(Quantity quantity, UnitSystem units) {
+  const Unit& unit = UnitOf(quantity, units);
+  return AxisTitle(unit.quantityName, unit.symbol);
 }
 
-// A figure as the report prints it: three decimals.
-std::string AsReported(float value, int decimals = 3) {
-  return FixedText(value, decimals);
+// A figure of `quantity` as the report prints it in `units`: three
+// decimals.
+std::string AsReported(float value, Quantity quantity, UnitSystem units) {
+  return FixedText(
+      static_cast<double>(value) * UnitOf(quantity, units).perProgramUnit, 3);
+}
+
+// A value of the program's unit of `quantity` as the chart draws it.
+double Drawn(float value, Quantity quantity, UnitSystem units) {
+  return static_cast<double>(value) * UnitOf(quantity, units).perProgramUnit;
 }
 
 // Trims "3400.000" to "3400", "0.290" to "0.29".
-std::string Shortest(float value) {
-  std::string text = AsReported(value);
+std::string Shortest(float value, Quantity quantity, UnitSystem units) {
+  std::string text = AsReported(value, quantity, units);
   while (text.ends_with('0')) text.pop_back();
   if (text.ends_with('.')) text.pop_back();
   return text;
@@ -56,7 +64,7 @@ const TraceRow* RowOfEvent(const RunTrace& trace, const std::string& event) {
 }
 
 void AddMarks(const ChartedRun& run, std::size_t style, bool fullLabels,
-              ChartPanel& speed, ChartPanel& distance) {
+              UnitSystem units, ChartPanel& speed, ChartPanel& distance) {
   for (std::size_t i = 0; i < run.marks.size(); ++i) {
     const Mark& mark = run.marks[i];
     const MarkFigures& figures = run.trace.markFigures[i];
@@ -64,63 +72,74 @@ void AddMarks(const ChartedRun& run, std::size_t style, bool fullLabels,
     if (row == nullptr || !figures.time) continue;
     std::string label;
     if (fullLabels) {
-      label = MarkTitle(mark) + ": " + AsReported(*figures.time) +
-              UnitAfter(Quantity::kTime);
+      label = MarkTitle(mark) + ": " +
+              AsReported(*figures.time, Quantity::kTime, units) +
+              UnitAfter(Quantity::kTime, units);
     }
     if (mark.kind != Mark::Kind::kDistance) {
       speed.marks.push_back(
-          {style, {row->state.t, row->speedMph}, std::move(label)});
+          {style,
+           {row->state.t, Drawn(row->speedMph, Quantity::kSpeed, units)},
+           std::move(label)});
       continue;
     }
     if (fullLabels && figures.speed) {
-      label += ", " + AsReported(*figures.speed) + UnitAfter(Quantity::kSpeed);
+      label += ", " + AsReported(*figures.speed, Quantity::kSpeed, units) +
+               UnitAfter(Quantity::kSpeed, units);
     }
     distance.marks.push_back(
-        {style, {row->state.t, row->state.distance}, std::move(label)});
+        {style,
+         {row->state.t, Drawn(row->state.distance, Quantity::kDistance, units)},
+         std::move(label)});
   }
 }
 
 void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
-            ChartPanel& speed, ChartPanel& distance) {
+            UnitSystem units, ChartPanel& speed, ChartPanel& distance) {
   ChartSeries speedCurve{run.name, style, {}};
   ChartSeries distanceCurve{run.name, style, {}};
   for (const TraceRow& row : run.trace.rows) {
-    speedCurve.points.push_back({row.state.t, row.speedMph});
-    distanceCurve.points.push_back({row.state.t, row.state.distance});
+    const ChartPoint speedPoint{row.state.t,
+                                Drawn(row.speedMph, Quantity::kSpeed, units)};
+    const ChartPoint distancePoint{
+        row.state.t, Drawn(row.state.distance, Quantity::kDistance, units)};
+    speedCurve.points.push_back(speedPoint);
+    distanceCurve.points.push_back(distancePoint);
     const QuarterMileFigures& figures = run.trace.figures;
     for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
       if (!row.events[mark]) continue;
       std::string label;
+      // The report's marks keep their names in mph in either system.
       if (fullLabels) {
-        label = "0\xE2\x80\x93" + std::string(kSpeedMarkNames[mark]) +
-                UnitAfter(Quantity::kSpeed) + ": " +
-                AsReported(CrossingFigure(figures, mark)) +
-                UnitAfter(Quantity::kTime);
+        label =
+            "0\xE2\x80\x93" + std::string(kSpeedMarkNames[mark]) +
+            UnitAfter(Quantity::kSpeed, UnitSystem::kImperial) + ": " +
+            AsReported(CrossingFigure(figures, mark), Quantity::kTime, units) +
+            UnitAfter(Quantity::kTime, units);
       }
-      speed.marks.push_back(
-          {style, {row.state.t, row.speedMph}, std::move(label)});
+      speed.marks.push_back({style, speedPoint, std::move(label)});
     }
     if (row.events[static_cast<std::size_t>(TraceEvent::kQuarterMile)]) {
       std::string label =
-          AsReported(figures.quarterMileTime) + UnitAfter(Quantity::kTime);
+          AsReported(figures.quarterMileTime, Quantity::kTime, units) +
+          UnitAfter(Quantity::kTime, units);
       if (fullLabels) {
         label = "\xC2\xBC mile: " + label + ", " +
-                AsReported(figures.quarterMileSpeed) +
-                UnitAfter(Quantity::kSpeed);
+                AsReported(figures.quarterMileSpeed, Quantity::kSpeed, units) +
+                UnitAfter(Quantity::kSpeed, units);
       }
-      distance.marks.push_back(
-          {style, {row.state.t, row.state.distance}, std::move(label)});
+      distance.marks.push_back({style, distancePoint, std::move(label)});
     }
   }
-  AddMarks(run, style, fullLabels, speed, distance);
+  AddMarks(run, style, fullLabels, units, speed, distance);
   speed.series.push_back(std::move(speedCurve));
   distance.series.push_back(std::move(distanceCurve));
 }
 
 }  // namespace
 
-std::expected<LineChart, std::string> RunChart(
-    std::span<const ChartedRun> runs) {
+std::expected<LineChart, std::string> RunChart(std::span<const ChartedRun> runs,
+                                               UnitSystem units) {
   if (runs.empty()) {
     return std::unexpected("a run chart needs at least one run");
   }
@@ -139,21 +158,23 @@ std::expected<LineChart, std::string> RunChart(
   chart.xTitle = AxisTitle("run time", UnitOf(Quantity::kTime).symbol);
   chart.xFromZero = true;
   chart.yFromZero = true;
-  ChartPanel speed{PanelTitle(Quantity::kSpeed), {}, {}};
-  ChartPanel distance{PanelTitle(Quantity::kDistance), {}, {}};
+  ChartPanel speed{PanelTitle(Quantity::kSpeed, units), {}, {}};
+  ChartPanel distance{PanelTitle(Quantity::kDistance, units), {}, {}};
   const bool fullLabels = runs.size() <= kMaxRunsWithFullLabels;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    AddRun(runs[i], i, fullLabels, speed, distance);
+    AddRun(runs[i], i, fullLabels, units, speed, distance);
     if (runs.size() > 1) chart.legend.push_back({runs[i].name, i});
   }
   chart.panels = {std::move(speed), std::move(distance)};
   return chart;
 }
 
-std::string DescribeVehicle(const VehicleSpec& vehicle) {
-  return Shortest(vehicle.horsepower) + UnitAfter(Quantity::kPower) + ", " +
-         Shortest(vehicle.weightPounds) + UnitAfter(Quantity::kMass) + ", Cd " +
-         Shortest(vehicle.dragCoefficient);
+std::string DescribeVehicle(const VehicleSpec& vehicle, UnitSystem units) {
+  return Shortest(vehicle.horsepower, Quantity::kPower, units) +
+         UnitAfter(Quantity::kPower, units) + ", " +
+         Shortest(vehicle.weightPounds, Quantity::kMass, units) +
+         UnitAfter(Quantity::kMass, units) + ", Cd " +
+         Shortest(vehicle.dragCoefficient, Quantity::kDragCoefficient, units);
 }
 
 }  // namespace quorvel::charts

@@ -15,6 +15,7 @@
 #include "charts/line_chart.h"
 #include "model/marks.h"
 #include "model/run_trace.h"
+#include "model/units.h"
 #include "model/vehicle.h"
 
 namespace quorvel::charts {
@@ -35,13 +36,18 @@ struct ChartedRun {
 };
 
 // The chart's content, ready for RenderLineChart; an error, naming the
-// limit, for no run or more than kMaxChartedRuns.
+// limit, for no run or more than kMaxChartedRuns. In metric (`units`) the
+// speed and distance are drawn, titled and labelled in km/h and m (each
+// value double(float) times the unit's size, a label's figure rounded to
+// three decimals), and the report's marks keep their names (0-60 mph).
 [[nodiscard]] std::expected<LineChart, std::string> RunChart(
-    std::span<const ChartedRun> runs);
+    std::span<const ChartedRun> runs, UnitSystem units = UnitSystem::kImperial);
 
 // A vehicle's name for a chart when it has none of its own: its power,
-// weight and drag coefficient, "345 hp, 3400 lb, Cd 0.29".
-std::string DescribeVehicle(const VehicleSpec& vehicle);
+// weight and drag coefficient in `units`, "345 hp, 3400 lb, Cd 0.29",
+// "257.266 kW, 1542.214 kg, Cd 0.29".
+std::string DescribeVehicle(const VehicleSpec& vehicle,
+                            UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::charts
 

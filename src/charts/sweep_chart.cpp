@@ -6,15 +6,12 @@
 #include <utility>
 
 #include "charts/mark_title.h"
+#include "formats/number_style.h"
+#include "formats/unit_columns.h"
 #include "io/decimal_text.h"
 
 namespace quorvel::charts {
 namespace {
-
-// A swept value as typed: the shortest text of the single-precision value.
-std::string ValueText(double value) {
-  return ShortestText(static_cast<float>(value));
-}
 
 // The chart's subject: one or two figures by name, more as "figures".
 std::string Subject(const std::vector<SweepFigure>& figures) {
@@ -46,37 +43,46 @@ std::string Capitalised(std::string text) {
 }  // namespace
 
 std::optional<SweepFigure> FindSweepFigure(std::string_view column,
-                                           std::span<const Mark> marks) {
-  if (const Figure* figure = FindFigureByColumn(column)) {
-    const Unit& unit = UnitOf(figure->quantity);
-    return SweepFigure{figure->id,
-                       std::nullopt,
-                       std::string(figure->column),
-                       std::string(figure->chartLabel),
-                       unit.symbol,
-                       unit.quantityName};
+                                           std::span<const Mark> marks,
+                                           UnitSystem units) {
+  for (const Figure& figure : kFigures) {
+    const std::string_view named = formats::FigureColumn(figure, units);
+    if (column != named) continue;
+    const Unit& unit = UnitOf(figure.quantity, units);
+    return SweepFigure{figure.id,          std::nullopt,
+                       std::string(named), std::string(figure.chartLabel),
+                       unit.symbol,        unit.quantityName,
+                       unit.perProgramUnit};
   }
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const Mark& mark = marks[i];
     const bool speed = !mark.speedColumn.empty() && column == mark.speedColumn;
     if (!speed && column != mark.timeColumn && column != mark.label) continue;
-    const Unit& unit = UnitOf(speed ? Quantity::kSpeed : Quantity::kTime);
+    const Unit& unit =
+        UnitOf(speed ? Quantity::kSpeed : Quantity::kTime, units);
     return SweepFigure{
         FigureId::kFrontalArea,
         MarkFigureSource{i, speed},
         speed ? mark.speedColumn : mark.timeColumn,
         speed ? "speed at " + MarkTitle(mark) : MarkTitle(mark) + " time",
         unit.symbol,
-        unit.quantityName};
+        unit.quantityName,
+        unit.perProgramUnit};
   }
   return std::nullopt;
 }
 
-SweptOption SweptOptionOf(ParameterId parameter) {
+SweptOption SweptOptionOf(ParameterId parameter, UnitSystem units) {
   const Parameter& entry = ParameterOf(parameter);
+  const Unit& unit = UnitOf(entry.quantity, units);
   std::string label(entry.option);
+  if (!formats::HasProgramSize(unit)) {
+    const std::string_view column = formats::ParameterColumn(entry, units);
+    label = column.substr(0, column.size() - unit.columnSuffix.size());
+  }
   std::ranges::replace(label, '-', ' ');
-  return {label, std::string(UnitOf(entry.quantity).symbol)};
+  std::ranges::replace(label, '_', ' ');
+  return {label, std::string(unit.symbol), &unit};
 }
 
 SweepChartBuilder::SweepChartBuilder(SweepChartRequest request, double sweptLow,
@@ -151,7 +157,9 @@ std::expected<void, std::string> SweepChartBuilder::CheckDrawable() const {
 }
 
 std::string SweepChartBuilder::LineName(std::size_t line) const {
-  std::string name = request_.lines->label + " " + ValueText(lineValues_[line]);
+  std::string name = request_.lines->label + " ";
+  formats::AppendInput(name, static_cast<float>(lineValues_[line]),
+                       *request_.lines->valueUnit);
   if (!request_.lines->unit.empty()) name += " " + request_.lines->unit;
   return name;
 }

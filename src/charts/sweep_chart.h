@@ -22,6 +22,7 @@
 #include "model/figures.h"
 #include "model/marks.h"
 #include "model/parameters.h"
+#include "model/units.h"
 
 namespace quorvel::charts {
 
@@ -41,22 +42,35 @@ struct SweepFigure {
   std::string label;              // "quarter-mile time"
   std::string_view unit;          // "s"
   std::string_view quantityName;  // "time", for a panel of several figures
+  // The figure's float times this is what the chart draws: the size of the
+  // program's unit in `unit`.
+  double scale = 1.0;
 };
 
-// The figure whose output column is `column`, or of `marks` the one whose
-// time or speed column is `column` or (its time) whose mark is written
-// `column` ("0-100kmh"); empty for none.
+// The figure whose output column in `units` is `column` (FigureColumn), or
+// of `marks` the one whose time or speed column is `column` or (its time)
+// whose mark is written `column` ("0-100kmh"); empty for none. Its unit
+// is the one `units` writes it in.
 [[nodiscard]] std::optional<SweepFigure> FindSweepFigure(
-    std::string_view column, std::span<const Mark> marks = {});
+    std::string_view column, std::span<const Mark> marks = {},
+    UnitSystem units = UnitSystem::kImperial);
 
 // A swept option as an axis or a legend names it.
 struct SweptOption {
   std::string label;  // "horsepower"
   std::string unit;   // "hp"; empty when dimensionless
+  // The unit its values are drawn and named in; the lines' option's values
+  // (in the program's unit) are named as an output row echoes them
+  // (formats::AppendInput), the swept value is drawn as its float times
+  // the unit's size.
+  const Unit* valueUnit = &UnitOf(Quantity::kDragCoefficient);
 };
 
-// The parameter's option as the chart names it.
-SweptOption SweptOptionOf(ParameterId parameter);
+// The parameter's option as the chart names it in `units`: by its option
+// ("grill area"), or, in a unit of another size, by its output column
+// without the unit ("power", "weight").
+SweptOption SweptOptionOf(ParameterId parameter,
+                          UnitSystem units = UnitSystem::kImperial);
 
 // One combination of the sweep.
 struct SweepRow {

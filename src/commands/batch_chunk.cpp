@@ -51,7 +51,8 @@ running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
                                           const formats::ColumnMap& columns,
                                           bool formulas,
                                           formats::NumberStyle numbers,
-                                          std::span<const Mark> marks) const {
+                                          std::span<const Mark> marks,
+                                          UnitSystem units) const {
   running::ChunkOutput output;
   output.text.reserve(rows() * running::kOutputRowBytes);
   std::vector<std::string_view> cells;
@@ -66,10 +67,11 @@ running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
     }
     if (rejection != rejections_.end() && rejection->first == row) {
       formats::AppendRejectedBatchRow(output.text, format, columns, cells,
-                                      (rejection++)->second, formulas, marks);
+                                      (rejection++)->second, formulas, marks,
+                                      units);
       ++output.rejected;
     } else if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                       formulas, numbers, marks)) {
+                                       formulas, numbers, marks, units)) {
       ++output.rejected;
     }
     ++output.rows;

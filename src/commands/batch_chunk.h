@@ -39,11 +39,13 @@ class RecordBlock {
   // repeat the cells of rejected rows (quoted, so up to twice their size).
   std::size_t bytes() const;
 
-  // The rows of the records, in order, with the columns of `marks`.
+  // The rows of the records, in order, with the columns of `marks`, in
+  // `units`.
   running::ChunkOutput Compute(formats::OutputFormat format,
                                const formats::ColumnMap& columns, bool formulas,
                                formats::NumberStyle numbers,
-                               std::span<const Mark> marks) const;
+                               std::span<const Mark> marks,
+                               UnitSystem units) const;
 
  private:
   // Rows of long cells end a chunk sooner, at this many bytes of cells.

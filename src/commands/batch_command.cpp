@@ -87,13 +87,15 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
   const formats::NumberStyle numbers = arguments.numbers;
+  const UnitSystem units = arguments.units;
   auto block = std::make_shared<RecordBlock>();
   const auto submit = [&]() {
     std::shared_ptr<const RecordBlock> full = std::move(block);
     block = std::make_shared<RecordBlock>();
     return run.Submit(
-        [full, format, columns, formulas, numbers, marks] {
-          return full->Compute(format, *columns, formulas, numbers, *marks);
+        [full, format, columns, formulas, numbers, marks, units] {
+          return full->Compute(format, *columns, formulas, numbers, *marks,
+                               units);
         },
         full->bytes());
   };
@@ -129,7 +131,8 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
-                        arguments.formulas, columns->passedNames, *marks);
+                        arguments.formulas, columns->passedNames, *marks,
+                        arguments.units);
   if (const std::string note = formats::PassedColumnsNote(*columns);
       !note.empty()) {
     Note(io, note);

@@ -42,6 +42,7 @@ enum OptionValue : int {
   kAllowHostOption = 'A',
   kOpenOption = 'O',
   kMarksOption = 'M',
+  kUnitsOption = 'u',
   kFirstVehicleOption = 256,
 };
 
@@ -143,8 +144,9 @@ std::vector<option> OwnOptions(const CommandTraits& traits) {
     options.push_back({"format", required_argument, nullptr, kFormatOption});
     options.push_back({"exact", no_argument, nullptr, kExactOption});
   }
-  // Every subcommand writes a result.
+  // Every subcommand writes a result, and its figures in either system.
   options.push_back({"output", required_argument, nullptr, kOutputOption});
+  options.push_back({"units", required_argument, nullptr, kUnitsOption});
   if (traits.command == Command::kTrace) {
     options.push_back({"every", required_argument, nullptr, kEveryOption});
   }
@@ -237,7 +239,29 @@ struct ReadLater {
   std::optional<std::string> format;
   std::optional<std::string> jobs;
   std::optional<std::string> marks;
+  std::optional<std::string> units;
 };
+
+std::expected<UnitSystem, std::string> ReadUnits(std::string_view text) {
+  if (text == "imperial") return UnitSystem::kImperial;
+  if (text == "metric") return UnitSystem::kMetric;
+  return std::unexpected("--units " + values::Quoted(text) +
+                         " is not one of imperial, metric");
+}
+
+// The mark most of the world judges a car by, which metric output adds
+// when no --marks is given.
+constexpr std::string_view kMetricMarks = "0-100kmh";
+
+// The marks' speed columns renamed for `units`: speed_at_660_ft_kmh.
+void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
+  const Unit& speed = UnitOf(Quantity::kSpeed, units);
+  for (Mark& mark : marks) {
+    if (!mark.speedColumn.empty()) {
+      mark.speedColumn = ColumnInUnit(mark.speedColumn, speed);
+    }
+  }
+}
 
 std::expected<void, std::string> ReadValues(const CommandTraits& traits,
                                             const ReadLater& texts,
@@ -256,10 +280,24 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
     if (!jobs) return std::unexpected(jobs.error());
     arguments.jobs = *jobs;
   }
-  if (texts.marks) {
-    auto marks = values::ReadMarks(*texts.marks);
+  if (texts.units) {
+    auto units = ReadUnits(*texts.units);
+    if (!units) return std::unexpected(units.error());
+    arguments.units = *units;
+  }
+  const bool metric = arguments.units == UnitSystem::kMetric;
+  if (metric && arguments.numbers == formats::NumberStyle::kExact) {
+    return std::unexpected(
+        "--exact writes the model's floats, which are in the program's "
+        "units: it does not go with --units metric");
+  }
+  // match aims at the standard figures alone, and takes no marks.
+  if (texts.marks || (metric && !traits.match)) {
+    auto marks = values::ReadMarks(texts.marks ? std::string_view(*texts.marks)
+                                               : kMetricMarks);
     if (!marks) return std::unexpected(marks.error());
     arguments.marks = std::move(*marks);
+    NameMarksIn(arguments.marks, arguments.units);
   }
   return {};
 }
@@ -280,6 +318,7 @@ std::expected<void, std::string> TakeOption(int value, const char* text,
   if (value == kFormatOption) later.format = text;
   if (value == kJobsOption) later.jobs = text;
   if (value == kMarksOption) later.marks = text;
+  if (value == kUnitsOption) later.units = text;
   if (value == kTargetOption) {
     if (arguments.targets.size() == kMostTargets) {
       return std::unexpected(

@@ -17,6 +17,7 @@
 #include "formats/trace_table.h"
 #include "model/marks.h"
 #include "model/parameters.h"
+#include "model/units.h"
 
 namespace quorvel::commands {
 
@@ -54,6 +55,8 @@ struct Arguments {
   std::vector<Mark> marks;
   // --exact: figures as their floats' shortest text, not the report's digits.
   formats::NumberStyle numbers = formats::NumberStyle::kReport;
+  // --units: the system every figure and input is written in.
+  UnitSystem units = UnitSystem::kImperial;
   // --gearbox KIND, as typed (not taken by sweep).
   std::optional<std::string> gearbox;
   // match: --target FIGURE=VALUE (at most kMostTargets) and --solve
@@ -89,7 +92,7 @@ struct UsageError {
 // --format with the formats it writes (all but plot), --jobs for batch and
 // sweep, --yes for sweep, --formulas for estimate, batch and sweep,
 // --exact for all but plot, --target and --solve for match, --marks for all
-// but match, one operand for batch; trace also takes
+// but match, --units for all but serve, one operand for batch; trace also takes
 // --every, plot --batch, sweep --plot, --y, --shard, --header and --count;
 // serve takes --listen, --allow-host and --open and no other.
 // "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help". An option given
@@ -97,8 +100,11 @@ struct UsageError {
 // --target, whose second one is an error. An unknown option or subcommand
 // is an error that names the known ones it most likely meant; an ambiguous
 // prefix of long options lists them. A missing or bad value of --format,
-// --jobs or --marks (values::ReadMarks) is an error. Vehicle values are not
-// read here. Uses getopt_long's global state, so it is not reentrant.
+// --jobs, --units or --marks (values::ReadMarks) is an error. --units
+// metric without --marks gives the mark 0-100kmh, and names the marks'
+// speed columns in km/h (speed_at_660_ft_kmh); with --exact, which writes
+// the model's floats in the program's units, it is an error. Vehicle values are
+// not read here. Uses getopt_long's global state, so it is not reentrant.
 [[nodiscard]] std::expected<Arguments, UsageError> ParseArguments(int argc,
                                                                   char** argv);
 

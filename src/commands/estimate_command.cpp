@@ -83,14 +83,20 @@ std::expected<VehicleInput, std::string> VehicleFromOptions(
   return CountsShifts(arguments) ? WithShiftsCounted(vehicle) : vehicle;
 }
 
-std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate) {
-  std::string text =
-      estimate.figures
-          ? RenderStatements(
-                report::ReportLines(report::ReportCopy::kConsole, vehicle.spec,
-                                    *estimate.figures, vehicle.fixed),
-                "\n")
-          : std::string(kNoSolutionLine);
+std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
+                       UnitSystem units) {
+  std::string text;
+  if (!estimate.figures) {
+    text = kNoSolutionLine;
+  } else if (units == UnitSystem::kMetric) {
+    text = report::MetricReportText(vehicle.spec, *estimate.figures,
+                                    vehicle.fixed, "\n");
+  } else {
+    text = RenderStatements(
+        report::ReportLines(report::ReportCopy::kConsole, vehicle.spec,
+                            *estimate.figures, vehicle.fixed),
+        "\n");
+  }
   const std::string outside =
       values::OutsideModelText(vehicle.spec, values::Naming::kOption);
   if (!outside.empty()) {
@@ -104,18 +110,18 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate) {
 std::string EstimateText(const VehicleInput& vehicle,
                          formats::OutputFormat format, bool formulas,
                          formats::NumberStyle numbers,
-                         std::span<const Mark> marks) {
+                         std::span<const Mark> marks, UnitSystem units) {
   const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
   if (format == formats::OutputFormat::kReport) {
-    std::string text = ReportText(vehicle, estimate);
-    if (!marks.empty()) text += formats::MarksBlock(marks, estimate);
-    if (formulas) text += formats::ClassicFormulasBlock(vehicle.spec);
+    std::string text = ReportText(vehicle, estimate, units);
+    if (!marks.empty()) text += formats::MarksBlock(marks, estimate, units);
+    if (formulas) text += formats::ClassicFormulasBlock(vehicle.spec, units);
     return text;
   }
   std::string text;
-  formats::AppendHeader(text, format, false, formulas, {}, marks);
+  formats::AppendHeader(text, format, false, formulas, {}, marks, units);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
-                             formulas, numbers, {}, marks);
+                             formulas, numbers, {}, marks, units);
   return text;
 }
 
@@ -134,9 +140,9 @@ Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
   if (!vehicle) return {kExitUsage, vehicle.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
-  return WriteWhole(*output,
-                    EstimateText(*vehicle, arguments.format, arguments.formulas,
-                                 arguments.numbers, arguments.marks));
+  return WriteWhole(*output, EstimateText(*vehicle, arguments.format,
+                                          arguments.formulas, arguments.numbers,
+                                          arguments.marks, arguments.units));
 }
 
 }  // namespace quorvel::commands

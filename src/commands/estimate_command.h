@@ -33,18 +33,20 @@ bool CountsShifts(const Arguments& arguments);
 // The dialogue's report of `vehicle` and its estimate with LF line ends, or
 // one line saying that the run has no solution; then, for a vehicle outside
 // the model's ranges, a blank line and one naming the values outside them.
-std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate);
+// In metric (`units`), the report of report::MetricReportText.
+std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
+                       UnitSystem units = UnitSystem::kImperial);
 
 // The text the subcommand writes for `vehicle` in `format`; `formulas` adds
 // the classic rules (columns, or a block under the report), `marks` the
 // marks (columns, or lines under the report); `numbers` says how CSV and
-// JSON write the figures.
+// JSON write the figures, `units` in which system everything is written.
 // Precondition: Validate(vehicle.spec, RangeSet::kPhysical) accepts it.
 std::string EstimateText(
     const VehicleInput& vehicle, formats::OutputFormat format,
     bool formulas = false,
     formats::NumberStyle numbers = formats::NumberStyle::kReport,
-    std::span<const Mark> marks = {});
+    std::span<const Mark> marks = {}, UnitSystem units = UnitSystem::kImperial);
 
 // Writes `text` to `output` and commits it: the result of a subcommand that
 // writes all at once (estimate, trace, match), whole or not at all.

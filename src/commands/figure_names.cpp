@@ -2,19 +2,20 @@
 
 #include <vector>
 
+#include "formats/unit_columns.h"
 #include "model/figures.h"
 #include "values/nearest_name.h"
 
 namespace quorvel::commands {
 
 std::string FigureSuggestion(std::string_view given,
-                             formats::FigureChoice choice) {
+                             formats::FigureChoice choice, UnitSystem units) {
   std::vector<std::string_view> columns;
   for (const Figure& figure : kFigures) {
     if (choice == formats::FigureChoice::kMatchable && !figure.matchable) {
       continue;
     }
-    columns.push_back(figure.column);
+    columns.push_back(formats::FigureColumn(figure, units));
   }
   const std::string question =
       values::DidYouMean(values::SuggestedNames(given, columns));

@@ -13,9 +13,11 @@
 namespace quorvel::commands {
 
 // "; did you mean 'top_speed_mph'?" when `given` is a slip of one or more
-// figures' output columns among `choice`; empty otherwise.
-[[nodiscard]] std::string FigureSuggestion(std::string_view given,
-                                           formats::FigureChoice choice);
+// figures' output columns among `choice`, named in `units`; empty
+// otherwise.
+[[nodiscard]] std::string FigureSuggestion(
+    std::string_view given, formats::FigureChoice choice,
+    UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::commands
 

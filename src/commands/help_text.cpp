@@ -14,25 +14,28 @@ constexpr std::string_view kOverview =
     "report\n"
     "       quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
     "                        [--output FILE] [--formulas] [--exact]\n"
-    "                        [--marks LIST]\n"
+    "                        [--marks LIST] [--units imperial|metric]\n"
     "       quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
     "                     [--formulas] [--exact] [--marks LIST]\n"
+    "                     [--units imperial|metric]\n"
     "       quorvel sweep [VEHICLE OPTIONS] [--format csv|json] "
     "[--output FILE]\n"
     "                     [--jobs N] [--yes] [--formulas] [--exact]\n"
     "                     [--marks LIST] [--plot FILE.svg [--y FIGURES]]\n"
     "                     [--shard K/N [--header]] [--count]\n"
+    "                     [--units imperial|metric]\n"
     "       quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
-    "                     [--marks LIST]\n"
+    "                     [--marks LIST] [--units imperial|metric]\n"
     "       quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
-    "                    [--marks LIST]\n"
+    "                    [--marks LIST] [--units imperial|metric]\n"
     "       quorvel match --target FIGURE=VALUE [--target FIGURE=VALUE]\n"
     "                     [--solve PARAMETER[,PARAMETER]] [VEHICLE OPTIONS]\n"
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
+    "                     [--units imperial|metric]\n"
     "       quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n"
     "       quorvel help [SUBCOMMAND]\n"
     "       quorvel --help | --version\n"
@@ -56,7 +59,7 @@ constexpr std::string_view kOverview =
 constexpr std::string_view kEstimateUsage =
     "Usage: quorvel estimate [VEHICLE OPTIONS] [--format report|csv|json]\n"
     "                        [--output FILE] [--formulas] [--exact]\n"
-    "                        [--marks LIST]\n";
+    "                        [--marks LIST] [--units imperial|metric]\n";
 
 constexpr std::string_view kEstimate =
     "Estimates one vehicle; options not given take their defaults.\n";
@@ -70,7 +73,8 @@ constexpr std::string_view kEstimateFormat =
 constexpr std::string_view kBatchUsage =
     "Usage: quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
-    "                     [--formulas] [--exact] [--marks LIST]\n";
+    "                     [--formulas] [--exact] [--marks LIST]\n"
+    "                     [--units imperial|metric]\n";
 
 constexpr std::string_view kBatch =
     "Reads a CSV file of vehicles (standard input when FILE is - or absent)\n"
@@ -99,7 +103,8 @@ constexpr std::string_view kSweepUsage =
     "[--output FILE]\n"
     "                     [--jobs N] [--yes] [--formulas] [--exact]\n"
     "                     [--marks LIST] [--plot FILE.svg [--y FIGURES]]\n"
-    "                     [--shard K/N [--header]] [--count]\n";
+    "                     [--shard K/N [--header]] [--count]\n"
+    "                     [--units imperial|metric]\n";
 
 constexpr std::string_view kSweep =
     "Estimates every combination of the values given; the option given last\n"
@@ -131,6 +136,25 @@ constexpr std::string_view kMarksOption =
     "                       to 60, 0.5 + (v - 60)/40 up to 80, all of it\n"
     "                       above; d/1320 at d ft\n";
 
+constexpr std::string_view kUnitsOption =
+    "  --units SYSTEM       imperial (the default) or metric: every figure,\n"
+    "                       input, column, label and chart axis in kW, kg,\n"
+    "                       m2, kg/m3, km/h, m and N (power_kw, weight_kg,\n"
+    "                       quarter_mile_speed_kmh), each figure its float\n"
+    "                       times the unit's size, rounded to the same\n"
+    "                       decimals, each input the shortest text of its\n"
+    "                       unit that reads back as its float. Times,\n"
+    "                       counts, percentages, angles and the drag\n"
+    "                       coefficient are the same, and 0-60 mph and the\n"
+    "                       report's other marks stay as they are. Metric\n"
+    "                       does not go with --exact, whose floats are in\n"
+    "                       the program's units\n";
+
+// What metric does to the marks, where --marks is taken.
+constexpr std::string_view kUnitsMarks =
+    "                       (metric adds the mark 0-100kmh unless --marks\n"
+    "                       is given)\n";
+
 constexpr std::string_view kExactOption =
     "  --exact              CSV and JSON: each figure as the shortest text\n"
     "                       that reads back as its float, not with the\n"
@@ -140,7 +164,8 @@ constexpr std::string_view kMatchUsage =
     "Usage: quorvel match --target FIGURE=VALUE [--target FIGURE=VALUE]\n"
     "                     [--solve PARAMETER[,PARAMETER]] [VEHICLE OPTIONS]\n"
     "                     [--format report|csv|json] [--output FILE] "
-    "[--exact]\n";
+    "[--exact]\n"
+    "                     [--units imperial|metric]\n";
 
 constexpr std::string_view kMatch =
     "Works backwards from a measured run: finds the values of PARAMETER at\n"
@@ -217,7 +242,7 @@ constexpr std::string_view kTraceUsage =
     "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
-    "                     [--marks LIST]\n";
+    "                     [--marks LIST] [--units imperial|metric]\n";
 
 constexpr std::string_view kTrace =
     "Writes one vehicle's run step by step up to the quarter mile: every\n"
@@ -238,7 +263,7 @@ constexpr std::string_view kTraceOptions =
 
 constexpr std::string_view kPlotUsage =
     "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
-    "                    [--marks LIST]\n";
+    "                    [--marks LIST] [--units imperial|metric]\n";
 
 constexpr std::string_view kPlot =
     "Draws speed and distance against time up to the quarter mile, marked\n"
@@ -527,13 +552,14 @@ SubcommandHelp HelpOf(Command command) {
   const std::string_view output = kOutputOption;
   const std::string_view formulas = kFormulasOption;
   const std::string_view exact = kExactOption;
-  const std::string_view marks = kMarksOption;
+  const std::string marksAndUnits = std::string(kMarksOption) +
+                                    std::string(kUnitsOption) +
+                                    std::string(kUnitsMarks);
   switch (command) {
     case Command::kEstimate:
       return {kEstimateUsage, std::string(kEstimate),
               std::string(kEstimateFormat) + std::string(output) +
-                  std::string(formulas) + std::string(exact) +
-                  std::string(marks),
+                  std::string(formulas) + std::string(exact) + marksAndUnits,
               true, std::string(kEstimateStatuses) + std::string(kUsageStatus)};
     case Command::kBatch:
       return {kBatchUsage,
@@ -541,14 +567,14 @@ SubcommandHelp HelpOf(Command command) {
                   "\n" + OutputColumns(true),
               std::string(kRowFormatOption) + std::string(output) +
                   std::string(kJobsOption) + std::string(formulas) +
-                  std::string(exact) + std::string(marks),
+                  std::string(exact) + marksAndUnits,
               false, std::string(kBatchStatuses)};
     case Command::kSweep:
       return {kSweepUsage,
               std::string(kSweep) + "\n" + OutputColumns(false),
               std::string(kRowFormatOption) + std::string(output) +
                   std::string(kJobsOption) + std::string(formulas) +
-                  std::string(exact) + std::string(marks) +
+                  std::string(exact) + marksAndUnits +
                   "  --yes                run a sweep of more than 10000000 "
                   "rows\n" +
                   std::string(kSweepPlot) + std::string(kSweepShard),
@@ -562,12 +588,13 @@ SubcommandHelp HelpOf(Command command) {
                               formats::FigureColumnList(
                                   formats::FigureChoice::kMatchable),
                           23) +
-                  std::string(output) + std::string(exact),
+                  std::string(output) + std::string(exact) +
+                  std::string(kUnitsOption),
               true, std::string(kMatchStatuses)};
     case Command::kTrace:
       return {kTraceUsage, std::string(kTrace),
               std::string(kTraceOptions) + std::string(output) +
-                  std::string(exact) + std::string(marks),
+                  std::string(exact) + marksAndUnits,
               true, std::string(kTraceStatuses) + std::string(kUsageStatus)};
     case Command::kPlot:
     case Command::kServe:
@@ -576,7 +603,7 @@ SubcommandHelp HelpOf(Command command) {
       break;
   }
   return {kPlotUsage, std::string(kPlot),
-          std::string(kPlotOptions) + std::string(kMarksOption), true,
+          std::string(kPlotOptions) + marksAndUnits, true,
           std::string(kPlotStatuses)};
 }
 

@@ -8,7 +8,9 @@
 #include "commands/figure_names.h"
 #include "commands/match_summary.h"
 #include "formats/json_writer.h"
+#include "formats/number_style.h"
 #include "formats/row_format.h"
+#include "formats/unit_columns.h"
 #include "io/decimal_text.h"
 #include "running/output_file.h"
 #include "values/nearest_name.h"
@@ -105,21 +107,32 @@ std::string GoalSuffix(std::size_t index) {
   return suffix;
 }
 
+// The solved parameter as the answer's fields name it in `units`: its
+// column, which the values are written in.
+std::string_view SolvedName(const MatchGoal& goal, UnitSystem units) {
+  return formats::ParameterColumn(ParameterOf(goal.solve), units);
+}
+
+const Unit& SolvedUnit(const MatchGoal& goal, UnitSystem units) {
+  return UnitOf(ParameterOf(goal.solve).quantity, units);
+}
+
 void AppendAnswerCsv(std::string& out, const MatchQuery& query,
-                     const MatchResult& result, formats::NumberStyle numbers) {
+                     const MatchResult& result, formats::NumberStyle numbers,
+                     UnitSystem units) {
   for (std::size_t i = 0; i < query.goals.size(); ++i) {
     for (const char* name : {"solve", "low", "high", "value", "status"}) {
       out.append(name).append(GoalSuffix(i)).push_back(',');
     }
   }
-  formats::AppendVehicleColumnNames(out);
+  formats::AppendVehicleColumnNames(out, units);
   out.push_back('\n');
   for (std::size_t i = 0; i < query.goals.size(); ++i) {
     const MatchAnswer& answer = result.answers[i];
-    out.append(SolvedName(query.goals[i]));
+    out.append(SolvedName(query.goals[i], units));
     for (const float number : {answer.low, answer.high, answer.value}) {
       out.push_back(',');
-      AppendShortest(out, number);
+      formats::AppendInput(out, number, SolvedUnit(query.goals[i], units));
     }
     // No status needs quotes: "exact", "between", "out of reach".
     out.push_back(',');
@@ -127,25 +140,27 @@ void AppendAnswerCsv(std::string& out, const MatchQuery& query,
     out.push_back(',');
   }
   formats::AppendVehicleCells(out, formats::OutputFormat::kCsv, result.vehicle,
-                              result.answers.back().estimate, numbers);
+                              result.answers.back().estimate, numbers, units);
   out.push_back('\n');
 }
 
 void AppendAnswerJson(std::string& out, const MatchQuery& query,
-                      const MatchResult& result, formats::NumberStyle numbers) {
+                      const MatchResult& result, formats::NumberStyle numbers,
+                      UnitSystem units) {
   formats::JsonObject object(out);
   for (std::size_t i = 0; i < query.goals.size(); ++i) {
     const MatchAnswer& answer = result.answers[i];
     const std::string suffix = GoalSuffix(i);
-    object.String("solve" + suffix, SolvedName(query.goals[i]));
-    object.Number("low" + suffix, answer.low);
-    object.Number("high" + suffix, answer.high);
-    object.Number("value" + suffix, answer.value);
+    const Unit& unit = SolvedUnit(query.goals[i], units);
+    object.String("solve" + suffix, SolvedName(query.goals[i], units));
+    object.Input("low" + suffix, answer.low, unit);
+    object.Input("high" + suffix, answer.high, unit);
+    object.Input("value" + suffix, answer.value, unit);
     object.String("status" + suffix, MatchStatusName(answer.status));
   }
   object.OpenNested("figures");
   formats::AppendVehicleCells(out, formats::OutputFormat::kJson, result.vehicle,
-                              result.answers.back().estimate, numbers);
+                              result.answers.back().estimate, numbers, units);
   object.CloseNested();
   object.Close();
   out.push_back('\n');
@@ -409,18 +424,20 @@ std::expected<MatchResult, std::string> SolveMatch(const MatchQuery& query) {
 
 std::string MatchText(const MatchQuery& query, const MatchResult& result,
                       formats::OutputFormat format,
-                      formats::NumberStyle numbers) {
+                      formats::NumberStyle numbers, UnitSystem units) {
   std::string text;
   switch (format) {
     case formats::OutputFormat::kReport:
+      // The head answers the question as it was asked: in the target's and
+      // --solve's own names, which are the program's units.
       text = ReportHead(query, result) + "\n" +
-             ReportText(result.vehicle, result.answers.back().estimate);
+             ReportText(result.vehicle, result.answers.back().estimate, units);
       break;
     case formats::OutputFormat::kCsv:
-      AppendAnswerCsv(text, query, result, numbers);
+      AppendAnswerCsv(text, query, result, numbers, units);
       break;
     case formats::OutputFormat::kJson:
-      AppendAnswerJson(text, query, result, numbers);
+      AppendAnswerJson(text, query, result, numbers, units);
       break;
   }
   return text;
@@ -433,9 +450,9 @@ Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   if (!output) return {kExitWriteFailed, output.error()};
   const auto result = SolveMatch(*query);
   if (!result) return {kExitUsage, result.error()};
-  if (Outcome written = WriteWhole(
-          *output,
-          MatchText(*query, *result, arguments.format, arguments.numbers));
+  if (Outcome written =
+          WriteWhole(*output, MatchText(*query, *result, arguments.format,
+                                        arguments.numbers, arguments.units));
       written.status != kExitOk) {
     return written;
   }

@@ -99,11 +99,16 @@ struct MatchResult {
 // vehicle's nested under "figures"; report: a plain line (MatchSummary),
 // two lines on each answer, then the report of the calibrated vehicle.
 // `numbers` says how CSV and JSON write the figures; low, high and value,
-// inputs, are always their shortest text.
+// inputs, are always their shortest text. In metric (`units`) CSV and JSON
+// name the solved parameter by its metric column (power_kw) and write low,
+// high and value in its unit, as the vehicle's columns are; the report's
+// head keeps the names the target and --solve are given in, and the report
+// under it is metric.
 std::string MatchText(
     const MatchQuery& query, const MatchResult& result,
     formats::OutputFormat format,
-    formats::NumberStyle numbers = formats::NumberStyle::kReport);
+    formats::NumberStyle numbers = formats::NumberStyle::kReport,
+    UnitSystem units = UnitSystem::kImperial);
 
 // Runs the subcommand and writes to standard output: status 0 for an exact
 // or between answer, 1 for an answer out of reach (with a line on standard

@@ -156,7 +156,8 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
   } else {
     const auto vehicle = VehicleFromOptions(arguments);
     if (!vehicle) return {kExitUsage, vehicle.error()};
-    plot.vehicles.push_back({charts::DescribeVehicle(vehicle->spec), *vehicle});
+    plot.vehicles.push_back(
+        {charts::DescribeVehicle(vehicle->spec, arguments.units), *vehicle});
   }
 
   // Opened before the runs are traced: a file that cannot be written is
@@ -165,7 +166,7 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
   if (!output) return {kExitWriteFailed, output.error()};
   const std::vector<charts::ChartedRun> runs =
       TraceRuns(plot.vehicles, arguments.marks, plot.leftOut);
-  const auto chart = charts::RunChart(runs);
+  const auto chart = charts::RunChart(runs, arguments.units);
   if (!chart) {
     // An input error: no row can be drawn.
     std::string message = "nothing to draw, so " +

@@ -25,7 +25,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   std::int64_t end,
                                   formats::OutputFormat format, bool formulas,
                                   formats::NumberStyle numbers,
-                                  std::span<const Mark> marks,
+                                  std::span<const Mark> marks, UnitSystem units,
                                   const SweepPlot* plot) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) *
@@ -39,7 +39,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     const Estimate estimate =
         EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               estimate, formulas, numbers, {}, marks);
+                               estimate, formulas, numbers, {}, marks, units);
     if (plot != nullptr) {
       AppendChartValues(*plot, grid, vehicle, estimate, output.values);
     }
@@ -98,7 +98,7 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
     return header;
   }
   formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
-                        arguments.marks);
+                        arguments.marks, arguments.units);
   return header;
 }
 
@@ -127,6 +127,7 @@ std::expected<std::int64_t, std::string> StreamRows(
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
   const formats::NumberStyle numbers = arguments.numbers;
+  const UnitSystem units = arguments.units;
   const auto marks = std::make_shared<const std::vector<Mark>>(arguments.marks);
   const auto chunkRows = static_cast<std::int64_t>(running::kChunkRows);
   for (std::int64_t begin = range.begin; begin < range.end;
@@ -134,9 +135,9 @@ std::expected<std::int64_t, std::string> StreamRows(
     const std::int64_t end = std::min(range.end, begin + chunkRows);
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = run.Submit(
-            [grid, begin, end, format, formulas, numbers, marks, plan] {
+            [grid, begin, end, format, formulas, numbers, marks, units, plan] {
               return ComputeChunk(*grid, begin, end, format, formulas, numbers,
-                                  *marks, plan);
+                                  *marks, units, plan);
             },
             rows * rowBytes);
         !submitted) {

@@ -15,7 +15,8 @@ namespace quorvel::commands {
 namespace {
 
 std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
-    const std::optional<std::string>& text, std::span<const Mark> marks) {
+    const std::optional<std::string>& text, std::span<const Mark> marks,
+    UnitSystem units) {
   const std::string_view list =
       text ? std::string_view(*text) : kDefaultSweepFigure;
   std::vector<charts::SweepFigure> figures;
@@ -24,12 +25,13 @@ std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
     const std::size_t comma = list.find(',', start);
     const std::string_view item = list.substr(start, comma - start);
     const std::optional<charts::SweepFigure> figure =
-        charts::FindSweepFigure(item, marks);
+        charts::FindSweepFigure(item, marks, units);
     if (!figure) {
       return std::unexpected(
           "--y " + values::Quoted(item) + " is not a figure's output column" +
-          FigureSuggestion(item, formats::FigureChoice::kAll) + " (accepted: " +
-          formats::FigureColumnList(formats::FigureChoice::kAll) +
+          FigureSuggestion(item, formats::FigureChoice::kAll, units) +
+          " (accepted: " +
+          formats::FigureColumnList(formats::FigureChoice::kAll, units) +
           (marks.empty() ? "" : ", a mark of --marks or its columns") + ")");
     }
     figures.push_back(*figure);
@@ -95,16 +97,19 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
         "this one has " +
         std::to_string(swept.size()));
   }
-  auto figures = ReadFigures(arguments.plotFigures, arguments.marks);
+  auto figures =
+      ReadFigures(arguments.plotFigures, arguments.marks, arguments.units);
   if (!figures) return std::unexpected(figures.error());
 
   SweepPlot plot;
   plot.path = *arguments.plotPath;
   plot.xAxis = swept.back();
-  plot.request.swept = charts::SweptOptionOf(grid.axes()[plot.xAxis].id());
+  plot.request.swept =
+      charts::SweptOptionOf(grid.axes()[plot.xAxis].id(), arguments.units);
   if (swept.size() == 2) {
     plot.lineAxis = swept.front();
-    plot.request.lines = charts::SweptOptionOf(grid.axes()[swept.front()].id());
+    plot.request.lines =
+        charts::SweptOptionOf(grid.axes()[swept.front()].id(), arguments.units);
   }
   plot.request.figures = std::move(*figures);
   if (plot.lineAxis && grid.axes()[*plot.lineAxis].count() >
@@ -122,20 +127,25 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
 void AppendChartValues(const SweepPlot& plot, const SweepGrid& grid,
                        const VehicleInput& vehicle, const Estimate& estimate,
                        std::vector<double>& values) {
-  values.push_back(AsDouble(GetValue(vehicle, grid.axes()[plot.xAxis].id())));
+  values.push_back(AsDouble(GetValue(vehicle, grid.axes()[plot.xAxis].id())) *
+                   plot.request.swept.valueUnit->perProgramUnit);
   values.push_back(
       plot.lineAxis
           ? AsDouble(GetValue(vehicle, grid.axes()[*plot.lineAxis].id()))
           : 0.0);
   for (const charts::SweepFigure& figure : plot.request.figures) {
     const std::optional<float> value = ChartValue(figure, estimate);
-    values.push_back(value ? *value : std::numeric_limits<double>::quiet_NaN());
+    values.push_back(value ? *value * figure.scale
+                           : std::numeric_limits<double>::quiet_NaN());
   }
 }
 
 SweepPlotDrawing::SweepPlotDrawing(const SweepPlot& plot, const SweepGrid& grid)
-    : builder_(plot.request, AsDouble(grid.axes()[plot.xAxis].Lowest()),
-               AsDouble(grid.axes()[plot.xAxis].Highest())),
+    : builder_(plot.request,
+               AsDouble(grid.axes()[plot.xAxis].Lowest()) *
+                   plot.request.swept.valueUnit->perProgramUnit,
+               AsDouble(grid.axes()[plot.xAxis].Highest()) *
+                   plot.request.swept.valueUnit->perProgramUnit),
       figures_(plot.request.figures.size()) {}
 
 void SweepPlotDrawing::Add(std::span<const double> values) {

@@ -37,8 +37,9 @@ Outcome RunTraceCommand(const Arguments& arguments, const CommandIo& io) {
     return {kExitRejected,
             "no solution: the run does not pass the quarter mile"};
   }
-  return WriteWhole(*output, formats::FormatTrace(*trace, arguments.traceFormat,
-                                                  arguments.numbers));
+  return WriteWhole(*output,
+                    formats::FormatTrace(*trace, arguments.traceFormat,
+                                         arguments.numbers, arguments.units));
 }
 
 }  // namespace quorvel::commands

@@ -13,6 +13,17 @@
 namespace quorvel::formats {
 namespace {
 
+// A parameter's default as a row of `units` writes it.
+std::string DefaultText(const Parameter& parameter, UnitSystem units) {
+  const auto* real = std::get_if<float>(&parameter.defaultValue);
+  if (real == nullptr || units == UnitSystem::kImperial) {
+    return values::ValueText(parameter.defaultValue);
+  }
+  std::string text;
+  AppendInput(text, *real, UnitOf(parameter.quantity, units));
+  return text;
+}
+
 constexpr std::string_view kNameColumn = "name";
 // Read, not written: the output gives the shift time and counts it set.
 constexpr std::string_view kGearboxColumn = "gearbox";
@@ -165,13 +176,14 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             const ColumnMap& columns,
                             std::span<const std::string_view> cells,
                             std::string_view reason, bool formulas,
-                            std::span<const Mark> marks) {
+                            std::span<const Mark> marks, UnitSystem units) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
-  // A column the file lacks repeats the default that stood in for it; a
-  // number of a column named for another unit is written with that unit,
-  // since the output's column is named for the program's.
+  // A column the file lacks repeats the default that stood in for it, in
+  // the output's units; a bare number of a column whose unit is not the
+  // output column's is written with its unit, so that it is not read as a
+  // value of the output's.
   std::array<std::string, kInputCount> texts;
   std::array<GivenCell, kInputCount> inputs;
   for (std::size_t i = 0; i < kInputCount; ++i) {
@@ -179,19 +191,24 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
     const auto index = static_cast<std::size_t>(parameter.id);
     if (columns.parameters[index]) {
       inputs[index] = CellAt(cells, *columns.parameters[index]);
-      const values::WrittenUnit& unit = columns.units[index];
-      if (unit.unit != nullptr && inputs[index] && !inputs[index]->empty() &&
+      const Unit& written = columns.units[index].unit != nullptr
+                                ? *columns.units[index].unit
+                                : UnitOf(parameter.quantity);
+      const Unit& output = UnitOf(parameter.quantity, units);
+      if (written.columnSuffix != output.columnSuffix && inputs[index] &&
+          !inputs[index]->empty() &&
           values::SplitUnit(*inputs[index]).unit.empty()) {
         texts[index] = std::string(*inputs[index]) + " ";
-        texts[index] += unit.spelling;
+        texts[index] += values::UnitSpelling(written);
         inputs[index] = texts[index];
       }
     } else {
-      texts[index] = values::ValueText(parameter.defaultValue);
+      texts[index] = DefaultText(parameter, units);
       inputs[index] = texts[index];
     }
   }
-  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks);
+  AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks,
+                    units);
 }
 
 std::expected<ColumnMap, std::string> MapColumns(
@@ -300,11 +317,12 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells, bool formulas,
-                    NumberStyle numbers, std::span<const Mark> marks) {
+                    NumberStyle numbers, std::span<const Mark> marks,
+                    UnitSystem units) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
     AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
-                           formulas, marks);
+                           formulas, marks, units);
     return true;
   }
   std::optional<std::string_view> name;
@@ -312,7 +330,7 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
   AppendComputedRow(out, format, name, *vehicle,
                     EstimateVehicle(vehicle->spec, vehicle->fixed, marks),
-                    formulas, numbers, passed, marks);
+                    formulas, numbers, passed, marks, units);
   return false;
 }
 

@@ -71,22 +71,25 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
 // the field count differs from the header's, a cell is not a number of its
 // column's kind, or the vehicle is not accepted (Validate). `formulas` adds
 // the classic rules' columns and `marks` theirs, as AppendHeader's do;
-// `numbers` says how the figures are written.
+// `numbers` says how the figures are written and `units` in which system
+// the columns are (AppendComputedRow).
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells,
                     bool formulas = false,
                     NumberStyle numbers = NumberStyle::kReport,
-                    std::span<const Mark> marks = {});
+                    std::span<const Mark> marks = {},
+                    UnitSystem units = UnitSystem::kImperial);
 
 // Appends the output row of an input row rejected for `reason` before its
 // values were read (a record past the reader's limits): its cells as given,
-// a column the file lacks with its default.
+// a column the file lacks with its default, in `units`.
 void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             const ColumnMap& columns,
                             std::span<const std::string_view> cells,
                             std::string_view reason, bool formulas = false,
-                            std::span<const Mark> marks = {});
+                            std::span<const Mark> marks = {},
+                            UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::formats
 

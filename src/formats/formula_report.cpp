@@ -1,5 +1,6 @@
 #include "formats/formula_report.h"
 
+#include "formats/number_style.h"
 #include "formats/report_block.h"
 #include "model/classic_formulas.h"
 
@@ -17,15 +18,16 @@ std::string RuleTitle(const ClassicRule& rule) {
 
 }  // namespace
 
-std::string ClassicFormulasBlock(const VehicleSpec& vehicle) {
+std::string ClassicFormulasBlock(const VehicleSpec& vehicle, UnitSystem units) {
+  const Unit& speed = UnitOf(Quantity::kSpeed, units);
   std::string block = "\n";
-  block +=
-      BlockLine("Classic rules for the quarter mile:", "time s", "speed mph");
+  block += BlockLine("Classic rules for the quarter mile:", "time s",
+                     SpeedHeading(speed));
   for (const ClassicRule& rule : kClassicRules) {
     const ClassicQuarterMile quarterMile =
         ApplyClassicRule(rule, vehicle.horsepower, vehicle.weightPounds);
     block += BlockLine(RuleTitle(rule), ThreeDecimals(quarterMile.time),
-                       ThreeDecimals(quarterMile.speed));
+                       FigureText(quarterMile.speed, speed));
   }
   return block;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "model/units.h"
 #include "model/vehicle.h"
 
 namespace quorvel::formats {
@@ -15,7 +16,9 @@ namespace quorvel::formats {
 // ended by LF. The rules use only the vehicle's power and weight, so any
 // vehicle has them. Precondition: Validate(vehicle, RangeSet::kPhysical)
 // accepts it.
-std::string ClassicFormulasBlock(const VehicleSpec& vehicle);
+// The speeds are in `units`' unit of speed, as AppendFigure writes them.
+std::string ClassicFormulasBlock(const VehicleSpec& vehicle,
+                                 UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::formats
 

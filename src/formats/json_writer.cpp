@@ -74,6 +74,17 @@ void JsonObject::Figure(std::string_view key, float value, NumberStyle style) {
   AppendFigure(out_, value, style);
 }
 
+void JsonObject::Figure(std::string_view key, float value, NumberStyle style,
+                        const Unit& unit) {
+  Key(key);
+  AppendFigure(out_, value, style, unit);
+}
+
+void JsonObject::Input(std::string_view key, float value, const Unit& unit) {
+  Key(key);
+  AppendInput(out_, value, unit);
+}
+
 void JsonObject::Integer(std::string_view key, std::int32_t value) {
   Key(key);
   AppendShortest(out_, value);

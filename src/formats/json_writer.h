@@ -38,6 +38,11 @@ class JsonObject {
   void Number(std::string_view key, float value);
   // A computed figure, written by AppendFigure. Precondition: finite.
   void Figure(std::string_view key, float value, NumberStyle style);
+  // A figure or an input of the program's unit written in `unit`
+  // (AppendFigure, AppendInput). Precondition: finite.
+  void Figure(std::string_view key, float value, NumberStyle style,
+              const Unit& unit);
+  void Input(std::string_view key, float value, const Unit& unit);
   void Integer(std::string_view key, std::int32_t value);
   void Null(std::string_view key);
   void Boolean(std::string_view key, bool value);

@@ -10,6 +10,7 @@
 
 #include "model/estimate.h"
 #include "model/marks.h"
+#include "model/units.h"
 
 namespace quorvel::formats {
 
@@ -17,7 +18,9 @@ namespace quorvel::formats {
 // mark the run does not reach says so in place of its time. Empty when the
 // estimate has no solution (the report says so).
 // Precondition: `estimate` was made with `marks` (EstimateVehicle).
-std::string MarksBlock(std::span<const Mark> marks, const Estimate& estimate);
+// The speeds are in `units`' unit of speed, as AppendFigure writes them.
+std::string MarksBlock(std::span<const Mark> marks, const Estimate& estimate,
+                       UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::formats
 

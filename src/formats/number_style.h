@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "model/units.h"
+
 namespace quorvel::formats {
 
 enum class NumberStyle { kReport, kExact };
@@ -22,6 +24,32 @@ inline constexpr int kReportDecimals = 3;
 // thousandths: the float nearest a step's time is within a few ulps of it.
 // Precondition: `value` is finite.
 void AppendFigure(std::string& out, float value, NumberStyle style);
+
+// Appends the figure `value`, formed in the program's unit of its quantity,
+// written in `unit`: in a unit of the program's size as above; in another, the
+// double(value) * unit.perProgramUnit rounded once to kReportDecimals, so
+// that the digits are those of the figure itself and not of a float's
+// second rounding. Precondition: `value` is finite; `style` is kReport when
+// `unit` is not the program's (no float of the model holds the converted
+// value, so there is no exact text of it to write).
+void AppendFigure(std::string& out, float value, NumberStyle style,
+                  const Unit& unit);
+
+// The figure `value` in `unit` with kReportDecimals, as AppendFigure writes
+// it in kReport, for the report's blocks and the charts' labels.
+std::string FigureText(float value, const Unit& unit);
+
+// Appends the input `value`, a float in the program's unit of its quantity,
+// in `unit`: its shortest text in a unit of the program's size, else the
+// shortest decimal in `unit` that reads back as the same float
+// (values::ShortestTextIn), so that an input echoed in metric, given back
+// in metric, is the same vehicle.
+void AppendInput(std::string& out, float value, const Unit& unit);
+
+// True when `unit` has the size of the program's unit of its quantity (the
+// second, the degree, the metric system's own for them), so that the
+// model's float is the figure in it.
+bool HasProgramSize(const Unit& unit);
 
 }  // namespace quorvel::formats
 

@@ -41,5 +41,37 @@ TEST(AppendFigureTest, ReportDigitsOrShortestText) {
   }
 }
 
+// In a unit of another size a figure is its float converted in double and
+// rounded once: rounding the converted value to a float first would move
+// some figures by a thousandth. In a unit of the program's size it is the
+// float's own digits, and an input is echoed as its unit's shortest text.
+TEST(AppendFigureTest, InAnotherUnitConvertsTheFloatInDouble) {
+  const Unit& kmh = UnitOf(Quantity::kSpeed, UnitSystem::kMetric);
+  const struct {
+    float value;
+    const Unit& unit;
+    const char* figure;
+    const char* input;
+  } cases[] = {
+      // 314.6905010... km/h; its float, 314.69049, would print 314.690.
+      {195.53961181640625f, kmh, "314.691", "314.6905"},
+      {100.0f, kmh, "160.934", "160.9344"},
+      {0.0f, kmh, "0.000", "0"},
+      {3400.0f, UnitOf(Quantity::kMass, UnitSystem::kMetric), "1542.214",
+       "1542.2141"},
+      {13.21f, UnitOf(Quantity::kTime, UnitSystem::kMetric), "13.210", "13.21"},
+      {107.583f, UnitOf(Quantity::kSpeed), "107.583", "107.583"},
+  };
+  for (const auto& c : cases) {
+    std::string figure;
+    AppendFigure(figure, c.value, NumberStyle::kReport, c.unit);
+    EXPECT_EQ(figure, c.figure) << c.value;
+    EXPECT_EQ(FigureText(c.value, c.unit), c.figure) << c.value;
+    std::string input;
+    AppendInput(input, c.value, c.unit);
+    EXPECT_EQ(input, c.input) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::formats

@@ -19,6 +19,10 @@ std::string BlockLine(std::string_view label, std::string_view time,
   return text;
 }
 
+std::string SpeedHeading(const Unit& speed) {
+  return "speed " + std::string(speed.symbol);
+}
+
 std::string ThreeDecimals(float value) { return FixedText(value, 3); }
 
 }  // namespace quorvel::formats

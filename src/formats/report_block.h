@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/units.h"
+
 namespace quorvel::formats {
 
 // "  " + the label in 36 columns, then the time right-aligned in 10 and the
@@ -15,6 +17,9 @@ namespace quorvel::formats {
 // trailing blanks.
 std::string BlockLine(std::string_view label, std::string_view time,
                       std::string_view speed);
+
+// The heading of a block's speed column: "speed mph", "speed km/h".
+std::string SpeedHeading(const Unit& speed);
 
 // The float's exact value rounded to three decimals, as the report prints
 // its figures.

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "formats/json_writer.h"
+#include "formats/unit_columns.h"
 #include "io/decimal_text.h"
 #include "model/classic_formulas.h"
 #include "model/figures.h"
@@ -44,6 +45,22 @@ constexpr bool FormulaColumnsNameTheRules() {
 }
 static_assert(FormulaColumnsNameTheRules());
 
+// The speed column of the rule kClassicRules[rule] in `units`.
+std::string_view FormulaSpeedColumn(std::size_t rule, UnitSystem units) {
+  if (units == UnitSystem::kImperial) return kFormulaColumns[rule].speed;
+  static const std::array<std::string, std::size(kFormulaColumns)> kMetric =
+      [] {
+        std::array<std::string, std::size(kFormulaColumns)> columns;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+          columns[i] =
+              ColumnInUnit(kFormulaColumns[i].speed,
+                           UnitOf(Quantity::kSpeed, UnitSystem::kMetric));
+        }
+        return columns;
+      }();
+  return kMetric[rule];
+}
+
 // Writes one row's cells in either format: CSV cells joined by commas, or a
 // JSON object whose keys are the column names. Without braces it writes the
 // JSON members alone, for a caller that embeds them in its own object.
@@ -52,8 +69,8 @@ class RowWriter {
   using Braces = JsonObject::Braces;
 
   RowWriter(std::string& out, OutputFormat format, NumberStyle numbers,
-            Braces braces = Braces::kWith)
-      : out_(out), numbers_(numbers) {
+            UnitSystem units, Braces braces = Braces::kWith)
+      : out_(out), numbers_(numbers), units_(units) {
     if (format == OutputFormat::kJson) json_.emplace(out, braces);
   }
 
@@ -65,30 +82,38 @@ class RowWriter {
     Separate();
     AppendCsvField(text);
   }
-  void Number(std::string_view column, const ParameterValue& value) {
+  // An input, of `quantity`, in the row's units.
+  void Number(std::string_view column, const ParameterValue& value,
+              Quantity quantity) {
+    const Unit& unit = UnitOf(quantity, units_);
     std::visit(
         [&](auto number) {
           if (json_) {
             if constexpr (std::is_same_v<decltype(number), float>) {
-              json_->Number(column, number);
+              json_->Input(column, number, unit);
             } else {
               json_->Integer(column, number);
             }
             return;
           }
           Separate();
-          AppendShortest(out_, number);
+          if constexpr (std::is_same_v<decltype(number), float>) {
+            AppendInput(out_, number, unit);
+          } else {
+            AppendShortest(out_, number);
+          }
         },
         value);
   }
-  // A computed figure, in the row's number style.
-  void Figure(std::string_view column, float value) {
+  // A computed figure, of `quantity`, in the row's number style and units.
+  void Figure(std::string_view column, float value, Quantity quantity) {
+    const Unit& unit = UnitOf(quantity, units_);
     if (json_) {
-      json_->Figure(column, value, numbers_);
+      json_->Figure(column, value, numbers_, unit);
       return;
     }
     Separate();
-    AppendFigure(out_, value, numbers_);
+    AppendFigure(out_, value, numbers_, unit);
   }
   // true or false: a JSON boolean, a CSV word.
   void Boolean(std::string_view column, bool value) {
@@ -152,6 +177,7 @@ class RowWriter {
 
   std::string& out_;
   NumberStyle numbers_;
+  UnitSystem units_;
   std::optional<JsonObject> json_;
   bool first_ = true;
 };
@@ -163,15 +189,19 @@ void AppendEmptyMarks(RowWriter& row, std::span<const Mark> marks) {
   }
 }
 
-void AppendEmptyFigures(RowWriter& row, std::span<const Mark> marks) {
-  for (const Figure& figure : kFigures) row.Missing(figure.column);
+void AppendEmptyFigures(RowWriter& row, std::span<const Mark> marks,
+                        UnitSystem units) {
+  for (const Figure& figure : kFigures) {
+    row.Missing(FigureColumn(figure, units));
+  }
   AppendEmptyMarks(row, marks);
 }
 
 void AppendFigureOrMissing(RowWriter& row, std::string_view column,
-                           const std::optional<float>& value) {
+                           const std::optional<float>& value,
+                           Quantity quantity) {
   if (value) {
-    row.Figure(column, *value);
+    row.Figure(column, *value, quantity);
   } else {
     row.Missing(column);
   }
@@ -186,37 +216,41 @@ void AppendMarks(RowWriter& row, std::span<const Mark> marks,
   }
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const MarkFigures& figures = estimate.figures->marks[i];
-    AppendFigureOrMissing(row, marks[i].timeColumn, figures.time);
+    AppendFigureOrMissing(row, marks[i].timeColumn, figures.time,
+                          Quantity::kTime);
     if (!marks[i].speedColumn.empty()) {
-      AppendFigureOrMissing(row, marks[i].speedColumn, figures.speed);
+      AppendFigureOrMissing(row, marks[i].speedColumn, figures.speed,
+                            Quantity::kSpeed);
     }
   }
 }
 
-void AppendFormulaNames(std::string& out) {
-  for (const FormulaColumns& columns : kFormulaColumns) {
+void AppendFormulaNames(std::string& out, UnitSystem units) {
+  for (std::size_t i = 0; i < std::size(kFormulaColumns); ++i) {
     out.push_back(',');
-    out.append(columns.time);
+    out.append(kFormulaColumns[i].time);
     out.push_back(',');
-    out.append(columns.speed);
+    out.append(FormulaSpeedColumn(i, units));
   }
 }
 
 // The rules need only the power and the weight, so a vehicle without a
 // solution still has them.
-void AppendFormulas(RowWriter& row, const VehicleSpec& vehicle) {
+void AppendFormulas(RowWriter& row, const VehicleSpec& vehicle,
+                    UnitSystem units) {
   for (std::size_t i = 0; i < kClassicRules.size(); ++i) {
     const ClassicQuarterMile quarterMile = ApplyClassicRule(
         kClassicRules[i], vehicle.horsepower, vehicle.weightPounds);
-    row.Figure(kFormulaColumns[i].time, quarterMile.time);
-    row.Figure(kFormulaColumns[i].speed, quarterMile.speed);
+    row.Figure(kFormulaColumns[i].time, quarterMile.time, Quantity::kTime);
+    row.Figure(FormulaSpeedColumn(i, units), quarterMile.speed,
+               Quantity::kSpeed);
   }
 }
 
-void AppendEmptyFormulas(RowWriter& row) {
-  for (const FormulaColumns& columns : kFormulaColumns) {
-    row.Missing(columns.time);
-    row.Missing(columns.speed);
+void AppendEmptyFormulas(RowWriter& row, UnitSystem units) {
+  for (std::size_t i = 0; i < std::size(kFormulaColumns); ++i) {
+    row.Missing(kFormulaColumns[i].time);
+    row.Missing(FormulaSpeedColumn(i, units));
   }
 }
 
@@ -224,14 +258,15 @@ void AppendEmptyFormulas(RowWriter& row) {
 constexpr std::span<const Parameter, kInputCount> kInputs(
     kCommandLineParameters.data(), kInputCount);
 
-void AppendVehicleNames(std::string& out, std::span<const Mark> marks) {
+void AppendVehicleNames(std::string& out, std::span<const Mark> marks,
+                        UnitSystem units) {
   for (const Parameter& parameter : kInputs) {
-    out.append(parameter.column);
+    out.append(ParameterColumn(parameter, units));
     out.push_back(',');
   }
   for (const Figure& figure : kFigures) {
     if (figure.id != FigureId::kFrontalArea) out.push_back(',');
-    out.append(figure.column);
+    out.append(FigureColumn(figure, units));
   }
   for (const Mark& mark : marks) {
     out.push_back(',');
@@ -248,42 +283,45 @@ void AppendWithinModel(RowWriter& row, const VehicleSpec& vehicle) {
 }
 
 void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
-                   const Estimate& estimate, std::span<const Mark> marks) {
+                   const Estimate& estimate, std::span<const Mark> marks,
+                   UnitSystem units) {
   for (const Parameter& parameter : kInputs) {
+    const std::string_view column = ParameterColumn(parameter, units);
     if (vehicle.spec.frontalArea && IsFrontalAreaPart(parameter.id)) {
-      row.Missing(parameter.column);
+      row.Missing(column);
     } else {
-      row.Number(parameter.column, GetValue(vehicle, parameter.id));
+      row.Number(column, GetValue(vehicle, parameter.id), parameter.quantity);
     }
   }
   for (const Figure& figure : kFigures) {
-    AppendFigureOrMissing(row, figure.column, FigureValue(estimate, figure.id));
+    AppendFigureOrMissing(row, FigureColumn(figure, units),
+                          FigureValue(estimate, figure.id), figure.quantity);
   }
   AppendMarks(row, marks, estimate);
 }
 
 }  // namespace
 
-std::string FigureColumnList(FigureChoice choice) {
+std::string FigureColumnList(FigureChoice choice, UnitSystem units) {
   std::string list;
   for (const Figure& figure : kFigures) {
     if (choice == FigureChoice::kMatchable && !figure.matchable) continue;
     if (!list.empty()) list.append(", ");
-    list.append(figure.column);
+    list.append(FigureColumn(figure, units));
   }
   return list;
 }
 
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
                   bool formulas, std::span<const std::string> passed,
-                  std::span<const Mark> marks) {
+                  std::span<const Mark> marks, UnitSystem units) {
   if (format == OutputFormat::kJson) return;
-  RowWriter names(out, format, NumberStyle::kExact);
+  RowWriter names(out, format, NumberStyle::kExact, units);
   if (withName) names.Text(kNameColumn, kNameColumn);
   for (const std::string& column : passed) names.Text(column, column);
   if (withName || !passed.empty()) out.push_back(',');
-  AppendVehicleNames(out, marks);
-  if (formulas) AppendFormulaNames(out);
+  AppendVehicleNames(out, marks, units);
+  if (formulas) AppendFormulaNames(out, units);
   out.push_back(',');
   out.append(kWithinModelColumn);
   out.push_back(',');
@@ -296,12 +334,12 @@ void AppendComputedRow(std::string& out, OutputFormat format,
                        const VehicleInput& vehicle, const Estimate& estimate,
                        bool formulas, NumberStyle numbers,
                        std::span<const PassedCell> passed,
-                       std::span<const Mark> marks) {
-  RowWriter row(out, format, numbers);
+                       std::span<const Mark> marks, UnitSystem units) {
+  RowWriter row(out, format, numbers, units);
   if (name) row.Text(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
-  AppendVehicle(row, vehicle, estimate, marks);
-  if (formulas) AppendFormulas(row, vehicle.spec);
+  AppendVehicle(row, vehicle, estimate, marks, units);
+  if (formulas) AppendFormulas(row, vehicle.spec, units);
   AppendWithinModel(row, vehicle.spec);
   row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
   row.End();
@@ -312,16 +350,17 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        const std::array<GivenCell, kInputCount>& inputs,
                        std::string_view reason, bool formulas,
                        std::span<const PassedCell> passed,
-                       std::span<const Mark> marks) {
+                       std::span<const Mark> marks, UnitSystem units) {
   // A rejected row has no figures: its style shows in none of its cells.
-  RowWriter row(out, format, NumberStyle::kExact);
+  RowWriter row(out, format, NumberStyle::kExact, units);
   if (name) row.Given(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
   for (const Parameter& parameter : kInputs) {
-    row.Given(parameter.column, inputs[static_cast<std::size_t>(parameter.id)]);
+    row.Given(ParameterColumn(parameter, units),
+              inputs[static_cast<std::size_t>(parameter.id)]);
   }
-  AppendEmptyFigures(row, marks);
-  if (formulas) AppendEmptyFormulas(row);
+  AppendEmptyFigures(row, marks, units);
+  if (formulas) AppendEmptyFormulas(row, units);
   row.Missing(kWithinModelColumn);
   std::string status = "rejected: ";
   status.append(reason);
@@ -329,17 +368,17 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
   row.End();
 }
 
-void AppendVehicleColumnNames(std::string& out) {
-  AppendVehicleNames(out, {});
+void AppendVehicleColumnNames(std::string& out, UnitSystem units) {
+  AppendVehicleNames(out, {}, units);
   out.push_back(',');
   out.append(kWithinModelColumn);
 }
 
 void AppendVehicleCells(std::string& out, OutputFormat format,
                         const VehicleInput& vehicle, const Estimate& estimate,
-                        NumberStyle numbers) {
-  RowWriter row(out, format, numbers, RowWriter::Braces::kWithout);
-  AppendVehicle(row, vehicle, estimate, {});
+                        NumberStyle numbers, UnitSystem units) {
+  RowWriter row(out, format, numbers, units, RowWriter::Braces::kWithout);
+  AppendVehicle(row, vehicle, estimate, {}, units);
   AppendWithinModel(row, vehicle.spec);
 }
 

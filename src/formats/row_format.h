@@ -8,6 +8,16 @@
 // the model's ranges, the dialogue's; false for an extrapolation; empty, or
 // null, in a rejected row) and the status. Inputs are written as their
 // shortest text, figures in the row's NumberStyle.
+//
+// Every function that writes columns takes the system of units to write
+// them in: metric names each column of a quantity with a metric unit by
+// that unit (ColumnInUnit: weight_kg, power_kw, quarter_mile_speed_kmh),
+// writes a figure as AppendFigure does in its unit and an input as the
+// shortest text in its unit that reads back as its float (AppendInput).
+// Times, counts, percentages, angles and the drag coefficient are the same
+// in both, and so are the number and order of the columns. A mark's speed
+// column is named as the mark gives it (MarksInUnits). Metric takes
+// NumberStyle::kReport only.
 
 #ifndef QUORVEL_FORMATS_ROW_FORMAT_H_
 #define QUORVEL_FORMATS_ROW_FORMAT_H_
@@ -23,6 +33,7 @@
 #include "model/estimate.h"
 #include "model/marks.h"
 #include "model/parameters.h"
+#include "model/units.h"
 #include "model/vehicle.h"
 
 namespace quorvel::formats {
@@ -50,7 +61,8 @@ struct PassedCell {
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
                   bool formulas = false,
                   std::span<const std::string> passed = {},
-                  std::span<const Mark> marks = {});
+                  std::span<const Mark> marks = {},
+                  UnitSystem units = UnitSystem::kImperial);
 
 // A computed row: status "ok", or "no solution" with the figures empty
 // (the frontal area and the classic rules' figures are still known). A
@@ -66,7 +78,8 @@ void AppendComputedRow(std::string& out, OutputFormat format,
                        bool formulas = false,
                        NumberStyle numbers = NumberStyle::kReport,
                        std::span<const PassedCell> passed = {},
-                       std::span<const Mark> marks = {});
+                       std::span<const Mark> marks = {},
+                       UnitSystem units = UnitSystem::kImperial);
 
 // A rejected row: the input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status
@@ -77,12 +90,14 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        const std::array<GivenCell, kInputCount>& inputs,
                        std::string_view reason, bool formulas = false,
                        std::span<const PassedCell> passed = {},
-                       std::span<const Mark> marks = {});
+                       std::span<const Mark> marks = {},
+                       UnitSystem units = UnitSystem::kImperial);
 
 // The output columns from the inputs to the last figure, then
 // within_model_ranges (no name, no classic rules, no status), joined by
 // commas, for a caller that writes its own columns around them.
-void AppendVehicleColumnNames(std::string& out);
+void AppendVehicleColumnNames(std::string& out,
+                              UnitSystem units = UnitSystem::kImperial);
 
 // Those columns' cells of a computed row (the figures empty when there is
 // no solution): CSV cells joined by commas, or the JSON object's members
@@ -90,14 +105,16 @@ void AppendVehicleColumnNames(std::string& out);
 // figures as `numbers` says.
 void AppendVehicleCells(std::string& out, OutputFormat format,
                         const VehicleInput& vehicle, const Estimate& estimate,
-                        NumberStyle numbers);
+                        NumberStyle numbers,
+                        UnitSystem units = UnitSystem::kImperial);
 
 // Which figures a list names.
 enum class FigureChoice { kAll, kMatchable };
 
 // The output columns of the figures (every figure, or those `match` can aim
-// at), in output order, joined by ", ".
-std::string FigureColumnList(FigureChoice choice);
+// at) in `units`, in output order, joined by ", ".
+std::string FigureColumnList(FigureChoice choice,
+                             UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::formats
 

@@ -27,18 +27,23 @@ constexpr std::string_view kClockNote =
     "# time_s is the run's own clock, before the wheelspin and shift "
     "allowances that the report's times include\n";
 
-std::string Fixed(float value, int width) {
-  std::string number = FixedText(value, kTableDecimals);
+std::string Fixed(float value, const Unit& unit, int width) {
+  std::string number = FixedText(
+      static_cast<double>(value) * unit.perProgramUnit, kTableDecimals);
   if (static_cast<int>(number.size()) < width) {
     number.insert(0, static_cast<std::size_t>(width) - number.size(), ' ');
   }
   return number;
 }
 
-std::string ColumnName(std::size_t column) {
+std::string ColumnName(std::size_t column, UnitSystem units) {
   const ValueColumn& value = kValueColumns[column];
   return std::string(value.measure) +
-         std::string(UnitOf(value.quantity).columnSuffix);
+         std::string(UnitOf(value.quantity, units).columnSuffix);
+}
+
+const Unit& ColumnUnit(std::size_t column, UnitSystem units) {
+  return UnitOf(kValueColumns[column].quantity, units);
 }
 
 std::string EventText(const TraceRow& row) {
@@ -71,10 +76,10 @@ RowValues ValuesOf(const TraceRow& row) {
            row.state.windForce}};
 }
 
-std::string Table(const RunTrace& trace) {
+std::string Table(const RunTrace& trace, UnitSystem units) {
   std::string text(kClockNote);
   for (std::size_t column = 0; column < kValueCount; ++column) {
-    const std::string name = ColumnName(column);
+    const std::string name = ColumnName(column, units);
     text += std::string(kTableWidths[column] - name.size(), ' ') + name;
   }
   text += "  ";
@@ -83,7 +88,8 @@ std::string Table(const RunTrace& trace) {
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
     for (std::size_t column = 0; column < kValueCount; ++column) {
-      text += Fixed(values.values[column], kTableWidths[column]);
+      text += Fixed(values.values[column], ColumnUnit(column, units),
+                    kTableWidths[column]);
     }
     const std::string event = EventText(row);
     if (!event.empty()) text += "  " + event;
@@ -92,17 +98,18 @@ std::string Table(const RunTrace& trace) {
   return text;
 }
 
-std::string Csv(const RunTrace& trace, NumberStyle numbers) {
+std::string Csv(const RunTrace& trace, NumberStyle numbers, UnitSystem units) {
   std::string text;
   for (std::size_t column = 0; column < kValueCount; ++column) {
-    text += ColumnName(column) + ',';
+    text += ColumnName(column, units) + ',';
   }
   text += kEventColumn;
   text += '\n';
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
-    for (const float value : values.values) {
-      AppendFigure(text, value, numbers);
+    for (std::size_t column = 0; column < kValueCount; ++column) {
+      AppendFigure(text, values.values[column], numbers,
+                   ColumnUnit(column, units));
       text += ',';
     }
     text += EventText(row) + '\n';
@@ -110,17 +117,18 @@ std::string Csv(const RunTrace& trace, NumberStyle numbers) {
   return text;
 }
 
-std::string Json(const RunTrace& trace, NumberStyle numbers) {
+std::string Json(const RunTrace& trace, NumberStyle numbers, UnitSystem units) {
   std::string names[kValueCount];
   for (std::size_t column = 0; column < kValueCount; ++column) {
-    names[column] = ColumnName(column);
+    names[column] = ColumnName(column, units);
   }
   std::string text;
   for (const TraceRow& row : trace.rows) {
     const RowValues values = ValuesOf(row);
     JsonObject object(text);
     for (std::size_t column = 0; column < kValueCount; ++column) {
-      object.Figure(names[column], values.values[column], numbers);
+      object.Figure(names[column], values.values[column], numbers,
+                    ColumnUnit(column, units));
     }
     const std::string event = EventText(row);
     if (event.empty()) {
@@ -144,14 +152,14 @@ std::optional<TraceFormat> FindTraceFormat(std::string_view name) {
 }
 
 std::string FormatTrace(const RunTrace& trace, TraceFormat format,
-                        NumberStyle numbers) {
+                        NumberStyle numbers, UnitSystem units) {
   switch (format) {
     case TraceFormat::kTable:
-      return Table(trace);
+      return Table(trace, units);
     case TraceFormat::kCsv:
-      return Csv(trace, numbers);
+      return Csv(trace, numbers, units);
     case TraceFormat::kJson:
-      return Json(trace, numbers);
+      return Json(trace, numbers, units);
   }
   return {};
 }

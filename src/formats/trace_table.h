@@ -12,6 +12,7 @@
 
 #include "formats/number_style.h"
 #include "model/run_trace.h"
+#include "model/units.h"
 
 namespace quorvel::formats {
 
@@ -28,9 +29,14 @@ enum class TraceFormat { kTable, kCsv, kJson };
 // The event column names a step by the figures read at it
 // (TraceEventName: "60_mph", "quarter_mile"); a step with several events
 // names them all, joined by ";".
-// Precondition: every value finite (true of every accepted vehicle).
+// In metric (`units`) the speed, distance and wind force are in km/h, m
+// and N, their columns named so (speed_kmh), each value converted from its
+// float as AppendFigure does; the time and the events are the same.
+// Precondition: every value finite (true of every accepted vehicle);
+// `numbers` is kReport in metric.
 std::string FormatTrace(const RunTrace& trace, TraceFormat format,
-                        NumberStyle numbers);
+                        NumberStyle numbers,
+                        UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::formats
 

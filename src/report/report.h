@@ -4,6 +4,8 @@
 #ifndef QUORVEL_REPORT_REPORT_H_
 #define QUORVEL_REPORT_REPORT_H_
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/record_format.h"
@@ -27,6 +29,19 @@ enum class ReportCopy { kConsole, kPrinter };
 std::vector<Statement> ReportLines(ReportCopy copy, const VehicleSpec& vehicle,
                                    const VehicleFigures& figures,
                                    const FixedValues& fixed = {});
+
+// The console copy in metric units, as text whose records end with
+// `lineEnd`: the console copy's lines, with the power, the weight, the
+// areas, the air density, the speeds, the distances and the wind forces in
+// kW, kg, m², kg/m³, km/h, m and N and labelled so ("Car weight in
+// kilograms:"). Each such value is double(float) times the unit's size
+// (perProgramUnit) rounded once to three decimals, in the field its line
+// has (asterisks when too wide); the times, counts, angle, drag and
+// efficiency are the console copy's.
+std::string MetricReportText(const VehicleSpec& vehicle,
+                             const VehicleFigures& figures,
+                             const FixedValues& fixed,
+                             std::string_view lineEnd);
 
 }  // namespace quorvel::report
 

@@ -56,6 +56,10 @@ struct WrittenUnit {
 [[nodiscard]] std::expected<WrittenUnit, std::string> UnitFor(
     std::string_view spelling, Quantity quantity);
 
+// How the program writes `unit` after a number, as the readers accept it:
+// "kW", "sqft", "kg/m3". Precondition: `unit` is one the readers accept.
+[[nodiscard]] std::string_view UnitSpelling(const Unit& unit);
+
 // The unit spelt `spelling`, whatever its quantity; empty for none.
 [[nodiscard]] std::optional<WrittenUnit> KnownUnit(std::string_view spelling);
 

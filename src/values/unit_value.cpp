@@ -150,12 +150,10 @@ std::string FormatDecimal(std::string written, long exponent, bool negative) {
 
 // The power of ten of `magnitude` (> 0): 10^k <= magnitude < 10^(k+1).
 long DecadeOf(const mpq_class& magnitude) {
-  mpfr_t logarithm;
-  mpfr_init2(logarithm, 64);
-  mpfr_set_q(logarithm, magnitude.get_mpq_t(), MPFR_RNDN);
-  mpfr_log10(logarithm, logarithm, MPFR_RNDN);
-  long decade = mpfr_get_si(logarithm, MPFR_RNDD);
-  mpfr_clear(logarithm);
+  // In double, not with MPFR's logarithm: that one keeps a cache of log 2
+  // in each thread, which a worker thread that ends leaks. The magnitude
+  // of a float in any unit lies well within the doubles.
+  long decade = std::lround(std::floor(std::log10(magnitude.get_d())));
   // The logarithm's rounding can land a power of ten in either decade.
   while (Scaled(1, decade) > magnitude) --decade;
   while (Scaled(1, decade + 1) <= magnitude) ++decade;
