@@ -1,0 +1,346 @@
+#include "values/unit_value.h"
+
+#include <gmpxx.h>
+#include <mpfr.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "io/decimal_text.h"
+
+namespace quorvel::values {
+namespace {
+
+bool IsProgramUnit(const Unit& unit) {
+  return unit.perProgramNumerator == "1" && unit.perProgramDenominator == "1";
+}
+
+mpz_class PowerOfTen(unsigned long exponent) {
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
+  return power;
+}
+
+// digits * 10^exponent, exactly.
+mpq_class Scaled(const mpz_class& digits, long exponent) {
+  const unsigned long magnitude =
+      exponent < 0 ? 0UL - static_cast<unsigned long>(exponent)
+                   : static_cast<unsigned long>(exponent);
+  mpq_class value = exponent < 0 ? mpq_class(digits, PowerOfTen(magnitude))
+                                 : mpq_class(digits * PowerOfTen(magnitude));
+  value.canonicalize();
+  return value;
+}
+
+// The exact value of a plain decimal text; empty when its exponent does not
+// fit a long (a text no float range check would let through anyway).
+// Precondition: ReadFloat accepts `text`.
+std::optional<mpq_class> ExactValue(std::string_view text) {
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  std::string digits;
+  long exponent = 0;
+  bool afterPoint = false;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    digits.push_back(text[i]);
+    if (afterPoint) --exponent;
+  }
+  const mpz_class mantissa(digits, 10);
+  if (mantissa == 0) return mpq_class(0);
+  if (i < text.size()) {
+    std::string_view written = text.substr(i + 1);
+    if (written[0] == '+') written.remove_prefix(1);
+    long more = 0;
+    const auto [end, error] =
+        std::from_chars(written.data(), written.data() + written.size(), more);
+    if (error != std::errc{} || end != written.data() + written.size() ||
+        __builtin_add_overflow(exponent, more, &exponent)) {
+      return std::nullopt;
+    }
+  }
+  mpq_class value = Scaled(mantissa, exponent);
+  return negative ? mpq_class(-value) : value;
+}
+
+// One program unit in `unit`, exactly.
+mpq_class SizeOf(const Unit& unit) {
+  mpq_class size = *ExactValue(unit.perProgramNumerator) /
+                   *ExactValue(unit.perProgramDenominator);
+  size.canonicalize();
+  return size;
+}
+
+// `value` rounded once to the nearest float, ties to even, as a float
+// arithmetic would round it: 24 bits down to 2^-126, fewer below, down to
+// the smallest subnormal 2^-149. Empty beyond the largest float. A zero
+// keeps the sign `negative` says.
+std::optional<float> NearestFloat(const mpq_class& value, bool negative) {
+  if (value == 0) return negative ? -0.0f : 0.0f;
+  mpfr_t rounded;
+  mpfr_init2(rounded, 24);
+  mpfr_set_q(rounded, value.get_mpq_t(), MPFR_RNDN);
+  // rounded = m * 2^exponent with 1/2 <= |m| < 1.
+  const long exponent = mpfr_get_exp(rounded);
+  std::optional<float> result;
+  if (exponent > 128) {
+    result = std::nullopt;
+  } else if (exponent > -126) {
+    result = mpfr_get_flt(rounded, MPFR_RNDN);
+  } else if (const long bits = exponent + 149; bits >= 1) {
+    // A subnormal keeps the bits from its leading one down to 2^-149.
+    mpfr_set_prec(rounded, bits);
+    mpfr_set_q(rounded, value.get_mpq_t(), MPFR_RNDN);
+    result = mpfr_get_flt(rounded, MPFR_RNDN);
+  } else {
+    // Below 2^-149: the smallest subnormal when above half of it, else 0.
+    const mpq_class half = Scaled(1, 0) / (mpz_class(1) << 150);
+    const float magnitude = abs(value) > half ? std::ldexp(1.0f, -149) : 0.0f;
+    result = value < 0 ? -magnitude : magnitude;
+  }
+  mpfr_clear(rounded);
+  return result;
+}
+
+// `written` * 10^exponent (`written` digits, the first not 0) as
+// std::to_chars writes a float's shortest text: fixed or scientific,
+// whichever is shorter, fixed on a tie.
+std::string FormatDecimal(std::string written, long exponent, bool negative) {
+  while (written.size() > 1 && written.back() == '0') {
+    written.pop_back();
+    ++exponent;
+  }
+  const long count = static_cast<long>(written.size());
+  std::string fixed;
+  if (exponent >= 0) {
+    fixed = written + std::string(static_cast<std::size_t>(exponent), '0');
+  } else if (-exponent < count) {
+    fixed = written;
+    fixed.insert(static_cast<std::size_t>(count + exponent), 1, '.');
+  } else {
+    fixed = "0." +
+            std::string(static_cast<std::size_t>(-exponent - count), '0') +
+            written;
+  }
+  const long decade = exponent + count - 1;
+  std::string scientific(1, written[0]);
+  if (count > 1) {
+    scientific += '.';
+    scientific.append(written, 1);
+  }
+  scientific += decade < 0 ? "e-" : "e+";
+  const long magnitude = decade < 0 ? -decade : decade;
+  if (magnitude < 10) scientific += '0';
+  scientific += std::to_string(magnitude);
+  std::string text = negative ? "-" : "";
+  text += scientific.size() < fixed.size() ? scientific : fixed;
+  return text;
+}
+
+// The power of ten of `magnitude` (> 0): 10^k <= magnitude < 10^(k+1).
+long DecadeOf(const mpq_class& magnitude) {
+  mpfr_t logarithm;
+  mpfr_init2(logarithm, 64);
+  mpfr_set_q(logarithm, magnitude.get_mpq_t(), MPFR_RNDN);
+  mpfr_log10(logarithm, logarithm, MPFR_RNDN);
+  long decade = mpfr_get_si(logarithm, MPFR_RNDD);
+  mpfr_clear(logarithm);
+  // The logarithm's rounding can land a power of ten in either decade.
+  while (Scaled(1, decade) > magnitude) --decade;
+  while (Scaled(1, decade + 1) <= magnitude) ++decade;
+  return decade;
+}
+
+// Rounding `approximate`, known to lie within a relative 2^-50 of an exact
+// value, to float gives the exact value's float, unless a midpoint between
+// two floats lies that close to it; empty then, and for values near or
+// beyond the ends of the normal floats.
+std::optional<float> SurelyNearestFloat(double approximate) {
+  const double magnitude = std::fabs(approximate);
+  if (!(magnitude >= 0x1p-125 && magnitude <= 0x1p127)) return std::nullopt;
+  const float nearest = static_cast<float>(approximate);
+  // Midpoints of floats are exact in double.
+  const double below =
+      (static_cast<double>(nearest) +
+       static_cast<double>(std::nextafter(nearest, -HUGE_VALF))) /
+      2;
+  const double above =
+      (static_cast<double>(nearest) +
+       static_cast<double>(std::nextafter(nearest, HUGE_VALF))) /
+      2;
+  const double margin = magnitude * 0x1p-50;
+  if (approximate - below <= margin || above - approximate <= margin) {
+    return std::nullopt;
+  }
+  return nearest;
+}
+
+// Powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// digits * 10^exponent (digits < 2^53) in double, rounded once; empty when
+// the power of ten is not exact in double.
+std::optional<double> DecimalInDouble(std::uint64_t digits, long exponent) {
+  if (exponent < -22 || exponent > 22) return std::nullopt;
+  const double power = kExactPowersOfTen[exponent < 0 ? -exponent : exponent];
+  return exponent < 0 ? static_cast<double>(digits) / power
+                      : static_cast<double>(digits) * power;
+}
+
+// ShortestTextIn in double, when double decides it. A text reads back as
+// `value` when it lies between the midpoints that part `value` from its
+// neighbouring floats, taken into the written unit; for each length, the
+// candidates are the grid's two points around value * size, the nearer
+// first, as on the exact path. Every quantity below is a double within a
+// relative 2^-50 of the exact one, so whenever no decision lies within a
+// relative 2^-48 of its edge, double decides as exact arithmetic would.
+// Empty otherwise (the exact path decides), and for magnitudes near the
+// ends of the normal floats or beyond 10^22, where powers of ten are
+// inexact in double.
+std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude >= 0x1p-125f && magnitude <= 0x1p126f)) return std::nullopt;
+  const double size = unit.perProgramUnit;
+  const double center = static_cast<double>(magnitude) * size;
+  const double low = (static_cast<double>(magnitude) +
+                      static_cast<double>(std::nextafter(magnitude, 0.0f))) /
+                     2 * size;
+  const double high =
+      (static_cast<double>(magnitude) +
+       static_cast<double>(std::nextafter(magnitude, HUGE_VALF))) /
+      2 * size;
+  const double margin = center * 0x1p-48;
+  const long decade = std::lround(std::floor(std::log10(center)));
+  const auto decadeStart = DecimalInDouble(1, decade);
+  const auto nextDecade = DecimalInDouble(1, decade + 1);
+  if (!decadeStart || !nextDecade || center - *decadeStart <= margin ||
+      *nextDecade - center <= margin) {
+    return std::nullopt;
+  }
+  for (long count = 1; count <= 15; ++count) {
+    const long exponent = decade - count + 1;
+    const auto step = DecimalInDouble(1, exponent);
+    if (!step) return std::nullopt;
+    const double scaled = center / *step;
+    const double below = std::floor(scaled);
+    const double fraction = scaled - below;
+    const double scaledMargin = scaled * 0x1p-48;
+    if (fraction <= scaledMargin || 1 - fraction <= scaledMargin ||
+        std::fabs(fraction - 0.5) <= scaledMargin) {
+      return std::nullopt;
+    }
+    const auto nearest = static_cast<std::uint64_t>(below);
+    for (const std::uint64_t digits :
+         {fraction < 0.5 ? nearest : nearest + 1,
+          fraction < 0.5 ? nearest + 1 : nearest}) {
+      if (digits == 0) continue;
+      const double candidate = *DecimalInDouble(digits, exponent);
+      if (std::fabs(candidate - low) <= margin ||
+          std::fabs(candidate - high) <= margin) {
+        return std::nullopt;
+      }
+      if (low < candidate && candidate < high) {
+        return FormatDecimal(std::to_string(digits), exponent,
+                             std::signbit(value));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace unit_value_internal {
+
+std::expected<float, NumberError> ExactReadFloatIn(std::string_view text,
+                                                   const Unit& unit) {
+  auto asWritten = ReadFloat(text);
+  if (!asWritten || IsProgramUnit(unit)) return asWritten;
+  const std::optional<mpq_class> exact = ExactValue(text);
+  std::optional<float> value;
+  if (exact) value = NearestFloat(*exact / SizeOf(unit), text[0] == '-');
+  if (!value) {
+    return std::unexpected("is outside the range of single precision");
+  }
+  return *value;
+}
+
+std::string ExactShortestTextIn(float value, const Unit& unit) {
+  if (IsProgramUnit(unit) || value == 0.0f) return ShortestText(value);
+  const bool negative = std::signbit(value);
+  mpq_class exact(static_cast<double>(value));
+  exact *= SizeOf(unit);
+  const mpq_class magnitude = abs(exact);
+  const long decade = DecadeOf(magnitude);
+  // A float is told apart from its neighbours by 9 significant digits in
+  // its own unit; a unit's size that is no power of two can need one more.
+  for (long count = 1;; ++count) {
+    const long exponent = decade - count + 1;
+    const mpq_class scaled = magnitude / Scaled(1, exponent);
+    mpz_class below;
+    mpz_fdiv_q(below.get_mpz_t(), scaled.get_num_mpz_t(),
+               scaled.get_den_mpz_t());
+    // The nearest texts of `count` digits on either side: when a text that
+    // short reads back as `value`, one of these does.
+    // The nearer first; of two as near, the even one, as rounding ties.
+    std::pair<mpz_class, mpz_class> candidates(below, below + 1);
+    const int side = cmp(2 * (scaled - below), 1);
+    if (side > 0 || (side == 0 && mpz_odd_p(below.get_mpz_t()))) {
+      std::swap(candidates.first, candidates.second);
+    }
+    for (const mpz_class& digits : {candidates.first, candidates.second}) {
+      if (digits == 0) continue;
+      mpq_class candidate = Scaled(digits, exponent) / SizeOf(unit);
+      if (negative) candidate = -candidate;
+      const std::optional<float> back = NearestFloat(candidate, negative);
+      if (back && std::bit_cast<std::uint32_t>(*back) ==
+                      std::bit_cast<std::uint32_t>(value)) {
+        return FormatDecimal(digits.get_str(), exponent, negative);
+      }
+    }
+  }
+}
+
+}  // namespace unit_value_internal
+
+std::expected<float, NumberError> ReadFloatIn(std::string_view text,
+                                              const Unit& unit) {
+  if (IsProgramUnit(unit)) return ReadFloat(text);
+  // Most texts are decided in double: read correctly rounded, divided by
+  // the unit's size, rounded to float, when no midpoint of two floats lies
+  // within the double's error of it.
+  if (const auto written = ReadFloat(text); written) {
+    const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+    double approximate = 0.0;
+    const auto [end, error] = std::from_chars(
+        digits.data(), digits.data() + digits.size(), approximate);
+    if (error == std::errc{} && end == digits.data() + digits.size()) {
+      if (const auto value =
+              SurelyNearestFloat(approximate / unit.perProgramUnit)) {
+        return *value;
+      }
+    }
+  }
+  return unit_value_internal::ExactReadFloatIn(text, unit);
+}
+
+std::string ShortestTextIn(float value, const Unit& unit) {
+  if (IsProgramUnit(unit) || value == 0.0f) return ShortestText(value);
+  if (auto text = SurelyShortestTextIn(value, unit)) return *std::move(text);
+  return unit_value_internal::ExactShortestTextIn(value, unit);
+}
+
+}  // namespace quorvel::values
