@@ -13,8 +13,10 @@ const state = {
   parameters: [],  // the vehicle options, from /api/parameters
   figures: [],     // the output figures, likewise
   fields: new Map(),  // option -> {parameter, input, slider, error, row}
+  markColumns: [],  // the marks' figures of the latest answer: {column, label, unit}
   pinned: [],      // [{name, values: {option: text}}]
   sequence: 0,     // the latest estimate asked for
+  compareSequence: 0,  // the latest comparison asked for
   chartUrls: new Map(),  // img element -> its blob: URL
 };
 
@@ -126,6 +128,41 @@ function carValues() {
   return values;
 }
 
+// The marks as --marks takes them: the list typed, spaces left out
+// ("0-100kmh, eighth" is "0-100kmh,eighth"); null for none.
+function marksText() {
+  const text = $("field-marks").value.replace(/\s+/g, "");
+  return text === "" ? null : text;
+}
+
+// The unit a figure's column ends with.
+function unitOfColumn(column) {
+  if (column.endsWith("_kmh")) return "km/h";
+  if (column.endsWith("_mph")) return "mph";
+  return column.endsWith("_s") ? "s" : "";
+}
+
+// The marks' figures in a header: the columns after the last figure, up to
+// the columns that follow the figures; each labelled with its mark as
+// typed, the time first and the speed at a distance after it.
+function markColumnsOf(header) {
+  const last = Math.max(...state.figures.map((f) => header.indexOf(f.column)));
+  const marks = (marksText() ?? "").split(",");
+  const columns = [];
+  let mark = -1;
+  for (const column of header.slice(last + 1)) {
+    if (column === "within_model_ranges" || column.startsWith("huntington_")) break;
+    const speed = column.startsWith("speed_at_");
+    if (!speed) ++mark;
+    columns.push({
+      column,
+      label: (marks[mark] ?? column) + (speed ? " speed" : " time"),
+      unit: unitOfColumn(column),
+    });
+  }
+  return columns;
+}
+
 // Shows a chart the server drew; its words (title, axes, legend, marks)
 // become the image's text for those who cannot see it.
 async function showChart(img, blob) {
@@ -157,9 +194,16 @@ function clearFieldErrors() {
     showError(field.error, "");
   }
   showError($("car-error"), "");
+  $("marks-row").classList.remove("invalid");
+  showError($("marks-error"), "");
 }
 
 function showCarError(message) {
+  if (message.startsWith("--marks")) {
+    $("marks-row").classList.add("invalid");
+    showError($("marks-error"), message);
+    return;
+  }
   const field = fieldOfMessage(message);
   if (field) {
     field.row.classList.add("invalid");
@@ -176,7 +220,9 @@ function renderFigures(csv) {
   const cell = (column) => row[header.indexOf(column)];
   const body = $("figures").tBodies[0];
   body.replaceChildren();
-  for (const figure of state.figures) {
+  state.markColumns = markColumnsOf(header);
+  fillMarkChoices();
+  for (const figure of [...state.figures, ...state.markColumns]) {
     const value = cell(figure.column);
     body.append(element("tr", {}, [
       element("th", { textContent: figure.label, scope: "row" }),
@@ -205,10 +251,11 @@ async function update() {
   const sequence = ++state.sequence;
   const started = performance.now();
   const values = carValues();
+  const marks = marksText();
   writeUrl();
   try {
     const [figures, chart] = await Promise.all([
-      api("estimate", { ...values, format: "csv" }),
+      api("estimate", { ...values, marks, format: "csv" }),
       api("plot", values, { blob: true }),
     ]);
     if (sequence !== state.sequence) return;
@@ -315,6 +362,8 @@ function buildGearboxField(gearboxes) {
 // each pinned car as pin=JSON.
 function writeUrl() {
   const params = new URLSearchParams(carValues());
+  const marks = $("field-marks").value.trim();
+  if (marks !== "") params.set("marks", marks);
   for (const car of state.pinned) params.append("pin", JSON.stringify(car));
   const hash = params.toString();
   history.replaceState(null, "", hash ? "#" + hash : location.pathname);
@@ -333,6 +382,8 @@ function readUrl() {
       } catch (ignored) {
         // a damaged pin is left out
       }
+    } else if (key === "marks") {
+      $("field-marks").value = value;
     } else if (state.fields.has(key)) {
       values[key] = value;
     }
@@ -342,7 +393,10 @@ function readUrl() {
 
 // --- compare -------------------------------------------------------------
 
+// Answers to an older comparison than the latest are dropped: typing the
+// marks asks for one at each key.
 async function renderCompare() {
+  const sequence = ++state.compareSequence;
   const table = $("compare-table");
   const chart = $("compare-chart");
   showError($("compare-error"), "");
@@ -354,9 +408,10 @@ async function renderCompare() {
   const csv = carsCsv(state.pinned);
   try {
     const [rows, svg] = await Promise.all([
-      api("batch", { format: "csv" }, { csv }),
+      api("batch", { format: "csv", ...(marksText() ? { marks: marksText() } : {}) }, { csv }),
       api("plot", {}, { csv, blob: true }).catch((error) => error),
     ]);
+    if (sequence !== state.compareSequence) return;
     const [header, ...cars] = parseCsv(rows.body);
     const head = element("tr", {}, [element("th", { textContent: "" })]);
     state.pinned.forEach((car, index) => {
@@ -371,7 +426,7 @@ async function renderCompare() {
     table.append(element("thead", {}, [head]));
     const body = element("tbody");
     const statusIndex = header.indexOf("status");
-    for (const figure of state.figures) {
+    for (const figure of [...state.figures, ...markColumnsOf(header)]) {
       const column = header.indexOf(figure.column);
       body.append(element("tr", {}, [
         element("th", { scope: "row", textContent: figure.label + (figure.unit ? " (" + figure.unit + ")" : "") }),
@@ -391,7 +446,7 @@ async function renderCompare() {
       chart.hidden = false;
     }
   } catch (error) {
-    showError($("compare-error"), error.message);
+    if (sequence === state.compareSequence) showError($("compare-error"), error.message);
   }
 }
 
@@ -486,6 +541,7 @@ async function sweep(event) {
   if (lines) members[lines] = $("sweep-lines-values").value.trim();
   members[x] = $("sweep-x-values").value.trim();
   const figures = [...$("sweep-y").selectedOptions].map((o) => o.value);
+  members.marks = marksText();
   showError($("sweep-error"), "");
   $("sweep-note").textContent = "";
   try {
@@ -505,6 +561,24 @@ async function sweep(event) {
     $("sweep-chart").hidden = false;
   } catch (error) {
     showError($("sweep-error"), error.message);
+  }
+}
+
+// The marks' figures among the sweep's choices, after the report's: those
+// of the latest answer, the ones chosen kept chosen.
+function fillMarkChoices() {
+  const select = $("sweep-y");
+  const chosen = new Set([...select.selectedOptions].map((o) => o.value));
+  for (const option of [...select.options]) {
+    if (option.dataset.mark) option.remove();
+  }
+  for (const mark of state.markColumns) {
+    select.append(element("option", {
+      value: mark.column,
+      textContent: mark.label,
+      selected: chosen.has(mark.column),
+      dataset: { mark: "true" },
+    }));
   }
 }
 
@@ -584,6 +658,10 @@ async function start() {
   fillSelect($("sweep-y"), state.figures.filter((f) => f.column !== "frontal_area_sqft").map((f) => [f.column, f.label]));
   $("sweep-y").value = "quarter_mile_time_s";
 
+  $("field-marks").addEventListener("input", () => {
+    scheduleUpdate();
+    renderCompare();
+  });
   $("pin-form").addEventListener("submit", pinCar);
   $("match-form").addEventListener("submit", calibrate);
   $("sweep-form").addEventListener("submit", sweep);

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The page of `quorvel serve` in a real browser (headless Chromium driven by
 Selenium): values typed and slid give the figures `quorvel estimate` gives,
-an out-of-range value shows the program's message beside its field, two
-pinned cars are compared, a time slip is calibrated, a CSV file is uploaded,
+an out-of-range value shows the program's message beside its field, typed
+marks show the figures `quorvel estimate --marks` gives (and a malformed
+one its message), two pinned cars are compared, a time slip is calibrated, a CSV file is uploaded,
 a sweep is drawn, the URL brings the same state back, and the page asks no
 other host for anything. Screenshots of each state, at laptop and phone
 widths, are saved in the folder given.
@@ -108,6 +109,11 @@ class Page:
         element.send_keys(text)
         self.settle(before)
 
+    def clear_value(self, option):
+        before = self.updates()
+        self.field(option).send_keys(Keys.CONTROL + "a", Keys.BACKSPACE)
+        self.settle(before)
+
     def shown_figures(self):
         return self.js("""
             const shown = {};
@@ -153,10 +159,15 @@ class Page:
         return foreign
 
 
-def compare_figures(page, options, what):
-    expected = figures_of_cli(*options)
+def compare_figures(page, options, what, marks=None):
+    """The figures shown are estimate's for the options, and with `marks`
+    its marks' figures too."""
+    expected = figures_of_cli(*options, *(["--marks", marks] if marks else []))
+    mark_columns = set(expected) - set(figures_of_cli(*options))
     shown = page.shown_figures()
-    check(len(shown) == 13, what + ": 13 figures shown")
+    check(len(shown) == 13 + len(mark_columns),
+          f"{what}: 13 figures and {len(mark_columns)} of marks shown")
+    check(mark_columns <= set(shown), f"{what}: every mark's figure shown")
     for column, value in shown.items():
         want = expected[column] if expected[column] != "" else "not reached"
         check(value == want, f"{what}: {column} shows {value!r}, "
@@ -256,6 +267,53 @@ def run(url, width_name, width, height, timings):
         page.wait.until(lambda d: len(d.find_elements(
             By.CSS_SELECTOR, "#compare-table td[data-column=quarter_mile_time_s]")) == 2)
         compare_figures(page, heavy_options, "reloaded")
+
+        # Marks typed as a driver quotes them: each mark's time, and at a
+        # distance its speed, after the figures, as estimate --marks gives
+        # them; the pinned cars and the sweep's choices have them too.
+        typed = "0-100kmh, eighth, 60ft"
+        page.type_value("marks", typed)
+        compare_figures(page, heavy_options, "marks", "0-100kmh,eighth,60ft")
+        labels = page.js("""
+            return [...document.querySelectorAll('#figures th')]
+              .map(t => t.textContent);""")
+        check(labels[-5:] == ["0-100kmh time", "eighth time", "eighth speed",
+                              "60ft time", "60ft speed"],
+              f"the marks' labels {labels[-5:]}")
+        page.wait.until(lambda d: len(d.find_elements(
+            By.CSS_SELECTOR, "#compare-table td[data-column=speed_at_660_ft_mph]")) == 2)
+        cells = page.js("""
+            return [...document.querySelectorAll(
+              '#compare-table td[data-column=time_to_100_kmh_s]')]
+              .map(c => c.textContent);""")
+        marked = [figures_of_cli(*o, "--marks", "0-100kmh")["time_to_100_kmh_s"]
+                  for o in (options, heavy_options)]
+        check(cells == marked, f"pinned 0-100 km/h times {cells} == {marked}")
+        choices = page.js("""
+            return [...document.querySelectorAll('#sweep-y option')]
+              .map(o => o.value);""")
+        check({"time_to_100_kmh_s", "time_to_660_ft_s", "speed_at_660_ft_mph",
+               "time_to_60_ft_s"} <= set(choices),
+              f"the sweep offers the marks' figures: {choices}")
+        page.shot("7-marks", width_name, "results")
+        address = page.driver.current_url
+        page.driver.get("about:blank")
+        page.load(address)
+        check(page.field("marks").get_attribute("value") == typed,
+              "reloaded: the marks are back")
+        compare_figures(page, heavy_options, "marks reloaded",
+                        "0-100kmh,eighth,60ft")
+        # A mark of no accepted form: the program's message beside the field.
+        page.type_value("marks", "0-100, eighth")
+        refused = quorvel("estimate", "--marks", "0-100,eighth")
+        message = re.sub(r"^quorvel: | \(see 'quorvel estimate --help'\)\n$",
+                         "", refused.stderr)
+        shown = page.driver.find_element(By.ID, "marks-error").text
+        check(refused.returncode == 2 and shown == message,
+              f"a malformed mark: {shown!r} == {message!r}")
+        page.shot("8-malformed-mark", width_name, "marks-row")
+        page.clear_value("marks")
+        compare_figures(page, heavy_options, "marks cleared")
 
         # Calibrate from a whole time slip: the power from the trap speed,
         # then the shift time from the elapsed time.
