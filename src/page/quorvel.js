@@ -10,7 +10,8 @@ const MAX_PINNED = 8;
 const SWEEP_ROWS_SHOWN = 200;
 
 const state = {
-  parameters: [],  // the vehicle options, from /api/parameters
+  units: "imperial",  // the system the fields and figures are in
+  parameters: [],  // the vehicle options, from /api/parameters in `units`
   figures: [],     // the output figures, likewise
   fields: new Map(),  // option -> {parameter, input, slider, error, row}
   markColumns: [],  // the marks' figures of the latest answer: {column, label, unit}
@@ -118,7 +119,8 @@ function figureOf(column) {
   return state.figures.find((f) => f.column === column);
 }
 
-// The car's values as the user gave them: empty fields take defaults.
+// The car's values as the user gave them, in the page's units: empty
+// fields take defaults.
 function carValues() {
   const values = {};
   for (const [option, field] of state.fields) {
@@ -126,6 +128,21 @@ function carValues() {
     if (text !== "") values[option] = text;
   }
   return values;
+}
+
+// What a request says of the car: its values, each with the unit it was
+// written in where that is not the program's ("1542.2141kg"), and the
+// system the answer is written in. `also` names options whose texts are
+// given instead of the fields' (a sweep's ranges): a unit at the end of a
+// range applies to all of it.
+function requestMembers(values) {
+  const members = {};
+  for (const [option, text] of Object.entries(values)) {
+    const unit = parameterOf(option)?.inputUnit ?? "";
+    members[option] = unit !== "" && text !== "" ? text + unit : text;
+  }
+  if (state.units !== "imperial") members.units = state.units;
+  return members;
 }
 
 // The marks as --marks takes them: the list typed, spaces left out
@@ -250,7 +267,7 @@ let pendingUpdate = null;
 async function update() {
   const sequence = ++state.sequence;
   const started = performance.now();
-  const values = carValues();
+  const values = requestMembers(carValues());
   const marks = marksText();
   writeUrl();
   try {
@@ -362,6 +379,7 @@ function buildGearboxField(gearboxes) {
 // each pinned car as pin=JSON.
 function writeUrl() {
   const params = new URLSearchParams(carValues());
+  if (state.units !== "imperial") params.set("units", state.units);
   const marks = $("field-marks").value.trim();
   if (marks !== "") params.set("marks", marks);
   for (const car of state.pinned) params.append("pin", JSON.stringify(car));
@@ -382,8 +400,8 @@ function readUrl() {
       } catch (ignored) {
         // a damaged pin is left out
       }
-    } else if (key === "marks") {
-      $("field-marks").value = value;
+    } else if (key === "marks" || key === "units") {
+      if (key === "marks") $("field-marks").value = value;
     } else if (state.fields.has(key)) {
       values[key] = value;
     }
@@ -408,8 +426,8 @@ async function renderCompare() {
   const csv = carsCsv(state.pinned);
   try {
     const [rows, svg] = await Promise.all([
-      api("batch", { format: "csv", ...(marksText() ? { marks: marksText() } : {}) }, { csv }),
-      api("plot", {}, { csv, blob: true }).catch((error) => error),
+      api("batch", { format: "csv", ...requestMembers({}), ...(marksText() ? { marks: marksText() } : {}) }, { csv }),
+      api("plot", requestMembers({}), { csv, blob: true }).catch((error) => error),
     ]);
     if (sequence !== state.compareSequence) return;
     const [header, ...cars] = parseCsv(rows.body);
@@ -484,7 +502,7 @@ function fillSolve() {
     }
   }
   fillSelect(select, pairs);
-  select.value = "horsepower,shift_time_s";
+  select.value = parameterOf("horsepower").column + "," + parameterOf("shift-time").column;
 }
 
 async function calibrate(event) {
@@ -495,7 +513,7 @@ async function calibrate(event) {
   // the gearbox when it would set a solved shift time.
   for (const column of solve.split(",")) {
     delete values[state.parameters.find((p) => p.column === column).option];
-    if (column === "shift_time_s") delete values.gearbox;
+    if (column === parameterOf("shift-time").column) delete values.gearbox;
   }
   const target = [$("match-figure").value + "=" + $("match-value").value.trim()];
   if ($("match-figure-2").value !== "") {
@@ -504,7 +522,7 @@ async function calibrate(event) {
   showError($("match-error"), "");
   $("match-answer").textContent = "";
   try {
-    const answer = await api("match", { ...values, target, solve, format: "report" });
+    const answer = await api("match", { ...requestMembers(values), target, solve, format: "report" });
     $("match-answer").textContent = answer.body + (answer.notes.length ? "\n" + answer.notes.join("\n") : "");
   } catch (error) {
     showError($("match-error"), error.message);
@@ -537,9 +555,9 @@ async function sweep(event) {
   if (lines) delete values[lines];
   // The option given last varies fastest and is the x axis; the first of
   // two is the lines'.
-  const members = { ...values };
-  if (lines) members[lines] = $("sweep-lines-values").value.trim();
-  members[x] = $("sweep-x-values").value.trim();
+  if (lines) values[lines] = $("sweep-lines-values").value.trim();
+  values[x] = $("sweep-x-values").value.trim();
+  const members = requestMembers(values);
   const figures = [...$("sweep-y").selectedOptions].map((o) => o.value);
   members.marks = marksText();
   showError($("sweep-error"), "");
@@ -638,26 +656,92 @@ function fillSelect(select, items) {
   for (const [value, text] of items) select.append(element("option", { value, textContent: text }));
 }
 
-async function start() {
-  const response = await fetch("/api/parameters");
+// The catalog in `units` ("imperial" or "metric"): the fields and every
+// choice of a figure or an option are built from it, so that each names
+// the columns and units the answers will have.
+async function loadCatalog(units) {
+  const response = await fetch("/api/parameters?units=" + units);
   const catalog = await response.json();
+  state.units = catalog.units;
   state.parameters = catalog.parameters;
   state.figures = catalog.figures;
-  $("fields").append(...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes));
+  state.fields.clear();
+  $("fields").replaceChildren(...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes));
+  $("units").value = state.units;
 
   const matchable = state.figures.filter((f) => f.matchable).map((f) => [f.column, f.label + " (" + f.unit + ")"]);
+  const labelled = (label) => state.figures.find((f) => f.label === label).column;
+  $("match-figure").replaceChildren();
+  $("match-figure-2").replaceChildren();
   fillSelect($("match-figure"), matchable);
   fillSelect($("match-figure-2"), [["", "none"], ...matchable]);
-  $("match-figure").value = "quarter_mile_speed_mph";
-  $("match-figure-2").value = "quarter_mile_time_s";
-  $("match-figure-2").addEventListener("change", fillSolve);
+  $("match-figure").value = labelled("quarter-mile speed");
+  $("match-figure-2").value = labelled("quarter-mile time");
   fillSolve();
+  const frontalArea = parameterOf("frontal-area").column;
+  $("sweep-y").replaceChildren();
+  fillSelect($("sweep-y"), state.figures.filter((f) => f.column !== frontalArea).map((f) => [f.column, f.label]));
+  $("sweep-y").value = labelled("quarter-mile time");
+}
+
+// A value's text in another unit: through the program's unit, to eight
+// significant digits; what the field then shows is what is sent.
+function convertedText(text, fromPerProgram, toPerProgram) {
+  const number = Number(text);
+  if (text === "" || !Number.isFinite(number) || fromPerProgram === toPerProgram) return text;
+  return String(Number((number / fromPerProgram * toPerProgram).toPrecision(8)));
+}
+
+// What a switch converted, so that switching back untouched gives the text
+// that was typed, not its conversion there and back: for the fields, and
+// for each pinned car, option -> {shown, original, units}.
+const conversions = { fields: new Map(), pinned: new WeakMap() };
+
+function convertedValues(values, before, fromUnits, memory) {
+  const converted = {};
+  for (const [option, text] of Object.entries(values)) {
+    const parameter = parameterOf(option);
+    const earlier = memory.get(option);
+    if (earlier && earlier.shown === text && earlier.units === state.units) {
+      converted[option] = earlier.original;
+      memory.delete(option);
+      continue;
+    }
+    converted[option] = parameter
+      ? convertedText(text, Number(before.get(option) ?? 1), Number(parameter.perProgramUnit))
+      : text;
+    if (converted[option] !== text) {
+      memory.set(option, { shown: converted[option], original: text, units: fromUnits });
+    }
+  }
+  return converted;
+}
+
+// The units switch: the fields and the pinned cars keep their values,
+// shown in the other system's units.
+async function switchUnits() {
+  const before = new Map(state.parameters.map((p) => [p.option, p.perProgramUnit]));
+  const fromUnits = state.units;
+  const values = carValues();
+  await loadCatalog($("units").value);
+  setCar(convertedValues(values, before, fromUnits, conversions.fields));
+  for (const car of state.pinned) {
+    if (!conversions.pinned.has(car)) conversions.pinned.set(car, new Map());
+    car.values = convertedValues(car.values, before, fromUnits, conversions.pinned.get(car));
+  }
+  scheduleUpdate();
+  renderCompare();
+}
+
+async function start() {
+  const units = new URLSearchParams(location.hash.slice(1)).get("units");
+  await loadCatalog(units === "metric" ? "metric" : "imperial");
   const sweepable = state.parameters.map((p) => [p.option, p.label]);
   fillSelect($("sweep-x"), sweepable);
   fillSelect($("sweep-lines"), sweepable);
-  fillSelect($("sweep-y"), state.figures.filter((f) => f.column !== "frontal_area_sqft").map((f) => [f.column, f.label]));
-  $("sweep-y").value = "quarter_mile_time_s";
 
+  $("units").addEventListener("change", switchUnits);
+  $("match-figure-2").addEventListener("change", fillSolve);
   $("field-marks").addEventListener("input", () => {
     scheduleUpdate();
     renderCompare();

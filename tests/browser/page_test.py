@@ -174,6 +174,34 @@ def compare_figures(page, options, what, marks=None):
               f"quorvel estimate gives {want!r}")
 
 
+# The command line's metric output and values with units, which the
+# page's metric mode asks for: checked where this build has them.
+METRIC_AVAILABLE = quorvel("estimate", "--units", "metric", "--weight",
+                           "1500kg").returncode == 0
+
+
+def switch_units(page, units):
+    before = page.updates()
+    Select(page.driver.find_element(By.ID, "units")).select_by_value(units)
+    page.settle(before)
+
+
+def compare_metric_figures(page):
+    """The figures shown in metric are estimate --units metric's for the
+    values the page sends, each with its unit."""
+    members = page.js("return requestMembers(carValues())")
+    options = [word for key, value in members.items()
+               for word in ("--" + key, value)]
+    expected = figures_of_cli(*options)
+    shown = page.shown_figures()
+    check(len(shown) == 13, "metric: 13 figures shown")
+    for column, value in shown.items():
+        want = expected.get(column)
+        want = "not reached" if want == "" else want
+        check(value == want, f"metric: {column} shows {value!r}, "
+              f"quorvel estimate --units metric gives {want!r}")
+
+
 def run(url, width_name, width, height, timings):
     page = Page(url, width, height)
     try:
@@ -315,6 +343,25 @@ def run(url, width_name, width, height, timings):
         page.clear_value("marks")
         compare_figures(page, heavy_options, "marks cleared")
 
+        # The units switch: the fields show their values in the other
+        # system's units, and the way back gives the same car.
+        switch_units(page, "metric")
+        check(page.field("weight").get_attribute("value") == "1632.9325",
+              "3600 lb shown as 1632.9325 kg")
+        label = page.js(
+            "return document.querySelector('label[for=field-weight]').textContent")
+        check(label == "weight (kg)", f"the weight's label in metric: {label!r}")
+        check("units=metric" in page.driver.current_url, "the URL keeps the units")
+        if METRIC_AVAILABLE:
+            compare_metric_figures(page)
+        page.shot("9-metric", width_name, "car")
+        switch_units(page, "imperial")
+        check(page.field("weight").get_attribute("value") == "3600",
+              "back in imperial: 3600 lb")
+        check(page.field("horsepower").get_attribute("value") == "420",
+              "back in imperial: 420 hp")
+        compare_figures(page, heavy_options, "back in imperial")
+
         # Calibrate from a whole time slip: the power from the trap speed,
         # then the shift time from the elapsed time.
         page.tab("calibrate")
@@ -414,6 +461,9 @@ def main():
         for name, (width, height) in WIDTHS.items():
             run(url, name, width, height, timings)
         timings.sort()
+        if not METRIC_AVAILABLE:
+            print("SKIPPED: the metric figures (this build has no "
+                  "--units metric or values with units)")
         print(f"value change to redrawn figures and chart: median "
               f"{timings[len(timings) // 2]:.1f} ms, max {timings[-1]:.1f} ms "
               f"over {len(timings)} changes")
