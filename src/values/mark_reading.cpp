@@ -35,11 +35,15 @@ std::optional<std::string> MarkOfStem(std::string_view stem,
   return plain;
 }
 
-// For a text of a mark column's shape: whether it names the speed, and in
-// `markText` the mark as --marks writes it (empty when the shape holds
-// none). Empty for any other text.
-std::optional<MarkReading> ColumnShape(std::string_view column,
-                                       std::string& markText) {
+// What a text of a mark column's shape names: the mark as --marks writes
+// it (empty when the shape holds none), and whether its speed.
+struct ColumnMark {
+  std::string markText;
+  bool speed = false;
+};
+
+// Empty for a text of no mark column's shape.
+std::optional<ColumnMark> ColumnShape(std::string_view column) {
   const auto strip =
       [&](std::string_view prefix,
           std::string_view suffix) -> std::optional<std::string_view> {
@@ -66,17 +70,13 @@ std::optional<MarkReading> ColumnShape(std::string_view column,
   } else {
     return std::nullopt;
   }
-  markText = text.value_or(std::string());
-  MarkReading reading;
-  reading.speed = speed;
-  return reading;
+  return ColumnMark{text.value_or(std::string()), speed};
 }
 
 }  // namespace
 
 std::expected<MarkReading, std::string> ReadMarkReading(std::string_view text) {
-  std::string markText;
-  std::optional<MarkReading> shape = ColumnShape(text, markText);
+  const std::optional<ColumnMark> shape = ColumnShape(text);
   if (!shape) {
     auto mark = ReadMark(text);
     if (!mark) return std::unexpected(mark.error());
@@ -84,13 +84,13 @@ std::expected<MarkReading, std::string> ReadMarkReading(std::string_view text) {
   }
   const std::string notAColumn =
       Quoted(text) + " is not a column of a mark's figures";
-  if (markText.empty()) return std::unexpected(notAColumn);
-  auto mark = ReadMark(markText);
+  if (shape->markText.empty()) return std::unexpected(notAColumn);
+  auto mark = ReadMark(shape->markText);
   if (!mark) return std::unexpected(notAColumn);
-  shape->mark = std::move(*mark);
+  const MarkReading reading{std::move(*mark), shape->speed};
   // The column as the mark prints it: "time_to_0100_kmh_s" is no column.
-  if (TargetColumn(*shape) != text) return std::unexpected(notAColumn);
-  return *shape;
+  if (TargetColumn(reading) != text) return std::unexpected(notAColumn);
+  return reading;
 }
 
 }  // namespace quorvel::values
