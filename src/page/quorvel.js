@@ -171,9 +171,12 @@ function markColumnsOf(header) {
     if (column === "within_model_ranges" || column.startsWith("huntington_")) break;
     const speed = column.startsWith("speed_at_");
     if (!speed) ++mark;
+    // A mark the answer has but the field does not (metric output's
+    // 0-100kmh) is labelled by its column.
+    const typed = marks[mark] ?? "";
     columns.push({
       column,
-      label: (marks[mark] ?? column) + (speed ? " speed" : " time"),
+      label: typed !== "" ? typed + (speed ? " speed" : " time") : column,
       unit: unitOfColumn(column),
     });
   }
@@ -582,21 +585,25 @@ async function sweep(event) {
   }
 }
 
-// The marks' figures among the sweep's choices, after the report's: those
-// of the latest answer, the ones chosen kept chosen.
+// The marks' figures among the sweep's figures and calibrate's targets,
+// after the report's: those of the latest answer, the ones chosen kept
+// chosen. A time between two speeds is no target, as on the command line.
 function fillMarkChoices() {
-  const select = $("sweep-y");
-  const chosen = new Set([...select.selectedOptions].map((o) => o.value));
-  for (const option of [...select.options]) {
-    if (option.dataset.mark) option.remove();
-  }
-  for (const mark of state.markColumns) {
-    select.append(element("option", {
-      value: mark.column,
-      textContent: mark.label,
-      selected: chosen.has(mark.column),
-      dataset: { mark: "true" },
-    }));
+  const targets = state.markColumns.filter((m) => /^(time_to_|speed_at_)/.test(m.column));
+  for (const [id, marks] of [["sweep-y", state.markColumns], ["match-figure", targets], ["match-figure-2", targets]]) {
+    const select = $(id);
+    const chosen = new Set([...select.selectedOptions].map((o) => o.value));
+    for (const option of [...select.options]) {
+      if (option.dataset.mark) option.remove();
+    }
+    for (const mark of marks) {
+      select.append(element("option", {
+        value: mark.column,
+        textContent: id === "sweep-y" ? mark.label : mark.label + " (" + mark.unit + ")",
+        selected: chosen.has(mark.column),
+        dataset: { mark: "true" },
+      }));
+    }
   }
 }
 

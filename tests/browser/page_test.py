@@ -324,6 +324,35 @@ def run(url, width_name, width, height, timings):
                "time_to_60_ft_s"} <= set(choices),
               f"the sweep offers the marks' figures: {choices}")
         page.shot("7-marks", width_name, "results")
+        # An eighth-mile slip calibrates from the marks' columns.
+        page.tab("calibrate")
+        Select(page.driver.find_element(By.ID, "match-figure")) \
+            .select_by_value("speed_at_660_ft_mph")
+        value = page.driver.find_element(By.ID, "match-value")
+        value.clear()
+        value.send_keys("85")
+        Select(page.driver.find_element(By.ID, "match-figure-2")) \
+            .select_by_value("time_to_660_ft_s")
+        value = page.driver.find_element(By.ID, "match-value-2")
+        value.clear()
+        value.send_keys("8.4")
+        page.driver.find_element(By.ID, "match-run").click()
+        page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
+        expected = quorvel("match", "--target", "speed_at_660_ft_mph=85",
+                           "--target", "time_to_660_ft_s=8.4",
+                           *heavy_options[2:]).stdout
+        answer = page.js(
+            "return document.getElementById('match-answer').textContent")
+        check(answer == expected and "660ft" in answer,
+              "calibrate from the eighth shows match's report")
+        marks_in_targets = page.js("""
+            return [...document.querySelectorAll('#match-figure option')]
+              .map(o => o.value);""")
+        check("time_to_100_kmh_s" in marks_in_targets
+              and "time_to_60_ft_s" in marks_in_targets,
+              f"calibrate offers the marks: {marks_in_targets}")
+        page.driver.find_element(By.ID, "match-value").clear()
+        page.driver.find_element(By.ID, "match-value-2").clear()
         address = page.driver.current_url
         page.driver.get("about:blank")
         page.load(address)
