@@ -6,6 +6,7 @@
 
 #include "commands/estimate_command.h"
 #include "commands/figure_names.h"
+#include "commands/match_figure_text.h"
 #include "commands/match_summary.h"
 #include "formats/json_writer.h"
 #include "formats/mark_report.h"
@@ -13,8 +14,6 @@
 #include "formats/row_format.h"
 #include "io/decimal_text.h"
 #include "running/output_file.h"
-#include "values/mark_reading.h"
-#include "values/mark_text.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -197,41 +196,6 @@ void AppendAnswerJson(std::string& out, const MatchQuery& query,
   object.CloseNested();
   object.Close();
   out.push_back('\n');
-}
-
-}  // namespace
-
-namespace {
-
-// FIGURE of --target: a matchable figure's column, or a mark's figure. The
-// message for a text that is neither lists both kinds; one that starts as
-// a mark does (with a digit) is told what is wrong with it as a mark.
-std::expected<TargetFigure, std::string> ReadTargetFigure(
-    std::string_view column) {
-  const Figure* figure = FindFigureByColumn(column);
-  if (figure != nullptr && figure->matchable) return figure->id;
-  if (figure == nullptr) {
-    auto mark = values::ReadMarkReading(column);
-    if (mark && IsMatchable(*mark)) return *mark;
-    if (mark) {
-      return std::unexpected(
-          values::Quoted(column) +
-          " is a time between two speeds, which is not matched (as "
-          "sixty_to_eighty_s is not): give a time from the start, a "
-          "distance's time or its speed");
-    }
-    if (!column.empty() && column.front() >= '0' && column.front() <= '9') {
-      return std::unexpected(mark.error());
-    }
-  }
-  return std::unexpected(
-      values::Quoted(column) + " is not a figure to match" +
-      FigureSuggestion(column, formats::FigureChoice::kMatchable) +
-      " (accepted: " +
-      formats::FigureColumnList(formats::FigureChoice::kMatchable) +
-      "; or a mark, for its time, or a mark's time_to_ or speed_at_ column; "
-      "marks are " +
-      std::string(values::kMarkForms) + ")");
 }
 
 }  // namespace
