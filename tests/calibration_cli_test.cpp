@@ -126,6 +126,125 @@ TEST(CalibrationCliTest, GearboxPresetsAndCountedShiftsReachTheRow) {
   EXPECT_EQ(Json::parse(rows[1])["quarter_mile_shifts"].dump(), "0");
 }
 
+// The figure `column` of estimate's JSON row for the calibrated car with
+// `solved` (options and values) and `marks`.
+double EstimatedFigure(const std::vector<std::string>& solved,
+                       const std::string& marks, const std::string& column) {
+  const ProgramResult row = RunQuorvel(
+      With(With({"estimate", "--marks", marks, "--format", "json"}, solved),
+           {"--weight", "3300"}));
+  EXPECT_EQ(row.exitStatus, 0) << row.stderrText;
+  // The report's three decimals, read back as the double nearest them.
+  return Json::parse(row.stdoutText)[column].get<double>();
+}
+
+// A mark as a target, by its form or its column: the solved range's ends,
+// given to estimate --marks, print the target, and the answer's row carries
+// the mark's figures.
+TEST(CalibrationCliTest, MarkTargetsAreReproducedAcrossTheSolvedRange) {
+  const struct {
+    std::string target;
+    std::string marks;
+    std::string column;
+    double printed;
+  } cases[] = {
+      {"0-100kmh=5.9", "0-100kmh", "time_to_100_kmh_s", 5.9},
+      {"time_to_100_kmh_s=5.9", "0-100kmh", "time_to_100_kmh_s", 5.9},
+      {"eighth=8.1", "eighth", "time_to_660_ft_s", 8.1},
+      {"speed_at_660_ft_mph=85", "660ft", "speed_at_660_ft_mph", 85.0},
+      {"400m=12.5", "400m", "time_to_400_m_s", 12.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const ProgramResult match =
+        RunQuorvel({"match", "--target", c.target, "--weight", "3300",
+                    "--format", "json"});
+    ASSERT_EQ(match.exitStatus, 0) << match.stderrText;
+    const Json answer = Json::parse(match.stdoutText);
+    EXPECT_EQ(answer["status"], "exact");
+    EXPECT_TRUE(answer["figures"].contains(c.column)) << match.stdoutText;
+    for (const char* end : {"low", "high"}) {
+      EXPECT_EQ(EstimatedFigure({"--horsepower", answer[end].dump()}, c.marks,
+                                c.column),
+                c.printed)
+          << end;
+    }
+  }
+}
+
+// An eighth-mile slip calibrates as a quarter-mile one does: its speed
+// settles the power, its time then the shift time.
+TEST(CalibrationCliTest, AnEighthMileSlipSolvesPowerThenShiftTime) {
+  const ProgramResult json = RunQuorvel(
+      {"match", "--target", "eighth=8.4", "--target", "speed_at_660_ft_mph=85",
+       "--weight", "3300", "--format", "json"});
+  ASSERT_EQ(json.exitStatus, 0) << json.stderrText;
+  const Json answer = Json::parse(json.stdoutText);
+  EXPECT_EQ(answer["solve"], "horsepower");
+  EXPECT_EQ(answer["status"], "exact");
+  EXPECT_EQ(answer["solve_2"], "shift_time_s");
+  EXPECT_EQ(answer["status_2"], "exact");
+  EXPECT_EQ(answer["figures"]["time_to_660_ft_s"].dump(), "8.4");
+  // The power is the speed's alone.
+  const ProgramResult speed =
+      RunQuorvel({"match", "--target", "speed_at_660_ft_mph=85", "--weight",
+                  "3300", "--format", "json"});
+  ASSERT_EQ(speed.exitStatus, 0) << speed.stderrText;
+  EXPECT_EQ(Json::parse(speed.stdoutText)["value"], answer["value"]);
+  // Both ends of the shift time's range give the time at that power.
+  for (const char* end : {"low_2", "high_2"}) {
+    EXPECT_EQ(EstimatedFigure({"--horsepower", answer["value"].dump(),
+                               "--shift-time", answer[end].dump()},
+                              "eighth", "time_to_660_ft_s"),
+              8.4)
+        << end;
+  }
+  const ProgramResult report =
+      RunQuorvel({"match", "--target", "eighth=8.4", "--target",
+                  "speed_at_660_ft_mph=85", "--weight", "3300"});
+  ASSERT_EQ(report.exitStatus, 0) << report.stderrText;
+  EXPECT_TRUE(report.stdoutText.starts_with(
+      "  about 314 hp and 0.49 s a shift give 84.997 mph at 660ft and eighth "
+      "in 8.400 s\n"))
+      << report.stdoutText;
+  EXPECT_NE(report.stdoutText.find("  660ft    "), std::string::npos)
+      << report.stdoutText;
+}
+
+// A mark a weak car never reaches is out of reach as an unreached report
+// mark is: status 1, the row written, its cell null.
+TEST(CalibrationCliTest, AMarkTheCarNeverReachesIsOutOfReach) {
+  const ProgramResult result = RunQuorvel(
+      {"match", "--target", "0-200kmh=9", "--solve", "drag_coefficient",
+       "--horsepower", "40", "--format", "json"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.stderrText,
+            "quorvel: time_to_200_kmh_s 9.000 is out of reach by "
+            "drag_coefficient within 0.05 to 1.5: no value gives the figure; "
+            "the answer is 0.05\n");
+  const Json answer = Json::parse(result.stdoutText);
+  EXPECT_EQ(answer["status"], "out of reach");
+  EXPECT_TRUE(answer["figures"]["time_to_200_kmh_s"].is_null());
+}
+
+TEST(CalibrationCliTest, MalformedMarkTargetsAreOneLineListingTheForms) {
+  for (const std::string target : {"0-100=5.9", "100-80kmh=3", "1500m=30",
+                                   "0-100kph=5", "time_to_0100_kmh_s=5"}) {
+    SCOPED_TRACE(target);
+    const ProgramResult result = RunQuorvel({"match", "--target", target});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_TRUE(result.stdoutText.empty());
+    EXPECT_TRUE(
+        result.stderrText.starts_with("quorvel: --target '" + target + "': "))
+        << result.stderrText;
+    EXPECT_NE(result.stderrText.find("marks are 0-Skmh or 0-Smph (time to a "
+                                     "speed: 0-100kmh), A-Bkmh or A-Bmph"),
+              std::string::npos)
+        << result.stderrText;
+    EXPECT_EQ(Lines(result.stderrText).size(), 1u);
+  }
+}
+
 TEST(CalibrationCliTest, WhatCannotBeSolvedOrReadIsOneLineAndStatusTwo) {
   const struct {
     std::vector<std::string> arguments;
@@ -174,6 +293,14 @@ TEST(CalibrationCliTest, WhatCannotBeSolvedOrReadIsOneLineAndStatusTwo) {
       {With(kTimeSlip, {"--shift-time", "0.3"}),
        "--shift-time is the parameter solved for (the default); leave the "
        "option out or solve for another"},
+      {{"match", "--target", "80-120kmh=3"},
+       "--target '80-120kmh=3': '80-120kmh' is a time between two speeds, "
+       "which is not matched (as sixty_to_eighty_s is not): give a time from "
+       "the start, a distance's time or its speed"},
+      {{"match", "--target", "eighth=8", "--target", "0-100kmh=6"},
+       "both targets depend on horsepower and shift_time_s, so neither "
+       "settles horsepower alone: give one that does not depend on "
+       "shift_time_s (quarter_mile_speed_mph or top_speed_mph)"},
       {With(kTimeSlip, {"--gearbox", "manual"}),
        "--gearbox sets shift_time_s, the parameter solved for (the default); "
        "leave --gearbox out or solve for another"},

@@ -570,7 +570,8 @@ TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
       catalog.body,
       HasSubstr(
           R"({"option":"weight","column":"weight_lb","label":"weight",)"
-          R"("unit":"lb","integer":false,"default":"3400","lowest":"200",)"
+          R"("unit":"lb","inputUnit":"","perProgramUnit":"1",)"
+          R"("integer":false,"default":"3400","lowest":"200",)"
           R"("highest":"20000","modelLowest":"1500","modelHighest":"4500",)"
           R"("range":"200 to 20000","solvable":true,"solvedFirst":true})"));
   EXPECT_THAT(
@@ -579,11 +580,54 @@ TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
   EXPECT_THAT(
       catalog.body,
       HasSubstr(R"({"option":"frontal-area","column":"frontal_area_sqft",)"
-                R"("label":"frontal area","unit":"sq ft",)"
-                R"("integer":false,"default":null,)"));
+                R"("label":"frontal area","unit":"sq ft","inputUnit":"",)"
+                R"("perProgramUnit":"1","integer":false,"default":null,)"));
   EXPECT_THAT(catalog.body,
               HasSubstr(R"({"column":"quarter_mile_time_s","label":)"
                         R"("quarter-mile time","unit":"s","matchable":true})"));
+}
+
+// The catalog in metric: its columns, units and values (api_test checks
+// that each value reads back as the program's own), and the systems it
+// refuses.
+TEST_F(ServeTest, ParametersInMetricNameTheMetricColumnsAndUnits) {
+  const HttpAnswer metricAnswer = server_->Get("/api/parameters?units=metric");
+  ASSERT_EQ(metricAnswer.status, 200) << metricAnswer.body;
+  EXPECT_THAT(metricAnswer.body, StartsWith(R"({"units":"metric",)"));
+  EXPECT_EQ(server_->Get("/api/parameters?units=imperial").body,
+            server_->Get("/api/parameters").body);
+  EXPECT_THAT(
+      metricAnswer.body,
+      HasSubstr(R"({"option":"weight","column":"weight_kg","label":"weight",)"
+                R"("unit":"kg","inputUnit":"kg","perProgramUnit":"0.45359237",)"
+                R"("integer":false,"default":"1542.2141","lowest":"90.718474",)"
+                R"("highest":"9071.847",)"));
+  EXPECT_THAT(metricAnswer.body,
+              HasSubstr(R"("column":"power_kw","label":"engine horsepower",)"
+                        R"("unit":"kW","inputUnit":"kW",)"));
+  EXPECT_THAT(metricAnswer.body,
+              HasSubstr(R"("column":"frontal_area_m2","label":"frontal area",)"
+                        R"("unit":"m²","inputUnit":"m2",)"));
+  EXPECT_THAT(metricAnswer.body,
+              HasSubstr(R"({"column":"quarter_mile_speed_kmh","label":)"
+                        R"("quarter-mile speed","unit":"km/h",)"));
+  EXPECT_THAT(metricAnswer.body,
+              HasSubstr(R"({"column":"top_speed_wind_force_n",)"));
+  // The times keep their columns: 0-60 mph stays 0-60 mph.
+  EXPECT_THAT(metricAnswer.body,
+              HasSubstr(R"({"column":"zero_to_sixty_s","label":)"));
+
+  for (const auto& [query, message] :
+       {std::pair{"units=si", "units 'si' is imperial or metric"},
+        std::pair{"unit=metric",
+                  "/api/parameters takes units=imperial or units=metric, "
+                  "not 'unit'"}}) {
+    const HttpAnswer refused =
+        server_->Get(std::string("/api/parameters?") + query);
+    EXPECT_EQ(refused.status, 400) << query;
+    EXPECT_EQ(refused.body, R"({"error":")" + std::string(message) + "\"}\n")
+        << query;
+  }
 }
 
 TEST_F(ServeTest, ConcurrentClientsGetTheCommandLinesFigures) {

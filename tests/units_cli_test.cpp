@@ -107,8 +107,10 @@ void ExpectConverted(const std::string& imperial, const std::string& exact,
     const std::vector<std::string> exactRow = Cells(exactLines[line]);
     const std::vector<std::string> metricRow = Cells(metricLines[line]);
     ASSERT_EQ(metricRow.size(), row.size()) << metricLines[line];
-    // A rejected row repeats its cells as given; the defaults that stand
-    // in for missing ones are the program's, and converted.
+    // A rejected row repeats its cells as given, a bare number of the
+    // program's unit with that unit, since its column is now named for
+    // another; the defaults that stand in for missing ones are the
+    // program's, and converted.
     const bool rejected = row.back().starts_with("rejected");
     for (std::size_t column = 0; column < header.size(); ++column) {
       const std::string where = header[column] + " in " + metricLines[line];
@@ -122,6 +124,11 @@ void ExpectConverted(const std::string& imperial, const std::string& exact,
       if (renamed == nullptr || row[column].empty() ||
           (rejected && metricRow[column] == row[column])) {
         EXPECT_EQ(metricRow[column], row[column]) << where;
+        continue;
+      }
+      if (rejected && header[column] == "weight_lb") {
+        // The fixture's rejected rows give their weight in pounds.
+        EXPECT_EQ(metricRow[column], row[column] + " lb") << where;
         continue;
       }
       const float value = std::strtof(exactRow[column].c_str(), nullptr);
@@ -191,13 +198,14 @@ TEST(UnitsCliTest, BatchAndSweepRowsWriteTheImperialFloatsConverted) {
   ExpectMetricRun({"batch", "--marks", "60ft,0-100kmh"},
                   "name,horsepower,weight_lb,frontal_area_sqft\n"
                   "a,345,3400,\nb,125.5,1500.25,\nc,700,4400,21.7\n"
-                  // Rejected: its cells as given, under metric names.
+                  // Rejected: its cells as given, with their unit, under
+                  // metric names.
                   "d,12abc,3000,\n");
   const ProgramResult rejected =
       RunQuorvel({"batch", "--units", "metric"}, "weight_lb\n1e9\n");
   EXPECT_TRUE(Lines(rejected.stdoutText)
                   .at(1)
-                  .starts_with("257.26646,0.29,1e9,0.9030176,"))
+                  .starts_with("257.26646,0.29,1e9 lb,0.9030176,"))
       << rejected.stdoutText;
   ExpectMetricRun({"sweep", "--marks", "0-100kmh", "--horsepower",
                    "100:700:150", "--weight", "1500,3333.3",

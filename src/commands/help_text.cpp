@@ -3,6 +3,7 @@
 #include "formats/row_format.h"
 #include "model/command_line_parameters.h"
 #include "model/gearbox.h"
+#include "values/mark_text.h"
 #include "values/parameter_text.h"
 #include "version.h"
 
@@ -195,7 +196,14 @@ constexpr std::string_view kMatchRange =
     "give 12.900 s at 108.000 mph\"). CSV and JSON fields: solve, low, high,\n"
     "value, status (for a second target also solve_2, low_2, high_2, value_2,\n"
     "status_2), then the output columns of the calibrated vehicle (in JSON\n"
-    "under \"figures\").\n";
+    "under \"figures\"), and those of the marks among the targets.\n"
+    "\n"
+    "A target may be a mark, as --marks takes it, for its time (0-100kmh=5.9,\n"
+    "eighth=8.1), or one of its columns (time_to_100_kmh_s=5.9,\n"
+    "speed_at_660_ft_mph=85). A mark's time depends on what the report's\n"
+    "times depend on, the speed at a distance on what the trap speed depends\n"
+    "on: an eighth-mile speed and time solve the power, then the shift time.\n"
+    "A time between two speeds (80-120kmh) is not a target.\n";
 
 constexpr std::string_view kMatchOptions =
     "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
@@ -586,7 +594,9 @@ SubcommandHelp HelpOf(Command command) {
               std::string(kMatchOptions) +
                   Wrapped("FIGURE is one of the output columns " +
                               formats::FigureColumnList(
-                                  formats::FigureChoice::kMatchable),
+                                  formats::FigureChoice::kMatchable) +
+                              ", or a mark not between two speeds: " +
+                              std::string(values::kMarkForms),
                           23) +
                   std::string(output) + std::string(exact) +
                   std::string(kUnitsOption),

@@ -6,8 +6,10 @@
 
 #include "commands/estimate_command.h"
 #include "commands/figure_names.h"
+#include "commands/match_figure_text.h"
 #include "commands/match_summary.h"
 #include "formats/json_writer.h"
+#include "formats/mark_report.h"
 #include "formats/number_style.h"
 #include "formats/row_format.h"
 #include "formats/unit_columns.h"
@@ -35,7 +37,7 @@ std::string_view SolvedName(const MatchGoal& goal) {
 
 // "quarter_mile_time_s 13.210".
 std::string TargetText(const MatchGoal& goal) {
-  return std::string(FigureOf(goal.figure).column) + " " + goal.shown;
+  return std::string(TargetColumn(goal.figure)) + " " + goal.shown;
 }
 
 // The two lines on one answer: what was solved, and what the range is.
@@ -63,7 +65,7 @@ std::string AnswerLines(const MatchGoal& goal, const MatchAnswer& answer) {
 // The plain line, the lines on each answer and where the report stands.
 std::string ReportHead(const MatchQuery& query, const MatchResult& result) {
   std::vector<SolvedValue> solved;
-  std::vector<FigureId> figures;
+  std::vector<TargetFigure> figures;
   std::string lines;
   std::string at;
   for (std::size_t i = 0; i < query.goals.size(); ++i) {
@@ -75,8 +77,8 @@ std::string ReportHead(const MatchQuery& query, const MatchResult& result) {
     at += (i > 0 ? " and " : "") + std::string(SolvedName(goal)) + " " +
           ShortestText(answer.value);
   }
-  return "  " + MatchSummary(solved, figures, result.answers.back().estimate) +
-         "\n\n" + lines + "  the report below is at " + at + "\n";
+  return "  " + MatchSummary(solved, figures, result.estimate) + "\n\n" +
+         lines + "  the report below is at " + at + "\n";
 }
 
 // The line on standard error for the first answer out of reach.
@@ -86,7 +88,7 @@ std::string OutOfReachMessage(const MatchGoal& goal,
                         std::string(SolvedName(goal)) + " within " +
                         values::RangeText(ParameterOf(goal.solve)) + ": ";
   const std::optional<float> nearest =
-      FigureValue(answer.estimate, goal.figure);
+      TargetValue(answer.estimate, goal.figure);
   const std::optional<std::int64_t> printed =
       nearest ? PrintedThousandths(*nearest) : std::nullopt;
   if (!printed) {
@@ -117,6 +119,32 @@ const Unit& SolvedUnit(const MatchGoal& goal, UnitSystem units) {
   return UnitOf(ParameterOf(goal.solve).quantity, units);
 }
 
+// A mark's figure in its column: empty where the run does not reach the
+// mark or has no solution.
+struct MarkCell {
+  std::string column;
+  std::optional<float> figure;
+  Quantity quantity;
+};
+
+// The cells of `marks` (with which `estimate` was made), each mark's time
+// and at a distance its speed, as estimate --marks writes them in `units`.
+std::vector<MarkCell> MarkCells(std::span<const Mark> marks,
+                                const Estimate& estimate, UnitSystem units) {
+  std::vector<MarkCell> cells;
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const MarkFigures figures =
+        estimate.figures ? estimate.figures->marks[i] : MarkFigures{};
+    cells.push_back({marks[i].timeColumn, figures.time, Quantity::kTime});
+    if (!marks[i].speedColumn.empty()) {
+      cells.push_back(
+          {ColumnInUnit(marks[i].speedColumn, UnitOf(Quantity::kSpeed, units)),
+           figures.speed, Quantity::kSpeed});
+    }
+  }
+  return cells;
+}
+
 void AppendAnswerCsv(std::string& out, const MatchQuery& query,
                      const MatchResult& result, formats::NumberStyle numbers,
                      UnitSystem units) {
@@ -126,6 +154,12 @@ void AppendAnswerCsv(std::string& out, const MatchQuery& query,
     }
   }
   formats::AppendVehicleColumnNames(out, units);
+  const std::vector<Mark> marks = GoalMarks(query);
+  const std::vector<MarkCell> cells = MarkCells(marks, result.estimate, units);
+  for (const MarkCell& cell : cells) {
+    out.push_back(',');
+    out.append(cell.column);
+  }
   out.push_back('\n');
   for (std::size_t i = 0; i < query.goals.size(); ++i) {
     const MatchAnswer& answer = result.answers[i];
@@ -140,7 +174,14 @@ void AppendAnswerCsv(std::string& out, const MatchQuery& query,
     out.push_back(',');
   }
   formats::AppendVehicleCells(out, formats::OutputFormat::kCsv, result.vehicle,
-                              result.answers.back().estimate, numbers, units);
+                              result.estimate, numbers, units);
+  for (const MarkCell& cell : cells) {
+    out.push_back(',');
+    if (cell.figure) {
+      formats::AppendFigure(out, *cell.figure, numbers,
+                            UnitOf(cell.quantity, units));
+    }
+  }
   out.push_back('\n');
 }
 
@@ -160,7 +201,19 @@ void AppendAnswerJson(std::string& out, const MatchQuery& query,
   }
   object.OpenNested("figures");
   formats::AppendVehicleCells(out, formats::OutputFormat::kJson, result.vehicle,
-                              result.answers.back().estimate, numbers, units);
+                              result.estimate, numbers, units);
+  const std::vector<Mark> marks = GoalMarks(query);
+  for (const MarkCell& cell : MarkCells(marks, result.estimate, units)) {
+    out.push_back(',');
+    formats::AppendJsonString(out, cell.column);
+    out.push_back(':');
+    if (cell.figure) {
+      formats::AppendFigure(out, *cell.figure, numbers,
+                            UnitOf(cell.quantity, units));
+    } else {
+      out.append("null");
+    }
+  }
   object.CloseNested();
   object.Close();
   out.push_back('\n');
@@ -182,14 +235,8 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return fail(" is not FIGURE=VALUE");
   const std::string_view column = text.substr(0, equals);
-  const Figure* figure = FindFigureByColumn(column);
-  if (figure == nullptr || !figure->matchable) {
-    return fail(": " + values::Quoted(column) + " is not a figure to match" +
-                FigureSuggestion(column, formats::FigureChoice::kMatchable) +
-                " (accepted: " +
-                formats::FigureColumnList(formats::FigureChoice::kMatchable) +
-                ")");
-  }
+  auto figure = ReadTargetFigure(column);
+  if (!figure) return fail(": " + figure.error());
   const std::string_view valueText = text.substr(equals + 1);
   const auto value = values::ReadFloat(valueText);
   if (!value)
@@ -197,7 +244,7 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   const std::optional<std::int64_t> printed = PrintedThousandths(*value);
   // ReadFloat gives finite values only.
   return MatchTarget{
-      figure->id, column, *ExactThousandths(*value),
+      std::move(*figure), column, *ExactThousandths(*value),
       printed ? ThousandthsText(*printed) : std::string(valueText)};
 }
 
@@ -331,10 +378,10 @@ std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
   for (const std::size_t a : {0u, 1u}) {
     const MatchTarget& settling = targets[a];
     const MatchTarget& other = targets[1 - a];
-    if (DependsOn(settling.figure, *second)) continue;
+    if (TargetDependsOn(settling.figure, *second)) continue;
     anyFree = true;
-    if (!DependsOn(settling.figure, *first)) continue;
-    if (!DependsOn(other.figure, *second)) {
+    if (!TargetDependsOn(settling.figure, *first)) continue;
+    if (!TargetDependsOn(other.figure, *second)) {
       return std::unexpected(
           "neither target depends on " + secondName +
           ", so it cannot be solved from them: give one that does (as "
@@ -368,7 +415,7 @@ std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     auto target = ReadMatchTarget(text);
     if (!target) return std::unexpected(target.error());
     for (const MatchTarget& earlier : targets) {
-      if (earlier.figure == target->figure) {
+      if (TargetColumn(earlier.figure) == TargetColumn(target->figure)) {
         return std::unexpected("--target " + std::string(target->column) +
                                " is given twice; a second --target must "
                                "name another figure");
@@ -405,8 +452,21 @@ std::expected<MatchQuery, std::string> MatchQueryFromArguments(
   return query;
 }
 
+std::vector<Mark> GoalMarks(const MatchQuery& query) {
+  std::vector<Mark> marks;
+  for (const MatchGoal& goal : query.goals) {
+    const MarkReading* reading = std::get_if<MarkReading>(&goal.figure);
+    if (reading == nullptr) continue;
+    const bool seen = std::ranges::any_of(marks, [&](const Mark& mark) {
+      return mark.timeColumn == reading->mark.timeColumn;
+    });
+    if (!seen) marks.push_back(reading->mark);
+  }
+  return marks;
+}
+
 std::expected<MatchResult, std::string> SolveMatch(const MatchQuery& query) {
-  MatchResult result{{}, query.vehicle};
+  MatchResult result{{}, query.vehicle, {}};
   bool countShifts = query.countShifts;
   for (const MatchGoal& goal : query.goals) {
     const MatchRequest request{result.vehicle, goal.solve, goal.figure,
@@ -419,6 +479,8 @@ std::expected<MatchResult, std::string> SolveMatch(const MatchQuery& query) {
     countShifts = false;
     result.answers.push_back(std::move(*answer));
   }
+  result.estimate = EstimateVehicle(result.vehicle.spec, result.vehicle.fixed,
+                                    GoalMarks(query));
   return result;
 }
 
@@ -431,7 +493,10 @@ std::string MatchText(const MatchQuery& query, const MatchResult& result,
       // The head answers the question as it was asked: in the target's and
       // --solve's own names, which are the program's units.
       text = ReportHead(query, result) + "\n" +
-             ReportText(result.vehicle, result.answers.back().estimate, units);
+             ReportText(result.vehicle, result.estimate, units);
+      if (const std::vector<Mark> marks = GoalMarks(query); !marks.empty()) {
+        text += formats::MarksBlock(marks, result.estimate, units);
+      }
       break;
     case formats::OutputFormat::kCsv:
       AppendAnswerCsv(text, query, result, numbers, units);

@@ -20,13 +20,17 @@
 namespace quorvel::commands {
 
 // The target of --target FIGURE=VALUE. FIGURE is an output column that
-// figure table names as matchable; VALUE is read by ReadFloat and rounded to
-// three decimals as the report rounds that float (ExactThousandths, exact
-// for every float). Errors (usage errors) quote the text and say what is
-// wrong: no '=', an unknown figure (listing the accepted ones), a VALUE
-// that is not a number.
+// figure table names as matchable, or a mark's figure (ReadMarkReading: a
+// mark for its time, or a mark's time or speed column) other than a time
+// between two speeds; VALUE is read by ReadFloat and rounded to three
+// decimals as the report rounds that float (ExactThousandths, exact for
+// every float). Errors (usage errors) quote the text and say what is wrong:
+// no '=', an unknown figure (listing the accepted ones and the marks'
+// forms), a FIGURE starting with a digit that is no mark (ReadMark's
+// reason and the forms), a mark between two speeds, a VALUE that is not a
+// number.
 struct MatchTarget {
-  FigureId figure;
+  TargetFigure figure;
   std::string_view column;  // FIGURE, pointing into `text`
   double thousandths;
   // As messages show the target: rounded to three decimals as the report
@@ -50,7 +54,7 @@ bool SolvedFirst(ParameterId parameter);
 // One figure to match and the parameter solved from it.
 struct MatchGoal {
   ParameterId solve;
-  FigureId figure;
+  TargetFigure figure;
   double thousandths;  // MatchTarget::thousandths
   std::string shown;   // MatchTarget::shown
 };
@@ -80,12 +84,17 @@ struct MatchQuery {
 [[nodiscard]] std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments);
 
+// The marks among the goals' figures, each once, in the goals' order: the
+// calibrated vehicle's report and row show them.
+std::vector<Mark> GoalMarks(const MatchQuery& query);
+
 // The answers, one per goal in the query's order, and the calibrated
-// vehicle: every solved parameter at its answer's value, its figures those
-// of the last answer's estimate.
+// vehicle: every solved parameter at its answer's value, with its estimate
+// (the last answer's, with GoalMarks measured).
 struct MatchResult {
   std::vector<MatchAnswer> answers;
   VehicleInput vehicle;
+  Estimate estimate;
 };
 
 // Solves the goals in turn. Errors: MatchFigure's.

@@ -8,6 +8,7 @@
 
 #include "formats/row_format.h"
 #include "model/match.h"
+#include "values/mark_text.h"
 
 namespace quorvel::commands {
 namespace {
@@ -55,7 +56,9 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
       {"", std::nullopt, 0, "is not FIGURE=VALUE", ""},
       {"sixty_to_eighty_s=2.5", std::nullopt, 0,
        "'sixty_to_eighty_s' is not a figure to match (accepted: " +
-           formats::FigureColumnList(formats::FigureChoice::kMatchable) + ")",
+           formats::FigureColumnList(formats::FigureChoice::kMatchable) +
+           "; or a mark, for its time, or a mark's time_to_ or speed_at_ "
+           "column; marks are 0-Skmh or 0-Smph",
        ""},
       {"=13.2", std::nullopt, 0, "'' is not a figure to match", ""},
       {"quarter_mile_tme_s=13", std::nullopt, 0,
@@ -78,7 +81,9 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
     const auto target = ReadMatchTarget(c.text);
     if (c.figure) {
       ASSERT_TRUE(target.has_value()) << target.error();
-      EXPECT_EQ(target->figure, *c.figure);
+      const FigureId* figure = std::get_if<FigureId>(&target->figure);
+      ASSERT_NE(figure, nullptr);
+      EXPECT_EQ(*figure, *c.figure);
       EXPECT_EQ(target->thousandths, c.thousandths);
       EXPECT_EQ(target->shown, c.shown);
       EXPECT_EQ(target->column, c.text.substr(0, c.text.find('=')));
@@ -87,6 +92,67 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
       EXPECT_TRUE(target.error().starts_with("--target '" + c.text + "'"))
           << target.error();
       EXPECT_NE(target.error().find(c.error), std::string::npos)
+          << target.error();
+    }
+  }
+}
+
+struct MarkTargetCase {
+  std::string text;
+  std::string column;  // empty: an error
+  std::string label;
+  std::string error;        // part of the message
+  bool listsForms = false;  // the message lists the marks' forms
+};
+
+// A mark for its time, or a mark's time or speed column, names the same
+// mark as --marks reads it; malformed marks say what is wrong and list the
+// forms.
+TEST(MatchTargetTest, ReadsMarksAsWrittenOrByTheirColumns) {
+  const MarkTargetCase cases[] = {
+      {"0-100kmh=5.9", "time_to_100_kmh_s", "0-100kmh", ""},
+      {"time_to_100_kmh_s=5.9", "time_to_100_kmh_s", "0-100kmh", ""},
+      {"0-30mph=2", "time_to_30_mph_s", "0-30mph", ""},
+      {"eighth=8.1", "time_to_660_ft_s", "eighth", ""},
+      {"660ft=8.1", "time_to_660_ft_s", "660ft", ""},
+      {"time_to_660_ft_s=8.1", "time_to_660_ft_s", "660ft", ""},
+      {"speed_at_660_ft_mph=85", "speed_at_660_ft_mph", "660ft", ""},
+      {"speed_at_400_m_mph=110", "speed_at_400_m_mph", "400m", ""},
+      {"time_to_60_ft_s=1.8", "time_to_60_ft_s", "60ft", ""},
+      {"0-100=5.9", "", "", "'0-100' needs the speeds' unit", true},
+      {"100-80kmh=3", "", "",
+       "'100-80kmh' must go from a lower speed to a higher one", true},
+      {"1500m=30", "", "", "'1500m' is not a distance", true},
+      {"0-100kph=5", "", "", "'0-100kph' is not a mark", true},
+      {"80-120kmh=3", "", "",
+       "'80-120kmh' is a time between two speeds, which is not matched"},
+      {"time_80_to_120_kmh_s=3", "", "",
+       "'time_80_to_120_kmh_s' is a time between two speeds"},
+      // The shape of a column, but no mark prints it.
+      {"speed_at_100_kmh_mph=3", "", "",
+       "'speed_at_100_kmh_mph' is not a figure to match", true},
+      {"time_to_0100_kmh_s=5", "", "",
+       "'time_to_0100_kmh_s' is not a figure to match", true},
+      {"time_to_1500_m_s=5", "", "",
+       "'time_to_1500_m_s' is not a figure to match", true},
+      {"eighth=fast", "", "", "'fast' is not a plain decimal number"},
+  };
+  for (const MarkTargetCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto target = ReadMatchTarget(c.text);
+    if (!c.column.empty()) {
+      ASSERT_TRUE(target.has_value()) << target.error();
+      const auto* reading = std::get_if<MarkReading>(&target->figure);
+      ASSERT_NE(reading, nullptr);
+      EXPECT_EQ(TargetColumn(target->figure), c.column);
+      EXPECT_EQ(reading->mark.label, c.label);
+    } else {
+      ASSERT_FALSE(target.has_value());
+      EXPECT_TRUE(target.error().starts_with("--target '" + c.text + "': "))
+          << target.error();
+      EXPECT_NE(target.error().find(c.error), std::string::npos)
+          << target.error();
+      EXPECT_EQ(target.error().contains(values::kMarkForms), c.listsForms)
           << target.error();
     }
   }
@@ -172,6 +238,21 @@ TEST(MatchRequestTest, ChecksTheOptionsTogether) {
        MatchArguments({"quarter_mile_time_s=13"}, "weight_lb",
                       {{kQuarterMileShifts, "6"}}),
        "--quarter-mile-shifts"},
+      // A mark's time moves as the quarter-mile time does, the speed at a
+      // distance as the trap speed does: a slip of the eighth pairs as the
+      // quarter mile's does.
+      {"eighth time and speed",
+       MatchArguments({"eighth=8.4", "speed_at_660_ft_mph=85"}, std::nullopt),
+       ""},
+      {"a speed mark by the shift time",
+       MatchArguments({"speed_at_660_ft_mph=85"}, "shift_time_s"),
+       "speed_at_660_ft_mph does not depend on shift_time_s"},
+      {"two mark times",
+       MatchArguments({"eighth=8.4", "0-100kmh=5.9"}, std::nullopt),
+       "both targets depend on horsepower and shift_time_s"},
+      {"one mark twice",
+       MatchArguments({"eighth=8.4", "time_to_660_ft_s=8.5"}, std::nullopt),
+       "--target time_to_660_ft_s is given twice"},
   };
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,12 +270,25 @@ TEST(MatchRequestTest, ChecksTheOptionsTogether) {
   ASSERT_TRUE(query.has_value());
   ASSERT_EQ(query->goals.size(), 1u);
   const MatchGoal& goal = query->goals[0];
-  EXPECT_EQ(goal.figure, FigureId::kTopSpeed);
+  EXPECT_EQ(std::get<FigureId>(goal.figure), FigureId::kTopSpeed);
   EXPECT_EQ(goal.solve, ParameterId::kDragCoefficient);
   EXPECT_EQ(goal.thousandths, 150000);
   EXPECT_EQ(query->vehicle.spec.horsepower, 300.0f);
   EXPECT_EQ(query->vehicle.spec.weightPounds, 3000.0f);
   EXPECT_EQ(goal.shown, "150.000");
+
+  // The eighth's speed settles the power, its time then the shift time.
+  const auto eighth = MatchQueryFromArguments(
+      MatchArguments({"eighth=8.4", "speed_at_660_ft_mph=85"}, std::nullopt));
+  ASSERT_TRUE(eighth.has_value()) << eighth.error();
+  ASSERT_EQ(eighth->goals.size(), 2u);
+  EXPECT_EQ(eighth->goals[0].solve, ParameterId::kHorsepower);
+  EXPECT_EQ(TargetColumn(eighth->goals[0].figure), "speed_at_660_ft_mph");
+  EXPECT_EQ(eighth->goals[1].solve, ParameterId::kShiftTime);
+  EXPECT_EQ(TargetColumn(eighth->goals[1].figure), "time_to_660_ft_s");
+  // One mark, measured once for the calibrated car.
+  ASSERT_EQ(GoalMarks(*eighth).size(), 1u);
+  EXPECT_EQ(GoalMarks(*eighth)[0].timeColumn, "time_to_660_ft_s");
 }
 
 // A result as SolveMatch would give it for the query's one goal, with the
@@ -203,9 +297,8 @@ MatchResult ResultAt(const MatchQuery& query, MatchStatus status, float low,
                      float high, float value) {
   VehicleInput vehicle = query.vehicle;
   SetValue(vehicle, query.goals[0].solve, value);
-  return {{{status, low, high, value,
-            EstimateVehicle(vehicle.spec, vehicle.fixed)}},
-          vehicle};
+  const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed);
+  return {{{status, low, high, value, estimate}}, vehicle, estimate};
 }
 
 MatchQuery DefaultQuery() {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "io/decimal_text.h"
 #include "model/match_figure.h"
@@ -45,6 +48,41 @@ std::optional<std::string> Printed(const Estimate& estimate, FigureId figure) {
   return ScaledText(*thousandths, 3);
 }
 
+// The place of figures[at]'s mark among the estimate's marks: one per
+// distinct mark, in the order they first come.
+std::size_t MarkIndex(std::span<const TargetFigure> figures, std::size_t at) {
+  std::vector<std::string_view> seen;
+  const auto column = [&](std::size_t i) {
+    return std::string_view(std::get<MarkReading>(figures[i]).mark.timeColumn);
+  };
+  for (std::size_t i = 0; i < at; ++i) {
+    if (!std::holds_alternative<MarkReading>(figures[i])) continue;
+    if (std::ranges::find(seen, column(i)) == seen.end()) {
+      seen.push_back(column(i));
+    }
+  }
+  const auto earlier = std::ranges::find(seen, column(at));
+  return static_cast<std::size_t>(earlier - seen.begin());
+}
+
+std::string MarkWords(const Estimate& estimate, const MarkReading& reading,
+                      std::size_t index) {
+  const std::string& label = reading.mark.label;
+  std::optional<float> value;
+  if (estimate.figures) {
+    const MarkFigures& figures = estimate.figures->marks[index];
+    value = reading.speed ? figures.speed : figures.time;
+  }
+  const std::optional<std::int64_t> thousandths =
+      value ? PrintedThousandths(*value) : std::nullopt;
+  if (!thousandths) {
+    return reading.speed ? "no speed at " + label : "no " + label + " time";
+  }
+  const std::string printed = ScaledText(*thousandths, 3);
+  return reading.speed ? printed + " mph at " + label
+                       : label + " in " + printed + " s";
+}
+
 std::string FigureWords(const Estimate& estimate, FigureId figure) {
   struct Words {
     const char* before;
@@ -83,7 +121,7 @@ std::string FigureWords(const Estimate& estimate, FigureId figure) {
 }  // namespace
 
 std::string MatchSummary(std::span<const SolvedValue> solved,
-                         std::span<const FigureId> figures,
+                         std::span<const TargetFigure> figures,
                          const Estimate& estimate) {
   std::string line = "about ";
   for (std::size_t i = 0; i < solved.size(); ++i) {
@@ -92,7 +130,10 @@ std::string MatchSummary(std::span<const SolvedValue> solved,
   }
   line += solved.size() == 1 ? " gives " : " give ";
   const auto has = [&](FigureId figure) {
-    return std::ranges::find(figures, figure) != figures.end();
+    return std::ranges::any_of(figures, [&](const TargetFigure& given) {
+      const FigureId* id = std::get_if<FigureId>(&given);
+      return id != nullptr && *id == figure;
+    });
   };
   const std::optional<std::string> time =
       Printed(estimate, FigureId::kQuarterMileTime);
@@ -104,7 +145,11 @@ std::string MatchSummary(std::span<const SolvedValue> solved,
   }
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (i > 0) line += " and ";
-    line += FigureWords(estimate, figures[i]);
+    if (const auto* reading = std::get_if<MarkReading>(&figures[i])) {
+      line += MarkWords(estimate, *reading, MarkIndex(figures, i));
+    } else {
+      line += FigureWords(estimate, std::get<FigureId>(figures[i]));
+    }
   }
   return line;
 }

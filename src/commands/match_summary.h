@@ -10,6 +10,7 @@
 
 #include "model/estimate.h"
 #include "model/figures.h"
+#include "model/match_target.h"
 #include "model/parameters.h"
 
 namespace quorvel::commands {
@@ -23,10 +24,13 @@ struct SolvedValue {
 // driver quotes them (whole horsepower, pounds and percent, hundredths of a
 // second, thousandths of the drag coefficient), joined by "and", then the
 // `figures` of `estimate` as the report prints them. The quarter-mile time
-// and speed together read "12.900 s at 108.000 mph"; a figure the run does
-// not have reads "no 0-100 mph time". Precondition: one or two of each.
+// and speed together read "12.900 s at 108.000 mph"; a mark's time reads
+// "0-100kmh in 5.900 s", its speed "85.000 mph at eighth" (the mark as
+// given); a figure the run does not have reads "no 0-100 mph time" ("no
+// 0-200kmh time"). Precondition: one or two of each; `estimate` made with
+// the figures' marks in their order (GoalMarks).
 std::string MatchSummary(std::span<const SolvedValue> solved,
-                         std::span<const FigureId> figures,
+                         std::span<const TargetFigure> figures,
                          const Estimate& estimate);
 
 }  // namespace quorvel::commands

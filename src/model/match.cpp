@@ -51,7 +51,7 @@ class Axis {
 
   std::int64_t Count() const { return count_; }
   double Target() const {
-    const double slowness = IsTime(request_.figure)
+    const double slowness = IsTimeTarget(request_.figure)
                                 ? request_.targetThousandths
                                 : -request_.targetThousandths;
     return mirrored_ ? -slowness : slowness;
@@ -74,20 +74,21 @@ class Axis {
   }
 
   Estimate EstimateOf(float value) const {
-    const VehicleInput vehicle = VehicleAt(request_, value);
-    return EstimateVehicle(vehicle.spec, vehicle.fixed);
+    return EstimateForTarget(VehicleAt(request_, value), request_.figure);
   }
 
   Sample At(std::int64_t index) const {
-    const Estimate estimate = EstimateOf(ValueAt(index));
-    const std::optional<float> value = FigureValue(estimate, request_.figure);
+    const VehicleInput vehicle = VehicleAt(request_, ValueAt(index));
+    const Estimate estimate = EstimateForTarget(vehicle, request_.figure);
+    const std::optional<float> value = TargetValue(estimate, request_.figure);
     const std::optional<std::int64_t> printed =
         value ? PrintedThousandths(*value) : std::nullopt;
     Sample sample{kEmptySlowness, kEmptyStep};
     if (printed) {
       const auto thousandths = static_cast<double>(*printed);
-      sample.slowness = IsTime(request_.figure) ? thousandths : -thousandths;
-      sample.step = *FigureStep(estimate, request_.figure);
+      sample.slowness =
+          IsTimeTarget(request_.figure) ? thousandths : -thousandths;
+      sample.step = *TargetStep(estimate, vehicle, request_.figure);
     }
     if (mirrored_) {
       sample.slowness = -sample.slowness;
@@ -227,9 +228,9 @@ VehicleInput VehicleAt(const MatchRequest& request, float value) {
 }
 
 std::string IndependenceOf(const MatchRequest& request) {
-  const std::string figure(FigureOf(request.figure).column);
+  const std::string figure(TargetColumn(request.figure));
   const std::string parameter(ParameterOf(request.solve).column);
-  if (!DependsOn(request.figure, request.solve)) {
+  if (!TargetDependsOn(request.figure, request.solve)) {
     return figure + " does not depend on " + parameter +
            ", so it cannot be solved from it";
   }
@@ -238,7 +239,8 @@ std::string IndependenceOf(const MatchRequest& request) {
       VehicleAt(request,
                 std::get<float>(ParameterOf(request.solve).defaultValue))
           .spec;
-  if (request.figure == FigureId::kTopSpeedTime) {
+  const FigureId* table = std::get_if<FigureId>(&request.figure);
+  if (table != nullptr && *table == FigureId::kTopSpeedTime) {
     if (vehicle.availableShifts > 0) return {};
     return "with no available shift, " + figure + " does not depend on " +
            parameter;
@@ -265,6 +267,10 @@ std::expected<MatchAnswer, std::string> MatchFigure(
   if (!IsSolvable(request.solve)) {
     return std::unexpected("the parameter cannot be solved for (accepted: " +
                            SolvableColumns() + ")");
+  }
+  if (!IsMatchable(request.figure)) {
+    return std::unexpected(std::string(TargetColumn(request.figure)) +
+                           " is not a figure to match");
   }
   if (std::string independence = IndependenceOf(request);
       !independence.empty()) {

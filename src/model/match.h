@@ -21,6 +21,7 @@
 #include "model/command_line_parameters.h"
 #include "model/estimate.h"
 #include "model/match_figure.h"
+#include "model/match_target.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
 
@@ -60,7 +61,8 @@ struct MatchRequest {
   // The other parameters and the fixed values; the solved one is ignored.
   VehicleInput vehicle = DefaultInput();
   ParameterId solve = ParameterId::kHorsepower;
-  FigureId figure = FigureId::kQuarterMileTime;
+  // A figure of the table or a mark's (match_target.h).
+  TargetFigure figure = FigureId::kQuarterMileTime;
   // The target as printed to three decimals, in thousandths: 13.210 is
   // 13210. A double, so that any float's (ExactThousandths) is held exactly
   // and compared as it is, however far beyond every figure.
@@ -75,16 +77,17 @@ struct MatchRequest {
 VehicleInput VehicleAt(const MatchRequest& request, float value);
 
 // Whether the figure moves with the solved parameter for this vehicle: as
-// DependsOn says, and for the shift time only where the figure's time holds
-// a shift (none with no quarter-mile shift; the top-speed time holds every
-// available shift). Empty when it does; otherwise the message saying why
+// TargetDependsOn says, and for the shift time only where the figure's time
+// holds a shift (none with no quarter-mile shift; the top-speed time holds
+// every available shift). Empty when it does; otherwise the message saying why
 // not.
 std::string IndependenceOf(const MatchRequest& request);
 
 // The values of request.solve inside its physical limits whose figure, as
 // PrintedThousandths gives it, equals the target. The estimates use the
 // vehicle's fixed values and the located run. Errors, as messages: `solve`
-// is not solvable (see IsSolvable), the figure does not depend on it
+// is not solvable (see IsSolvable), the figure is not matchable
+// (IsMatchable), the figure does not depend on it
 // (IndependenceOf), or another parameter of the vehicle lies outside its
 // limits.
 [[nodiscard]] std::expected<MatchAnswer, std::string> MatchFigure(

@@ -61,15 +61,16 @@ bool SameEstimate(const Estimate& a, const Estimate& b) {
          a.figures->topSpeed == b.figures->topSpeed;
 }
 
-std::optional<std::int64_t> Printed(const Estimate& estimate, FigureId figure) {
-  const std::optional<float> value = FigureValue(estimate, figure);
+std::optional<std::int64_t> Printed(const Estimate& estimate,
+                                    const TargetFigure& figure) {
+  const std::optional<float> value = TargetValue(estimate, figure);
   return value ? PrintedThousandths(*value) : std::nullopt;
 }
 
 std::optional<std::int64_t> LocatedFigure(const MatchRequest& request,
                                           float value) {
   const VehicleInput vehicle = With(request.vehicle, request.solve, value);
-  return Printed(EstimateVehicle(vehicle.spec, vehicle.fixed), request.figure);
+  return Printed(EstimateForTarget(vehicle, request.figure), request.figure);
 }
 
 // The same figure with the run stepped through one step at a time.
@@ -377,7 +378,7 @@ TEST(MatchFigureTest, AMarkNeverReachedAnswersTheFastLimitEmpty) {
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
   EXPECT_EQ(answer->value, 0.05f);
-  EXPECT_FALSE(FigureValue(answer->estimate, request.figure).has_value());
+  EXPECT_FALSE(TargetValue(answer->estimate, request.figure).has_value());
 }
 
 struct ErrorCase {
@@ -435,6 +436,202 @@ TEST(MatchFigureTest, RequestsThatCannotBeSolvedAreErrors) {
   EXPECT_TRUE(MatchFigure({Dialogue(unusedWeight), ParameterId::kWeight,
                            FigureId::kQuarterMileTime, 13210})
                   .has_value());
+}
+
+// Marks as --marks forms them: the threshold or distance, the share of the
+// shift time and the columns.
+Mark SpeedMarkAt(float feetPerSecond, double mph, std::string stem) {
+  Mark mark;
+  mark.kind = Mark::Kind::kSpeed;
+  mark.upper = {feetPerSecond, SpeedShiftShare(mph)};
+  mark.timeColumn = "time_to_" + stem + "_s";
+  return mark;
+}
+
+Mark DistanceMarkAt(double feet, std::string stem) {
+  Mark mark;
+  mark.kind = Mark::Kind::kDistance;
+  mark.feet = feet;
+  mark.distanceShare = DistanceShiftShare(feet);
+  mark.timeColumn = "time_to_" + stem + "_s";
+  mark.speedColumn = "speed_at_" + stem + "_mph";
+  return mark;
+}
+
+MarkReading TimeAt(Mark mark) { return {std::move(mark), false}; }
+MarkReading SpeedAt(Mark mark) { return {std::move(mark), true}; }
+
+// 100 km/h in ft/s: 100 * 3125 / 3429, rounded to float.
+constexpr float kHundredKmh = 91.1344452f;
+
+struct SameAsFigureCase {
+  const char* vehicleName;
+  VehicleSpec vehicle;
+  ParameterId solve;
+  FigureId figure;
+  MarkReading mark;
+};
+
+// The marks at the report's own speeds and at the quarter mile print the
+// report's figures bit for bit, at the same steps: solving from them must
+// give the very answer the figure gives.
+TEST(MatchFigureTest, MarksAtTheReportsMarksAnswerAsItsFigures) {
+  const Mark hundred =
+      SpeedMarkAt(SpeedMarkThreshold(SpeedMark::kHundred), 100.0, "100_mph");
+  const Mark sixty =
+      SpeedMarkAt(SpeedMarkThreshold(SpeedMark::kSixty), 60.0, "60_mph");
+  const Mark quarter = DistanceMarkAt(1320.0, "1320_ft");
+  const SameAsFigureCase cases[] = {
+      {"default", DefaultVehicle(), ParameterId::kHorsepower,
+       FigureId::kZeroToHundred, TimeAt(hundred)},
+      {"default", DefaultVehicle(), ParameterId::kHorsepower,
+       FigureId::kQuarterMileTime, TimeAt(quarter)},
+      {"default", DefaultVehicle(), ParameterId::kHorsepower,
+       FigureId::kQuarterMileSpeed, SpeedAt(quarter)},
+      {"light", LightVehicle(2), ParameterId::kWeight,
+       FigureId::kQuarterMileSpeed, SpeedAt(quarter)},
+      {"middle", MiddleVehicle(), ParameterId::kShiftTime,
+       FigureId::kZeroToSixty, TimeAt(sixty)},
+      {"middle", MiddleVehicle(), ParameterId::kWheelspinTime,
+       FigureId::kQuarterMileTime, TimeAt(quarter)},
+      {"slowest", SlowestVehicle(), ParameterId::kDragCoefficient,
+       FigureId::kQuarterMileTime, TimeAt(quarter)},
+  };
+  for (const SameAsFigureCase& c : cases) {
+    SCOPED_TRACE(c.vehicleName + (" vehicle, " + Name(c.solve, c.figure)));
+    const float own = std::get<float>(GetValue(Dialogue(c.vehicle), c.solve));
+    MatchRequest byFigure{.vehicle = Dialogue(c.vehicle),
+                          .solve = c.solve,
+                          .figure = c.figure,
+                          .targetThousandths = 0};
+    const std::optional<std::int64_t> target = LocatedFigure(byFigure, own);
+    ASSERT_TRUE(target.has_value());
+    byFigure.targetThousandths = static_cast<double>(*target);
+    MatchRequest byMark = byFigure;
+    byMark.figure = c.mark;
+    ASSERT_EQ(LocatedFigure(byMark, own), target);
+
+    const auto expected = MatchFigure(byFigure);
+    const auto answer = MatchFigure(byMark);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_TRUE(answer.has_value()) << answer.error();
+    EXPECT_EQ(answer->status, expected->status);
+    EXPECT_EQ(answer->low, expected->low);
+    EXPECT_EQ(answer->high, expected->high);
+    EXPECT_EQ(answer->value, expected->value);
+    EXPECT_EQ(Printed(answer->estimate, byMark.figure),
+              Printed(expected->estimate, byFigure.figure));
+  }
+}
+
+struct MarkCase {
+  const char* name;
+  VehicleSpec vehicle;
+  ParameterId solve;
+  MarkReading mark;
+};
+
+// Marks the report has no figure of: each vehicle's own mark figure as the
+// target gives an exact range that holds its own value, and a scan around
+// the range finds the same ends.
+TEST(MatchFigureTest, MarkTargetsGiveTheRangeAScanFinds) {
+  const Mark eighth = DistanceMarkAt(660.0, "660_ft");
+  const Mark sixtyFeet = DistanceMarkAt(60.0, "60_ft");
+  const Mark hundredKmh = SpeedMarkAt(kHundredKmh, 100.0 / 1.609344, "100_kmh");
+  const MarkCase cases[] = {
+      {"eighth time by power", DefaultVehicle(), ParameterId::kHorsepower,
+       TimeAt(eighth)},
+      {"eighth speed by power", DefaultVehicle(), ParameterId::kHorsepower,
+       SpeedAt(eighth)},
+      {"eighth speed by weight", LightVehicle(2), ParameterId::kWeight,
+       SpeedAt(eighth)},
+      {"eighth time by shift time", MiddleVehicle(), ParameterId::kShiftTime,
+       TimeAt(eighth)},
+      {"60 ft by wheelspin", DefaultVehicle(), ParameterId::kWheelspinTime,
+       TimeAt(sixtyFeet)},
+      {"0-100 km/h by weight", DefaultVehicle(), ParameterId::kWeight,
+       TimeAt(hundredKmh)},
+      {"0-100 km/h by drag", MiddleVehicle(), ParameterId::kDragCoefficient,
+       TimeAt(hundredKmh)},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float own = std::get<float>(GetValue(Dialogue(c.vehicle), c.solve));
+    MatchRequest request{.vehicle = Dialogue(c.vehicle),
+                         .solve = c.solve,
+                         .figure = c.mark,
+                         .targetThousandths = 0};
+    const std::optional<std::int64_t> target = LocatedFigure(request, own);
+    ASSERT_TRUE(target.has_value());
+    request.targetThousandths = static_cast<double>(*target);
+
+    const auto answer = MatchFigure(request);
+    ASSERT_TRUE(answer.has_value()) << answer.error();
+    EXPECT_EQ(answer->status, MatchStatus::kExact);
+    EXPECT_LE(answer->low, own);
+    EXPECT_GE(answer->high, own);
+    // Both ends print it; the value between them may lie between two teeth
+    // of a speed.
+    EXPECT_EQ(LocatedFigure(request, answer->low), *target);
+    EXPECT_EQ(LocatedFigure(request, answer->high), *target);
+    const ScannedRange scanned =
+        Scan(request, answer->low, answer->high, kScanMargin);
+    EXPECT_EQ(scanned.first, answer->low);
+    EXPECT_EQ(scanned.last, answer->high);
+  }
+}
+
+// The slowest car at 40 hp passes 200 km/h at no drag coefficient: out of
+// reach at the limit towards a faster car, the mark's time left empty.
+TEST(MatchFigureTest, AMarkTheCarNeverReachesIsOutOfReach) {
+  VehicleSpec weak = SlowestVehicle();
+  weak.horsepower = 40.0f;
+  // 200 km/h: 200 * 3125 / 3429 ft/s, rounded to float.
+  const MatchRequest request{
+      .vehicle = Dialogue(weak),
+      .solve = ParameterId::kDragCoefficient,
+      .figure = TimeAt(SpeedMarkAt(182.26889f, 200.0 / 1.609344, "200_kmh")),
+      .targetThousandths = 20000};
+  const auto answer = MatchFigure(request);
+  ASSERT_TRUE(answer.has_value()) << answer.error();
+  EXPECT_EQ(answer->status, MatchStatus::kOutOfReach);
+  EXPECT_EQ(answer->value, 0.05f);
+  EXPECT_FALSE(TargetValue(answer->estimate, request.figure).has_value());
+}
+
+struct MarkErrorCase {
+  const char* name;
+  VehicleSpec vehicle;
+  ParameterId solve;
+  MarkReading mark;
+  std::string error;
+};
+
+TEST(MatchFigureTest, MarkTargetsThatCannotBeSolvedAreErrors) {
+  Mark interval = SpeedMarkAt(kHundredKmh, 100.0 / 1.609344, "");
+  interval.kind = Mark::Kind::kInterval;
+  interval.lower = {72.9075546f, SpeedShiftShare(80.0 / 1.609344)};
+  interval.timeColumn = "time_80_to_100_kmh_s";
+  const Mark eighth = DistanceMarkAt(660.0, "660_ft");
+  const MarkErrorCase cases[] = {
+      {"an interval", DefaultVehicle(), ParameterId::kHorsepower,
+       TimeAt(interval), "time_80_to_100_kmh_s is not a figure to match"},
+      {"a distance's speed by shift time", DefaultVehicle(),
+       ParameterId::kShiftTime, SpeedAt(eighth),
+       "speed_at_660_ft_mph does not depend on shift_time_s, so it cannot "
+       "be solved from it"},
+      {"no quarter-mile shift", LightVehicle(0), ParameterId::kShiftTime,
+       TimeAt(eighth),
+       "with no quarter-mile shift, time_to_660_ft_s does not depend on "
+       "shift_time_s"},
+  };
+  for (const MarkErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto answer =
+        MatchFigure({Dialogue(c.vehicle), c.solve, c.mark, 8000});
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_EQ(answer.error(), c.error);
+  }
 }
 
 TEST(MatchFigureTest, StatusNames) {

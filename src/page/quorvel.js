@@ -10,11 +10,14 @@ const MAX_PINNED = 8;
 const SWEEP_ROWS_SHOWN = 200;
 
 const state = {
-  parameters: [],  // the vehicle options, from /api/parameters
+  units: "imperial",  // the system the fields and figures are in
+  parameters: [],  // the vehicle options, from /api/parameters in `units`
   figures: [],     // the output figures, likewise
   fields: new Map(),  // option -> {parameter, input, slider, error, row}
+  markColumns: [],  // the marks' figures of the latest answer: {column, label, unit}
   pinned: [],      // [{name, values: {option: text}}]
   sequence: 0,     // the latest estimate asked for
+  compareSequence: 0,  // the latest comparison asked for
   chartUrls: new Map(),  // img element -> its blob: URL
 };
 
@@ -116,7 +119,8 @@ function figureOf(column) {
   return state.figures.find((f) => f.column === column);
 }
 
-// The car's values as the user gave them: empty fields take defaults.
+// The car's values as the user gave them, in the page's units: empty
+// fields take defaults.
 function carValues() {
   const values = {};
   for (const [option, field] of state.fields) {
@@ -124,6 +128,59 @@ function carValues() {
     if (text !== "") values[option] = text;
   }
   return values;
+}
+
+// What a request says of the car: its values, each with the unit it was
+// written in where that is not the program's ("1542.2141kg"), and the
+// system the answer is written in. `also` names options whose texts are
+// given instead of the fields' (a sweep's ranges): a unit at the end of a
+// range applies to all of it.
+function requestMembers(values) {
+  const members = {};
+  for (const [option, text] of Object.entries(values)) {
+    const unit = parameterOf(option)?.inputUnit ?? "";
+    members[option] = unit !== "" && text !== "" ? text + unit : text;
+  }
+  if (state.units !== "imperial") members.units = state.units;
+  return members;
+}
+
+// The marks as --marks takes them: the list typed, spaces left out
+// ("0-100kmh, eighth" is "0-100kmh,eighth"); null for none.
+function marksText() {
+  const text = $("field-marks").value.replace(/\s+/g, "");
+  return text === "" ? null : text;
+}
+
+// The unit a figure's column ends with.
+function unitOfColumn(column) {
+  if (column.endsWith("_kmh")) return "km/h";
+  if (column.endsWith("_mph")) return "mph";
+  return column.endsWith("_s") ? "s" : "";
+}
+
+// The marks' figures in a header: the columns after the last figure, up to
+// the columns that follow the figures; each labelled with its mark as
+// typed, the time first and the speed at a distance after it.
+function markColumnsOf(header) {
+  const last = Math.max(...state.figures.map((f) => header.indexOf(f.column)));
+  const marks = (marksText() ?? "").split(",");
+  const columns = [];
+  let mark = -1;
+  for (const column of header.slice(last + 1)) {
+    if (column === "within_model_ranges" || column.startsWith("huntington_")) break;
+    const speed = column.startsWith("speed_at_");
+    if (!speed) ++mark;
+    // A mark the answer has but the field does not (metric output's
+    // 0-100kmh) is labelled by its column.
+    const typed = marks[mark] ?? "";
+    columns.push({
+      column,
+      label: typed !== "" ? typed + (speed ? " speed" : " time") : column,
+      unit: unitOfColumn(column),
+    });
+  }
+  return columns;
 }
 
 // Shows a chart the server drew; its words (title, axes, legend, marks)
@@ -157,9 +214,16 @@ function clearFieldErrors() {
     showError(field.error, "");
   }
   showError($("car-error"), "");
+  $("marks-row").classList.remove("invalid");
+  showError($("marks-error"), "");
 }
 
 function showCarError(message) {
+  if (message.startsWith("--marks")) {
+    $("marks-row").classList.add("invalid");
+    showError($("marks-error"), message);
+    return;
+  }
   const field = fieldOfMessage(message);
   if (field) {
     field.row.classList.add("invalid");
@@ -176,7 +240,9 @@ function renderFigures(csv) {
   const cell = (column) => row[header.indexOf(column)];
   const body = $("figures").tBodies[0];
   body.replaceChildren();
-  for (const figure of state.figures) {
+  state.markColumns = markColumnsOf(header);
+  fillMarkChoices();
+  for (const figure of [...state.figures, ...state.markColumns]) {
     const value = cell(figure.column);
     body.append(element("tr", {}, [
       element("th", { textContent: figure.label, scope: "row" }),
@@ -204,11 +270,12 @@ let pendingUpdate = null;
 async function update() {
   const sequence = ++state.sequence;
   const started = performance.now();
-  const values = carValues();
+  const values = requestMembers(carValues());
+  const marks = marksText();
   writeUrl();
   try {
     const [figures, chart] = await Promise.all([
-      api("estimate", { ...values, format: "csv" }),
+      api("estimate", { ...values, marks, format: "csv" }),
       api("plot", values, { blob: true }),
     ]);
     if (sequence !== state.sequence) return;
@@ -315,6 +382,9 @@ function buildGearboxField(gearboxes) {
 // each pinned car as pin=JSON.
 function writeUrl() {
   const params = new URLSearchParams(carValues());
+  if (state.units !== "imperial") params.set("units", state.units);
+  const marks = $("field-marks").value.trim();
+  if (marks !== "") params.set("marks", marks);
   for (const car of state.pinned) params.append("pin", JSON.stringify(car));
   const hash = params.toString();
   history.replaceState(null, "", hash ? "#" + hash : location.pathname);
@@ -333,6 +403,8 @@ function readUrl() {
       } catch (ignored) {
         // a damaged pin is left out
       }
+    } else if (key === "marks" || key === "units") {
+      if (key === "marks") $("field-marks").value = value;
     } else if (state.fields.has(key)) {
       values[key] = value;
     }
@@ -342,7 +414,10 @@ function readUrl() {
 
 // --- compare -------------------------------------------------------------
 
+// Answers to an older comparison than the latest are dropped: typing the
+// marks asks for one at each key.
 async function renderCompare() {
+  const sequence = ++state.compareSequence;
   const table = $("compare-table");
   const chart = $("compare-chart");
   showError($("compare-error"), "");
@@ -354,9 +429,10 @@ async function renderCompare() {
   const csv = carsCsv(state.pinned);
   try {
     const [rows, svg] = await Promise.all([
-      api("batch", { format: "csv" }, { csv }),
-      api("plot", {}, { csv, blob: true }).catch((error) => error),
+      api("batch", { format: "csv", ...requestMembers({}), ...(marksText() ? { marks: marksText() } : {}) }, { csv }),
+      api("plot", requestMembers({}), { csv, blob: true }).catch((error) => error),
     ]);
+    if (sequence !== state.compareSequence) return;
     const [header, ...cars] = parseCsv(rows.body);
     const head = element("tr", {}, [element("th", { textContent: "" })]);
     state.pinned.forEach((car, index) => {
@@ -371,7 +447,7 @@ async function renderCompare() {
     table.append(element("thead", {}, [head]));
     const body = element("tbody");
     const statusIndex = header.indexOf("status");
-    for (const figure of state.figures) {
+    for (const figure of [...state.figures, ...markColumnsOf(header)]) {
       const column = header.indexOf(figure.column);
       body.append(element("tr", {}, [
         element("th", { scope: "row", textContent: figure.label + (figure.unit ? " (" + figure.unit + ")" : "") }),
@@ -391,7 +467,7 @@ async function renderCompare() {
       chart.hidden = false;
     }
   } catch (error) {
-    showError($("compare-error"), error.message);
+    if (sequence === state.compareSequence) showError($("compare-error"), error.message);
   }
 }
 
@@ -429,7 +505,7 @@ function fillSolve() {
     }
   }
   fillSelect(select, pairs);
-  select.value = "horsepower,shift_time_s";
+  select.value = parameterOf("horsepower").column + "," + parameterOf("shift-time").column;
 }
 
 async function calibrate(event) {
@@ -440,7 +516,7 @@ async function calibrate(event) {
   // the gearbox when it would set a solved shift time.
   for (const column of solve.split(",")) {
     delete values[state.parameters.find((p) => p.column === column).option];
-    if (column === "shift_time_s") delete values.gearbox;
+    if (column === parameterOf("shift-time").column) delete values.gearbox;
   }
   const target = [$("match-figure").value + "=" + $("match-value").value.trim()];
   if ($("match-figure-2").value !== "") {
@@ -449,7 +525,7 @@ async function calibrate(event) {
   showError($("match-error"), "");
   $("match-answer").textContent = "";
   try {
-    const answer = await api("match", { ...values, target, solve, format: "report" });
+    const answer = await api("match", { ...requestMembers(values), target, solve, format: "report" });
     $("match-answer").textContent = answer.body + (answer.notes.length ? "\n" + answer.notes.join("\n") : "");
   } catch (error) {
     showError($("match-error"), error.message);
@@ -482,10 +558,11 @@ async function sweep(event) {
   if (lines) delete values[lines];
   // The option given last varies fastest and is the x axis; the first of
   // two is the lines'.
-  const members = { ...values };
-  if (lines) members[lines] = $("sweep-lines-values").value.trim();
-  members[x] = $("sweep-x-values").value.trim();
+  if (lines) values[lines] = $("sweep-lines-values").value.trim();
+  values[x] = $("sweep-x-values").value.trim();
+  const members = requestMembers(values);
   const figures = [...$("sweep-y").selectedOptions].map((o) => o.value);
+  members.marks = marksText();
   showError($("sweep-error"), "");
   $("sweep-note").textContent = "";
   try {
@@ -505,6 +582,28 @@ async function sweep(event) {
     $("sweep-chart").hidden = false;
   } catch (error) {
     showError($("sweep-error"), error.message);
+  }
+}
+
+// The marks' figures among the sweep's figures and calibrate's targets,
+// after the report's: those of the latest answer, the ones chosen kept
+// chosen. A time between two speeds is no target, as on the command line.
+function fillMarkChoices() {
+  const targets = state.markColumns.filter((m) => /^(time_to_|speed_at_)/.test(m.column));
+  for (const [id, marks] of [["sweep-y", state.markColumns], ["match-figure", targets], ["match-figure-2", targets]]) {
+    const select = $(id);
+    const chosen = new Set([...select.selectedOptions].map((o) => o.value));
+    for (const option of [...select.options]) {
+      if (option.dataset.mark) option.remove();
+    }
+    for (const mark of marks) {
+      select.append(element("option", {
+        value: mark.column,
+        textContent: id === "sweep-y" ? mark.label : mark.label + " (" + mark.unit + ")",
+        selected: chosen.has(mark.column),
+        dataset: { mark: "true" },
+      }));
+    }
   }
 }
 
@@ -564,26 +663,96 @@ function fillSelect(select, items) {
   for (const [value, text] of items) select.append(element("option", { value, textContent: text }));
 }
 
-async function start() {
-  const response = await fetch("/api/parameters");
+// The catalog in `units` ("imperial" or "metric"): the fields and every
+// choice of a figure or an option are built from it, so that each names
+// the columns and units the answers will have.
+async function loadCatalog(units) {
+  const response = await fetch("/api/parameters?units=" + units);
   const catalog = await response.json();
+  state.units = catalog.units;
   state.parameters = catalog.parameters;
   state.figures = catalog.figures;
-  $("fields").append(...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes));
+  state.fields.clear();
+  $("fields").replaceChildren(...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes));
+  $("units").value = state.units;
 
   const matchable = state.figures.filter((f) => f.matchable).map((f) => [f.column, f.label + " (" + f.unit + ")"]);
+  const labelled = (label) => state.figures.find((f) => f.label === label).column;
+  $("match-figure").replaceChildren();
+  $("match-figure-2").replaceChildren();
   fillSelect($("match-figure"), matchable);
   fillSelect($("match-figure-2"), [["", "none"], ...matchable]);
-  $("match-figure").value = "quarter_mile_speed_mph";
-  $("match-figure-2").value = "quarter_mile_time_s";
-  $("match-figure-2").addEventListener("change", fillSolve);
+  $("match-figure").value = labelled("quarter-mile speed");
+  $("match-figure-2").value = labelled("quarter-mile time");
   fillSolve();
+  const frontalArea = parameterOf("frontal-area").column;
+  $("sweep-y").replaceChildren();
+  fillSelect($("sweep-y"), state.figures.filter((f) => f.column !== frontalArea).map((f) => [f.column, f.label]));
+  $("sweep-y").value = labelled("quarter-mile time");
+}
+
+// A value's text in another unit: through the program's unit, to eight
+// significant digits; what the field then shows is what is sent.
+function convertedText(text, fromPerProgram, toPerProgram) {
+  const number = Number(text);
+  if (text === "" || !Number.isFinite(number) || fromPerProgram === toPerProgram) return text;
+  return String(Number((number / fromPerProgram * toPerProgram).toPrecision(8)));
+}
+
+// What a switch converted, so that switching back untouched gives the text
+// that was typed, not its conversion there and back: for the fields, and
+// for each pinned car, option -> {shown, original, units}.
+const conversions = { fields: new Map(), pinned: new WeakMap() };
+
+function convertedValues(values, before, fromUnits, memory) {
+  const converted = {};
+  for (const [option, text] of Object.entries(values)) {
+    const parameter = parameterOf(option);
+    const earlier = memory.get(option);
+    if (earlier && earlier.shown === text && earlier.units === state.units) {
+      converted[option] = earlier.original;
+      memory.delete(option);
+      continue;
+    }
+    converted[option] = parameter
+      ? convertedText(text, Number(before.get(option) ?? 1), Number(parameter.perProgramUnit))
+      : text;
+    if (converted[option] !== text) {
+      memory.set(option, { shown: converted[option], original: text, units: fromUnits });
+    }
+  }
+  return converted;
+}
+
+// The units switch: the fields and the pinned cars keep their values,
+// shown in the other system's units.
+async function switchUnits() {
+  const before = new Map(state.parameters.map((p) => [p.option, p.perProgramUnit]));
+  const fromUnits = state.units;
+  const values = carValues();
+  await loadCatalog($("units").value);
+  setCar(convertedValues(values, before, fromUnits, conversions.fields));
+  for (const car of state.pinned) {
+    if (!conversions.pinned.has(car)) conversions.pinned.set(car, new Map());
+    car.values = convertedValues(car.values, before, fromUnits, conversions.pinned.get(car));
+  }
+  scheduleUpdate();
+  renderCompare();
+}
+
+async function start() {
+  const units = new URLSearchParams(location.hash.slice(1)).get("units");
+  await loadCatalog(units === "metric" ? "metric" : "imperial");
   const sweepable = state.parameters.map((p) => [p.option, p.label]);
   fillSelect($("sweep-x"), sweepable);
   fillSelect($("sweep-lines"), sweepable);
-  fillSelect($("sweep-y"), state.figures.filter((f) => f.column !== "frontal_area_sqft").map((f) => [f.column, f.label]));
-  $("sweep-y").value = "quarter_mile_time_s";
 
+  $("units").addEventListener("change", switchUnits);
+  $("match-figure-2").addEventListener("change", fillSolve);
+  $("field-marks").addEventListener("input", () => {
+    scheduleUpdate();
+    renderCompare();
+  });
   $("pin-form").addEventListener("submit", pinCar);
   $("match-form").addEventListener("submit", calibrate);
   $("sweep-form").addEventListener("submit", sweep);

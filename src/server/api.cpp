@@ -1,6 +1,7 @@
 #include "server/api.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "model/match_figure.h"
 #include "server/request_members.h"
 #include "values/parameter_text.h"
+#include "values/unit_value.h"
 
 namespace quorvel::server {
 namespace {
@@ -292,6 +294,60 @@ std::string EndpointList() {
   return list;
 }
 
+// The system GET /api/parameters is asked for: "units=imperial" or
+// "units=metric", imperial when not given.
+std::expected<UnitSystem, std::string> CatalogSystem(std::string_view query) {
+  auto members = ParseQueryMembers(query);
+  if (!members) return std::unexpected(members.error());
+  UnitSystem system = UnitSystem::kImperial;
+  for (const Member& member : *members) {
+    if (member.key != "units") {
+      return std::unexpected(
+          "/api/parameters takes units=imperial or "
+          "units=metric, not " +
+          values::Quoted(member.key));
+    }
+    if (member.kind == Member::Kind::kText && member.text == "metric") {
+      system = UnitSystem::kMetric;
+    } else if (member.kind != Member::Kind::kText ||
+               member.text != "imperial") {
+      return std::unexpected("units " + values::Quoted(member.text) +
+                             " is imperial or metric");
+    }
+  }
+  return system;
+}
+
+// A value of `parameter` as the catalog writes it in `unit`: a count as
+// it is, a float as the shortest text of the unit that reads back as it.
+std::string ValueIn(const ParameterValue& value, const Unit& unit) {
+  if (const float* number = std::get_if<float>(&value)) {
+    return values::ShortestTextIn(*number, unit);
+  }
+  return values::ValueText(value);
+}
+
+// The shortest text that reads back as `value`.
+std::string DoubleText(double value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
+// The unit a value of `unit` is written with after its number, where the
+// program's unit is not also the unit: "kg", "m2" (not "m²"), "kg/m3".
+std::string_view InputUnit(const Unit& unit) {
+  if (unit.perProgramUnit == 1.0) return {};
+  switch (unit.quantity) {
+    case Quantity::kArea:
+      return "m2";
+    case Quantity::kDensity:
+      return "kg/m3";
+    default:
+      return unit.symbol;
+  }
+}
+
 }  // namespace
 
 ApiAnswer ErrorAnswer(int httpStatus, std::string_view message) {
@@ -385,11 +441,15 @@ ApiAnswer AnswerPost(const ApiRequest& request) {
   return answer;
 }
 
-ApiAnswer Catalog() {
+ApiAnswer Catalog(std::string_view query) {
+  const auto system = CatalogSystem(query);
+  if (!system) return ErrorAnswer(400, system.error());
+  const bool metric = *system == UnitSystem::kMetric;
   ApiAnswer answer;
   answer.contentType = kJsonType;
   std::string& out = answer.body;
-  out = "{\"parameters\":[";
+  out = metric ? "{\"units\":\"metric\"," : "{\"units\":\"imperial\",";
+  out += "\"parameters\":[";
   bool first = true;
   for (const Parameter& parameter : kCommandLineParameters) {
     if (!first) out.push_back(',');
@@ -399,25 +459,31 @@ ApiAnswer Catalog() {
     if (label.ends_with(":")) label.remove_suffix(1);
     // The unit is a member of its own: "weight", not "weight in pounds".
     label = label.substr(0, label.find(" in "));
+    const Unit& unit = UnitOf(parameter.quantity, *system);
     formats::JsonObject object(out);
     object.String("option", parameter.option);
-    object.String("column", parameter.column);
+    object.String("column", ColumnInUnit(parameter.column, unit));
     object.String("label", label);
-    object.String("unit", UnitOf(parameter.quantity).symbol);
+    object.String("unit", unit.symbol);
+    object.String("inputUnit", InputUnit(unit));
+    object.String("perProgramUnit", DoubleText(unit.perProgramUnit));
     object.Boolean("integer", parameter.isInteger());
     // The frontal area has no default: without it, it is computed.
     if (parameter.id == ParameterId::kFrontalArea) {
       object.Null("default");
     } else {
-      object.String("default", values::ValueText(parameter.defaultValue));
+      object.String("default", ValueIn(parameter.defaultValue, unit));
     }
-    object.String("lowest", values::ValueText(parameter.physicalLowest));
-    object.String("highest", values::ValueText(parameter.physicalHighest));
-    object.String("modelLowest", values::ValueText(parameter.lowest));
-    object.String("modelHighest", values::ValueText(parameter.highest));
-    object.String("range", parameter.id == ParameterId::kQuarterMileShifts
-                               ? "0 to available shifts, or auto"
-                               : values::RangeText(parameter));
+    object.String("lowest", ValueIn(parameter.physicalLowest, unit));
+    object.String("highest", ValueIn(parameter.physicalHighest, unit));
+    object.String("modelLowest", ValueIn(parameter.lowest, unit));
+    object.String("modelHighest", ValueIn(parameter.highest, unit));
+    object.String("range",
+                  parameter.id == ParameterId::kQuarterMileShifts
+                      ? "0 to available shifts, or auto"
+                  : metric ? ValueIn(parameter.physicalLowest, unit) + " to " +
+                                 ValueIn(parameter.physicalHighest, unit)
+                           : values::RangeText(parameter));
     object.Boolean("solvable", IsSolvable(parameter.id));
     // Two targets solve a parameter solved first with one that is not.
     object.Boolean("solvedFirst", commands::SolvedFirst(parameter.id));
@@ -428,10 +494,11 @@ ApiAnswer Catalog() {
   for (const Figure& figure : kFigures) {
     if (!first) out.push_back(',');
     first = false;
+    const Unit& unit = UnitOf(figure.quantity, *system);
     formats::JsonObject object(out);
-    object.String("column", figure.column);
+    object.String("column", ColumnInUnit(figure.column, unit));
     object.String("label", figure.chartLabel);
-    object.String("unit", UnitOf(figure.quantity).symbol);
+    object.String("unit", unit.symbol);
     object.Boolean("matchable", figure.matchable);
     object.Close();
   }

@@ -62,8 +62,18 @@ ApiAnswer AnswerPost(const ApiRequest& request);
 // figures (column, label, unit, whether match can aim at them), the
 // parameters match can solve (and which of them a pair solves first) and
 // the gearbox kinds with their shift times, as one JSON object: what the
-// page builds its fields from.
-ApiAnswer Catalog();
+// page builds its fields from. `query` may ask for a system of units,
+// "units=imperial" (the default) or "units=metric": then the columns are
+// renamed for it (ColumnInUnit: weight_kg, power_kw, top_speed_kmh), the
+// units are its, the values and ranges are the shortest texts of its unit
+// that read back as the program's floats (so a slider between two limits
+// stays within them), and each option says the unit a value is written
+// with ("inputUnit": "kg"; empty where the program's unit serves both)
+// and how many of its unit make one of the program's, the double nearest
+// as its shortest text ("perProgramUnit": "0.45359237"), for converting a
+// field's text. The object's "units" member names the system. Errors: 400 for
+// another parameter or system.
+ApiAnswer Catalog(std::string_view query = {});
 
 // An error answer: {"error": message} with `httpStatus`.
 ApiAnswer ErrorAnswer(int httpStatus, std::string_view message);

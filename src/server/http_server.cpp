@@ -125,7 +125,9 @@ void AnswerApi(evhttp_request* request, std::string_view path) {
       SendError(request, 405, "/api/parameters is read with GET");
       return;
     }
-    SendAnswer(request, Catalog());
+    const char* query =
+        evhttp_uri_get_query(evhttp_request_get_evhttp_uri(request));
+    SendAnswer(request, Catalog(query != nullptr ? query : ""));
     return;
   }
   if (method != EVHTTP_REQ_POST) {

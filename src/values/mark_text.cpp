@@ -42,7 +42,7 @@ constexpr std::string_view kEighth = "eighth";
 constexpr std::uint32_t kEighthFeet = 660;
 
 std::string Refusal(std::string_view mark, std::string_view why) {
-  return "--marks " + Quoted(mark) + " " + std::string(why) + "; marks are " +
+  return Quoted(mark) + " " + std::string(why) + "; marks are " +
          std::string(kMarkForms);
 }
 
@@ -84,7 +84,7 @@ Mark DistanceMark(std::uint32_t number, const DistanceUnit& unit, double feet) {
   return mark;
 }
 
-std::expected<Mark, std::string> ReadMark(std::string_view text) {
+std::expected<Mark, std::string> ReadUnlabelledMark(std::string_view text) {
   if (text.empty()) return std::unexpected(Refusal(text, "is empty"));
   if (text == kEighth) {
     return DistanceMark(kEighthFeet, kDistanceUnits[0], kEighthFeet);
@@ -147,6 +147,12 @@ std::expected<Mark, std::string> ReadMark(std::string_view text) {
 
 }  // namespace
 
+std::expected<Mark, std::string> ReadMark(std::string_view text) {
+  auto mark = ReadUnlabelledMark(text);
+  if (mark) mark->label = text;
+  return mark;
+}
+
 float NearestFloatOfRatio(std::uint64_t numerator, std::uint64_t denominator) {
   // Scale the ratio by 2^shift into [2^23, 2^24): its whole part is then
   // the float's 24-bit significand before rounding.
@@ -189,14 +195,13 @@ std::expected<std::vector<Mark>, std::string> ReadMarks(std::string_view list) {
     const std::size_t comma = list.find(',');
     const std::string_view text = list.substr(0, comma);
     auto mark = ReadMark(text);
-    if (!mark) return std::unexpected(mark.error());
+    if (!mark) return std::unexpected("--marks " + mark.error());
     for (std::size_t i = 0; i < marks.size(); ++i) {
       if (marks[i].timeColumn == mark->timeColumn) {
         return std::unexpected("--marks " + Quoted(texts[i]) + " and " +
                                Quoted(text) + " are the same mark");
       }
     }
-    mark->label = text;
     marks.push_back(std::move(*mark));
     texts.push_back(text);
     if (comma == std::string_view::npos) break;

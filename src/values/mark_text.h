@@ -34,10 +34,17 @@ inline constexpr std::uint32_t kLargestMarkNumber = 99999;
 // normal float range.
 float NearestFloatOfRatio(std::uint64_t numerator, std::uint64_t denominator);
 
-// The marks of a comma-separated list, in its order. A speed threshold is
-// the float nearest the exact speed in ft/s (60 mph is 88 ft/s, 100 km/h
-// 3125/3429 ft/s per km/h); a distance in metres is the double nearest its
-// feet. Errors, finished messages naming --marks and the mark: an empty
+// One mark, labelled with `text`. A speed threshold is the float nearest
+// the exact speed in ft/s (60 mph is 88 ft/s, 100 km/h 3125/3429 ft/s per
+// km/h); a distance in metres is the double nearest its feet. Errors quote
+// the mark, say what is wrong (empty, no accepted form, a speed without its
+// unit, an interval not going up, a distance beyond the quarter mile, a
+// number above kLargestMarkNumber) and list kMarkForms, naming no option:
+// the caller says where the mark was given.
+[[nodiscard]] std::expected<Mark, std::string> ReadMark(std::string_view text);
+
+// The marks of a comma-separated list, in its order, each as ReadMark reads
+// it. Errors, finished messages naming --marks and the mark: an empty
 // list or mark, a mark of no accepted form, a speed without its unit
 // ("0-100"), an interval whose first speed is not below its second
 // ("100-80kmh"), a distance beyond the quarter mile ("1500m"), a number

@@ -173,8 +173,6 @@ std::optional<WrittenUnit> KnownUnit(std::string_view spelling) {
 
 WrittenUnit Spelt(const Unit& unit) { return {&unit, FirstSpelling(&unit)}; }
 
-std::string_view UnitSpelling(const Unit& unit) {
-  return FirstSpelling(&unit);
-}
+std::string_view UnitSpelling(const Unit& unit) { return FirstSpelling(&unit); }
 
 }  // namespace quorvel::values

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The page of `quorvel serve` in a real browser (headless Chromium driven by
 Selenium): values typed and slid give the figures `quorvel estimate` gives,
-an out-of-range value shows the program's message beside its field, two
-pinned cars are compared, a time slip is calibrated, a CSV file is uploaded,
+an out-of-range value shows the program's message beside its field, typed
+marks show the figures `quorvel estimate --marks` gives (and a malformed
+one its message), two pinned cars are compared, a time slip is calibrated, a CSV file is uploaded,
 a sweep is drawn, the URL brings the same state back, and the page asks no
 other host for anything. Screenshots of each state, at laptop and phone
 widths, are saved in the folder given.
@@ -108,6 +109,11 @@ class Page:
         element.send_keys(text)
         self.settle(before)
 
+    def clear_value(self, option):
+        before = self.updates()
+        self.field(option).send_keys(Keys.CONTROL + "a", Keys.BACKSPACE)
+        self.settle(before)
+
     def shown_figures(self):
         return self.js("""
             const shown = {};
@@ -153,14 +159,49 @@ class Page:
         return foreign
 
 
-def compare_figures(page, options, what):
-    expected = figures_of_cli(*options)
+def compare_figures(page, options, what, marks=None):
+    """The figures shown are estimate's for the options, and with `marks`
+    its marks' figures too."""
+    expected = figures_of_cli(*options, *(["--marks", marks] if marks else []))
+    mark_columns = set(expected) - set(figures_of_cli(*options))
     shown = page.shown_figures()
-    check(len(shown) == 13, what + ": 13 figures shown")
+    check(len(shown) == 13 + len(mark_columns),
+          f"{what}: 13 figures and {len(mark_columns)} of marks shown")
+    check(mark_columns <= set(shown), f"{what}: every mark's figure shown")
     for column, value in shown.items():
         want = expected[column] if expected[column] != "" else "not reached"
         check(value == want, f"{what}: {column} shows {value!r}, "
               f"quorvel estimate gives {want!r}")
+
+
+# The command line's metric output and values with units, which the
+# page's metric mode asks for: checked where this build has them.
+METRIC_AVAILABLE = quorvel("estimate", "--units", "metric", "--weight",
+                           "1500kg").returncode == 0
+
+
+def switch_units(page, units):
+    before = page.updates()
+    Select(page.driver.find_element(By.ID, "units")).select_by_value(units)
+    page.settle(before)
+
+
+def compare_metric_figures(page):
+    """The figures shown in metric are estimate --units metric's for the
+    values the page sends, each with its unit."""
+    members = page.js("return requestMembers(carValues())")
+    options = [word for key, value in members.items()
+               for word in ("--" + key, value)]
+    expected = figures_of_cli(*options)
+    shown = page.shown_figures()
+    # Metric adds the 0-100 km/h mark when no marks are typed.
+    check(len(shown) == 14 and "time_to_100_kmh_s" in shown,
+          f"metric: 13 figures and 0-100 km/h shown: {sorted(shown)}")
+    for column, value in shown.items():
+        want = expected.get(column)
+        want = "not reached" if want == "" else want
+        check(value == want, f"metric: {column} shows {value!r}, "
+              f"quorvel estimate --units metric gives {want!r}")
 
 
 def run(url, width_name, width, height, timings):
@@ -256,6 +297,101 @@ def run(url, width_name, width, height, timings):
         page.wait.until(lambda d: len(d.find_elements(
             By.CSS_SELECTOR, "#compare-table td[data-column=quarter_mile_time_s]")) == 2)
         compare_figures(page, heavy_options, "reloaded")
+
+        # Marks typed as a driver quotes them: each mark's time, and at a
+        # distance its speed, after the figures, as estimate --marks gives
+        # them; the pinned cars and the sweep's choices have them too.
+        typed = "0-100kmh, eighth, 60ft"
+        page.type_value("marks", typed)
+        compare_figures(page, heavy_options, "marks", "0-100kmh,eighth,60ft")
+        labels = page.js("""
+            return [...document.querySelectorAll('#figures th')]
+              .map(t => t.textContent);""")
+        check(labels[-5:] == ["0-100kmh time", "eighth time", "eighth speed",
+                              "60ft time", "60ft speed"],
+              f"the marks' labels {labels[-5:]}")
+        page.wait.until(lambda d: len(d.find_elements(
+            By.CSS_SELECTOR, "#compare-table td[data-column=speed_at_660_ft_mph]")) == 2)
+        cells = page.js("""
+            return [...document.querySelectorAll(
+              '#compare-table td[data-column=time_to_100_kmh_s]')]
+              .map(c => c.textContent);""")
+        marked = [figures_of_cli(*o, "--marks", "0-100kmh")["time_to_100_kmh_s"]
+                  for o in (options, heavy_options)]
+        check(cells == marked, f"pinned 0-100 km/h times {cells} == {marked}")
+        choices = page.js("""
+            return [...document.querySelectorAll('#sweep-y option')]
+              .map(o => o.value);""")
+        check({"time_to_100_kmh_s", "time_to_660_ft_s", "speed_at_660_ft_mph",
+               "time_to_60_ft_s"} <= set(choices),
+              f"the sweep offers the marks' figures: {choices}")
+        page.shot("7-marks", width_name, "results")
+        # An eighth-mile slip calibrates from the marks' columns.
+        page.tab("calibrate")
+        Select(page.driver.find_element(By.ID, "match-figure")) \
+            .select_by_value("speed_at_660_ft_mph")
+        value = page.driver.find_element(By.ID, "match-value")
+        value.clear()
+        value.send_keys("85")
+        Select(page.driver.find_element(By.ID, "match-figure-2")) \
+            .select_by_value("time_to_660_ft_s")
+        value = page.driver.find_element(By.ID, "match-value-2")
+        value.clear()
+        value.send_keys("8.4")
+        page.driver.find_element(By.ID, "match-run").click()
+        page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
+        expected = quorvel("match", "--target", "speed_at_660_ft_mph=85",
+                           "--target", "time_to_660_ft_s=8.4",
+                           *heavy_options[2:]).stdout
+        answer = page.js(
+            "return document.getElementById('match-answer').textContent")
+        check(answer == expected and "660ft" in answer,
+              "calibrate from the eighth shows match's report")
+        marks_in_targets = page.js("""
+            return [...document.querySelectorAll('#match-figure option')]
+              .map(o => o.value);""")
+        check("time_to_100_kmh_s" in marks_in_targets
+              and "time_to_60_ft_s" in marks_in_targets,
+              f"calibrate offers the marks: {marks_in_targets}")
+        page.driver.find_element(By.ID, "match-value").clear()
+        page.driver.find_element(By.ID, "match-value-2").clear()
+        address = page.driver.current_url
+        page.driver.get("about:blank")
+        page.load(address)
+        check(page.field("marks").get_attribute("value") == typed,
+              "reloaded: the marks are back")
+        compare_figures(page, heavy_options, "marks reloaded",
+                        "0-100kmh,eighth,60ft")
+        # A mark of no accepted form: the program's message beside the field.
+        page.type_value("marks", "0-100, eighth")
+        refused = quorvel("estimate", "--marks", "0-100,eighth")
+        message = re.sub(r"^quorvel: | \(see 'quorvel estimate --help'\)\n$",
+                         "", refused.stderr)
+        shown = page.driver.find_element(By.ID, "marks-error").text
+        check(refused.returncode == 2 and shown == message,
+              f"a malformed mark: {shown!r} == {message!r}")
+        page.shot("8-malformed-mark", width_name, "marks-row")
+        page.clear_value("marks")
+        compare_figures(page, heavy_options, "marks cleared")
+
+        # The units switch: the fields show their values in the other
+        # system's units, and the way back gives the same car.
+        switch_units(page, "metric")
+        check(page.field("weight").get_attribute("value") == "1632.9325",
+              "3600 lb shown as 1632.9325 kg")
+        label = page.js(
+            "return document.querySelector('label[for=field-weight]').textContent")
+        check(label == "weight (kg)", f"the weight's label in metric: {label!r}")
+        check("units=metric" in page.driver.current_url, "the URL keeps the units")
+        if METRIC_AVAILABLE:
+            compare_metric_figures(page)
+        page.shot("9-metric", width_name, "car")
+        switch_units(page, "imperial")
+        check(page.field("weight").get_attribute("value") == "3600",
+              "back in imperial: 3600 lb")
+        check(page.field("horsepower").get_attribute("value") == "420",
+              "back in imperial: 420 hp")
+        compare_figures(page, heavy_options, "back in imperial")
 
         # Calibrate from a whole time slip: the power from the trap speed,
         # then the shift time from the elapsed time.
@@ -356,6 +492,9 @@ def main():
         for name, (width, height) in WIDTHS.items():
             run(url, name, width, height, timings)
         timings.sort()
+        if not METRIC_AVAILABLE:
+            print("SKIPPED: the metric figures (this build has no "
+                  "--units metric or values with units)")
         print(f"value change to redrawn figures and chart: median "
               f"{timings[len(timings) // 2]:.1f} ms, max {timings[-1]:.1f} ms "
               f"over {len(timings)} changes")
