@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "io/decimal_text.h"
-#include "io/record_format.h"
 #include "values/unit_value.h"
 
 namespace quorvel::formats {
@@ -29,7 +28,9 @@ void AppendFigure(std::string& out, float value, NumberStyle style,
     AppendFigure(out, value, style);
     return;
   }
-  out += FigureText(value, unit);
+  // Converted in double from the figure's float, then rounded once.
+  AppendRounded(out, static_cast<double>(value) * unit.perProgramUnit,
+                kReportDecimals);
 }
 
 namespace {
@@ -68,9 +69,9 @@ void AppendInput(std::string& out, float value, const Unit& unit) {
 }
 
 std::string FigureText(float value, const Unit& unit) {
-  if (HasProgramSize(unit)) return RoundedText(value, kReportDecimals);
-  return FixedText(static_cast<double>(value) * unit.perProgramUnit,
-                   kReportDecimals);
+  std::string text;
+  AppendFigure(text, value, NumberStyle::kReport, unit);
+  return text;
 }
 
 }  // namespace quorvel::formats

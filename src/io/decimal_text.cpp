@@ -62,6 +62,66 @@ std::optional<std::uint64_t> ScaledMagnitude(float value, int decimals) {
   return quotient + (up ? 1 : 0);
 }
 
+// The same for a double: its 53-bit significand times 10^9 stays below
+// 2^83, shifted left by up to kMostIntegerShift bits below 2^128; the
+// result is empty when it does not fit 64 bits.
+std::optional<std::uint64_t> ScaledMagnitude(double value, int decimals) {
+  if (decimals > kMostIntegerDecimals) return std::nullopt;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t biased = (bits >> 52) & 0x7ffu;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t significand =
+      biased == 0 ? fraction : (fraction | (std::uint64_t{1} << 52));
+  const int exponent = (biased == 0 ? 1 : static_cast<int>(biased)) - 1075;
+  using Wide = unsigned __int128;
+  const Wide scaled = Wide{significand} * kPowersOfTen[decimals];
+  Wide rounded = 0;
+  if (exponent >= 0) {
+    if (exponent > kMostIntegerShift) return std::nullopt;
+    rounded = scaled << exponent;
+  } else if (const int shift = -exponent; shift < 128) {
+    const Wide quotient = scaled >> shift;
+    const Wide remainder = scaled & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    const bool up = remainder > half || (remainder == half && (quotient & 1));
+    rounded = quotient + (up ? 1 : 0);
+  }
+  if (rounded > UINT64_MAX) return std::nullopt;
+  return static_cast<std::uint64_t>(rounded);
+}
+
+// `scaled` / 10^decimals with all its decimals, a minus before a value
+// that does not round to zero, in one append: right to left, the decimals,
+// the point, the integer digits (at least one), the sign.
+void AppendScaled(std::string& out, std::uint64_t scaled, int decimals,
+                  bool negative) {
+  // 20 digits at most, with point and sign.
+  char text[kShortestRoom];
+  char* const end = text + sizeof text;
+  char* start = end;
+  std::uint64_t rest = scaled;
+  for (int i = 0; i < decimals; ++i, rest /= 10) {
+    *--start = static_cast<char>('0' + rest % 10);
+  }
+  *--start = '.';
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (negative && scaled != 0) *--start = '-';
+  out.append(start, end);
+}
+
+// FixedText without a sign on a value that rounds to zero.
+void AppendFixedUnsignedZero(std::string& out, double value, int decimals) {
+  std::string text = FixedText(value, decimals);
+  if (text.front() == '-' &&
+      text.find_first_of("123456789") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  out += text;
+}
+
 }  // namespace
 
 void AppendShortest(std::string& out, float value) {
@@ -98,33 +158,20 @@ std::string FixedText(double value, int decimals) {
 
 void AppendRounded(std::string& out, float value, int decimals) {
   assert(decimals >= 1 && std::isfinite(value));
-  const std::optional<std::uint64_t> scaled = ScaledMagnitude(value, decimals);
-  if (!scaled) {
-    std::string text = FixedText(value, decimals);
-    // No sign on a value that rounds to zero.
-    if (text.front() == '-' &&
-        text.find_first_of("123456789") == std::string::npos) {
-      text.erase(0, 1);
-    }
-    out += text;
-    return;
+  if (const auto scaled = ScaledMagnitude(value, decimals)) {
+    AppendScaled(out, *scaled, decimals, std::signbit(value));
+  } else {
+    AppendFixedUnsignedZero(out, value, decimals);
   }
-  // Right to left: the decimals, the point, the integer digits (at least
-  // one), the sign; then one append. 20 digits at most, with point and sign.
-  char text[kShortestRoom];
-  char* const end = text + sizeof text;
-  char* start = end;
-  std::uint64_t rest = *scaled;
-  for (int i = 0; i < decimals; ++i, rest /= 10) {
-    *--start = static_cast<char>('0' + rest % 10);
+}
+
+void AppendRounded(std::string& out, double value, int decimals) {
+  assert(decimals >= 1 && std::isfinite(value));
+  if (const auto scaled = ScaledMagnitude(value, decimals)) {
+    AppendScaled(out, *scaled, decimals, std::signbit(value));
+  } else {
+    AppendFixedUnsignedZero(out, value, decimals);
   }
-  *--start = '.';
-  do {
-    *--start = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (std::signbit(value) && *scaled != 0) *--start = '-';
-  out.append(start, end);
 }
 
 std::string ScaledText(std::int64_t scaled, int decimals) {

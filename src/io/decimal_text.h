@@ -39,6 +39,9 @@ void AppendShortest(std::string& out, std::int32_t value);
 // is rounded in 64-bit integers, in place; others take FixedText.
 // Precondition: `value` is finite.
 void AppendRounded(std::string& out, float value, int decimals);
+// The same for a double: a value whose digits at `decimals` fit 64 bits is
+// rounded in 128-bit integers, others take FixedText.
+void AppendRounded(std::string& out, double value, int decimals);
 
 // The exact value `scaled` / 10^`decimals` (`decimals` >= 1) with all
 // `decimals` decimals: ScaledText(13210, 3) is "13.210", ScaledText(-5, 3)

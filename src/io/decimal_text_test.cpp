@@ -166,7 +166,7 @@ TEST(FixedTextTest, DigitsMatchPrintf) {
 }
 
 // AppendRounded as FixedText gives it, the minus of a zero dropped.
-std::string RoundedByFixedText(float value, int decimals) {
+std::string RoundedByFixedText(double value, int decimals) {
   std::string text = FixedText(value, decimals);
   if (text.front() == '-' &&
       text.find_first_of("123456789") == std::string::npos) {
@@ -249,6 +249,43 @@ TEST(AppendRoundedTest, GivesFixedTextsDigits) {
     if (!std::isfinite(value)) continue;
     for (int decimals = 1; decimals <= 10; ++decimals) {
       ASSERT_EQ(Rounded(value, decimals), RoundedByFixedText(value, decimals))
+          << std::hexfloat << value << " at " << decimals;
+    }
+  }
+}
+
+// The doubles metric figures are: a float times a unit's size, and every
+// other double, exact halves and the ends of the integers' reach included.
+TEST(AppendRoundedTest, GivesFixedTextsDigitsOfDoubles) {
+  std::mt19937_64 random(20261214);
+  std::vector<double> values;
+  while (values.size() < 20000) {
+    const double value = std::bit_cast<double>(random());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  std::uniform_real_distribution<float> figures(0.0f, 10000.0f);
+  for (const double size :
+       {1.609344, 0.3048, 4.4482216152605, 0.7456998715822702, 0.09290304}) {
+    for (int i = 0; i < 5000; ++i) {
+      values.push_back(static_cast<double>(figures(random)) * size);
+    }
+  }
+  for (int j = 1; j <= 12; ++j) {
+    for (int k = -3000; k <= 3000; k += 7) {
+      values.push_back(std::ldexp(static_cast<double>(k), -j));
+    }
+  }
+  for (int n = -1075; n <= 80; ++n) {
+    const double power = std::ldexp(1.0, n);
+    values.push_back(power);
+    values.push_back(std::nextafter(power, 0.0));
+    values.push_back(std::nextafter(power, HUGE_VAL));
+  }
+  for (const double value : values) {
+    for (int decimals = 1; decimals <= 10; ++decimals) {
+      std::string text;
+      AppendRounded(text, value, decimals);
+      ASSERT_EQ(text, RoundedByFixedText(value, decimals))
           << std::hexfloat << value << " at " << decimals;
     }
   }

@@ -3,6 +3,7 @@
 #include <gmpxx.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -115,36 +116,47 @@ std::optional<float> NearestFloat(const mpq_class& value, bool negative) {
 
 // `written` * 10^exponent (`written` digits, the first not 0) as
 // std::to_chars writes a float's shortest text: fixed or scientific,
-// whichever is shorter, fixed on a tie.
-std::string FormatDecimal(std::string written, long exponent, bool negative) {
+// whichever is shorter, fixed on a tie. Formed in one string, since echoed
+// inputs pass here once a cell.
+std::string FormatDecimal(std::string_view written, long exponent,
+                          bool negative) {
   while (written.size() > 1 && written.back() == '0') {
-    written.pop_back();
+    written.remove_suffix(1);
     ++exponent;
   }
   const long count = static_cast<long>(written.size());
-  std::string fixed;
-  if (exponent >= 0) {
-    fixed = written + std::string(static_cast<std::size_t>(exponent), '0');
-  } else if (-exponent < count) {
-    fixed = written;
-    fixed.insert(static_cast<std::size_t>(count + exponent), 1, '.');
-  } else {
-    fixed = "0." +
-            std::string(static_cast<std::size_t>(-exponent - count), '0') +
-            written;
-  }
   const long decade = exponent + count - 1;
-  std::string scientific(1, written[0]);
-  if (count > 1) {
-    scientific += '.';
-    scientific.append(written, 1);
+  const long decadeMagnitude = decade < 0 ? -decade : decade;
+  const long fixedLength = exponent >= 0       ? count + exponent
+                           : -exponent < count ? count + 1
+                                               : 2 - exponent;
+  const long scientificLength =
+      (count > 1 ? count + 1 : 1) + 2 + (decadeMagnitude < 100 ? 2 : 3);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(
+      (negative ? 1 : 0) + std::min(fixedLength, scientificLength)));
+  if (negative) text += '-';
+  if (scientificLength < fixedLength) {
+    text += written[0];
+    if (count > 1) {
+      text += '.';
+      text.append(written.substr(1));
+    }
+    text += decade < 0 ? "e-" : "e+";
+    if (decadeMagnitude < 10) text += '0';
+    text += std::to_string(decadeMagnitude);
+  } else if (exponent >= 0) {
+    text.append(written);
+    text.append(static_cast<std::size_t>(exponent), '0');
+  } else if (-exponent < count) {
+    text.append(written.substr(0, static_cast<std::size_t>(count + exponent)));
+    text += '.';
+    text.append(written.substr(static_cast<std::size_t>(count + exponent)));
+  } else {
+    text += "0.";
+    text.append(static_cast<std::size_t>(-exponent - count), '0');
+    text.append(written);
   }
-  scientific += decade < 0 ? "e-" : "e+";
-  const long magnitude = decade < 0 ? -decade : decade;
-  if (magnitude < 10) scientific += '0';
-  scientific += std::to_string(magnitude);
-  std::string text = negative ? "-" : "";
-  text += scientific.size() < fixed.size() ? scientific : fixed;
   return text;
 }
 
@@ -208,31 +220,31 @@ std::optional<double> DecimalInDouble(std::uint64_t digits, long exponent) {
 // Empty otherwise (the exact path decides), and for magnitudes near the
 // ends of the normal floats or beyond 10^22, where powers of ten are
 // inexact in double.
-std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
-  const float magnitude = std::fabs(value);
-  if (!(magnitude >= 0x1p-125f && magnitude <= 0x1p126f)) return std::nullopt;
-  const double size = unit.perProgramUnit;
-  const double center = static_cast<double>(magnitude) * size;
-  const double low = (static_cast<double>(magnitude) +
-                      static_cast<double>(std::nextafter(magnitude, 0.0f))) /
-                     2 * size;
-  const double high =
-      (static_cast<double>(magnitude) +
-       static_cast<double>(std::nextafter(magnitude, HUGE_VALF))) /
-      2 * size;
-  const double margin = center * 0x1p-48;
-  const long decade = std::lround(std::floor(std::log10(center)));
-  const auto decadeStart = DecimalInDouble(1, decade);
-  const auto nextDecade = DecimalInDouble(1, decade + 1);
-  if (!decadeStart || !nextDecade || center - *decadeStart <= margin ||
-      *nextDecade - center <= margin) {
-    return std::nullopt;
+class DoubleGrid {
+ public:
+  DoubleGrid(float magnitude, const Unit& unit) {
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const double exact = magnitude;
+    const double size = unit.perProgramUnit;
+    center_ = exact * size;
+    low_ = (exact + std::bit_cast<float>(bits - 1)) / 2 * size;
+    high_ = (exact + std::bit_cast<float>(bits + 1)) / 2 * size;
+    margin_ = center_ * 0x1p-48;
   }
-  for (long count = 1; count <= 15; ++count) {
+
+  double center() const { return center_; }
+  double width() const { return high_ - low_; }
+  double margin() const { return margin_; }
+
+  // Of the grid of `count` digits from `decade` (10^decade <= center <
+  // 10^(decade+1)): the nearer of center's two neighbours that lies
+  // between the midpoints, 0 when neither does; empty when double cannot
+  // tell.
+  std::optional<std::uint64_t> PointAt(long decade, long count) const {
     const long exponent = decade - count + 1;
     const auto step = DecimalInDouble(1, exponent);
     if (!step) return std::nullopt;
-    const double scaled = center / *step;
+    const double scaled = center_ / *step;
     const double below = std::floor(scaled);
     const double fraction = scaled - below;
     const double scaledMargin = scaled * 0x1p-48;
@@ -246,17 +258,60 @@ std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
           fraction < 0.5 ? nearest + 1 : nearest}) {
       if (digits == 0) continue;
       const double candidate = *DecimalInDouble(digits, exponent);
-      if (std::fabs(candidate - low) <= margin ||
-          std::fabs(candidate - high) <= margin) {
+      if (std::fabs(candidate - low_) <= margin_ ||
+          std::fabs(candidate - high_) <= margin_) {
         return std::nullopt;
       }
-      if (low < candidate && candidate < high) {
-        return FormatDecimal(std::to_string(digits), exponent,
-                             std::signbit(value));
-      }
+      if (low_ < candidate && candidate < high_) return digits;
     }
+    return 0;
   }
-  return std::nullopt;
+
+ private:
+  double center_ = 0.0, low_ = 0.0, high_ = 0.0, margin_ = 0.0;
+};
+
+// The longest grid tried in double: its digits stay below 2^53.
+constexpr long kMostDoubleDigits = 15;
+
+std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude >= 0x1p-125f && magnitude <= 0x1p126f)) return std::nullopt;
+  const DoubleGrid grid(magnitude, unit);
+  const long decade = std::lround(std::floor(std::log10(grid.center())));
+  const auto decadeStart = DecimalInDouble(1, decade);
+  const auto nextDecade = DecimalInDouble(1, decade + 1);
+  if (!decadeStart || !nextDecade ||
+      grid.center() - *decadeStart <= grid.margin() ||
+      *nextDecade - grid.center() <= grid.margin()) {
+    return std::nullopt;
+  }
+  // The grids nest (a shorter grid's points are all a longer one's), so
+  // whether one has a point between the midpoints grows with its length:
+  // start where the step falls below the midpoints' distance, which has
+  // one, and walk to the shortest that has one.
+  long count = std::clamp<long>(
+      decade + 2 - std::lround(std::floor(std::log10(grid.width()))), 1,
+      kMostDoubleDigits);
+  std::optional<std::uint64_t> point = grid.PointAt(decade, count);
+  if (!point) return std::nullopt;
+  while (*point == 0 && count < kMostDoubleDigits) {
+    point = grid.PointAt(decade, ++count);
+    if (!point) return std::nullopt;
+  }
+  if (*point == 0) return std::nullopt;
+  while (count > 1) {
+    const std::optional<std::uint64_t> shorter =
+        grid.PointAt(decade, count - 1);
+    if (!shorter) return std::nullopt;
+    if (*shorter == 0) break;
+    point = shorter;
+    --count;
+  }
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, *point);
+  return FormatDecimal(std::string_view(digits, written.ptr),
+                       decade - count + 1, std::signbit(value));
 }
 
 constexpr std::string_view kOutsideFloats =
