@@ -212,6 +212,26 @@ TEST(UnitsCliTest, BatchAndSweepRowsWriteTheImperialFloatsConverted) {
                    "--windshield-area", "9.9"});
 }
 
+// Metric output is a vehicle file too: its rows read back, the frontal
+// area rounded in square metres beside the three that give it included,
+// and give the same rows again.
+TEST(UnitsCliTest, MetricRowsReadBackAsTheSameCars) {
+  const ProgramResult written =
+      RunQuorvel({"sweep", "--units", "metric", "--format", "csv",
+                  "--grill-area", "2.5,9.72,17.3", "--weight", "1600kg"});
+  ASSERT_EQ(written.exitStatus, 0) << written.stderrText;
+  const ProgramResult again =
+      RunQuorvel({"batch", "--units", "metric"}, written.stdoutText);
+  ASSERT_EQ(again.exitStatus, 0) << again.stderrText << again.stdoutText;
+  const std::vector<std::string> rows = Lines(written.stdoutText);
+  const std::vector<std::string> readBack = Lines(again.stdoutText);
+  ASSERT_EQ(readBack.size(), rows.size());
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    // The figures the file held are copied ahead of the row computed anew.
+    EXPECT_TRUE(readBack[i].ends_with(rows[i])) << readBack[i];
+  }
+}
+
 TEST(UnitsCliTest, JsonNamesTheMetricColumns) {
   const ProgramResult csv =
       RunQuorvel({"estimate", "--units", "metric", "--format", "csv"});

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "io/record_format.h"
+#include "io/decimal_text.h"
 #include "model/frontal_area.h"
-#include "values/number_text.h"
+#include "model/units.h"
 #include "values/parameter_text.h"
+#include "values/unit_value.h"
 
 namespace quorvel::values {
 namespace {
@@ -22,6 +23,22 @@ const Parameter* PartBesideArea(std::span<const ParameterId> given) {
     return nullptr;
   }
   return &ParameterOf(*part);
+}
+
+// True when `given` is the `computed` area as the program writes it: the
+// float itself, or its figure rounded to `decimals` in the unit of either
+// system's output (sq ft, or m² with --units metric), read back.
+bool IsAreaAsWritten(float given, float computed, int decimals) {
+  if (given == computed) return true;
+  for (const UnitSystem system : {UnitSystem::kImperial, UnitSystem::kMetric}) {
+    const Unit& unit = UnitOf(Quantity::kArea, system);
+    std::string text;
+    AppendRounded(text, static_cast<double>(computed) * unit.perProgramUnit,
+                  decimals);
+    const auto written = ReadFloatIn(text, unit);
+    if (written && *written == given) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -41,10 +58,7 @@ std::expected<VehicleInput, std::string> SettleFrontalArea(
   const float givenArea = *vehicle.spec.frontalArea;
   vehicle.spec.frontalArea.reset();
   const float computed = FrontalArea(vehicle.spec);
-  if (givenArea == computed ||
-      givenArea == ReadFloat(RoundedText(computed, decimals))) {
-    return vehicle;
-  }
+  if (IsAreaAsWritten(givenArea, computed, decimals)) return vehicle;
   return std::unexpected(ParameterName(kFrontalAreaParameter, Naming::kColumn) +
                          " " + ValueText(givenArea) + " cannot be given with " +
                          ParameterName(*part, Naming::kColumn) +

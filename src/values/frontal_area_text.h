@@ -21,7 +21,8 @@ std::string FrontalAreaConflict(std::span<const ParameterId> given);
 // frontal area given without grill, windshield and angle stands. Given with
 // any of them, it must be the area they give as the program's own output
 // writes it: bit for bit, or rounded to `decimals` decimals (the digits
-// the figures are written with by default). The row's area is then
+// the figures are written with by default) in square feet or, as --units
+// metric writes it, in square metres. The row's area is then
 // computed from the three, as if it had not been given. Otherwise an error
 // naming both columns.
 [[nodiscard]] std::expected<VehicleInput, std::string> SettleFrontalArea(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/frontal_area.h"
+#include "values/unit_value.h"
 
 namespace quorvel::values {
 namespace {
@@ -28,7 +29,8 @@ TEST(FrontalAreaConflictTest, TheAreaGoesWithNoneOfTheThree) {
 }
 
 // A row may repeat the area its three give, as batch writes it: exactly or
-// to the three decimals of its default number style.
+// to the three decimals of its default number style, in square feet or,
+// with --units metric, in square metres.
 TEST(SettleFrontalAreaTest, ARowMayHoldTheAreaItsThreeGive) {
   const VehicleInput defaults = DefaultInput();
   const float computed = FrontalArea(defaults.spec);  // 14.818039
@@ -43,6 +45,9 @@ TEST(SettleFrontalAreaTest, ARowMayHoldTheAreaItsThreeGive) {
       {"alone", 30.0f, {ParameterId::kFrontalArea}, false},
       {"bit for bit", computed, beside, true},
       {"three decimals", 14.818f, beside, true},
+      {"three decimals of m2",
+       *ReadFloatIn("1.377", UnitOf(Quantity::kArea, UnitSystem::kMetric)),
+       beside, true},
   };
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.name);
