@@ -159,6 +159,23 @@ function unitOfColumn(column) {
   return column.endsWith("_s") ? "s" : "";
 }
 
+// A mark's label from its column, for a mark the field does not hold
+// (metric output's 0-100kmh): time_to_100_kmh_s is "0-100kmh time",
+// speed_at_660_ft_mph "660ft speed"; another column is its own label.
+function markLabelOfColumn(column) {
+  const forms = [
+    [/^time_to_(\d+)_(kmh|mph)_s$/, (m) => `0-${m[1]}${m[2]} time`],
+    [/^time_(\d+)_to_(\d+)_(kmh|mph)_s$/, (m) => `${m[1]}-${m[2]}${m[3]} time`],
+    [/^time_to_(\d+)_(ft|m)_s$/, (m) => `${m[1]}${m[2]} time`],
+    [/^speed_at_(\d+)_(ft|m)_(kmh|mph)$/, (m) => `${m[1]}${m[2]} speed`],
+  ];
+  for (const [form, label] of forms) {
+    const match = column.match(form);
+    if (match) return label(match);
+  }
+  return column;
+}
+
 // The marks' figures in a header: the columns after the last figure, up to
 // the columns that follow the figures; each labelled with its mark as
 // typed, the time first and the speed at a distance after it.
@@ -171,12 +188,10 @@ function markColumnsOf(header) {
     if (column === "within_model_ranges" || column.startsWith("huntington_")) break;
     const speed = column.startsWith("speed_at_");
     if (!speed) ++mark;
-    // A mark the answer has but the field does not (metric output's
-    // 0-100kmh) is labelled by its column.
     const typed = marks[mark] ?? "";
     columns.push({
       column,
-      label: typed !== "" ? typed + (speed ? " speed" : " time") : column,
+      label: typed !== "" ? typed + (speed ? " speed" : " time") : markLabelOfColumn(column),
       unit: unitOfColumn(column),
     });
   }
