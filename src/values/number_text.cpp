@@ -50,6 +50,26 @@ std::string_view WithoutPlus(std::string_view text) {
 
 }  // namespace
 
+DecimalParts SplitDecimal(std::string_view text) {
+  DecimalParts parts;
+  if (text[0] == '+' || text[0] == '-') {
+    parts.negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  bool afterPoint = false;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    parts.digits.push_back(text[i]);
+    if (afterPoint) --parts.pointShift;
+  }
+  if (i < text.size()) parts.exponent = text.substr(i + 1);
+  return parts;
+}
+
 std::expected<float, NumberError> ReadFloat(std::string_view text) {
   if (!IsPlainDecimal(text)) {
     return std::unexpected("is not a plain decimal number");

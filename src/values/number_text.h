@@ -21,6 +21,18 @@ using NumberError = std::string;
 // std::from_chars alone would also take "inf", "nan" and hexadecimal forms.
 bool IsPlainDecimal(std::string_view text);
 
+// A plain decimal text in parts, for the readers that work on its exact
+// value: "-12.5e3" is negative, digits "125", point shift -1, exponent
+// "3". Its value is digits * 10^(pointShift + exponent).
+struct DecimalParts {
+  bool negative = false;
+  std::string digits;         // the mantissa's digits, without the point
+  long pointShift = 0;        // minus the digits after the point
+  std::string_view exponent;  // after e or E, sign included; empty for none
+};
+// Precondition: IsPlainDecimal(text).
+DecimalParts SplitDecimal(std::string_view text);
+
 // `text` as the float nearest to its exact decimal value (rounded once).
 // Accepted: an optional sign, digits with at most one decimal point and at
 // least one digit, then optionally `e` or `E`, an optional sign and digits.

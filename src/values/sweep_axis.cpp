@@ -24,31 +24,21 @@ struct Decimal {
 
 // Precondition: ReadFloat accepted `text`.
 std::optional<Decimal> ToDecimal(std::string_view text) {
+  const DecimalParts parts = SplitDecimal(text);
   Decimal decimal;
-  bool negative = false;
-  if (text[0] == '+' || text[0] == '-') {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
   int digits = 0;
-  bool afterPoint = false;
-  std::size_t i = 0;
-  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-    if (text[i] == '.') {
-      afterPoint = true;
-      continue;
-    }
-    if (decimal.mantissa != 0 || text[i] != '0') ++digits;
+  for (const char digit : parts.digits) {
+    if (decimal.mantissa != 0 || digit != '0') ++digits;
     if (digits > kMaxDigits) return std::nullopt;
-    decimal.mantissa = decimal.mantissa * 10 + (text[i] - '0');
-    if (afterPoint) --decimal.exponent;
+    decimal.mantissa = decimal.mantissa * 10 + (digit - '0');
   }
-  if (i < text.size()) {
-    const auto exponent = ReadInteger(text.substr(i + 1));
+  decimal.exponent = static_cast<int>(parts.pointShift);
+  if (!parts.exponent.empty()) {
+    const auto exponent = ReadInteger(parts.exponent);
     if (!exponent || *exponent > 40 || *exponent < -60) return std::nullopt;
     decimal.exponent += *exponent;
   }
-  if (negative) decimal.mantissa = -decimal.mantissa;
+  if (parts.negative) decimal.mantissa = -decimal.mantissa;
   return decimal;
 }
 

@@ -41,27 +41,12 @@ mpq_class Scaled(const mpz_class& digits, long exponent) {
 // fit a long (a text no float range check would let through anyway).
 // Precondition: ReadFloat accepts `text`.
 std::optional<mpq_class> ExactValue(std::string_view text) {
-  bool negative = false;
-  if (text[0] == '+' || text[0] == '-') {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  std::string digits;
-  long exponent = 0;
-  bool afterPoint = false;
-  std::size_t i = 0;
-  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-    if (text[i] == '.') {
-      afterPoint = true;
-      continue;
-    }
-    digits.push_back(text[i]);
-    if (afterPoint) --exponent;
-  }
-  const mpz_class mantissa(digits, 10);
+  const DecimalParts parts = SplitDecimal(text);
+  const mpz_class mantissa(parts.digits, 10);
   if (mantissa == 0) return mpq_class(0);
-  if (i < text.size()) {
-    std::string_view written = text.substr(i + 1);
+  long exponent = parts.pointShift;
+  if (!parts.exponent.empty()) {
+    std::string_view written = parts.exponent;
     if (written[0] == '+') written.remove_prefix(1);
     long more = 0;
     const auto [end, error] =
@@ -72,7 +57,7 @@ std::optional<mpq_class> ExactValue(std::string_view text) {
     }
   }
   mpq_class value = Scaled(mantissa, exponent);
-  return negative ? mpq_class(-value) : value;
+  return parts.negative ? mpq_class(-value) : value;
 }
 
 // One program unit in `unit`, exactly.
