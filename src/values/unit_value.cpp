@@ -218,7 +218,6 @@ class DoubleGrid {
   }
 
   double center() const { return center_; }
-  double width() const { return high_ - low_; }
   double margin() const { return margin_; }
 
   // Of the grid of `count` digits from `decade` (10^decade <= center <
@@ -230,17 +229,19 @@ class DoubleGrid {
     const auto step = DecimalInDouble(1, exponent);
     if (!step) return std::nullopt;
     const double scaled = center_ / *step;
-    const double below = std::floor(scaled);
-    const double fraction = scaled - below;
+    const double floorOfScaled = std::floor(scaled);
+    const double fraction = scaled - floorOfScaled;
     const double scaledMargin = scaled * 0x1p-48;
-    if (fraction <= scaledMargin || 1 - fraction <= scaledMargin ||
-        std::fabs(fraction - 0.5) <= scaledMargin) {
-      return std::nullopt;
-    }
-    const auto nearest = static_cast<std::uint64_t>(below);
-    for (const std::uint64_t digits :
-         {fraction < 0.5 ? nearest : nearest + 1,
-          fraction < 0.5 ? nearest + 1 : nearest}) {
+    if (std::fabs(fraction - 0.5) <= scaledMargin) return std::nullopt;
+    const auto below = static_cast<std::uint64_t>(floorOfScaled);
+    const std::uint64_t nearer = fraction < 0.5 ? below : below + 1;
+    const std::uint64_t farther = fraction < 0.5 ? below + 1 : below;
+    // Value * size on the grid, or as near as double cannot tell (a short
+    // input times an exact size often is): on either side of it the exact
+    // path tries that point first, and it lies between the midpoints.
+    const bool onTheGrid =
+        fraction <= scaledMargin || 1 - fraction <= scaledMargin;
+    for (const std::uint64_t digits : {nearer, farther}) {
       if (digits == 0) continue;
       const double candidate = *DecimalInDouble(digits, exponent);
       if (std::fabs(candidate - low_) <= margin_ ||
@@ -248,6 +249,7 @@ class DoubleGrid {
         return std::nullopt;
       }
       if (low_ < candidate && candidate < high_) return digits;
+      if (onTheGrid) return std::nullopt;
     }
     return 0;
   }
@@ -258,12 +260,24 @@ class DoubleGrid {
 
 // The longest grid tried in double: its digits stay below 2^53.
 constexpr long kMostDoubleDigits = 15;
+// The digits a float's value in another unit mostly needs: its own 24 bits
+// take 8 or 9.
+constexpr long kUsualDigits = 8;
 
 std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
   const float magnitude = std::fabs(value);
   if (!(magnitude >= 0x1p-125f && magnitude <= 0x1p126f)) return std::nullopt;
   const DoubleGrid grid(magnitude, unit);
-  const long decade = std::lround(std::floor(std::log10(grid.center())));
+  // The decade from the binary exponent: log10 of the center lies within
+  // log10(2) above (exponent - 1) * log10(2), so one step up may be due.
+  int binaryExponent = 0;
+  std::frexp(grid.center(), &binaryExponent);
+  long decade =
+      std::lround(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  if (const auto next = DecimalInDouble(1, decade + 1);
+      next && *next <= grid.center()) {
+    ++decade;
+  }
   const auto decadeStart = DecimalInDouble(1, decade);
   const auto nextDecade = DecimalInDouble(1, decade + 1);
   if (!decadeStart || !nextDecade ||
@@ -273,11 +287,9 @@ std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
   }
   // The grids nest (a shorter grid's points are all a longer one's), so
   // whether one has a point between the midpoints grows with its length:
-  // start where the step falls below the midpoints' distance, which has
-  // one, and walk to the shortest that has one.
-  long count = std::clamp<long>(
-      decade + 2 - std::lround(std::floor(std::log10(grid.width()))), 1,
-      kMostDoubleDigits);
+  // start at the length most floats need in another unit and walk to the
+  // shortest that has one.
+  long count = kUsualDigits;
   std::optional<std::uint64_t> point = grid.PointAt(decade, count);
   if (!point) return std::nullopt;
   while (*point == 0 && count < kMostDoubleDigits) {

@@ -139,6 +139,16 @@ TEST(UnitValueTest, DoubleAndExactPathsAgree) {
                          &Metric(Quantity::kMass), &Metric(Quantity::kArea),
                          &Metric(Quantity::kDensity)};
   for (const Unit* unit : units) {
+    // Short inputs, whose exact values in a unit of an exact decimal size
+    // are often short decimals themselves (2.5 sq ft is 0.2322576 m²).
+    for (int i = 1; i < 3000; ++i) {
+      for (const float value :
+           {static_cast<float>(i) / 4, *ReadFloat(std::to_string(i) + "e-2")}) {
+        ASSERT_EQ(ShortestTextIn(value, *unit),
+                  ExactShortestTextIn(value, *unit))
+            << value << " " << unit->symbol;
+      }
+    }
     for (int i = 0; i < 3000; ++i) {
       const float value = std::exp2(magnitude(random));
       ASSERT_EQ(ShortestTextIn(value, *unit), ExactShortestTextIn(value, *unit))
