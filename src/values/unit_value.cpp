@@ -226,9 +226,11 @@ class DoubleGrid {
   // tell.
   std::optional<std::uint64_t> PointAt(long decade, long count) const {
     const long exponent = decade - count + 1;
-    const auto step = DecimalInDouble(1, exponent);
-    if (!step) return std::nullopt;
-    const double scaled = center_ / *step;
+    if (exponent < -22 || exponent > 22) return std::nullopt;
+    // One rounding: a multiplication by an exact power of ten, or a
+    // division by one.
+    const double scaled = exponent < 0 ? center_ * kExactPowersOfTen[-exponent]
+                                       : center_ / kExactPowersOfTen[exponent];
     const double floorOfScaled = std::floor(scaled);
     const double fraction = scaled - floorOfScaled;
     const double scaledMargin = scaled * 0x1p-48;
