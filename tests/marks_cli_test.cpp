@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,16 +12,6 @@
 
 namespace quorvel::testing {
 namespace {
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::istringstream stream(line);
-  for (std::string cell; std::getline(stream, cell, ',');) {
-    cells.push_back(cell);
-  }
-  if (line.ends_with(',')) cells.emplace_back();
-  return cells;
-}
 
 // The cell of `column` in a CSV header and row.
 std::string CellOf(const std::string& csv, const std::string& column) {

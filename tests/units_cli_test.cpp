@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,6 @@
 
 namespace quorvel::testing {
 namespace {
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::istringstream stream(line);
-  for (std::string cell; std::getline(stream, cell, ',');) {
-    cells.push_back(cell);
-  }
-  if (line.ends_with(',')) cells.emplace_back();
-  return cells;
-}
 
 // A column metric renames: its imperial name, its metric name, what it
 // measures, and whether it is an input (echoed) or a figure (converted).

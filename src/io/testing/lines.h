@@ -1,4 +1,5 @@
-// Splits a text into its lines, for tests that look at output line by line.
+// Splits a text into its lines, and a CSV line into its cells, for tests
+// that look at output line by line.
 
 #ifndef QUORVEL_IO_TESTING_LINES_H_
 #define QUORVEL_IO_TESTING_LINES_H_
@@ -21,6 +22,19 @@ inline std::vector<std::string> Lines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+// The cells of a CSV `line` split at every comma (no quoting: for rows whose
+// cells hold none); a line ending in a comma has an empty last cell.
+inline std::vector<std::string> Cells(std::string_view line) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    cells.emplace_back(line.substr(start, comma - start));
+    if (comma == std::string_view::npos) return cells;
+    start = comma + 1;
+  }
 }
 
 }  // namespace quorvel::testing
