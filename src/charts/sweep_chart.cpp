@@ -76,7 +76,7 @@ SweptOption SweptOptionOf(ParameterId parameter, UnitSystem units) {
   const Parameter& entry = ParameterOf(parameter);
   const Unit& unit = UnitOf(entry.quantity, units);
   std::string label(entry.option);
-  if (!formats::HasProgramSize(unit)) {
+  if (!HasProgramSize(unit)) {
     const std::string_view column = formats::ParameterColumn(entry, units);
     label = column.substr(0, column.size() - unit.columnSuffix.size());
   }

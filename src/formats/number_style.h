@@ -46,11 +46,6 @@ std::string FigureText(float value, const Unit& unit);
 // in metric, is the same vehicle.
 void AppendInput(std::string& out, float value, const Unit& unit);
 
-// True when `unit` has the size of the program's unit of its quantity (the
-// second, the degree, the metric system's own for them), so that the
-// model's float is the figure in it.
-bool HasProgramSize(const Unit& unit);
-
 }  // namespace quorvel::formats
 
 #endif  // QUORVEL_FORMATS_NUMBER_STYLE_H_

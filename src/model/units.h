@@ -114,6 +114,14 @@ inline constexpr const Unit& UnitOf(Quantity quantity) {
   return kUnits[static_cast<std::size_t>(quantity)];
 }
 
+// True when `unit` has the size of the program's unit of its quantity (the
+// program's own, or the second, the degree, a metric unit of a quantity
+// whose size both systems share), so that the model's float is the value
+// in it. The tables write that size "1" / "1".
+constexpr bool HasProgramSize(const Unit& unit) {
+  return unit.perProgramNumerator == "1" && unit.perProgramDenominator == "1";
+}
+
 // The unit `system` writes `quantity` in.
 inline constexpr const Unit& UnitOf(Quantity quantity, UnitSystem system) {
   const std::size_t index = static_cast<std::size_t>(quantity);

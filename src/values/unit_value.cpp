@@ -16,10 +16,6 @@
 namespace quorvel::values {
 namespace {
 
-bool IsProgramUnit(const Unit& unit) {
-  return unit.perProgramNumerator == "1" && unit.perProgramDenominator == "1";
-}
-
 mpz_class PowerOfTen(unsigned long exponent) {
   mpz_class power;
   mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
@@ -341,7 +337,7 @@ namespace unit_value_internal {
 
 std::expected<float, NumberError> ExactReadFloatIn(std::string_view text,
                                                    const Unit& unit) {
-  if (IsProgramUnit(unit)) return ReadFloat(text);
+  if (HasProgramSize(unit)) return ReadFloat(text);
   if (const auto written = ReadDouble(text); !written) {
     return std::unexpected(written.error());
   }
@@ -353,7 +349,7 @@ std::expected<float, NumberError> ExactReadFloatIn(std::string_view text,
 }
 
 std::string ExactShortestTextIn(float value, const Unit& unit) {
-  if (IsProgramUnit(unit) || value == 0.0f) return ShortestText(value);
+  if (HasProgramSize(unit) || value == 0.0f) return ShortestText(value);
   const bool negative = std::signbit(value);
   mpq_class exact(static_cast<double>(value));
   exact *= SizeOf(unit);
@@ -392,7 +388,7 @@ std::string ExactShortestTextIn(float value, const Unit& unit) {
 
 std::expected<float, NumberError> ReadFloatIn(std::string_view text,
                                               const Unit& unit) {
-  if (IsProgramUnit(unit)) return ReadFloat(text);
+  if (HasProgramSize(unit)) return ReadFloat(text);
   // Most texts are decided in double: read correctly rounded, divided by
   // the unit's size, rounded to float, when no midpoint of two floats lies
   // within the double's error of it.
@@ -405,7 +401,7 @@ std::expected<float, NumberError> ReadFloatIn(std::string_view text,
 }
 
 std::string ShortestTextIn(float value, const Unit& unit) {
-  if (IsProgramUnit(unit) || value == 0.0f) return ShortestText(value);
+  if (HasProgramSize(unit) || value == 0.0f) return ShortestText(value);
   if (auto text = SurelyShortestTextIn(value, unit)) return *std::move(text);
   return unit_value_internal::ExactShortestTextIn(value, unit);
 }
