@@ -25,11 +25,7 @@ void AppendFigure(std::string& out, float value, NumberStyle style,
 }
 
 void AppendInput(std::string& out, float value, const Unit& unit) {
-  if (HasProgramSize(unit)) {
-    AppendShortest(out, value);
-    return;
-  }
-  out += values::ShortestTextIn(value, unit);
+  values::AppendShortestTextIn(out, value, unit);
 }
 
 std::string FigureText(float value, const Unit& unit) {

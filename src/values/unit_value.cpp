@@ -4,10 +4,13 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -95,17 +98,28 @@ std::optional<float> NearestFloat(const mpq_class& value, bool negative) {
   return result;
 }
 
-// `written` * 10^exponent (`written` digits, the first not 0) as
-// std::to_chars writes a float's shortest text: fixed or scientific,
-// whichever is shorter, fixed on a tie. Formed in one string, since echoed
-// inputs pass here once a cell.
-std::string FormatDecimal(std::string_view written, long exponent,
-                          bool negative) {
-  while (written.size() > 1 && written.back() == '0') {
-    written.remove_suffix(1);
+// The longest digits a shortest text of a float in any unit has: a float
+// is told apart from its neighbours by 9 significant digits in its own
+// unit, and the double path tries grids of up to 15.
+constexpr long kMostTextDigits = 16;
+
+// Appends `digits` * 10^exponent (`digits` > 0) as std::to_chars writes a
+// float's shortest text: fixed or scientific, whichever is shorter, fixed
+// on a tie. Echoed inputs pass here once a cell, so the text is laid out in
+// one buffer and appended once, and its digits are moved in copies of a
+// constant kMostTextDigits bytes, which compile to a few moves where a
+// copy of a variable length calls memcpy: the spare bytes copied are
+// overwritten by what follows or left out of the append.
+void AppendDecimal(std::string& out, std::uint64_t digits, long exponent,
+                   bool negative) {
+  char written[2 * kMostTextDigits];
+  char* end = std::to_chars(written, written + kMostTextDigits + 4, digits).ptr;
+  while (end - written > 1 && end[-1] == '0') {
+    --end;
     ++exponent;
   }
-  const long count = static_cast<long>(written.size());
+  const long count = end - written;
+  assert(count <= kMostTextDigits);
   const long decade = exponent + count - 1;
   const long decadeMagnitude = decade < 0 ? -decade : decade;
   const long fixedLength = exponent >= 0       ? count + exponent
@@ -113,32 +127,47 @@ std::string FormatDecimal(std::string_view written, long exponent,
                                                : 2 - exponent;
   const long scientificLength =
       (count > 1 ? count + 1 : 1) + 2 + (decadeMagnitude < 100 ? 2 : 3);
-  std::string text;
-  text.reserve(static_cast<std::size_t>(
-      (negative ? 1 : 0) + std::min(fixedLength, scientificLength)));
-  if (negative) text += '-';
+  // A sign, the digits, a point and zeros or an exponent, and room for
+  // the spare bytes of the last copy: the shorter form is at most
+  // kMostTextDigits + 6 long, so a run of zeros in it is shorter still.
+  char text[4 * kMostTextDigits];
+  char* next = text;
+  const auto copyDigits = [&next](const char* from, long length) {
+    std::memcpy(next, from, kMostTextDigits);
+    next += length;
+  };
+  const auto writeZeros = [&next](long length) {
+    std::memset(next, '0', kMostTextDigits + 8);
+    next += length;
+  };
+  if (negative) *next++ = '-';
   if (scientificLength < fixedLength) {
-    text += written[0];
+    *next++ = written[0];
     if (count > 1) {
-      text += '.';
-      text.append(written.substr(1));
+      *next++ = '.';
+      copyDigits(written + 1, count - 1);
     }
-    text += decade < 0 ? "e-" : "e+";
-    if (decadeMagnitude < 10) text += '0';
-    text += std::to_string(decadeMagnitude);
+    *next++ = 'e';
+    *next++ = decade < 0 ? '-' : '+';
+    if (decadeMagnitude >= 100) {
+      *next++ = static_cast<char>('0' + decadeMagnitude / 100);
+    }
+    *next++ = static_cast<char>('0' + decadeMagnitude / 10 % 10);
+    *next++ = static_cast<char>('0' + decadeMagnitude % 10);
   } else if (exponent >= 0) {
-    text.append(written);
-    text.append(static_cast<std::size_t>(exponent), '0');
+    copyDigits(written, count);
+    writeZeros(exponent);
   } else if (-exponent < count) {
-    text.append(written.substr(0, static_cast<std::size_t>(count + exponent)));
-    text += '.';
-    text.append(written.substr(static_cast<std::size_t>(count + exponent)));
+    copyDigits(written, count + exponent);
+    *next++ = '.';
+    copyDigits(end + exponent, -exponent);
   } else {
-    text += "0.";
-    text.append(static_cast<std::size_t>(-exponent - count), '0');
-    text.append(written);
+    *next++ = '0';
+    *next++ = '.';
+    writeZeros(-exponent - count);
+    copyDigits(written, count);
   }
-  return text;
+  out.append(text, next);
 }
 
 // The power of ten of `magnitude` (> 0): 10^k <= magnitude < 10^(k+1).
@@ -181,26 +210,26 @@ std::optional<float> SurelyNearestFloat(double approximate) {
 constexpr double kExactPowersOfTen[] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr long kMostExactPower = 22;
 
-// digits * 10^exponent (digits < 2^53) in double, rounded once; empty when
-// the power of ten is not exact in double.
-std::optional<double> DecimalInDouble(std::uint64_t digits, long exponent) {
-  if (exponent < -22 || exponent > 22) return std::nullopt;
-  const double power = kExactPowersOfTen[exponent < 0 ? -exponent : exponent];
-  return exponent < 0 ? static_cast<double>(digits) / power
-                      : static_cast<double>(digits) * power;
+// `x` * 10^-exponent rounded once: a multiplication by an exact power of
+// ten, or a division by one. Precondition: |exponent| <= kMostExactPower.
+double ScaledByTen(double x, long exponent) {
+  return exponent < 0 ? x * kExactPowersOfTen[-exponent]
+                      : x / kExactPowersOfTen[exponent];
 }
 
 // ShortestTextIn in double, when double decides it. A text reads back as
 // `value` when it lies between the midpoints that part `value` from its
 // neighbouring floats, taken into the written unit; for each length, the
 // candidates are the grid's two points around value * size, the nearer
-// first, as on the exact path. Every quantity below is a double within a
-// relative 2^-50 of the exact one, so whenever no decision lies within a
-// relative 2^-48 of its edge, double decides as exact arithmetic would.
-// Empty otherwise (the exact path decides), and for magnitudes near the
-// ends of the normal floats or beyond 10^22, where powers of ten are
-// inexact in double.
+// first, as on the exact path. Each grid is looked at scaled to integers
+// (value * size * 10^-exponent), where its points are exact doubles. Every
+// other quantity below is a double within a relative 2^-50 of the exact
+// one, so whenever no decision lies within a relative 2^-48 of its edge,
+// double decides as exact arithmetic would. Empty otherwise (the exact
+// path decides), and for magnitudes near the ends of the normal floats or
+// whose grids need powers of ten beyond 10^22, inexact in double.
 class DoubleGrid {
  public:
   DoubleGrid(float magnitude, const Unit& unit) {
@@ -210,50 +239,46 @@ class DoubleGrid {
     center_ = exact * size;
     low_ = (exact + std::bit_cast<float>(bits - 1)) / 2 * size;
     high_ = (exact + std::bit_cast<float>(bits + 1)) / 2 * size;
-    margin_ = center_ * 0x1p-48;
   }
 
   double center() const { return center_; }
-  double margin() const { return margin_; }
 
-  // Of the grid of `count` digits from `decade` (10^decade <= center <
-  // 10^(decade+1)): the nearer of center's two neighbours that lies
-  // between the midpoints, 0 when neither does; empty when double cannot
-  // tell.
-  std::optional<std::uint64_t> PointAt(long decade, long count) const {
-    const long exponent = decade - count + 1;
-    if (exponent < -22 || exponent > 22) return std::nullopt;
-    // One rounding: a multiplication by an exact power of ten, or a
-    // division by one.
-    const double scaled = exponent < 0 ? center_ * kExactPowersOfTen[-exponent]
-                                       : center_ / kExactPowersOfTen[exponent];
-    const double floorOfScaled = std::floor(scaled);
-    const double fraction = scaled - floorOfScaled;
-    const double scaledMargin = scaled * 0x1p-48;
-    if (std::fabs(fraction - 0.5) <= scaledMargin) return std::nullopt;
-    const auto below = static_cast<std::uint64_t>(floorOfScaled);
+  // Of the grid of the points digits * 10^exponent (center * 10^-exponent
+  // below 2^53): the nearer of center's two neighbours that lies between
+  // the midpoints, 0 when neither does; empty when double cannot tell.
+  std::optional<std::uint64_t> PointAt(long exponent) const {
+    if (exponent < -kMostExactPower || exponent > kMostExactPower) {
+      return std::nullopt;
+    }
+    const double scaled = ScaledByTen(center_, exponent);
+    // Exact: scaled lies below 2^53.
+    const auto below = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(below);
+    const double margin = scaled * 0x1p-48;
+    if (std::fabs(fraction - 0.5) <= margin) return std::nullopt;
     const std::uint64_t nearer = fraction < 0.5 ? below : below + 1;
     const std::uint64_t farther = fraction < 0.5 ? below + 1 : below;
     // Value * size on the grid, or as near as double cannot tell (a short
     // input times an exact size often is): on either side of it the exact
     // path tries that point first, and it lies between the midpoints.
-    const bool onTheGrid =
-        fraction <= scaledMargin || 1 - fraction <= scaledMargin;
+    const bool onTheGrid = fraction <= margin || 1 - fraction <= margin;
+    const double low = ScaledByTen(low_, exponent);
+    const double high = ScaledByTen(high_, exponent);
     for (const std::uint64_t digits : {nearer, farther}) {
       if (digits == 0) continue;
-      const double candidate = *DecimalInDouble(digits, exponent);
-      if (std::fabs(candidate - low_) <= margin_ ||
-          std::fabs(candidate - high_) <= margin_) {
+      const auto candidate = static_cast<double>(digits);
+      if (std::fabs(candidate - low) <= margin ||
+          std::fabs(candidate - high) <= margin) {
         return std::nullopt;
       }
-      if (low_ < candidate && candidate < high_) return digits;
+      if (low < candidate && candidate < high) return digits;
       if (onTheGrid) return std::nullopt;
     }
     return 0;
   }
 
  private:
-  double center_ = 0.0, low_ = 0.0, high_ = 0.0, margin_ = 0.0;
+  double center_ = 0.0, low_ = 0.0, high_ = 0.0;
 };
 
 // The longest grid tried in double: its digits stay below 2^53.
@@ -262,51 +287,75 @@ constexpr long kMostDoubleDigits = 15;
 // take 8 or 9.
 constexpr long kUsualDigits = 8;
 
-std::optional<std::string> SurelyShortestTextIn(float value, const Unit& unit) {
-  const float magnitude = std::fabs(value);
-  if (!(magnitude >= 0x1p-125f && magnitude <= 0x1p126f)) return std::nullopt;
-  const DoubleGrid grid(magnitude, unit);
-  // The decade from the binary exponent: log10 of the center lies within
-  // log10(2) above (exponent - 1) * log10(2), so one step up may be due.
-  int binaryExponent = 0;
-  std::frexp(grid.center(), &binaryExponent);
-  long decade =
-      std::lround(std::floor((binaryExponent - 1) * 0.30102999566398120));
-  if (const auto next = DecimalInDouble(1, decade + 1);
-      next && *next <= grid.center()) {
-    ++decade;
+// Powers of ten from 10^-kMostExactPower to 10^kMostExactPower, each the
+// nearest double (the negative ones within a relative 2^-53).
+constexpr auto kPowersOfTen = [] {
+  std::array<double, 2 * kMostExactPower + 1> powers{};
+  for (long k = 0; k <= kMostExactPower; ++k) {
+    powers[kMostExactPower + k] = kExactPowersOfTen[k];
+    powers[kMostExactPower - k] = 1 / kExactPowersOfTen[k];
   }
-  const auto decadeStart = DecimalInDouble(1, decade);
-  const auto nextDecade = DecimalInDouble(1, decade + 1);
-  if (!decadeStart || !nextDecade ||
-      grid.center() - *decadeStart <= grid.margin() ||
-      *nextDecade - grid.center() <= grid.margin()) {
+  return powers;
+}();
+
+// The power of ten of `magnitude`, 10^decade <= magnitude < 10^(decade+1),
+// when double tells it: empty when a power of ten lies within a relative
+// 2^-48 of it, or beyond the exact powers.
+std::optional<long> SurelyDecadeOf(double magnitude) {
+  // From the binary exponent e (2^(e-1) <= magnitude < 2^e): log10 of the
+  // magnitude lies within log10(2) above (e - 1) * log10(2), whose floor
+  // 78913 / 2^18 gives exactly over this range, so one step up may be due.
+  const int binaryExponent =
+      static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) &
+                       0x7ff) -
+      1022;
+  const long decade = ((binaryExponent - 1) * 78913) >> 18;
+  if (decade < -kMostExactPower || decade + 1 > kMostExactPower) {
     return std::nullopt;
   }
+  const double margin = magnitude * 0x1p-48;
+  const double start = kPowersOfTen[kMostExactPower + decade];
+  const double next = kPowersOfTen[kMostExactPower + decade + 1];
+  if (std::fabs(magnitude - start) <= margin ||
+      std::fabs(magnitude - next) <= margin) {
+    return std::nullopt;
+  }
+  return magnitude > next ? decade + 1 : decade;
+}
+
+// Appends ShortestTextIn's text when double decides it; returns whether it
+// did (and appends nothing when not).
+bool SurelyAppendShortestTextIn(std::string& out, float value,
+                                const Unit& unit) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude >= 0x1p-125f && magnitude <= 0x1p126f)) return false;
+  const DoubleGrid grid(magnitude, unit);
+  const std::optional<long> decade = SurelyDecadeOf(grid.center());
+  if (!decade) return false;
   // The grids nest (a shorter grid's points are all a longer one's), so
   // whether one has a point between the midpoints grows with its length:
   // start at the length most floats need in another unit and walk to the
-  // shortest that has one.
+  // shortest that has one. A grid of `count` digits has the exponent
+  // decade - count + 1.
   long count = kUsualDigits;
-  std::optional<std::uint64_t> point = grid.PointAt(decade, count);
-  if (!point) return std::nullopt;
+  std::optional<std::uint64_t> point = grid.PointAt(*decade - count + 1);
+  if (!point) return false;
   while (*point == 0 && count < kMostDoubleDigits) {
-    point = grid.PointAt(decade, ++count);
-    if (!point) return std::nullopt;
+    ++count;
+    point = grid.PointAt(*decade - count + 1);
+    if (!point) return false;
   }
-  if (*point == 0) return std::nullopt;
+  if (*point == 0) return false;
   while (count > 1) {
     const std::optional<std::uint64_t> shorter =
-        grid.PointAt(decade, count - 1);
-    if (!shorter) return std::nullopt;
+        grid.PointAt(*decade - count + 2);
+    if (!shorter) return false;
     if (*shorter == 0) break;
     point = shorter;
     --count;
   }
-  char digits[24];
-  const auto written = std::to_chars(digits, digits + sizeof digits, *point);
-  return FormatDecimal(std::string_view(digits, written.ptr),
-                       decade - count + 1, std::signbit(value));
+  AppendDecimal(out, *point, *decade - count + 1, std::signbit(value));
+  return true;
 }
 
 constexpr std::string_view kOutsideFloats =
@@ -378,7 +427,11 @@ std::string ExactShortestTextIn(float value, const Unit& unit) {
       const std::optional<float> back = NearestFloat(candidate, negative);
       if (back && std::bit_cast<std::uint32_t>(*back) ==
                       std::bit_cast<std::uint32_t>(value)) {
-        return FormatDecimal(digits.get_str(), exponent, negative);
+        // A shortest text has the few digits that tell floats apart.
+        assert(mpz_fits_ulong_p(digits.get_mpz_t()));
+        std::string text;
+        AppendDecimal(text, mpz_get_ui(digits.get_mpz_t()), exponent, negative);
+        return text;
       }
     }
   }
@@ -400,10 +453,18 @@ std::expected<float, NumberError> ReadFloatIn(std::string_view text,
   return unit_value_internal::ExactReadFloatIn(text, unit);
 }
 
+void AppendShortestTextIn(std::string& out, float value, const Unit& unit) {
+  if (HasProgramSize(unit) || value == 0.0f) {
+    AppendShortest(out, value);
+  } else if (!SurelyAppendShortestTextIn(out, value, unit)) {
+    out += unit_value_internal::ExactShortestTextIn(value, unit);
+  }
+}
+
 std::string ShortestTextIn(float value, const Unit& unit) {
-  if (HasProgramSize(unit) || value == 0.0f) return ShortestText(value);
-  if (auto text = SurelyShortestTextIn(value, unit)) return *std::move(text);
-  return unit_value_internal::ExactShortestTextIn(value, unit);
+  std::string text;
+  AppendShortestTextIn(text, value, unit);
+  return text;
 }
 
 }  // namespace quorvel::values

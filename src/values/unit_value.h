@@ -35,6 +35,8 @@ namespace quorvel::values {
 // as ShortestText writes numbers ("1542.214", "1e-07"). In the program's
 // unit it is ShortestText itself. Precondition: `value` is finite.
 [[nodiscard]] std::string ShortestTextIn(float value, const Unit& unit);
+// The same, appended to `out`.
+void AppendShortestTextIn(std::string& out, float value, const Unit& unit);
 
 // Internal: the exact paths alone, which the functions above take when
 // double cannot decide; exposed so that tests can compare the two.
