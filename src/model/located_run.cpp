@@ -122,8 +122,9 @@ struct ContinuousLaw {
 };
 
 ContinuousLaw FormContinuousLaw(const LawTerms& terms) {
-  return {.A = static_cast<double>(terms.Cs) * kSqrt2 / terms.R3,
-          .B = static_cast<double>(terms.P) * terms.k / terms.M6,
+  const SearchDistanceLaw distance = FormSearchDistanceLaw(terms);
+  return {.A = distance.A,
+          .B = distance.B,
           .a = static_cast<double>(terms.Cv) * kSqrt2 / terms.R,
           .b = static_cast<double>(terms.P) * terms.k / terms.M2};
 }
@@ -213,7 +214,9 @@ std::int32_t FirstStepAfter(double t) { return StepAtOrBelow(t) + 1; }
 }  // namespace
 
 RunLocator::RunLocator(const LawTerms& terms)
-    : terms_(terms), regular_(Regular(terms)) {
+    : terms_(terms),
+      regular_(Regular(terms)),
+      distanceLaw_(FormSearchDistanceLaw(terms)) {
   if (!regular_) return;
   const ContinuousLaw law = FormContinuousLaw(terms);
   A_ = law.A;
@@ -229,7 +232,7 @@ RunLocator::RunLocator(const LawTerms& terms)
 std::optional<std::int32_t> RunLocator::DistanceStep(
     double feet, std::int32_t lastSearchStep) const {
   const auto past = [&](std::int32_t step) {
-    return SearchDistancePasses(terms_, GridTime(step), feet);
+    return SearchDistancePasses(terms_, distanceLaw_, GridTime(step), feet);
   };
   if (!regular_) return WalkToFirstPassingStep(lastSearchStep, past);
   const double peakTime = distancePeakU_ * distancePeakU_;

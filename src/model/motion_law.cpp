@@ -64,16 +64,25 @@ double SearchDistance(const LawTerms& terms, double t) {
          t * t * t * terms.P * terms.k / terms.M6;
 }
 
-bool SearchDistancePasses(const LawTerms& terms, double t, double feet) {
+SearchDistanceLaw FormSearchDistanceLaw(const LawTerms& terms) {
+  return {.A = static_cast<double>(terms.Cs) * kSqrt2 / terms.R3,
+          .B = static_cast<double>(terms.P) * terms.k / terms.M6};
+}
+
+bool SearchDistancePasses(const LawTerms& terms, const SearchDistanceLaw& law,
+                          double t, double feet) {
   // pow(t, 1.5) is within one unit in the last place of t^1.5, t * sqrt(t)
-  // within one (the root and the product half a unit each); each of the
-  // three operations after them may round the two apart by one more, and
-  // the difference by one more of the result: some ten units in the last
-  // place of the terms, 2^-52 of them each. The margin is some 500 times
-  // that. NaN or an infinity fails the comparison and takes SearchDistance.
+  // within one (the root and the product half a unit each); the
+  // coefficients, formed in another order than SearchDistance forms them,
+  // within two each; each of the operations after them may round the two
+  // apart by one more, and the difference by one more of the result: some
+  // ten units in the last place of the terms, 2^-52 of them each (every
+  // product of the terms' floats and the grid's times lies far within the
+  // normal doubles). The margin is some 500 times that. NaN or an infinity
+  // fails the comparison and takes SearchDistance.
   constexpr double kMargin = 1e-12;
-  const double rising = t * std::sqrt(t) * terms.Cs * kSqrt2 / terms.R3;
-  const double falling = t * t * t * terms.P * terms.k / terms.M6;
+  const double rising = t * std::sqrt(t) * law.A;
+  const double falling = t * t * t * law.B;
   const double near = rising - falling;
   if (std::fabs(near - feet) >
       kMargin * (std::fabs(rising) + std::fabs(falling))) {

@@ -73,13 +73,23 @@ double GridTime(std::int32_t n);
 // search compares it with kQuarterMile.
 double SearchDistance(const LawTerms& terms, double t);
 
+// The search's distance law A t^1.5 - B t^3, its coefficients formed once
+// for the many questions SearchDistancePasses answers of one vehicle.
+struct SearchDistanceLaw {
+  double A = 0.0;  // Cs sqrt(2) / R3
+  double B = 0.0;  // P k / M6
+};
+SearchDistanceLaw FormSearchDistanceLaw(const LawTerms& terms);
+
 // Whether the search's distance at t passes `feet`: exactly
 // !(SearchDistance(terms, t) <= feet), as the located run asks it many
-// times a vehicle. The distance is first formed with t * sqrt(t) for
-// pow(t, 1.5), which differs from it by a few units in the last place;
-// only when that leaves `feet` within a far wider margin of the distance
-// is the answer taken from SearchDistance itself.
-bool SearchDistancePasses(const LawTerms& terms, double t, double feet);
+// times a vehicle. The distance is first formed from `law` (the terms'
+// own) with t * sqrt(t) for pow(t, 1.5), which differs from it by a few
+// units in the last place; only when that leaves `feet` within a far
+// wider margin of the distance is the answer taken from SearchDistance
+// itself.
+bool SearchDistancePasses(const LawTerms& terms, const SearchDistanceLaw& law,
+                          double t, double feet);
 
 // The reported speed (0.88 of the corrected speed), ft/s, as the replay
 // forms it and compares it with the speed marks.

@@ -40,6 +40,7 @@ TEST(SearchDistancePassesTest, AnswersAsSearchDistanceDoes) {
           testing::DrawCase(static_cast<testing::CaseKind>(kind), random);
       const LawTerms terms =
           FormLawTerms(run.vehicle, FrontalArea(run.vehicle), run.fixed);
+      const SearchDistanceLaw law = FormSearchDistanceLaw(terms);
       for (const std::int32_t step :
            {1, 2, 7, 60, 1000, 4567, 12345, 99999, 654321, kMaxGridStep}) {
         const double t = GridTime(step);
@@ -55,7 +56,7 @@ TEST(SearchDistancePassesTest, AnswersAsSearchDistanceDoes) {
                                     distance * (1.0 - 1e-13)};
         for (const double mark : feet) {
           const bool exact = !(SearchDistance(terms, t) <= mark);
-          ASSERT_EQ(SearchDistancePasses(terms, t, mark), exact)
+          ASSERT_EQ(SearchDistancePasses(terms, law, t, mark), exact)
               << "kind " << kind << " step " << step << " feet " << mark
               << " distance " << distance;
           if (mark == distance) ++ties;

@@ -124,6 +124,9 @@ class RunLocator {
   // False for terms not all finite and positive: the law's shape is then
   // unknown, and the steps are walked one at a time.
   bool regular_ = false;
+  // The search's distance law, for any terms: the irregular are walked
+  // with it too.
+  SearchDistanceLaw distanceLaw_;
   // The continuous laws in u = sqrt(t): distance A u^3 - B u^6, corrected
   // speed a u - b u^4, and where they peak.
   double A_ = 0.0, B_ = 0.0, a_ = 0.0, b_ = 0.0;
