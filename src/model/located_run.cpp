@@ -129,6 +129,18 @@ ContinuousLaw FormContinuousLaw(const LawTerms& terms) {
           .b = static_cast<double>(terms.P) * terms.k / terms.M2};
 }
 
+// The root below the peak of A u^3 - B u^6 = target: a quadratic in
+// x = u^3, whose smaller root is x = 2 target / (A + sqrt(A^2 - 4 B
+// target)) in the form that does not cancel when drag hardly counts.
+// Returns the time u^2, or `fallback` when the peak value A^2 / (4 B) does
+// not reach the target. Only a guess: the grid decides.
+double DistanceTime(const ContinuousLaw& law, double target, double fallback) {
+  const double discriminant = law.A * law.A - 4.0 * law.B * target;
+  if (!(discriminant > 0.0)) return fallback;
+  const double u = std::cbrt(2.0 * target / (law.A + std::sqrt(discriminant)));
+  return u * u;
+}
+
 // Newton's method from the drag-free root: at most this many steps, fewer
 // once a step moves the time by less than kSettledTime, a thousandth of a
 // grid step. The root is only a guess that the grid then decides, and
@@ -144,30 +156,10 @@ bool Settled(double u, double next) {
   return std::fabs(next - u) * (next + u) < kSettledTime;
 }
 
-// Solves c3 u^3 - c6 u^6 = target (or c1 u - c4 u^4 = target) for the root
-// below the peak by Newton's method from the drag-free root; returns the
-// time u^2, or `fallback` when the peak value does not reach the target.
-// Only a guess: the grid decides.
-double DistanceTime(const ContinuousLaw& law, double target, double peakU,
-                    double fallback) {
-  const auto value = [&](double u) {
-    const double u3 = u * u * u;
-    return law.A * u3 - law.B * u3 * u3;
-  };
-  if (!(value(peakU) > target)) return fallback;
-  double u = std::cbrt(target / law.A);
-  for (int i = 0; i < kNewtonSteps; ++i) {
-    const double u2 = u * u;
-    const double slope = 3.0 * law.A * u2 - 6.0 * law.B * u2 * u2 * u;
-    if (!(slope > 0.0)) break;
-    const double next = std::clamp(u - (value(u) - target) / slope, 0.0, peakU);
-    const bool settled = Settled(u, next);
-    u = next;
-    if (settled) break;
-  }
-  return u * u;
-}
-
+// Solves c1 u - c4 u^4 = target for the root below the peak by Newton's
+// method from the drag-free root; returns the time u^2, or `fallback` when
+// the peak value does not reach the target. Only a guess: the grid
+// decides.
 double SpeedTime(const ContinuousLaw& law, double target, double peakU,
                  double fallback) {
   const auto value = [&](double u) {
@@ -236,8 +228,7 @@ std::optional<std::int32_t> RunLocator::DistanceStep(
   };
   if (!regular_) return WalkToFirstPassingStep(lastSearchStep, past);
   const double peakTime = distancePeakU_ * distancePeakU_;
-  const double guess =
-      DistanceTime({A_, B_, a_, b_}, feet, distancePeakU_, peakTime);
+  const double guess = DistanceTime({A_, B_, a_, b_}, feet, peakTime);
   return FirstStepPastThreshold(1, lastSearchStep, StepAtOrBelow(peakTime),
                                 FirstStepAfter(guess), past);
 }
