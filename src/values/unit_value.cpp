@@ -256,22 +256,26 @@ class DoubleGrid {
     const double fraction = scaled - static_cast<double>(below);
     const double margin = scaled * 0x1p-48;
     if (std::fabs(fraction - 0.5) <= margin) return std::nullopt;
-    const std::uint64_t nearer = fraction < 0.5 ? below : below + 1;
-    const std::uint64_t farther = fraction < 0.5 ? below + 1 : below;
+    // Which neighbour is nearer is as good as random from one value to the
+    // next: chosen by arithmetic rather than by a branch the processor
+    // would mispredict half the time.
+    const bool up = fraction > 0.5;
+    const std::uint64_t nearer = below + (up ? 1 : 0);
+    const std::uint64_t farther = below + (up ? 0 : 1);
     // Value * size on the grid, or as near as double cannot tell (a short
     // input times an exact size often is): on either side of it the exact
     // path tries that point first, and it lies between the midpoints.
-    const bool onTheGrid = fraction <= margin || 1 - fraction <= margin;
+    const bool onTheGrid = (fraction <= margin) | (1 - fraction <= margin);
     const double low = ScaledByTen(low_, exponent);
     const double high = ScaledByTen(high_, exponent);
     for (const std::uint64_t digits : {nearer, farther}) {
       if (digits == 0) continue;
       const auto candidate = static_cast<double>(digits);
-      if (std::fabs(candidate - low) <= margin ||
-          std::fabs(candidate - high) <= margin) {
+      if ((std::fabs(candidate - low) <= margin) |
+          (std::fabs(candidate - high) <= margin)) {
         return std::nullopt;
       }
-      if (low < candidate && candidate < high) return digits;
+      if ((low < candidate) & (candidate < high)) return digits;
       if (onTheGrid) return std::nullopt;
     }
     return 0;
