@@ -1,10 +1,12 @@
 #include "io/decimal_text.h"
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -67,6 +69,18 @@ std::optional<std::uint64_t> ScaledMagnitude(float value, int decimals) {
 // result is empty when it does not fit 64 bits.
 std::optional<std::uint64_t> ScaledMagnitude(double value, int decimals) {
   if (decimals > kMostIntegerDecimals) return std::nullopt;
+  // Most figures first, in double: below 2^40 the product, rounded once
+  // (in any rounding mode), lies within 2^-12 of the exact one, so unless
+  // it lies that near a half it rounds to the same integer.
+  const double product =
+      std::fabs(value) * static_cast<double>(kPowersOfTen[decimals]);
+  if (product < 0x1p40) {
+    const auto whole = static_cast<std::uint64_t>(product);
+    const double fraction = product - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) > 0x1p-12) {
+      return whole + (fraction > 0.5 ? 1 : 0);
+    }
+  }
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const std::uint64_t biased = (bits >> 52) & 0x7ffu;
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -90,26 +104,68 @@ std::optional<std::uint64_t> ScaledMagnitude(double value, int decimals) {
   return static_cast<std::uint64_t>(rounded);
 }
 
+// "00" to "99", for writing two digits a division.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the last two decimal digits of `value` (< 100) before `end`.
+char* WritePair(char* end, std::uint64_t value) {
+  end -= 2;
+  std::memcpy(end, &kDigitPairs[2 * value], 2);
+  return end;
+}
+
+// Room for a rounded text: 20 digits of a 64-bit integer, the point and
+// the sign.
+constexpr std::size_t kRoundedRoom = 22;
+// What AppendText copies whatever the length: a copy of a constant length
+// compiles to a few moves, where one of a variable length calls memcpy.
+constexpr std::size_t kCopied = 32;
+static_assert(kRoundedRoom <= kCopied);
+
+// Appends the `length` characters from `start`, which is followed by at
+// least kCopied readable bytes.
+void AppendText(std::string& out, const char* start, std::size_t length) {
+  const std::size_t size = out.size();
+  out.resize_and_overwrite(size + kCopied, [&](char* text, std::size_t) {
+    std::memcpy(text + size, start, kCopied);
+    return size + length;
+  });
+}
+
 // `scaled` / 10^decimals with all its decimals, a minus before a value
 // that does not round to zero, in one append: right to left, the decimals,
-// the point, the integer digits (at least one), the sign.
+// the point, the integer digits (at least one), the sign; two digits at a
+// time, since figures are written many to a row.
 void AppendScaled(std::string& out, std::uint64_t scaled, int decimals,
                   bool negative) {
-  // 20 digits at most, with point and sign.
-  char text[kShortestRoom];
-  char* const end = text + sizeof text;
+  // The text ends kCopied bytes before the buffer's end, for AppendText.
+  char text[kRoundedRoom + kCopied];
+  char* const end = text + kRoundedRoom;
   char* start = end;
   std::uint64_t rest = scaled;
-  for (int i = 0; i < decimals; ++i, rest /= 10) {
-    *--start = static_cast<char>('0' + rest % 10);
-  }
-  *--start = '.';
-  do {
+  int left = decimals;
+  for (; left >= 2; left -= 2, rest /= 100)
+    start = WritePair(start, rest % 100);
+  if (left == 1) {
     *--start = static_cast<char>('0' + rest % 10);
     rest /= 10;
-  } while (rest != 0);
+  }
+  *--start = '.';
+  for (; rest >= 100; rest /= 100) start = WritePair(start, rest % 100);
+  if (rest >= 10) {
+    start = WritePair(start, rest);
+  } else {
+    *--start = static_cast<char>('0' + rest);
+  }
   if (negative && scaled != 0) *--start = '-';
-  out.append(start, end);
+  AppendText(out, start, static_cast<std::size_t>(end - start));
 }
 
 // FixedText without a sign on a value that rounds to zero.

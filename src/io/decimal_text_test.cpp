@@ -270,9 +270,14 @@ TEST(AppendRoundedTest, GivesFixedTextsDigitsOfDoubles) {
       values.push_back(static_cast<double>(figures(random)) * size);
     }
   }
+  // Exact halves, and their neighbours, which lie nearer a half than the
+  // rounding of a product in double can tell.
   for (int j = 1; j <= 12; ++j) {
     for (int k = -3000; k <= 3000; k += 7) {
-      values.push_back(std::ldexp(static_cast<double>(k), -j));
+      const double half = std::ldexp(static_cast<double>(k), -j);
+      values.push_back(half);
+      values.push_back(std::nextafter(half, -HUGE_VAL));
+      values.push_back(std::nextafter(half, HUGE_VAL));
     }
   }
   for (int n = -1075; n <= 80; ++n) {
@@ -300,6 +305,13 @@ TEST(DecimalTextTest, IgnoresTheFloatingPointRoundingMode) {
     EXPECT_EQ(FixedText(0.29f, 3), "0.290") << "mode " << mode;
     EXPECT_EQ(ShortestText(0.29f), "0.29") << "mode " << mode;
     EXPECT_EQ(ShortestText(4.8320003f), "4.8320003") << "mode " << mode;
+    std::string rounded;
+    AppendRounded(rounded, std::nextafter(0.0625, 1.0), 3);
+    rounded += ',';
+    AppendRounded(rounded, std::nextafter(0.0625, 0.0), 3);
+    rounded += ',';
+    AppendRounded(rounded, 1.609344 * 100, 3);
+    EXPECT_EQ(rounded, "0.063,0.062,160.934") << "mode " << mode;
   }
   std::fesetround(savedMode);
 }
