@@ -75,10 +75,11 @@ std::optional<std::uint64_t> ScaledMagnitude(double value, int decimals) {
   const double product =
       std::fabs(value) * static_cast<double>(kPowersOfTen[decimals]);
   if (product < 0x1p40) {
-    const auto whole = static_cast<std::uint64_t>(product);
+    // Signed: one instruction each way, where unsigned takes several.
+    const auto whole = static_cast<std::int64_t>(product);
     const double fraction = product - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) > 0x1p-12) {
-      return whole + (fraction > 0.5 ? 1 : 0);
+      return static_cast<std::uint64_t>(whole + (fraction > 0.5 ? 1 : 0));
     }
   }
   const auto bits = std::bit_cast<std::uint64_t>(value);
