@@ -251,31 +251,34 @@ class DoubleGrid {
       return std::nullopt;
     }
     const double scaled = ScaledByTen(center_, exponent);
-    // Exact: scaled lies below 2^53.
-    const auto below = static_cast<std::uint64_t>(scaled);
-    const double fraction = scaled - static_cast<double>(below);
+    // Exact: scaled lies below 2^53, so its whole part converts to a signed
+    // integer and back unchanged (one instruction each way, where an
+    // unsigned one takes several).
+    const double whole = static_cast<double>(static_cast<std::int64_t>(scaled));
+    const double fraction = scaled - whole;
     const double margin = scaled * 0x1p-48;
     if (std::fabs(fraction - 0.5) <= margin) return std::nullopt;
     // Which neighbour is nearer is as good as random from one value to the
     // next: chosen by arithmetic rather than by a branch the processor
     // would mispredict half the time.
     const bool up = fraction > 0.5;
-    const std::uint64_t nearer = below + (up ? 1 : 0);
-    const std::uint64_t farther = below + (up ? 0 : 1);
+    const double nearer = whole + (up ? 1.0 : 0.0);
+    const double farther = whole + (up ? 0.0 : 1.0);
     // Value * size on the grid, or as near as double cannot tell (a short
     // input times an exact size often is): on either side of it the exact
     // path tries that point first, and it lies between the midpoints.
     const bool onTheGrid = (fraction <= margin) | (1 - fraction <= margin);
     const double low = ScaledByTen(low_, exponent);
     const double high = ScaledByTen(high_, exponent);
-    for (const std::uint64_t digits : {nearer, farther}) {
-      if (digits == 0) continue;
-      const auto candidate = static_cast<double>(digits);
+    for (const double candidate : {nearer, farther}) {
+      if (candidate == 0) continue;
       if ((std::fabs(candidate - low) <= margin) |
           (std::fabs(candidate - high) <= margin)) {
         return std::nullopt;
       }
-      if ((low < candidate) & (candidate < high)) return digits;
+      if ((low < candidate) & (candidate < high)) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(candidate));
+      }
       if (onTheGrid) return std::nullopt;
     }
     return 0;
