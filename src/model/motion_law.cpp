@@ -54,10 +54,6 @@ LawTerms FormLawTerms(const VehicleSpec& vehicle, float frontalArea,
   return terms;
 }
 
-double GridTime(std::int32_t n) {
-  return static_cast<double>(n) * static_cast<double>(kTimeStep);
-}
-
 double SearchDistance(const LawTerms& terms, double t) {
   // (t * t) * t here; the replay's distance forms t * (t * t).
   return std::pow(t, kTimeExponent) * terms.Cs * kSqrt2 / terms.R3 -

@@ -64,7 +64,10 @@ LawTerms FormLawTerms(const VehicleSpec& vehicle, float frontalArea,
 inline constexpr std::int32_t kMaxGridStep = 2'000'000;
 
 // The run's time at step n, 0 <= n <= kMaxGridStep.
-double GridTime(std::int32_t n);
+// Inline: the searches form it at every step they look at.
+inline double GridTime(std::int32_t n) {
+  return static_cast<double>(n) * static_cast<double>(kTimeStep);
+}
 
 // The law at time t (s, a grid time): the value at step n is the value at
 // GridTime(n).
