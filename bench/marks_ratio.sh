@@ -2,12 +2,14 @@
 # What four marks cost batch, side by side: a CSV of ROWS random vehicles
 # (default 200000, every value varied within the model's ranges) through
 # `quorvel batch FILE` and `quorvel batch FILE --marks MARKS`, alternately,
-# ROUNDS times each (default 5), with --jobs 1 and with the default jobs.
+# ROUNDS times each (default 11), with --jobs 1 and with the default jobs.
 # Prints each pair's wall-clock times and their ratio, and the ratio of
 # their CPU times (user + system), then the median ratios (goal: at most
 # 1.3). The machine's other load shifts single times; a ratio of two runs
 # made back to back shifts much less, and on a machine shared with other
-# work the CPU times' ratio less again.
+# work the CPU times' ratio less again. A shared machine can still slow a
+# whole run now and then, so a single pair's ratio may land anywhere from
+# 0.9 to 1.7: read the medians, of many rounds.
 #
 # Usage: bench/marks_ratio.sh [QUORVEL] [ROWS] [ROUNDS] [EXTRA OPTIONS...]
 # EXTRA OPTIONS go to the marked run alone (e.g. --units metric).
@@ -17,7 +19,7 @@ cd "$(dirname "$0")/.."
 
 quorvel=${1:-build/release/quorvel}
 rows=${2:-200000}
-rounds=${3:-5}
+rounds=${3:-11}
 shift $(($# < 3 ? $# : 3))
 marks=0-100kmh,60ft,eighth,1000ft
 work=$(mktemp -d)
