@@ -1,5 +1,6 @@
 #include "io/decimal_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -122,51 +123,27 @@ char* WritePair(char* end, std::uint64_t value) {
   return end;
 }
 
-// Room for a rounded text: 20 digits of a 64-bit integer, the point and
-// the sign.
-constexpr std::size_t kRoundedRoom = 22;
-// What AppendText copies whatever the length: a copy of a constant length
-// compiles to a few moves, where one of a variable length calls memcpy.
-constexpr std::size_t kCopied = 32;
-static_assert(kRoundedRoom <= kCopied);
-
-// Appends the `length` characters from `start`, which is followed by at
-// least kCopied readable bytes.
-void AppendText(std::string& out, const char* start, std::size_t length) {
-  const std::size_t size = out.size();
-  out.resize_and_overwrite(size + kCopied, [&](char* text, std::size_t) {
-    std::memcpy(text + size, start, kCopied);
-    return size + length;
-  });
+// The length of WriteDecimalBackwards' text.
+std::size_t DecimalLength(std::uint64_t digits, int decimals) {
+  const int whole = std::max(1, DecimalDigitCount(digits) - decimals);
+  return static_cast<std::size_t>(whole + (decimals > 0 ? decimals + 1 : 0));
 }
 
 // `scaled` / 10^decimals with all its decimals, a minus before a value
-// that does not round to zero, in one append: right to left, the decimals,
-// the point, the integer digits (at least one), the sign; two digits at a
-// time, since figures are written many to a row.
+// that does not round to zero. Written straight into `out`, right to left,
+// after its length is known: figures are written many to a row, and digits
+// written to a buffer and copied from it at once would wait on the copy.
 void AppendScaled(std::string& out, std::uint64_t scaled, int decimals,
                   bool negative) {
-  // The text ends kCopied bytes before the buffer's end, for AppendText.
-  char text[kRoundedRoom + kCopied];
-  char* const end = text + kRoundedRoom;
-  char* start = end;
-  std::uint64_t rest = scaled;
-  int left = decimals;
-  for (; left >= 2; left -= 2, rest /= 100)
-    start = WritePair(start, rest % 100);
-  if (left == 1) {
-    *--start = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  *--start = '.';
-  for (; rest >= 100; rest /= 100) start = WritePair(start, rest % 100);
-  if (rest >= 10) {
-    start = WritePair(start, rest);
-  } else {
-    *--start = static_cast<char>('0' + rest);
-  }
-  if (negative && scaled != 0) *--start = '-';
-  AppendText(out, start, static_cast<std::size_t>(end - start));
+  const bool sign = negative && scaled != 0;
+  const std::size_t length = (sign ? 1 : 0) + DecimalLength(scaled, decimals);
+  const std::size_t size = out.size();
+  out.resize_and_overwrite(size + length, [&](char* text, std::size_t) {
+    char* const start =
+        WriteDecimalBackwards(text + size + length, scaled, decimals);
+    if (sign) start[-1] = '-';
+    return size + length;
+  });
 }
 
 // FixedText without a sign on a value that rounds to zero.
@@ -180,6 +157,42 @@ void AppendFixedUnsignedZero(std::string& out, double value, int decimals) {
 }
 
 }  // namespace
+
+int DecimalDigitCount(std::uint64_t value) {
+  // From the bit length, without a loop whose end the processor would
+  // mispredict as the lengths vary: 1233 / 4096 is log10(2) closely enough
+  // to give floor(log10(2^bits)) for every length up to 64, and a value
+  // below that power has one digit fewer.
+  static constexpr auto kPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& each : powers) {
+      each = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  // 0 has the one digit 1 has.
+  const std::uint64_t counted = value | 1;
+  const int decade = (std::bit_width(counted) * 1233) >> 12;
+  return decade -
+         (counted < kPowers[static_cast<std::size_t>(decade)] ? 1 : 0) + 1;
+}
+
+char* WriteDecimalBackwards(char* end, std::uint64_t digits, int decimals) {
+  int left = decimals;
+  for (; left >= 2; left -= 2, digits /= 100)
+    end = WritePair(end, digits % 100);
+  if (left == 1) {
+    *--end = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  if (decimals > 0) *--end = '.';
+  for (; digits >= 100; digits /= 100) end = WritePair(end, digits % 100);
+  if (digits >= 10) return WritePair(end, digits);
+  *--end = static_cast<char>('0' + digits);
+  return end;
+}
 
 void AppendShortest(std::string& out, float value) {
   AppendWithToChars(out, value);
@@ -237,15 +250,9 @@ std::string ScaledText(std::int64_t scaled, int decimals) {
   const std::uint64_t magnitude = scaled < 0
                                       ? 0 - static_cast<std::uint64_t>(scaled)
                                       : static_cast<std::uint64_t>(scaled);
-  std::string digits;
-  AppendWithToChars(digits, magnitude);
-  // At least one digit before the point.
-  const auto fractionDigits = static_cast<std::size_t>(decimals);
-  if (digits.size() <= fractionDigits) {
-    digits.insert(0, fractionDigits + 1 - digits.size(), '0');
-  }
-  digits.insert(digits.size() - fractionDigits, 1, '.');
-  return scaled < 0 ? '-' + digits : digits;
+  std::string text;
+  AppendScaled(text, magnitude, decimals, scaled < 0);
+  return text;
 }
 
 }  // namespace quorvel

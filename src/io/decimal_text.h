@@ -4,8 +4,8 @@
 //
 // Two forms: the shortest text that reads back as the same value, and the
 // exact binary value rounded to a fixed number of decimals. Both round the
-// exact value once, ties to even, with integer arithmetic only, so the text
-// depends neither on the floating-point rounding mode nor on the locale.
+// exact value once, ties to even, so that the text depends neither on the
+// floating-point rounding mode nor on the locale.
 
 #ifndef QUORVEL_IO_DECIMAL_TEXT_H_
 #define QUORVEL_IO_DECIMAL_TEXT_H_
@@ -39,8 +39,10 @@ void AppendShortest(std::string& out, std::int32_t value);
 // is rounded in 64-bit integers, in place; others take FixedText.
 // Precondition: `value` is finite.
 void AppendRounded(std::string& out, float value, int decimals);
-// The same for a double: a value whose digits at `decimals` fit 64 bits is
-// rounded in 128-bit integers, others take FixedText.
+// The same for a double: a value below 2^40 at `decimals` is rounded in
+// double when no half lies within the product's rounding, in any rounding
+// mode; a value whose digits fit 64 bits otherwise in 128-bit integers;
+// others take FixedText.
 void AppendRounded(std::string& out, double value, int decimals);
 
 // The exact value `scaled` / 10^`decimals` (`decimals` >= 1) with all
@@ -48,6 +50,16 @@ void AppendRounded(std::string& out, double value, int decimals);
 // is "-0.005". For values counted in whole thousandths, which a double
 // would not hold exactly beyond 2^53.
 [[nodiscard]] std::string ScaledText(std::int64_t scaled, int decimals);
+
+// Pieces for writers of other decimal forms (a value in another unit).
+// The number of decimal digits of `value` (1 for 0).
+[[nodiscard]] int DecimalDigitCount(std::uint64_t value);
+// Writes `digits` / 10^`decimals` (`decimals` >= 0) in decimal, right to
+// left, ending just before `end`: all `decimals` decimals after a point
+// (no point for none), and before it the whole part, at least one digit.
+// Returns where the text starts: max(1, DecimalDigitCount(digits) -
+// decimals) characters before the point and `decimals` + 1 from it.
+char* WriteDecimalBackwards(char* end, std::uint64_t digits, int decimals);
 
 }  // namespace quorvel
 

@@ -1,5 +1,6 @@
 #include "io/decimal_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cfloat>
@@ -314,6 +315,47 @@ TEST(DecimalTextTest, IgnoresTheFloatingPointRoundingMode) {
     EXPECT_EQ(rounded, "0.063,0.062,160.934") << "mode " << mode;
   }
   std::fesetround(savedMode);
+}
+
+// Every power of ten and its neighbours below, where the digit count
+// changes, up to the largest 64-bit value.
+TEST(DecimalDigitCountTest, CountsAtEveryPowerOfTen) {
+  EXPECT_EQ(DecimalDigitCount(0), 1);
+  std::uint64_t power = 1;
+  for (int digits = 1; digits <= 20; ++digits) {
+    EXPECT_EQ(DecimalDigitCount(power), digits) << power;
+    if (power > 1) {
+      EXPECT_EQ(DecimalDigitCount(power - 1), digits - 1) << power;
+    }
+    if (digits < 20) power *= 10;
+  }
+  EXPECT_EQ(DecimalDigitCount(UINT64_MAX), 20);
+}
+
+TEST(WriteDecimalBackwardsTest, WritesTheLengthItPromises) {
+  const struct {
+    std::uint64_t digits;
+    int decimals;
+    std::string text;
+  } cases[] = {
+      {15422141, 4, "1542.2141"},
+      {5, 3, "0.005"},
+      {0, 2, "0.00"},
+      {7, 0, "7"},
+      {1234, 0, "1234"},
+      {12, 1, "1.2"},
+      {UINT64_MAX, 0, "18446744073709551615"},
+      {UINT64_MAX, 20, "0.18446744073709551615"},
+  };
+  for (const auto& c : cases) {
+    char buffer[48];
+    char* const end = buffer + sizeof buffer;
+    char* const start = WriteDecimalBackwards(end, c.digits, c.decimals);
+    EXPECT_EQ(std::string(start, end), c.text);
+    const int whole = std::max(1, DecimalDigitCount(c.digits) - c.decimals);
+    EXPECT_EQ(end - start, whole + (c.decimals > 0 ? c.decimals + 1 : 0))
+        << c.text;
+  }
 }
 
 TEST(ScaledTextTest, PlacesThePointInEachCase) {
