@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -98,28 +97,17 @@ std::optional<float> NearestFloat(const mpq_class& value, bool negative) {
   return result;
 }
 
-// The longest digits a shortest text of a float in any unit has: a float
-// is told apart from its neighbours by 9 significant digits in its own
-// unit, and the double path tries grids of up to 15.
-constexpr long kMostTextDigits = 16;
-
 // Appends `digits` * 10^exponent (`digits` > 0) as std::to_chars writes a
 // float's shortest text: fixed or scientific, whichever is shorter, fixed
-// on a tie. Echoed inputs pass here once a cell, so the text is laid out in
-// one buffer and appended once, and its digits are moved in copies of a
-// constant kMostTextDigits bytes, which compile to a few moves where a
-// copy of a variable length calls memcpy: the spare bytes copied are
-// overwritten by what follows or left out of the append.
+// on a tie. Echoed inputs pass here once a cell, so the text is laid out
+// first and written straight into `out`, right to left.
 void AppendDecimal(std::string& out, std::uint64_t digits, long exponent,
                    bool negative) {
-  char written[2 * kMostTextDigits];
-  char* end = std::to_chars(written, written + kMostTextDigits + 4, digits).ptr;
-  while (end - written > 1 && end[-1] == '0') {
-    --end;
+  while (digits % 10 == 0) {
+    digits /= 10;
     ++exponent;
   }
-  const long count = end - written;
-  assert(count <= kMostTextDigits);
+  const long count = DecimalDigitCount(digits);
   const long decade = exponent + count - 1;
   const long decadeMagnitude = decade < 0 ? -decade : decade;
   const long fixedLength = exponent >= 0       ? count + exponent
@@ -127,47 +115,32 @@ void AppendDecimal(std::string& out, std::uint64_t digits, long exponent,
                                                : 2 - exponent;
   const long scientificLength =
       (count > 1 ? count + 1 : 1) + 2 + (decadeMagnitude < 100 ? 2 : 3);
-  // A sign, the digits, a point and zeros or an exponent, and room for
-  // the spare bytes of the last copy: the shorter form is at most
-  // kMostTextDigits + 6 long, so a run of zeros in it is shorter still.
-  char text[4 * kMostTextDigits];
-  char* next = text;
-  const auto copyDigits = [&next](const char* from, long length) {
-    std::memcpy(next, from, kMostTextDigits);
-    next += length;
-  };
-  const auto writeZeros = [&next](long length) {
-    std::memset(next, '0', kMostTextDigits + 8);
-    next += length;
-  };
-  if (negative) *next++ = '-';
-  if (scientificLength < fixedLength) {
-    *next++ = written[0];
-    if (count > 1) {
-      *next++ = '.';
-      copyDigits(written + 1, count - 1);
+  const bool scientific = scientificLength < fixedLength;
+  const auto length = static_cast<std::size_t>(
+      (negative ? 1 : 0) + (scientific ? scientificLength : fixedLength));
+  const std::size_t size = out.size();
+  out.resize_and_overwrite(size + length, [&](char* text, std::size_t) {
+    char* end = text + size + length;
+    if (scientific) {
+      *--end = static_cast<char>('0' + decadeMagnitude % 10);
+      *--end = static_cast<char>('0' + decadeMagnitude / 10 % 10);
+      if (decadeMagnitude >= 100) {
+        *--end = static_cast<char>('0' + decadeMagnitude / 100);
+      }
+      *--end = decade < 0 ? '-' : '+';
+      *--end = 'e';
+      WriteDecimalBackwards(end, digits, static_cast<int>(count - 1));
+    } else if (exponent >= 0) {
+      std::fill(end - exponent, end, '0');
+      WriteDecimalBackwards(end - exponent, digits, 0);
+    } else {
+      // With fewer digits than decimals, the zeros after the point and
+      // the one before it.
+      WriteDecimalBackwards(end, digits, static_cast<int>(-exponent));
     }
-    *next++ = 'e';
-    *next++ = decade < 0 ? '-' : '+';
-    if (decadeMagnitude >= 100) {
-      *next++ = static_cast<char>('0' + decadeMagnitude / 100);
-    }
-    *next++ = static_cast<char>('0' + decadeMagnitude / 10 % 10);
-    *next++ = static_cast<char>('0' + decadeMagnitude % 10);
-  } else if (exponent >= 0) {
-    copyDigits(written, count);
-    writeZeros(exponent);
-  } else if (-exponent < count) {
-    copyDigits(written, count + exponent);
-    *next++ = '.';
-    copyDigits(end + exponent, -exponent);
-  } else {
-    *next++ = '0';
-    *next++ = '.';
-    writeZeros(-exponent - count);
-    copyDigits(written, count);
-  }
-  out.append(text, next);
+    if (negative) text[size] = '-';
+    return size + length;
+  });
 }
 
 // The power of ten of `magnitude` (> 0): 10^k <= magnitude < 10^(k+1).
