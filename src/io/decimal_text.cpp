@@ -35,8 +35,17 @@ void AppendWithToChars(std::string& out, Number value) {
 // kMostIntegerShift bits below 2^64.
 constexpr int kMostIntegerDecimals = 9;
 constexpr int kMostIntegerShift = 10;
-constexpr std::uint64_t kPowersOfTen[kMostIntegerDecimals + 1] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// 10^0 to 10^19, every power of ten a 64-bit integer holds.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& each : powers) {
+    each = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 // |value| * 10^decimals rounded to an integer, ties to even, worked out
 // exactly from the float's significand and exponent; empty when it does
@@ -163,20 +172,11 @@ int DecimalDigitCount(std::uint64_t value) {
   // mispredict as the lengths vary: 1233 / 4096 is log10(2) closely enough
   // to give floor(log10(2^bits)) for every length up to 64, and a value
   // below that power has one digit fewer.
-  static constexpr auto kPowers = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& each : powers) {
-      each = power;
-      power *= 10;
-    }
-    return powers;
-  }();
   // 0 has the one digit 1 has.
   const std::uint64_t counted = value | 1;
   const int decade = (std::bit_width(counted) * 1233) >> 12;
   return decade -
-         (counted < kPowers[static_cast<std::size_t>(decade)] ? 1 : 0) + 1;
+         (counted < kPowersOfTen[static_cast<std::size_t>(decade)] ? 1 : 0) + 1;
 }
 
 char* WriteDecimalBackwards(char* end, std::uint64_t digits, int decimals) {

@@ -121,8 +121,8 @@ struct ContinuousLaw {
   double b;
 };
 
-ContinuousLaw FormContinuousLaw(const LawTerms& terms) {
-  const SearchDistanceLaw distance = FormSearchDistanceLaw(terms);
+ContinuousLaw FormContinuousLaw(const LawTerms& terms,
+                                const SearchDistanceLaw& distance) {
   return {.A = distance.A,
           .B = distance.B,
           .a = static_cast<double>(terms.Cv) * kSqrt2 / terms.R,
@@ -210,9 +210,7 @@ RunLocator::RunLocator(const LawTerms& terms)
       regular_(Regular(terms)),
       distanceLaw_(FormSearchDistanceLaw(terms)) {
   if (!regular_) return;
-  const ContinuousLaw law = FormContinuousLaw(terms);
-  A_ = law.A;
-  B_ = law.B;
+  const ContinuousLaw law = FormContinuousLaw(terms, distanceLaw_);
   a_ = law.a;
   b_ = law.b;
   // The distance peaks where u^3 = A / (2 B), the corrected speed where
@@ -228,7 +226,8 @@ std::optional<std::int32_t> RunLocator::DistanceStep(
   };
   if (!regular_) return WalkToFirstPassingStep(lastSearchStep, past);
   const double peakTime = distancePeakU_ * distancePeakU_;
-  const double guess = DistanceTime({A_, B_, a_, b_}, feet, peakTime);
+  const double guess =
+      DistanceTime({distanceLaw_.A, distanceLaw_.B, a_, b_}, feet, peakTime);
   return FirstStepPastThreshold(1, lastSearchStep, StepAtOrBelow(peakTime),
                                 FirstStepAfter(guess), past);
 }
@@ -240,8 +239,9 @@ std::optional<std::int32_t> RunLocator::SpeedStep(float threshold,
   };
   if (!regular_) return WalkToFirstPassingStep(lastStep, past);
   const double peakTime = speedPeakU_ * speedPeakU_;
-  const double guess = SpeedTime({A_, B_, a_, b_}, threshold / kSpeedFactor,
-                                 speedPeakU_, peakTime);
+  const double guess =
+      SpeedTime({distanceLaw_.A, distanceLaw_.B, a_, b_},
+                threshold / kSpeedFactor, speedPeakU_, peakTime);
   return FirstStepPastThreshold(1, lastStep, StepAtOrBelow(peakTime),
                                 FirstStepAfter(guess), past);
 }

@@ -125,11 +125,12 @@ class RunLocator {
   // unknown, and the steps are walked one at a time.
   bool regular_ = false;
   // The search's distance law, for any terms: the irregular are walked
-  // with it too.
+  // with it too. In u = sqrt(t) it is the continuous distance law
+  // A u^3 - B u^6.
   SearchDistanceLaw distanceLaw_;
-  // The continuous laws in u = sqrt(t): distance A u^3 - B u^6, corrected
-  // speed a u - b u^4, and where they peak.
-  double A_ = 0.0, B_ = 0.0, a_ = 0.0, b_ = 0.0;
+  // The continuous corrected speed law a u - b u^4, and where the two
+  // laws peak.
+  double a_ = 0.0, b_ = 0.0;
   double distancePeakU_ = 0.0, speedPeakU_ = 0.0;
 };
 
