@@ -116,7 +116,10 @@ TEST(CliUsageTest, UsageErrorsAreOneLineAndStatusTwo) {
        "quorvel: unknown subcommand 'swep'; did you mean 'sweep'? (see "
        "'quorvel --help')"},
       {{"help", "frob"},
-       "quorvel: unknown subcommand 'frob' (see 'quorvel --help')"},
+       "quorvel: unknown subcommand or topic 'frob' (see 'quorvel --help')"},
+      {{"units"},
+       "quorvel: unknown subcommand 'units'; its topic page is 'quorvel help "
+       "units' (see 'quorvel --help')"},
       {{"estimate", "--weight"},
        "quorvel: option '--weight' needs a value (see 'quorvel estimate "
        "--help')"},

@@ -21,6 +21,7 @@
 #include "commands/outcome.h"
 #include "commands/plot_command.h"
 #include "commands/sweep_command.h"
+#include "commands/topic_pages.h"
 #include "commands/trace_command.h"
 #include "io/fd_write.h"
 #include "running/output_file.h"
@@ -72,6 +73,7 @@ Outcome WriteText(const std::string& text) {
 
 Outcome Run(const Arguments& arguments, ServeRunner serve) {
   if (arguments.command == Command::kVersion) return WriteText(VersionText());
+  if (arguments.topic) return WriteText(TopicText(*arguments.topic));
   if (arguments.command == Command::kHelp || arguments.help) {
     return WriteText(HelpText(arguments.command));
   }

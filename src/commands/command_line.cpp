@@ -476,6 +476,18 @@ std::expected<const CommandTraits*, std::string> FindCommand(
                          (suggestion.empty() ? "" : "; " + suggestion));
 }
 
+// The message for "quorvel help NAME" naming neither a subcommand nor a
+// topic, with the names it most likely meant.
+std::string UnknownHelp(std::string_view name) {
+  std::vector<std::string_view> known;
+  for (const CommandTraits& traits : kCommands) known.push_back(traits.name);
+  for (const TopicPage& topic : kTopics) known.push_back(topic.name);
+  const std::string suggestion =
+      values::DidYouMean(values::NearestNames(name, known));
+  return "unknown subcommand or topic " + values::Quoted(name) +
+         (suggestion.empty() ? "" : "; " + suggestion);
+}
+
 // "quorvel help [SUBCOMMAND]": the same as "quorvel --help" and
 // "quorvel SUBCOMMAND --help". `argv` starts with "help".
 std::expected<Arguments, UsageError> ParseHelp(int argc, char** argv) {
@@ -484,9 +496,18 @@ std::expected<Arguments, UsageError> ParseHelp(int argc, char** argv) {
   if (asked == kHelpWord || asked == "--help" || asked == "-h") {
     return arguments;
   }
+  if (const TopicPage* topic = FindTopic(asked)) {
+    if (argc > 2) {
+      return std::unexpected(UsageError{
+          Command::kHelp, "unexpected argument " + values::Quoted(argv[2])});
+    }
+    arguments.topic = topic->topic;
+    return arguments;
+  }
   auto traits = FindCommand(asked);
-  if (!traits)
-    return std::unexpected(UsageError{Command::kHelp, traits.error()});
+  if (!traits) {
+    return std::unexpected(UsageError{Command::kHelp, UnknownHelp(asked)});
+  }
   if (argc > 2) {
     return std::unexpected(UsageError{
         Command::kHelp, "unexpected argument " + values::Quoted(argv[2])});
@@ -524,6 +545,12 @@ std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv) {
     return std::unexpected(UsageError{
         Command::kHelp,
         "unknown option " + values::Quoted(first) + " before the subcommand"});
+  }
+  if (const TopicPage* topic = FindTopic(first)) {
+    return std::unexpected(UsageError{
+        Command::kHelp, "unknown subcommand " + values::Quoted(first) +
+                            "; its topic page is 'quorvel help " +
+                            std::string(topic->name) + "'"});
   }
   const auto traits = FindCommand(first);
   if (!traits)

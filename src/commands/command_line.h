@@ -13,25 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "commands/topic_pages.h"
 #include "formats/row_format.h"
 #include "formats/trace_table.h"
 #include "model/marks.h"
 #include "model/parameters.h"
 #include "model/units.h"
+#include "values/option_table.h"
 
 namespace quorvel::commands {
 
-enum class Command {
-  kHelp,
-  kVersion,
-  kEstimate,
-  kBatch,
-  kSweep,
-  kMatch,
-  kTrace,
-  kPlot,
-  kServe
-};
+// What the program is asked to do, as the option table names it.
+using values::Command;
 
 // The name a subcommand is typed as ("estimate"); empty for kHelp and
 // kVersion.
@@ -42,7 +35,8 @@ inline constexpr std::size_t kMostTargets = 2;
 
 struct Arguments {
   Command command = Command::kHelp;
-  bool help = false;  // SUBCOMMAND --help
+  bool help = false;           // SUBCOMMAND --help
+  std::optional<Topic> topic;  // quorvel help TOPIC
   // Vehicle options in the order given, each with its value as typed.
   std::vector<std::pair<ParameterId, std::string>> vehicleOptions;
   formats::OutputFormat format =
@@ -95,7 +89,8 @@ struct UsageError {
 // but match, --units for all but serve, one operand for batch; trace also takes
 // --every, plot --batch, sweep --plot, --y, --shard, --header and --count;
 // serve takes --listen, --allow-host and --open and no other.
-// "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help". An option given
+// "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help"; "help TOPIC" asks
+// for a topic page (topic_pages.h). An option given
 // twice takes its last value (the earlier one is not read), except
 // --target, whose second one is an error. An unknown option or subcommand
 // is an error that names the known ones it most likely meant; an ambiguous

@@ -162,13 +162,22 @@ TEST(CommandLineTest, HelpAsASubcommand) {
     ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
     EXPECT_EQ(parsed->command, Command::kHelp);
   }
+  for (const TopicPage& page : kTopics) {
+    const auto topic = Parse({"help", std::string(page.name)});
+    ASSERT_TRUE(topic.has_value()) << topic.error().message;
+    EXPECT_EQ(topic->topic, page.topic);
+  }
   const auto sweep = Parse({"help", "sweep"});
   ASSERT_TRUE(sweep.has_value()) << sweep.error().message;
   EXPECT_EQ(sweep->command, Command::kSweep);
   EXPECT_TRUE(sweep->help);
 
   const OptionCase cases[] = {
-      {{"help", "swep"}, "unknown subcommand 'swep'; did you mean 'sweep'?"},
+      {{"help", "swep"},
+       "unknown subcommand or topic 'swep'; did you mean 'sweep'?"},
+      {{"help", "unit"},
+       "unknown subcommand or topic 'unit'; did you mean 'units'?"},
+      {{"help", "units", "marks"}, "unexpected argument 'marks'"},
       {{"help", "sweep", "batch"}, "unexpected argument 'batch'"},
       {{"estimte"}, "unknown subcommand 'estimte'; did you mean 'estimate'?"},
       {{"hlep"}, "unknown subcommand 'hlep'; did you mean 'help'?"},

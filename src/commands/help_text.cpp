@@ -1,9 +1,12 @@
 #include "commands/help_text.h"
 
+#include "commands/text_wrap.h"
+#include "commands/topic_pages.h"
 #include "formats/row_format.h"
 #include "model/command_line_parameters.h"
 #include "model/gearbox.h"
 #include "values/mark_text.h"
+#include "values/option_table.h"
 #include "values/parameter_text.h"
 #include "version.h"
 
@@ -65,12 +68,6 @@ constexpr std::string_view kEstimateUsage =
 constexpr std::string_view kEstimate =
     "Estimates one vehicle; options not given take their defaults.\n";
 
-constexpr std::string_view kEstimateFormat =
-    "  -f, --format FORMAT  report (the default): the dialogue's report with\n"
-    "                       LF line ends, up to its last figure (without the\n"
-    "                       closing rule and the questions after it); csv: a\n"
-    "                       header and one row; json: one object\n";
-
 constexpr std::string_view kBatchUsage =
     "Usage: quorvel batch [FILE|-] [--format csv|json] [--output FILE] "
     "[--jobs N]\n"
@@ -114,52 +111,6 @@ constexpr std::string_view kSweep =
     "value start + i*step is formed in decimal and rounded once).\n"
     "Combinations whose shift counts do not fit are left out and counted on\n"
     "standard error. More than 10000000 rows need --yes.\n";
-
-constexpr std::string_view kFormulasOption =
-    "  --formulas           add the quarter mile by the classic rules of\n"
-    "                       Huntington, Fox and Hale, from the power and the\n"
-    "                       weight alone\n";
-
-constexpr std::string_view kMarksOption =
-    "  --marks LIST         more marks, comma-separated: 0-100kmh, 0-30mph\n"
-    "                       (time to a speed), 80-120kmh, 50-70mph (between\n"
-    "                       two speeds), 60ft, 330ft, eighth, 1000ft, 400m\n"
-    "                       (time at a distance up to the quarter mile, and\n"
-    "                       the speed there), whole numbers. Columns after\n"
-    "                       the figures: time_to_100_kmh_s,\n"
-    "                       time_80_to_120_kmh_s, time_to_660_ft_s,\n"
-    "                       speed_at_660_ft_mph; the report adds a block,\n"
-    "                       trace's event column and plot show the marks'\n"
-    "                       steps. Measured within the quarter mile: a\n"
-    "                       speed reached only later is empty. Times carry\n"
-    "                       the wheelspin and a share of the quarter-mile\n"
-    "                       shift time: v/120 of it to a speed of v mph up\n"
-    "                       to 60, 0.5 + (v - 60)/40 up to 80, all of it\n"
-    "                       above; d/1320 at d ft\n";
-
-constexpr std::string_view kUnitsOption =
-    "  --units SYSTEM       imperial (the default) or metric: every figure,\n"
-    "                       input, column, label and chart axis in kW, kg,\n"
-    "                       m2, kg/m3, km/h, m and N (power_kw, weight_kg,\n"
-    "                       quarter_mile_speed_kmh), each figure its float\n"
-    "                       times the unit's size, rounded to the same\n"
-    "                       decimals, each input the shortest text of its\n"
-    "                       unit that reads back as its float. Times,\n"
-    "                       counts, percentages, angles and the drag\n"
-    "                       coefficient are the same, and 0-60 mph and the\n"
-    "                       report's other marks stay as they are. Metric\n"
-    "                       does not go with --exact, whose floats are in\n"
-    "                       the program's units\n";
-
-// What metric does to the marks, where --marks is taken.
-constexpr std::string_view kUnitsMarks =
-    "                       (metric adds the mark 0-100kmh unless --marks\n"
-    "                       is given)\n";
-
-constexpr std::string_view kExactOption =
-    "  --exact              CSV and JSON: each figure as the shortest text\n"
-    "                       that reads back as its float, not with the\n"
-    "                       report's three decimals\n";
 
 constexpr std::string_view kMatchUsage =
     "Usage: quorvel match --target FIGURE=VALUE [--target FIGURE=VALUE]\n"
@@ -205,47 +156,6 @@ constexpr std::string_view kMatchRange =
     "on: an eighth-mile speed and time solve the power, then the shift time.\n"
     "A time between two speeds (80-120kmh) is not a target.\n";
 
-constexpr std::string_view kMatchOptions =
-    "  -f, --format FORMAT  report (the default), csv (a header and one row)\n"
-    "                       or json (one object)\n"
-    "  --solve PARAMETER[,PARAMETER]\n"
-    "                       one: horsepower (the default), weight_lb,\n"
-    "                       drag_coefficient, wheelspin_time_s,\n"
-    "                       shift_time_s or drivetrain_efficiency_pct; two\n"
-    "                       (for two targets): one of horsepower, weight_lb,\n"
-    "                       drag_coefficient and drivetrain_efficiency_pct\n"
-    "                       with shift_time_s or wheelspin_time_s\n"
-    "                       (horsepower,shift_time_s by default); not also\n"
-    "                       given as an option\n"
-    "  --target FIGURE=VALUE\n";
-
-constexpr std::string_view kSweepPlot =
-    "  --plot FILE.svg      also draw the chosen figures against the swept\n"
-    "                       value (one or two options of several values; with\n"
-    "                       two, against the last given, one line per value\n"
-    "                       of the first given, at most 8: swap them for\n"
-    "                       fewer lines)\n"
-    "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
-    "                       (default quarter_mile_time_s), or a mark of\n"
-    "                       --marks as written (0-100kmh); with two swept\n"
-    "                       options each figure has its own panel (at most\n"
-    "                       4), else figures of different units do\n";
-
-constexpr std::string_view kSweepShard =
-    "  --shard K/N          only the K-th of N contiguous, nearly equal "
-    "slices\n"
-    "                       of the combinations (1 <= K <= N; N may exceed\n"
-    "                       them: the extra shards are empty). Shards 1 to N\n"
-    "                       concatenated are the whole sweep: only shard 1\n"
-    "                       writes the CSV header. The left-out count and\n"
-    "                       --yes are the shard's own. Not with --plot\n"
-    "  --header             with --shard, every shard writes the CSV header\n"
-    "  --count              print the number of combinations and of those\n"
-    "                       whose shift counts fit (a shard's own with\n"
-    "                       --shard), CSV combinations,fitting or a JSON\n"
-    "                       object, computing no estimate; not with --output\n"
-    "                       or --plot\n";
-
 constexpr std::string_view kTraceUsage =
     "Usage: quorvel trace [VEHICLE OPTIONS] [--every SECONDS]\n"
     "                     [--format report|csv|json] [--output FILE] "
@@ -261,14 +171,6 @@ constexpr std::string_view kTrace =
     "clock, before the wheelspin and shift allowances that the report's\n"
     "times include.\n";
 
-constexpr std::string_view kTraceOptions =
-    "  -f, --format FORMAT  report (the default; table is another name for\n"
-    "                       it): aligned columns, three decimals; csv; json\n"
-    "                       (JSON Lines). CSV and JSON give each value with\n"
-    "                       three decimals too\n"
-    "  --every SECONDS      the interval between rows (default 0.1), a\n"
-    "                       multiple of the run's 0.001 s step\n";
-
 constexpr std::string_view kPlotUsage =
     "Usage: quorvel plot [VEHICLE OPTIONS | --batch FILE] --output FILE.svg\n"
     "                    [--marks LIST] [--units imperial|metric]\n";
@@ -278,29 +180,6 @@ constexpr std::string_view kPlot =
     "at 60, 80 and 100 mph and at the quarter mile, as an SVG file. The time\n"
     "axis is the run's own clock, as in trace; the marks' labels give the\n"
     "report's figures, which include the wheelspin and shift allowances.\n";
-
-constexpr std::string_view kPlotOptions =
-    "  --batch FILE         one curve per row of a CSV file of vehicles (as\n"
-    "                       batch reads, at most 8 rows), named by the name\n"
-    "                       column or the row number; rows rejected or\n"
-    "                       without a solution are named on standard error,\n"
-    "                       left out, and the exit status is 1; with none\n"
-    "                       left, nothing is written and the status is 2\n"
-    "  -o, --output FILE    the SVG file to write (complete or not at all)\n";
-
-constexpr std::string_view kOutputOption =
-    "  -o, --output FILE    write FILE (complete or not at all) instead of\n"
-    "                       standard output\n";
-
-constexpr std::string_view kRowFormatOption =
-    "  -f, --format FORMAT  csv (the default) or json (JSON Lines)\n";
-
-constexpr std::string_view kJobsOption =
-    "  -j, --jobs N         worker threads (default: one a core; at most 4 a\n"
-    "                       core), counting the cores this process may use\n";
-
-constexpr std::string_view kHelpOption =
-    "  -h, --help           print this text\n";
 
 constexpr std::string_view kNumbers =
     "Numbers are plain decimal text with an optional exponent (3400, 0.29,\n"
@@ -326,34 +205,23 @@ constexpr std::string_view kExitStatuses =
     "A reader of standard output that goes away (quorvel ... | head) ends\n"
     "quorvel silently, as SIGPIPE ends it.\n";
 
+constexpr std::string_view kServeUsage =
+    "Usage: quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n";
+
 constexpr std::string_view kServe =
-    "Usage: quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n"
-    "\n"
     "Serves a page for the browser (every vehicle value with a slider, the\n"
     "figures and the run chart, compare, calibrate, sweep and batch) and the\n"
     "subcommands estimate, batch, sweep, match, trace and plot as a JSON API\n"
     "under /api/. Prints the URL it serves on one line; SIGINT or SIGTERM\n"
     "stops it (requests in flight finish first). Nothing is read from disk\n"
-    "and no request touches a file.\n"
-    "\n"
-    "Options:\n"
-    "  --listen HOST:PORT   the address to listen on (default\n"
-    "                       127.0.0.1:8040): a numeric IPv4 or IPv6 address\n"
-    "                       ([::1]:8040) or localhost; port 0 picks a free\n"
-    "                       one. Any address but loopback is warned about:\n"
-    "                       the page has no authentication\n"
-    "  --allow-host NAMES   host names, comma-separated, that requests may\n"
-    "                       name in their Host header besides the listening\n"
-    "                       address and localhost\n"
-    "  --open               start the desktop's browser on the page\n"
-    "                       (xdg-open), when there is one\n"
-    "  -h, --help           print this text\n"
-    "\n"
+    "and no request touches a file.\n";
+
+constexpr std::string_view kServeLimits =
     "Limits: request bodies 1 MiB, sweeps 10000 combinations, batches 10000\n"
     "rows, traces 100000 rows (more is answered with 413); 10 s to read a\n"
-    "request or write an answer; a worker thread a core, at most 8.\n"
-    "\n"
-    "Exit status:\n"
+    "request or write an answer; a worker thread a core, at most 8.\n";
+
+constexpr std::string_view kServeStatuses =
     "  0  stopped by SIGINT or SIGTERM\n"
     "  2  usage error: unknown option, a bad --listen, the port in use\n"
     "  3  the server could not start (no memory, no thread)\n";
@@ -403,54 +271,88 @@ constexpr std::string_view kPlotStatuses =
     "  2  usage or input error: unknown option, bad value, value out of\n"
     "     range, unreadable or malformed --batch input, no row to draw\n";
 
-// The words of `text` in lines of at most 76 columns, each line indented by
-// `indent` blanks and ended by LF.
-std::string Wrapped(std::string_view text, std::size_t indent) {
-  std::string wrapped;
-  std::string line(indent, ' ');
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view word = text.substr(start, end - start);
-    if (line.size() > indent && line.size() + 1 + word.size() > 76) {
-      wrapped += line + "\n";
-      line.assign(indent, ' ');
+// The list --help adds after an option's text, from the table it comes
+// from; whether it starts a line of its own.
+struct ListText {
+  std::string text;
+  bool ownLine = false;
+};
+
+ListText ListOf(values::HelpList list) {
+  switch (list) {
+    case values::HelpList::kNone:
+      break;
+    case values::HelpList::kMatchFigures: {
+      std::string figures = " ";
+      figures += formats::FigureColumnList(formats::FigureChoice::kMatchable);
+      figures += ", or a mark not between two speeds: ";
+      figures += values::kMarkForms;
+      return {figures};
     }
-    if (line.size() > indent) line.push_back(' ');
-    line.append(word);
-    start = end + 1;
+    case values::HelpList::kGearboxKinds: {
+      std::string kinds;
+      for (const GearboxKind& kind : kGearboxes) {
+        if (!kinds.empty()) kinds += ", ";
+        kinds += std::string(kind.name);
+        if (kind.id != Gearbox::kSingleSpeed) {
+          kinds += " (" + values::ValueText(kind.shiftTime) + " s)";
+        }
+      }
+      return {kinds +
+                  " (electric, continuously variable: no shift). "
+                  "--quarter-mile-shifts auto counts the shifts before the "
+                  "trap speed, the gears' top speeds growing geometrically "
+                  "from the top speed / " +
+                  values::ValueText(static_cast<float>(kGearSpread)) +
+                  " in first gear to the top speed in the last (see README, "
+                  "Your car)",
+              true};
+    }
   }
-  return wrapped + line + "\n";
+  return {};
 }
 
-// --gearbox with each kind's shift time, and what auto counts.
-std::string GearboxOption() {
-  std::string kinds;
-  for (const GearboxKind& kind : kGearboxes) {
-    if (!kinds.empty()) kinds += ", ";
-    kinds += std::string(kind.name);
-    if (kind.id != Gearbox::kSingleSpeed) {
-      kinds += " (" + values::ValueText(kind.shiftTime) + " s)";
-    }
+// An option as its help lists it: its names and argument, then its text
+// from column `indent`, on the same line when the names leave room.
+std::string OptionEntry(const values::Option& option, std::size_t indent) {
+  std::string names = "  ";
+  if (option.shortName != 0) {
+    names += std::string("-") + option.shortName + ", ";
   }
-  return "  --gearbox KIND" + std::string(10, ' ') +
-         "the shift time unless --shift-time is given:\n" +
-         Wrapped(kinds +
-                     " (electric, continuously variable: no shift). "
-                     "--quarter-mile-shifts auto counts the shifts "
-                     "before the trap speed, the gears' top speeds growing "
-                     "geometrically from the top speed / " +
-                     values::ValueText(static_cast<float>(kGearSpread)) +
-                     " in first gear to the top speed in the last (see "
-                     "README, Your car)",
-                 26);
+  names += "--" + std::string(option.name);
+  if (option.takesArgument()) names += " " + std::string(option.argument);
+  const ListText list = ListOf(option.list);
+  std::string text(option.help);
+  if (!list.ownLine) text += list.text;
+  std::string entry = Wrapped(text, indent);
+  if (names.size() + 2 <= indent) {
+    entry.replace(0, names.size(), names);
+  } else {
+    entry.insert(0, names + "\n");
+  }
+  if (list.ownLine) entry += Wrapped(list.text, indent);
+  return entry;
 }
 
-// One line per vehicle option: name, unit, default and accepted range;
-// `gearbox` adds --gearbox and the counted quarter-mile shifts, which a
-// subcommand of one vehicle takes.
-std::string VehicleOptions(bool gearbox) {
+// The options `command` lists among its own, --help last; the vehicle
+// options, --gearbox among them, have a section of their own.
+std::string OwnOptions(Command command) {
+  std::string text;
+  for (const values::Option* option : values::OptionsOf(command)) {
+    if (option->help.empty() || option->id == values::OptionId::kGearbox) {
+      continue;
+    }
+    text += OptionEntry(*option, 23);
+  }
+  return text;
+}
+
+// One line per vehicle option: name, unit, default and accepted range; and
+// --gearbox where `command` takes it.
+std::string VehicleOptions(Command command) {
+  const values::Option* gearbox =
+      values::FindOption(values::OptionId::kGearbox, command);
+  const bool counted = gearbox != nullptr && !gearbox->help.empty();
   std::string text = "Vehicle options (default; accepted range):\n";
   for (const Parameter& parameter : kCommandLineParameters) {
     std::string line = "  --" + std::string(parameter.option) + " ";
@@ -459,7 +361,7 @@ std::string VehicleOptions(bool gearbox) {
     std::string range = values::RangeText(parameter);
     if (parameter.id == ParameterId::kQuarterMileShifts) {
       range =
-          gearbox ? "0 to available shifts, or auto" : "0 to available shifts";
+          counted ? "0 to available shifts, or auto" : "0 to available shifts";
     }
     // Without it the area is computed: it has no default to show.
     const bool area = parameter.id == ParameterId::kFrontalArea;
@@ -474,7 +376,7 @@ std::string VehicleOptions(bool gearbox) {
     }
     text += line;
   }
-  if (gearbox) text += GearboxOption();
+  if (counted) text += OptionEntry(*gearbox, 26);
   return text;
 }
 
@@ -525,107 +427,101 @@ std::string ColumnNames() {
   return text + "\n";
 }
 
-// A subcommand's help, laid out as every subcommand's is: usage, what it
-// does, its own options, the vehicle options (where it takes them) and
-// how numbers are read, and the exit statuses that apply to it.
+// What a subcommand's help says beyond its options: usage, what it does,
+// and the exit statuses that apply to it (without the write failure, which
+// all share).
 struct SubcommandHelp {
   std::string_view usage;
   std::string description;
-  std::string options;  // without --help, which every one has
-  bool vehicleOptions = true;
-  std::string exitStatuses;  // without the write failure, which all share
-  bool gearbox = true;       // --gearbox among the vehicle options
+  std::string exitStatuses;
 };
 
-std::string LaidOut(const SubcommandHelp& help) {
-  std::string text(help.usage);
-  text += "\n";
-  text += help.description;
-  text += "\nOptions:\n";
-  text += help.options;
-  text += kHelpOption;
-  if (help.vehicleOptions) {
-    text += "\n";
-    text += VehicleOptions(help.gearbox);
-  }
-  text += "\n";
-  text += kNumbers;
-  text += "\nExit status:\n";
-  text += help.exitStatuses;
-  text += kWriteStatus;
-  return text;
-}
-
 SubcommandHelp HelpOf(Command command) {
-  const std::string_view output = kOutputOption;
-  const std::string_view formulas = kFormulasOption;
-  const std::string_view exact = kExactOption;
-  const std::string marksAndUnits = std::string(kMarksOption) +
-                                    std::string(kUnitsOption) +
-                                    std::string(kUnitsMarks);
   switch (command) {
     case Command::kEstimate:
       return {kEstimateUsage, std::string(kEstimate),
-              std::string(kEstimateFormat) + std::string(output) +
-                  std::string(formulas) + std::string(exact) + marksAndUnits,
-              true, std::string(kEstimateStatuses) + std::string(kUsageStatus)};
+              std::string(kEstimateStatuses) + std::string(kUsageStatus)};
     case Command::kBatch:
       return {kBatchUsage,
               std::string(kBatch) + ColumnNames() + std::string(kBatchRows) +
                   "\n" + OutputColumns(true),
-              std::string(kRowFormatOption) + std::string(output) +
-                  std::string(kJobsOption) + std::string(formulas) +
-                  std::string(exact) + marksAndUnits,
-              false, std::string(kBatchStatuses)};
+              std::string(kBatchStatuses)};
     case Command::kSweep:
-      return {kSweepUsage,
-              std::string(kSweep) + "\n" + OutputColumns(false),
-              std::string(kRowFormatOption) + std::string(output) +
-                  std::string(kJobsOption) + std::string(formulas) +
-                  std::string(exact) + marksAndUnits +
-                  "  --yes                run a sweep of more than 10000000 "
-                  "rows\n" +
-                  std::string(kSweepPlot) + std::string(kSweepShard),
-              true,
-              std::string(kSweepStatuses),
-              false};
+      return {kSweepUsage, std::string(kSweep) + "\n" + OutputColumns(false),
+              std::string(kSweepStatuses)};
     case Command::kMatch:
       return {kMatchUsage, std::string(kMatch) + std::string(kMatchRange),
-              std::string(kMatchOptions) +
-                  Wrapped("FIGURE is one of the output columns " +
-                              formats::FigureColumnList(
-                                  formats::FigureChoice::kMatchable) +
-                              ", or a mark not between two speeds: " +
-                              std::string(values::kMarkForms),
-                          23) +
-                  std::string(output) + std::string(exact) +
-                  std::string(kUnitsOption),
-              true, std::string(kMatchStatuses)};
+              std::string(kMatchStatuses)};
     case Command::kTrace:
       return {kTraceUsage, std::string(kTrace),
-              std::string(kTraceOptions) + std::string(output) +
-                  std::string(exact) + marksAndUnits,
-              true, std::string(kTraceStatuses) + std::string(kUsageStatus)};
+              std::string(kTraceStatuses) + std::string(kUsageStatus)};
     case Command::kPlot:
     case Command::kServe:
     case Command::kHelp:
     case Command::kVersion:
       break;
   }
-  return {kPlotUsage, std::string(kPlot),
-          std::string(kPlotOptions) + marksAndUnits, true,
-          std::string(kPlotStatuses)};
+  return {kPlotUsage, std::string(kPlot), std::string(kPlotStatuses)};
+}
+
+// A subcommand's help, laid out as every subcommand's is: usage, what it
+// does, its own options, the vehicle options and how numbers are read, and
+// the exit statuses that apply to it.
+std::string LaidOut(Command command) {
+  const SubcommandHelp help = HelpOf(command);
+  std::string text(help.usage);
+  text += "\n";
+  text += help.description;
+  text += "\nOptions:\n";
+  text += OwnOptions(command);
+  if (values::kVehicleCommands.Has(command)) {
+    text += "\n";
+    text += VehicleOptions(command);
+  }
+  text += "\n";
+  text += kNumbers;
+  text += "\nExit status:\n";
+  text += ExitStatusLines(command);
+  return text;
+}
+
+// The server reads no vehicle and writes no file of its own.
+std::string ServeHelp() {
+  return std::string(kServeUsage) + "\n" + std::string(kServe) +
+         "\nOptions:\n" + OwnOptions(Command::kServe) + "\n" +
+         std::string(kServeLimits) + "\nExit status:\n" +
+         ExitStatusLines(Command::kServe);
+}
+
+// The topic pages, a line each.
+std::string TopicList() {
+  std::string text = "Topics ('quorvel help TOPIC'):\n";
+  for (const TopicPage& topic : kTopics) {
+    std::string line = "  " + std::string(topic.name);
+    line.resize(std::max<std::size_t>(line.size() + 1, 17), ' ');
+    text += line + std::string(topic.summary) + "\n";
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string HelpText(Command command) {
   if (command == Command::kHelp || command == Command::kVersion) {
-    return std::string(kOverview) + "\n" + std::string(kExitStatuses);
+    return std::string(kOverview) + "\n" + TopicList() + "\n" +
+           std::string(kExitStatuses);
   }
-  // The server reads no vehicle and writes no file of its own.
-  if (command == Command::kServe) return std::string(kServe);
-  return LaidOut(HelpOf(command));
+  if (command == Command::kServe) return ServeHelp();
+  return LaidOut(command);
+}
+
+std::string ExitStatusLines(Command command) {
+  if (command == Command::kHelp || command == Command::kVersion) {
+    const std::string_view all = kExitStatuses;
+    return std::string(all.substr(all.find('\n') + 1));
+  }
+  if (command == Command::kServe) return std::string(kServeStatuses);
+  return HelpOf(command).exitStatuses + std::string(kWriteStatus);
 }
 
 std::string VersionText() { return "quorvel " QUORVEL_VERSION "\n"; }

@@ -14,6 +14,11 @@ namespace quorvel::commands {
 // kHelp gives the program's usage; a subcommand its own.
 std::string HelpText(Command command);
 
+// The lines of `command`'s exit statuses, each "  N  meaning" and its
+// continuation lines: a subcommand's own and the write failure that all
+// share; for kHelp, those of the program as a whole.
+std::string ExitStatusLines(Command command);
+
 // "quorvel 3.0" and a line end.
 std::string VersionText();
 

@@ -171,6 +171,14 @@ std::optional<WrittenUnit> KnownUnit(std::string_view spelling) {
   return WrittenUnit{found->unit, FirstSpelling(found->unit)};
 }
 
+std::vector<std::string_view> SpellingsOf(const Unit& unit) {
+  std::vector<std::string_view> spellings;
+  for (const Spelling& spelling : kSpellings) {
+    if (spelling.unit == &unit) spellings.push_back(spelling.text);
+  }
+  return spellings;
+}
+
 WrittenUnit Spelt(const Unit& unit) { return {&unit, FirstSpelling(&unit)}; }
 
 std::string_view UnitSpelling(const Unit& unit) { return FirstSpelling(&unit); }

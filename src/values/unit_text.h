@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/units.h"
 
@@ -62,6 +63,10 @@ struct WrittenUnit {
 
 // The unit spelt `spelling`, whatever its quantity; empty for none.
 [[nodiscard]] std::optional<WrittenUnit> KnownUnit(std::string_view spelling);
+
+// Every spelling the readers take for `unit`, the one messages use first;
+// none for a unit they do not read.
+[[nodiscard]] std::vector<std::string_view> SpellingsOf(const Unit& unit);
 
 // `unit` spelt as messages name it: "kg", "m2". Precondition: `unit` is
 // one of model/units.h's.

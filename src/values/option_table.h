@@ -1,0 +1,395 @@
+// The command line's options in one table: each option's name, short form,
+// argument, the subcommands that take it and what it says about itself. The
+// parser takes its options from it, and --help, the manual, the shell
+// completions and the API's catalog are all written from it, so that an
+// option is described once. The vehicle options are the parameters'
+// (vehicle_options.h): their names, units, defaults and ranges come from the
+// parameter table.
+
+#ifndef QUORVEL_VALUES_OPTION_TABLE_H_
+#define QUORVEL_VALUES_OPTION_TABLE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::values {
+
+// What the program is asked to do: its usage, its version, or a
+// subcommand.
+enum class Command : std::uint8_t {
+  kHelp,
+  kVersion,
+  kEstimate,
+  kBatch,
+  kSweep,
+  kMatch,
+  kTrace,
+  kPlot,
+  kServe
+};
+
+// A set of subcommands.
+class CommandSet {
+ public:
+  constexpr CommandSet(std::initializer_list<Command> commands) {
+    for (Command command : commands) bits_ |= Bit(command);
+  }
+  constexpr bool Has(Command command) const {
+    return (bits_ & Bit(command)) != 0;
+  }
+  constexpr bool Overlaps(CommandSet other) const {
+    return (bits_ & other.bits_) != 0;
+  }
+
+ private:
+  static constexpr std::uint16_t Bit(Command command) {
+    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(command));
+  }
+  std::uint16_t bits_ = 0;
+};
+
+// The subcommands that read one vehicle from the vehicle options.
+inline constexpr CommandSet kVehicleCommands = {
+    Command::kEstimate, Command::kSweep, Command::kMatch, Command::kTrace,
+    Command::kPlot};
+
+// Each option other than the vehicle options. An option may have several
+// rows, one per group of subcommands that reads it alike; the parser reads
+// it by its id.
+enum class OptionId : std::uint8_t {
+  kFormat,
+  kSolve,
+  kTarget,
+  kEvery,
+  kBatch,
+  kOutput,
+  kJobs,
+  kFormulas,
+  kExact,
+  kMarks,
+  kUnits,
+  kYes,
+  kPlot,
+  kFigures,
+  kShard,
+  kHeader,
+  kCount,
+  kListen,
+  kAllowHost,
+  kOpen,
+  kGearbox,
+  kHelp,
+};
+
+// The values an option's argument takes, as a shell completes them.
+enum class Completion : std::uint8_t {
+  kNone,        // a flag, or free text
+  kWords,       // Option::words
+  kFile,        // a path
+  kFigures,     // figure columns and marks, comma-separated
+  kParameters,  // the solvable parameters' columns, comma-separated
+  kTargets,     // FIGURE= of a figure column or mark
+  kGearboxes,   // the gearbox kinds
+};
+
+// Where --help adds a list made from another table after the option's
+// text.
+enum class HelpList : std::uint8_t {
+  kNone,
+  kMatchFigures,  // the figures and marks a target may name
+  kGearboxKinds,  // the gearbox kinds and their shift times
+};
+
+struct Option {
+  OptionId id;
+  std::string_view name;      // without its "--"
+  char shortName;             // 0: none
+  std::string_view argument;  // "FORMAT"; empty for a flag
+  CommandSet commands;        // the subcommands this row describes it for
+  // What it does, as one paragraph of plain text that --help wraps and the
+  // manual sets; empty for an option a subcommand takes only to refuse it
+  // with a reason, which its help does not list.
+  std::string_view help;
+  Completion completion = Completion::kNone;
+  std::span<const std::string_view> words = {};  // Completion::kWords
+  HelpList list = HelpList::kNone;
+
+  constexpr bool takesArgument() const { return !argument.empty(); }
+};
+
+namespace option_table_internal {
+inline constexpr std::string_view kReportFormats[] = {"report", "csv", "json"};
+inline constexpr std::string_view kRowFormats[] = {"csv", "json"};
+inline constexpr std::string_view kUnitSystems[] = {"imperial", "metric"};
+inline constexpr std::string_view kMarkExamples[] = {
+    "0-100kmh", "0-60mph", "80-120kmh", "50-70mph", "60ft",
+    "330ft",    "eighth",  "1000ft",    "400m"};
+}  // namespace option_table_internal
+
+// In the order --help lists them.
+inline constexpr auto kOptions = std::to_array<Option>({
+    {OptionId::kFormat,
+     "format",
+     'f',
+     "FORMAT",
+     {Command::kEstimate},
+     "report (the default): the dialogue's report with LF line ends, up to its "
+     "last figure (without the closing rule and the questions after it); csv: "
+     "a header and one row; json: one object",
+     Completion::kWords,
+     option_table_internal::kReportFormats},
+    {OptionId::kFormat,
+     "format",
+     'f',
+     "FORMAT",
+     {Command::kBatch, Command::kSweep},
+     "csv (the default) or json (JSON Lines)",
+     Completion::kWords,
+     option_table_internal::kRowFormats},
+    {OptionId::kFormat,
+     "format",
+     'f',
+     "FORMAT",
+     {Command::kMatch},
+     "report (the default), csv (a header and one row) or json (one object)",
+     Completion::kWords,
+     option_table_internal::kReportFormats},
+    {OptionId::kFormat,
+     "format",
+     'f',
+     "FORMAT",
+     {Command::kTrace},
+     "report (the default; table is another name for it): aligned columns, "
+     "three decimals; csv; json (JSON Lines). CSV and JSON give each value "
+     "with three decimals too",
+     Completion::kWords,
+     option_table_internal::kReportFormats},
+    {OptionId::kSolve,
+     "solve",
+     0,
+     "PARAMETER[,PARAMETER]",
+     {Command::kMatch},
+     "one: horsepower (the default), weight_lb, drag_coefficient, "
+     "wheelspin_time_s, shift_time_s or drivetrain_efficiency_pct; two (for "
+     "two targets): one of horsepower, weight_lb, drag_coefficient and "
+     "drivetrain_efficiency_pct with shift_time_s or wheelspin_time_s "
+     "(horsepower,shift_time_s by default); not also given as an option",
+     Completion::kParameters},
+    {OptionId::kTarget,
+     "target",
+     0,
+     "FIGURE=VALUE",
+     {Command::kMatch},
+     "FIGURE is one of the output columns",
+     Completion::kTargets,
+     {},
+     HelpList::kMatchFigures},
+    {OptionId::kEvery,
+     "every",
+     0,
+     "SECONDS",
+     {Command::kTrace},
+     "the interval between rows (default 0.1), a multiple of the run's 0.001 "
+     "s step"},
+    {OptionId::kBatch,
+     "batch",
+     0,
+     "FILE",
+     {Command::kPlot},
+     "one curve per row of a CSV file of vehicles (as batch reads, at most 8 "
+     "rows), named by the name column or the row number; rows rejected or "
+     "without a solution are named on standard error, left out, and the exit "
+     "status is 1; with none left, nothing is written and the status is 2",
+     Completion::kFile},
+    {OptionId::kOutput,
+     "output",
+     'o',
+     "FILE",
+     {Command::kPlot},
+     "the SVG file to write (complete or not at all)",
+     Completion::kFile},
+    {OptionId::kOutput,
+     "output",
+     'o',
+     "FILE",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace},
+     "write FILE (complete or not at all) instead of standard output",
+     Completion::kFile},
+    {OptionId::kJobs,
+     "jobs",
+     'j',
+     "N",
+     {Command::kBatch, Command::kSweep},
+     "worker threads (default: one a core; at most 4 a core), counting the "
+     "cores this process may use"},
+    {OptionId::kFormulas,
+     "formulas",
+     0,
+     "",
+     {Command::kEstimate, Command::kBatch, Command::kSweep},
+     "add the quarter mile by the classic rules of Huntington, Fox and Hale, "
+     "from the power and the weight alone"},
+    {OptionId::kExact,
+     "exact",
+     0,
+     "",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace},
+     "CSV and JSON: each figure as the shortest text that reads back as its "
+     "float, not with the report's three decimals"},
+    {OptionId::kMarks,
+     "marks",
+     0,
+     "LIST",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kTrace,
+      Command::kPlot},
+     "more marks, comma-separated: 0-100kmh, 0-30mph (time to a speed), "
+     "80-120kmh, 50-70mph (between two speeds), 60ft, 330ft, eighth, 1000ft, "
+     "400m (time at a distance up to the quarter mile, and the speed there), "
+     "whole numbers. Columns after the figures: time_to_100_kmh_s, "
+     "time_80_to_120_kmh_s, time_to_660_ft_s, speed_at_660_ft_mph; the report "
+     "adds a block, trace's event column and plot show the marks' steps. "
+     "Measured within the quarter mile: a speed reached only later is empty. "
+     "Times carry the wheelspin and a share of the quarter-mile shift time: "
+     "v/120 of it to a speed of v mph up to 60, 0.5+(v-60)/40 up to 80, "
+     "all of it above; d/1320 at d ft",
+     Completion::kWords,
+     option_table_internal::kMarkExamples},
+    {OptionId::kUnits,
+     "units",
+     0,
+     "SYSTEM",
+     {Command::kMatch},
+     "imperial (the default) or metric: every figure, input, column, label "
+     "and chart axis in kW, kg, m2, kg/m3, km/h, m and N (power_kw, "
+     "weight_kg, quarter_mile_speed_kmh), each figure its float times the "
+     "unit's size, rounded to the same decimals, each input the shortest text "
+     "of its unit that reads back as its float. Times, counts, percentages, "
+     "angles and the drag coefficient are the same, and 0-60 mph and the "
+     "report's other marks stay as they are. Metric does not go with --exact, "
+     "whose floats are in the program's units",
+     Completion::kWords,
+     option_table_internal::kUnitSystems},
+    {OptionId::kUnits,
+     "units",
+     0,
+     "SYSTEM",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kTrace,
+      Command::kPlot},
+     "imperial (the default) or metric: every figure, input, column, label "
+     "and chart axis in kW, kg, m2, kg/m3, km/h, m and N (power_kw, "
+     "weight_kg, quarter_mile_speed_kmh), each figure its float times the "
+     "unit's size, rounded to the same decimals, each input the shortest text "
+     "of its unit that reads back as its float. Times, counts, percentages, "
+     "angles and the drag coefficient are the same, and 0-60 mph and the "
+     "report's other marks stay as they are. Metric does not go with --exact, "
+     "whose floats are in the program's units (metric adds the mark 0-100kmh "
+     "unless --marks is given)",
+     Completion::kWords,
+     option_table_internal::kUnitSystems},
+    {OptionId::kYes,
+     "yes",
+     0,
+     "",
+     {Command::kSweep},
+     "run a sweep of more than 10000000 rows"},
+    {OptionId::kPlot,
+     "plot",
+     0,
+     "FILE.svg",
+     {Command::kSweep},
+     "also draw the chosen figures against the swept value (one or two "
+     "options of several values; with two, against the last given, one line "
+     "per value of the first given, at most 8: swap them for fewer lines)",
+     Completion::kFile},
+    {OptionId::kFigures,
+     "y",
+     0,
+     "FIGURE[,FIGURE]",
+     {Command::kSweep},
+     "the figures to draw, by output column (default quarter_mile_time_s), or "
+     "a mark of --marks as written (0-100kmh); with two swept options each "
+     "figure has its own panel (at most 4), else figures of different units "
+     "do",
+     Completion::kFigures},
+    {OptionId::kShard,
+     "shard",
+     0,
+     "K/N",
+     {Command::kSweep},
+     "only the K-th of N contiguous, nearly equal slices of the combinations "
+     "(1 <= K <= N; N may exceed them: the extra shards are empty). Shards 1 "
+     "to N concatenated are the whole sweep: only shard 1 writes the CSV "
+     "header. The left-out count and --yes are the shard's own. Not with "
+     "--plot"},
+    {OptionId::kHeader,
+     "header",
+     0,
+     "",
+     {Command::kSweep},
+     "with --shard, every shard writes the CSV header"},
+    {OptionId::kCount,
+     "count",
+     0,
+     "",
+     {Command::kSweep},
+     "print the number of combinations and of those whose shift counts fit (a "
+     "shard's own with --shard), CSV combinations,fitting or a JSON object, "
+     "computing no estimate; not with --output or --plot"},
+    {OptionId::kListen,
+     "listen",
+     0,
+     "HOST:PORT",
+     {Command::kServe},
+     "the address to listen on (default 127.0.0.1:8040): a numeric IPv4 or "
+     "IPv6 address ([::1]:8040) or localhost; port 0 picks a free one. Any "
+     "address but loopback is warned about: the page has no authentication"},
+    {OptionId::kAllowHost,
+     "allow-host",
+     0,
+     "NAMES",
+     {Command::kServe},
+     "host names, comma-separated, that requests may name in their Host "
+     "header besides the listening address and localhost"},
+    {OptionId::kOpen,
+     "open",
+     0,
+     "",
+     {Command::kServe},
+     "start the desktop's browser on the page (xdg-open), when there is one"},
+    {OptionId::kGearbox,
+     "gearbox",
+     0,
+     "KIND",
+     {Command::kEstimate, Command::kMatch, Command::kTrace, Command::kPlot},
+     "the shift time unless --shift-time is given:",
+     Completion::kGearboxes,
+     {},
+     HelpList::kGearboxKinds},
+    // A kind of gearbox is no value to vary: sweep says what to give instead.
+    {OptionId::kGearbox, "gearbox", 0, "KIND", {Command::kSweep}, ""},
+    {OptionId::kHelp,
+     "help",
+     'h',
+     "",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot, Command::kServe},
+     "print this text"},
+});
+
+// The rows that describe options for `command`, in kOptions' order.
+std::vector<const Option*> OptionsOf(Command command);
+
+// The row of option `id` for `command`; null when `command` does not take
+// it.
+const Option* FindOption(OptionId id, Command command);
+
+}  // namespace quorvel::values
+
+#endif  // QUORVEL_VALUES_OPTION_TABLE_H_
