@@ -46,34 +46,48 @@ enum OptionValue : int {
   kFirstVehicleOption = 256,
 };
 
+// What a subcommand takes beyond the options all of them take; a row of
+// kCommands names only what differs from these defaults.
 struct CommandTraits {
   Command command;
   std::string_view name;
-  bool vehicleOptions;
-  bool jobs;  // --jobs
-  bool yes;
-  std::size_t maxOperands;
-  formats::OutputFormat defaultFormat;
-  bool reportFormat;  // --format report is accepted
-  bool formulas;      // --formulas
-  bool match;         // --target and --solve
+  bool vehicleOptions = false;
+  bool jobs = false;  // --jobs
+  bool yes = false;
+  std::size_t maxOperands = 0;
+  formats::OutputFormat defaultFormat = formats::OutputFormat::kCsv;
+  bool reportFormat = false;  // --format report is accepted
+  bool formulas = false;      // --formulas
+  bool match = false;         // --target and --solve
 };
 
 constexpr CommandTraits kCommands[] = {
-    {Command::kEstimate, "estimate", true, false, false, 0,
-     formats::OutputFormat::kReport, true, true, false},
-    {Command::kBatch, "batch", false, true, false, 1,
-     formats::OutputFormat::kCsv, false, true, false},
-    {Command::kSweep, "sweep", true, true, true, 0, formats::OutputFormat::kCsv,
-     false, true, false},
-    {Command::kMatch, "match", true, false, false, 0,
-     formats::OutputFormat::kReport, true, false, true},
-    {Command::kTrace, "trace", true, false, false, 0,
-     formats::OutputFormat::kCsv, false, false, false},
-    {Command::kPlot, "plot", true, false, false, 0, formats::OutputFormat::kCsv,
-     false, false, false},
-    {Command::kServe, "serve", false, false, false, 0,
-     formats::OutputFormat::kCsv, false, false, false},
+    {.command = Command::kEstimate,
+     .name = "estimate",
+     .vehicleOptions = true,
+     .defaultFormat = formats::OutputFormat::kReport,
+     .reportFormat = true,
+     .formulas = true},
+    {.command = Command::kBatch,
+     .name = "batch",
+     .jobs = true,
+     .maxOperands = 1,
+     .formulas = true},
+    {.command = Command::kSweep,
+     .name = "sweep",
+     .vehicleOptions = true,
+     .jobs = true,
+     .yes = true,
+     .formulas = true},
+    {.command = Command::kMatch,
+     .name = "match",
+     .vehicleOptions = true,
+     .defaultFormat = formats::OutputFormat::kReport,
+     .reportFormat = true,
+     .match = true},
+    {.command = Command::kTrace, .name = "trace", .vehicleOptions = true},
+    {.command = Command::kPlot, .name = "plot", .vehicleOptions = true},
+    {.command = Command::kServe, .name = "serve"},
 };
 
 // The word that asks for help, as a subcommand: "quorvel help [SUBCOMMAND]".
