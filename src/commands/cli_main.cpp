@@ -75,7 +75,7 @@ Outcome Run(const Arguments& arguments, ServeRunner serve) {
   if (arguments.command == Command::kHelp || arguments.help) {
     return WriteText(HelpText(arguments.command));
   }
-  const auto jobs = WorkerCount(arguments.jobs);
+  const auto jobs = WorkerCount(arguments.run.jobs);
   if (!jobs) return {kExitUsage, jobs.error()};
   switch (arguments.command) {
     case Command::kEstimate:

@@ -101,35 +101,42 @@ constexpr values::Abbreviation kOptionAbbreviations[] = {
     {"lbs", "weight"},          {"mass", "weight"},
 };
 
+// Where an option's value goes in Arguments: a function, since a member
+// pointer does not reach into a subcommand's part.
+template <typename T>
+using Place = T& (*)(Arguments&);
+using Typed = std::optional<std::string>;  // a value kept as typed
+
 // The options that keep their value as typed, and the flags; the last one
 // given wins.
 struct TextOption {
   int value;
-  std::optional<std::string> Arguments::*member;
+  Place<Typed> place;
 };
 constexpr TextOption kTextOptions[] = {
-    {kOutputOption, &Arguments::outputPath},
-    {kSolveOption, &Arguments::solve},
-    {kEveryOption, &Arguments::every},
-    {kBatchOption, &Arguments::batchPath},
-    {kPlotOption, &Arguments::plotPath},
-    {kFiguresOption, &Arguments::plotFigures},
-    {kShardOption, &Arguments::shard},
-    {kGearboxOption, &Arguments::gearbox},
-    {kListenOption, &Arguments::listen},
-    {kAllowHostOption, &Arguments::allowHosts},
+    {kOutputOption, [](Arguments& to) -> Typed& { return to.outputPath; }},
+    {kSolveOption, [](Arguments& to) -> Typed& { return to.match.solve; }},
+    {kEveryOption, [](Arguments& to) -> Typed& { return to.trace.every; }},
+    {kBatchOption, [](Arguments& to) -> Typed& { return to.plot.batchPath; }},
+    {kPlotOption, [](Arguments& to) -> Typed& { return to.sweep.plotPath; }},
+    {kFiguresOption, [](Arguments& to) -> Typed& { return to.sweep.figures; }},
+    {kShardOption, [](Arguments& to) -> Typed& { return to.sweep.shard; }},
+    {kGearboxOption, [](Arguments& to) -> Typed& { return to.gearbox; }},
+    {kListenOption, [](Arguments& to) -> Typed& { return to.serve.listen; }},
+    {kAllowHostOption,
+     [](Arguments& to) -> Typed& { return to.serve.allowHosts; }},
 };
 struct FlagOption {
   int value;
-  bool Arguments::*member;
+  Place<bool> place;
 };
 constexpr FlagOption kFlagOptions[] = {
-    {kHelpOption, &Arguments::help},
-    {kYesOption, &Arguments::yes},
-    {kFormulasOption, &Arguments::formulas},
-    {kHeaderOption, &Arguments::header},
-    {kCountOption, &Arguments::count},
-    {kOpenOption, &Arguments::open},
+    {kHelpOption, [](Arguments& to) -> bool& { return to.help; }},
+    {kYesOption, [](Arguments& to) -> bool& { return to.sweep.yes; }},
+    {kFormulasOption, [](Arguments& to) -> bool& { return to.formulas; }},
+    {kHeaderOption, [](Arguments& to) -> bool& { return to.sweep.header; }},
+    {kCountOption, [](Arguments& to) -> bool& { return to.sweep.count; }},
+    {kOpenOption, [](Arguments& to) -> bool& { return to.serve.open; }},
 };
 
 // The vehicle options' names as NUL-ended strings for getopt_long.
@@ -283,7 +290,7 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
   if (texts.format && traits.command == Command::kTrace) {
     auto format = ReadTraceFormat(*texts.format);
     if (!format) return std::unexpected(format.error());
-    arguments.traceFormat = *format;
+    arguments.trace.format = *format;
   } else if (texts.format) {
     auto format = ReadFormat(*texts.format, traits);
     if (!format) return std::unexpected(format.error());
@@ -292,7 +299,7 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
   if (texts.jobs) {
     auto jobs = ReadJobs(*texts.jobs);
     if (!jobs) return std::unexpected(jobs.error());
-    arguments.jobs = *jobs;
+    arguments.run.jobs = *jobs;
   }
   if (texts.units) {
     auto units = ReadUnits(*texts.units);
@@ -323,10 +330,10 @@ std::expected<void, std::string> TakeOption(int value, const char* text,
                                             Arguments& arguments,
                                             ReadLater& later) {
   for (const FlagOption& flag : kFlagOptions) {
-    if (flag.value == value) arguments.*flag.member = true;
+    if (flag.value == value) flag.place(arguments) = true;
   }
   for (const TextOption& option : kTextOptions) {
-    if (option.value == value) arguments.*option.member = text;
+    if (option.value == value) option.place(arguments) = text;
   }
   if (value == kExactOption) arguments.numbers = formats::NumberStyle::kExact;
   if (value == kFormatOption) later.format = text;
@@ -334,12 +341,12 @@ std::expected<void, std::string> TakeOption(int value, const char* text,
   if (value == kMarksOption) later.marks = text;
   if (value == kUnitsOption) later.units = text;
   if (value == kTargetOption) {
-    if (arguments.targets.size() == kMostTargets) {
+    if (arguments.match.targets.size() == kMostTargets) {
       return std::unexpected(
           "option --target is given more than twice (a time slip has two "
           "figures to match)");
     }
-    arguments.targets.emplace_back(text);
+    arguments.match.targets.emplace_back(text);
   }
   if (value >= kFirstVehicleOption) {
     const auto id = static_cast<ParameterId>(value - kFirstVehicleOption);

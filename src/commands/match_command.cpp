@@ -292,19 +292,19 @@ std::string ParameterNames(bool first) {
 // horsepower for one target, horsepower and shift_time_s for two.
 std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
     const Arguments& arguments, std::size_t targets) {
-  if (!arguments.solve) {
+  if (!arguments.match.solve) {
     if (targets == 1) return std::vector{ParameterId::kHorsepower};
     return std::vector{ParameterId::kHorsepower, ParameterId::kShiftTime};
   }
   std::vector<ParameterId> solved;
-  std::string_view rest = *arguments.solve;
+  std::string_view rest = *arguments.match.solve;
   while (true) {
     const std::size_t comma = rest.find(',');
     const auto parameter = ReadSolvedParameter(rest.substr(0, comma));
     if (!parameter) return std::unexpected(parameter.error());
     if (std::ranges::find(solved, *parameter) != solved.end()) {
       return std::unexpected(
-          "--solve " + values::Quoted(*arguments.solve) + " names " +
+          "--solve " + values::Quoted(*arguments.match.solve) + " names " +
           std::string(ParameterOf(*parameter).column) + " twice");
     }
     solved.push_back(*parameter);
@@ -312,7 +312,7 @@ std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
     rest.remove_prefix(comma + 1);
   }
   if (solved.size() != targets) {
-    return std::unexpected("--solve " + values::Quoted(*arguments.solve) +
+    return std::unexpected("--solve " + values::Quoted(*arguments.match.solve) +
                            " names " + std::to_string(solved.size()) +
                            (solved.size() == 1 ? " parameter" : " parameters") +
                            " for " + std::to_string(targets) +
@@ -324,8 +324,9 @@ std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
 // A solved parameter given as an option too would have its value ignored.
 std::optional<std::string> GivenButSolved(const Arguments& arguments,
                                           std::span<const ParameterId> solved) {
-  const std::string solvedBy =
-      arguments.solve ? "--solve " + *arguments.solve : "the default";
+  const std::string solvedBy = arguments.match.solve
+                                   ? "--solve " + *arguments.match.solve
+                                   : "the default";
   for (const ParameterId id : solved) {
     const Parameter& parameter = ParameterOf(id);
     for (const auto& [given, text] : arguments.vehicleOptions) {
@@ -407,11 +408,11 @@ std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
 
 std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments) {
-  if (arguments.targets.empty()) {
+  if (arguments.match.targets.empty()) {
     return std::unexpected(std::string("match needs --target FIGURE=VALUE"));
   }
   std::vector<MatchTarget> targets;
-  for (const std::string& text : arguments.targets) {
+  for (const std::string& text : arguments.match.targets) {
     auto target = ReadMatchTarget(text);
     if (!target) return std::unexpected(target.error());
     for (const MatchTarget& earlier : targets) {

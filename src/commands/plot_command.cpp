@@ -138,7 +138,7 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
     return {kExitUsage, named.error()};
   }
   PlotVehicles plot;
-  if (arguments.batchPath) {
+  if (arguments.plot.batchPath) {
     if (!arguments.vehicleOptions.empty()) {
       return {kExitUsage,
               "--batch and vehicle options do not go together: the vehicles "
@@ -149,7 +149,7 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
       if (!read) return {kExitUsage, read.error()};
       plot = std::move(*read);
     } else {
-      auto read = BatchVehicles(*arguments.batchPath);
+      auto read = BatchVehicles(*arguments.plot.batchPath);
       if (!read) return read.error();
       plot = std::move(*read);
     }

@@ -51,10 +51,11 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
 // Options that cannot go together: a chart of one shard would be a piece
 // of a chart, and --count computes no rows to write or draw.
 std::optional<std::string> OptionConflict(const Arguments& arguments) {
-  if (arguments.plotPath && arguments.shard) {
+  if (arguments.sweep.plotPath && arguments.sweep.shard) {
     return "--plot draws the whole sweep: it does not take --shard";
   }
-  if (arguments.count && (arguments.plotPath || arguments.outputPath)) {
+  if (arguments.sweep.count &&
+      (arguments.sweep.plotPath || arguments.outputPath)) {
     return "--count writes to standard output and takes neither --output "
            "nor --plot";
   }
@@ -71,10 +72,10 @@ struct Slice {
 
 std::expected<Slice, std::string> SliceOf(const Arguments& arguments,
                                           std::int64_t combinations) {
-  if (!arguments.shard) {
+  if (!arguments.sweep.shard) {
     return Slice{std::nullopt, {0, combinations}, "the sweep"};
   }
-  auto shard = ReadShard(*arguments.shard);
+  auto shard = ReadShard(*arguments.sweep.shard);
   if (!shard) return std::unexpected(shard.error());
   return Slice{*shard, ShardRange(combinations, *shard), ShardName(*shard)};
 }
@@ -94,7 +95,7 @@ Outcome WriteCount(const CommandIo& io, formats::OutputFormat format,
 // shards' outputs are the whole sweep's.
 std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
   std::string header;
-  if (slice.shard && slice.shard->index != 1 && !arguments.header) {
+  if (slice.shard && slice.shard->index != 1 && !arguments.sweep.header) {
     return header;
   }
   formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
@@ -163,8 +164,8 @@ Outcome Finished(const Slice& slice, std::int64_t skipped) {
 
 // Checks what the options ask before any file is opened.
 std::optional<Outcome> Refusal(const Arguments& arguments, const Slice& slice) {
-  if (slice.range.size() > kSweepRowsWithoutYes && !arguments.yes &&
-      !arguments.count) {
+  if (slice.range.size() > kSweepRowsWithoutYes && !arguments.sweep.yes &&
+      !arguments.sweep.count) {
     return Outcome{kExitUsage, slice.name + " has " +
                                    std::to_string(slice.range.size()) +
                                    " rows, more than " +
@@ -229,7 +230,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   if (auto refused = Refusal(arguments, *slice)) return *refused;
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
-  if (arguments.count) {
+  if (arguments.sweep.count) {
     return WriteCount(io, arguments.format, slice->range.size(),
                       CountFitting(*grid, slice->range));
   }

@@ -133,12 +133,12 @@ std::optional<std::string> Refused(const Arguments& arguments) {
         "--output writes a file, and the server touches none: the answer is "
         "the response");
   }
-  if (arguments.batchPath) {
+  if (arguments.plot.batchPath) {
     return std::string(
         "--batch reads a file, and the server touches none: send the CSV as "
         "the request body (Content-Type: text/csv)");
   }
-  if (arguments.jobs) {
+  if (arguments.run.jobs) {
     return std::string(
         "--jobs is the server's: each request is computed on "
         "one thread");
@@ -186,7 +186,7 @@ std::optional<std::string> PastCap(const Arguments& arguments,
     case Command::kSweep: {
       // --count computes no row.
       const auto grid = commands::SweepGrid::Make(arguments);
-      if (grid && !arguments.count && grid->rows() > kMaxSweepRows) {
+      if (grid && !arguments.sweep.count && grid->rows() > kMaxSweepRows) {
         return "the sweep has " + Plural(grid->rows(), "combination") +
                ", more than the server computes for one request (" +
                std::to_string(kMaxSweepRows) +
@@ -229,7 +229,7 @@ std::string_view ContentType(const Arguments& arguments, bool chart) {
   const bool rows = arguments.command == Command::kBatch ||
                     arguments.command == Command::kSweep;
   if (arguments.command == Command::kTrace) {
-    switch (arguments.traceFormat) {
+    switch (arguments.trace.format) {
       case formats::TraceFormat::kTable:
         return kTextType;
       case formats::TraceFormat::kCsv:
@@ -244,7 +244,7 @@ std::string_view ContentType(const Arguments& arguments, bool chart) {
     case formats::OutputFormat::kCsv:
       return kCsvType;
     case formats::OutputFormat::kJson:
-      return rows && !arguments.count ? kJsonLinesType : kJsonType;
+      return rows && !arguments.sweep.count ? kJsonLinesType : kJsonType;
   }
   return kTextType;
 }
@@ -414,12 +414,12 @@ ApiAnswer AnswerPost(const ApiRequest& request) {
   if (endpoint->command == Command::kPlot) {
     arguments->outputPath = std::string(kChartName);
   }
-  if (chart) arguments->plotPath = std::string(kChartName);
+  if (chart) arguments->sweep.plotPath = std::string(kChartName);
   if (csvBody) {
     io.input = &source;
     io.inputName = kBodyName;
     if (endpoint->command == Command::kPlot) {
-      arguments->batchPath = std::string(kBodyName);
+      arguments->plot.batchPath = std::string(kBodyName);
     }
   }
 
