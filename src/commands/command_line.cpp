@@ -403,16 +403,16 @@ struct VehicleValue {
   const char* text;
 };
 
-// The message for `operand` when it is a unit given as an argument of its
-// own right after a vehicle option's value ("--weight 1500 kg"), which the
-// shell split where the user meant one value; empty for any other operand.
+// An error for `operand` when it is a unit given as an argument of its own
+// right after a vehicle option's value ("--weight 1500 kg"), which the shell
+// split where the user meant one value; nothing for any other operand.
 // `given` is argv as it was before getopt_long reordered it.
-std::optional<std::string> StrayUnit(const char* operand,
-                                     std::span<char* const> given,
-                                     std::span<const VehicleValue> values) {
-  if (!values::KnownUnit(operand)) return std::nullopt;
+std::expected<void, std::string> CheckNoStrayUnit(
+    const char* operand, std::span<char* const> given,
+    std::span<const VehicleValue> values) {
+  if (!values::KnownUnit(operand)) return {};
   const auto at = std::ranges::find(given, operand);
-  if (at == given.begin() || at == given.end()) return std::nullopt;
+  if (at == given.begin() || at == given.end()) return {};
   const std::string_view before = *(at - 1);
   for (const VehicleValue& value : values) {
     // std::less_equal orders pointers into different arguments too.
@@ -423,13 +423,13 @@ std::optional<std::string> StrayUnit(const char* operand,
     }
     const std::string option = "--" + std::string(ParameterOf(value.id).option);
     const std::string number(value.text);
-    return "unexpected argument " + values::Quoted(operand) + " after " +
-           option + " " + number +
-           ": write the number and its unit as one argument: " + option + " " +
-           number + operand + " or " + option + " '" + number + " " + operand +
-           "'";
+    return std::unexpected("unexpected argument " + values::Quoted(operand) +
+                           " after " + option + " " + number +
+                           ": write the number and its unit as one argument: " +
+                           option + " " + number + operand + " or " + option +
+                           " '" + number + " " + operand + "'");
   }
-  return std::nullopt;
+  return {};
 }
 
 std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
@@ -471,8 +471,9 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
   for (int i = optind; i < argc; ++i) arguments.operands.emplace_back(argv[i]);
   if (arguments.operands.size() > traits.maxOperands && !arguments.help) {
     for (int i = optind; i < argc; ++i) {
-      if (auto stray = StrayUnit(argv[i], given, vehicleValues)) {
-        return fail(*stray);
+      if (auto checked = CheckNoStrayUnit(argv[i], given, vehicleValues);
+          !checked) {
+        return fail(checked.error());
       }
     }
     return fail("unexpected argument " +

@@ -321,9 +321,10 @@ std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
   return solved;
 }
 
-// A solved parameter given as an option too would have its value ignored.
-std::optional<std::string> GivenButSolved(const Arguments& arguments,
-                                          std::span<const ParameterId> solved) {
+// An error when a solved parameter is given as an option too, whose value
+// would be ignored.
+std::expected<void, std::string> CheckSolvedNotGiven(
+    const Arguments& arguments, std::span<const ParameterId> solved) {
   const std::string solvedBy = arguments.match.solve
                                    ? "--solve " + *arguments.match.solve
                                    : "the default";
@@ -331,17 +332,18 @@ std::optional<std::string> GivenButSolved(const Arguments& arguments,
     const Parameter& parameter = ParameterOf(id);
     for (const auto& [given, text] : arguments.vehicleOptions) {
       if (given == id) {
-        return "--" + std::string(parameter.option) +
-               " is the parameter solved for (" + solvedBy +
-               "); leave the option out or solve for another";
+        return std::unexpected("--" + std::string(parameter.option) +
+                               " is the parameter solved for (" + solvedBy +
+                               "); leave the option out or solve for another");
       }
     }
     if (id == ParameterId::kShiftTime && arguments.gearbox) {
-      return "--gearbox sets shift_time_s, the parameter solved for (" +
-             solvedBy + "); leave --gearbox out or solve for another";
+      return std::unexpected(
+          "--gearbox sets shift_time_s, the parameter solved for (" + solvedBy +
+          "); leave --gearbox out or solve for another");
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // The matchable figures that depend on `first` and not on `second`.
@@ -426,8 +428,8 @@ std::expected<MatchQuery, std::string> MatchQueryFromArguments(
   }
   auto solved = SolvedParameters(arguments, targets.size());
   if (!solved) return std::unexpected(solved.error());
-  if (auto refused = GivenButSolved(arguments, *solved)) {
-    return std::unexpected(*refused);
+  if (auto checked = CheckSolvedNotGiven(arguments, *solved); !checked) {
+    return std::unexpected(checked.error());
   }
   std::vector<MatchGoal> goals;
   if (targets.size() == 1) {

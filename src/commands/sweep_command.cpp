@@ -48,18 +48,20 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
   return output;
 }
 
-// Options that cannot go together: a chart of one shard would be a piece
-// of a chart, and --count computes no rows to write or draw.
-std::optional<std::string> OptionConflict(const Arguments& arguments) {
+// An error for options that cannot go together: a chart of one shard would
+// be a piece of a chart, and --count computes no rows to write or draw.
+std::expected<void, std::string> CheckOptionsAgree(const Arguments& arguments) {
   if (arguments.sweep.plotPath && arguments.sweep.shard) {
-    return "--plot draws the whole sweep: it does not take --shard";
+    return std::unexpected(
+        "--plot draws the whole sweep: it does not take --shard");
   }
   if (arguments.sweep.count &&
       (arguments.sweep.plotPath || arguments.outputPath)) {
-    return "--count writes to standard output and takes neither --output "
-           "nor --plot";
+    return std::unexpected(
+        "--count writes to standard output and takes neither --output "
+        "nor --plot");
   }
-  return std::nullopt;
+  return {};
 }
 
 // The combinations this run computes: the whole sweep, or the shard that
@@ -162,17 +164,18 @@ Outcome Finished(const Slice& slice, std::int64_t skipped) {
                        "do not fit the available shifts"};
 }
 
-// Checks what the options ask before any file is opened.
-std::optional<Outcome> Refusal(const Arguments& arguments, const Slice& slice) {
+// Checks what the options ask before any file is opened: an error for a
+// sweep too large to run without --yes.
+std::expected<void, std::string> CheckSize(const Arguments& arguments,
+                                           const Slice& slice) {
   if (slice.range.size() > kSweepRowsWithoutYes && !arguments.sweep.yes &&
       !arguments.sweep.count) {
-    return Outcome{kExitUsage, slice.name + " has " +
-                                   std::to_string(slice.range.size()) +
-                                   " rows, more than " +
-                                   std::to_string(kSweepRowsWithoutYes) +
-                                   ": add --yes to run it"};
+    return std::unexpected(
+        slice.name + " has " + std::to_string(slice.range.size()) +
+        " rows, more than " + std::to_string(kSweepRowsWithoutYes) +
+        ": add --yes to run it");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -224,10 +227,14 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   auto made = SweepGrid::Make(arguments);
   if (!made) return {kExitUsage, made.error()};
   const auto grid = std::make_shared<const SweepGrid>(std::move(*made));
-  if (auto conflict = OptionConflict(arguments)) return {kExitUsage, *conflict};
+  if (auto agree = CheckOptionsAgree(arguments); !agree) {
+    return {kExitUsage, agree.error()};
+  }
   const auto slice = SliceOf(arguments, grid->rows());
   if (!slice) return {kExitUsage, slice.error()};
-  if (auto refused = Refusal(arguments, *slice)) return *refused;
+  if (auto sized = CheckSize(arguments, *slice); !sized) {
+    return {kExitUsage, sized.error()};
+  }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
   if (arguments.sweep.count) {

@@ -121,29 +121,30 @@ std::expected<Arguments, std::string> ArgumentsOf(
   return parsed;
 }
 
-// What a request may not ask of the server: files, threads, help.
-std::optional<std::string> Refused(const Arguments& arguments) {
+// An error for what a request may not ask of the server: files, threads,
+// help.
+std::expected<void, std::string> CheckAllowed(const Arguments& arguments) {
   if (arguments.help) {
-    return std::string(
+    return std::unexpected(
         "--help is the command line's; the API is described "
         "in the README");
   }
   if (arguments.outputPath) {
-    return std::string(
+    return std::unexpected(
         "--output writes a file, and the server touches none: the answer is "
         "the response");
   }
   if (arguments.plot.batchPath) {
-    return std::string(
+    return std::unexpected(
         "--batch reads a file, and the server touches none: send the CSV as "
         "the request body (Content-Type: text/csv)");
   }
   if (arguments.run.jobs) {
-    return std::string(
+    return std::unexpected(
         "--jobs is the server's: each request is computed on "
         "one thread");
   }
-  return std::nullopt;
+  return {};
 }
 
 class MemorySource : public ByteSource {
@@ -179,48 +180,51 @@ std::string Plural(std::int64_t count, std::string_view noun) {
          (count == 1 ? "" : "s");
 }
 
-// The cap a request passes, if any: the 413 answer's message.
-std::optional<std::string> PastCap(const Arguments& arguments,
-                                   std::string_view body) {
+// An error when a request passes a cap: the 413 answer's message.
+std::expected<void, std::string> CheckWithinCaps(const Arguments& arguments,
+                                                 std::string_view body) {
   switch (arguments.command) {
     case Command::kSweep: {
       // --count computes no row.
       const auto grid = commands::SweepGrid::Make(arguments);
       if (grid && !arguments.sweep.count && grid->rows() > kMaxSweepRows) {
-        return "the sweep has " + Plural(grid->rows(), "combination") +
-               ", more than the server computes for one request (" +
-               std::to_string(kMaxSweepRows) +
-               "); the command line has no such limit";
+        return std::unexpected(
+            "the sweep has " + Plural(grid->rows(), "combination") +
+            ", more than the server computes for one request (" +
+            std::to_string(kMaxSweepRows) +
+            "); the command line has no such limit");
       }
-      return std::nullopt;
+      return {};
     }
     case Command::kBatch: {
       const std::int64_t rows = CountRecords(body, kMaxBatchRows);
       if (rows > kMaxBatchRows) {
-        return "the batch has more than " + std::to_string(kMaxBatchRows) +
-               " rows, more than the server computes for one request; the "
-               "command line has no such limit";
+        return std::unexpected(
+            "the batch has more than " + std::to_string(kMaxBatchRows) +
+            " rows, more than the server computes for one request; the "
+            "command line has no such limit");
       }
-      return std::nullopt;
+      return {};
     }
     case Command::kTrace: {
       const auto vehicle = commands::VehicleFromOptions(arguments);
       const auto every = commands::TraceEverySteps(arguments);
-      if (!vehicle || !every) return std::nullopt;
+      if (!vehicle || !every) return {};
       const Estimate estimate = EstimateVehicle(vehicle->spec, vehicle->fixed);
-      if (!estimate.figures) return std::nullopt;
+      if (!estimate.figures) return {};
       // Every multiple of the interval, and at most four marked steps.
       const std::int64_t rows =
           estimate.figures->run.steps.lastStep / *every + 1 + 4;
       if (rows > kMaxTraceRows) {
-        return "the trace has about " + Plural(rows, "row") +
-               ", more than the server writes for one request (" +
-               std::to_string(kMaxTraceRows) + "); take a longer --every";
+        return std::unexpected(
+            "the trace has about " + Plural(rows, "row") +
+            ", more than the server writes for one request (" +
+            std::to_string(kMaxTraceRows) + "); take a longer --every");
       }
-      return std::nullopt;
+      return {};
     }
     default:
-      return std::nullopt;
+      return {};
   }
 }
 
@@ -394,9 +398,11 @@ ApiAnswer AnswerPost(const ApiRequest& request) {
   }
   auto arguments = ArgumentsOf(endpoint->name, *members);
   if (!arguments) return ErrorAnswer(400, arguments.error());
-  if (auto refused = Refused(*arguments)) return ErrorAnswer(400, *refused);
-  if (auto past = PastCap(*arguments, request.body)) {
-    return ErrorAnswer(413, *past);
+  if (auto allowed = CheckAllowed(*arguments); !allowed) {
+    return ErrorAnswer(400, allowed.error());
+  }
+  if (auto within = CheckWithinCaps(*arguments, request.body); !within) {
+    return ErrorAnswer(413, within.error());
   }
 
   std::string rows;
