@@ -43,7 +43,8 @@ int AvailableCores() {
 }
 
 // The worker threads: as --jobs asks, or one a core.
-std::expected<int, std::string> WorkerCount(const std::optional<int>& asked) {
+[[nodiscard]] std::expected<int, std::string> WorkerCount(
+    const std::optional<int>& asked) {
   const int cores = AvailableCores();
   if (!asked) return cores;
   if (*asked <= kJobsPerCore * cores) return *asked;

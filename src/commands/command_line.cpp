@@ -224,7 +224,7 @@ std::string ShortOptions(const CommandTraits& traits) {
   return traits.jobs ? ":hf:o:j:" : ":hf:o:";
 }
 
-std::expected<formats::OutputFormat, std::string> ReadFormat(
+[[nodiscard]] std::expected<formats::OutputFormat, std::string> ReadFormat(
     std::string_view text, const CommandTraits& traits) {
   if (text == "csv") return formats::OutputFormat::kCsv;
   if (text == "json") return formats::OutputFormat::kJson;
@@ -237,7 +237,7 @@ std::expected<formats::OutputFormat, std::string> ReadFormat(
 
 // trace's readable table is its report, as estimate's and match's are;
 // "table", its first name, is still read.
-std::expected<formats::TraceFormat, std::string> ReadTraceFormat(
+[[nodiscard]] std::expected<formats::TraceFormat, std::string> ReadTraceFormat(
     std::string_view text) {
   if (text == "report") return formats::TraceFormat::kTable;
   if (auto format = formats::FindTraceFormat(text)) return *format;
@@ -245,7 +245,7 @@ std::expected<formats::TraceFormat, std::string> ReadTraceFormat(
                          " is not one of report, csv, json");
 }
 
-std::expected<int, std::string> ReadJobs(std::string_view text) {
+[[nodiscard]] std::expected<int, std::string> ReadJobs(std::string_view text) {
   const auto jobs = values::ReadInteger(text);
   if (!jobs || *jobs < 1 || *jobs > 1024) {
     return std::unexpected("--jobs " + values::Quoted(text) +
@@ -263,7 +263,8 @@ struct ReadLater {
   std::optional<std::string> units;
 };
 
-std::expected<UnitSystem, std::string> ReadUnits(std::string_view text) {
+[[nodiscard]] std::expected<UnitSystem, std::string> ReadUnits(
+    std::string_view text) {
   if (text == "imperial") return UnitSystem::kImperial;
   if (text == "metric") return UnitSystem::kMetric;
   return std::unexpected("--units " + values::Quoted(text) +
@@ -284,9 +285,8 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
   }
 }
 
-std::expected<void, std::string> ReadValues(const CommandTraits& traits,
-                                            const ReadLater& texts,
-                                            Arguments& arguments) {
+[[nodiscard]] std::expected<void, std::string> ReadValues(
+    const CommandTraits& traits, const ReadLater& texts, Arguments& arguments) {
   if (texts.format && traits.command == Command::kTrace) {
     auto format = ReadTraceFormat(*texts.format);
     if (!format) return std::unexpected(format.error());
@@ -326,9 +326,10 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
 // Takes one option that getopt_long returned, other than an error: the last
 // one given wins, except --target, which a time slip gives twice and whose
 // third one is refused.
-std::expected<void, std::string> TakeOption(int value, const char* text,
-                                            Arguments& arguments,
-                                            ReadLater& later) {
+[[nodiscard]] std::expected<void, std::string> TakeOption(int value,
+                                                          const char* text,
+                                                          Arguments& arguments,
+                                                          ReadLater& later) {
   for (const FlagOption& flag : kFlagOptions) {
     if (flag.value == value) flag.place(arguments) = true;
   }
@@ -407,7 +408,7 @@ struct VehicleValue {
 // right after a vehicle option's value ("--weight 1500 kg"), which the shell
 // split where the user meant one value; nothing for any other operand.
 // `given` is argv as it was before getopt_long reordered it.
-std::expected<void, std::string> CheckNoStrayUnit(
+[[nodiscard]] std::expected<void, std::string> CheckNoStrayUnit(
     const char* operand, std::span<char* const> given,
     std::span<const VehicleValue> values) {
   if (!values::KnownUnit(operand)) return {};
@@ -432,8 +433,8 @@ std::expected<void, std::string> CheckNoStrayUnit(
   return {};
 }
 
-std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
-                                                  int argc, char** argv) {
+[[nodiscard]] std::expected<Arguments, UsageError> ParseCommand(
+    const CommandTraits& traits, int argc, char** argv) {
   const auto fail = [&](std::string message) {
     return std::unexpected(UsageError{traits.command, std::move(message)});
   };
@@ -484,7 +485,7 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
 
 // The subcommand typed as `name`: a name of kCommands, or a misspelt one
 // with the names it most likely meant.
-std::expected<const CommandTraits*, std::string> FindCommand(
+[[nodiscard]] std::expected<const CommandTraits*, std::string> FindCommand(
     std::string_view name) {
   std::vector<std::string_view> known;
   for (const CommandTraits& traits : kCommands) {
@@ -500,7 +501,8 @@ std::expected<const CommandTraits*, std::string> FindCommand(
 
 // "quorvel help [SUBCOMMAND]": the same as "quorvel --help" and
 // "quorvel SUBCOMMAND --help". `argv` starts with "help".
-std::expected<Arguments, UsageError> ParseHelp(int argc, char** argv) {
+[[nodiscard]] std::expected<Arguments, UsageError> ParseHelp(int argc,
+                                                             char** argv) {
   Arguments arguments;
   const std::string_view asked = argc > 1 ? argv[1] : kHelpWord;
   if (asked == kHelpWord || asked == "--help" || asked == "-h") {

@@ -10,7 +10,8 @@ namespace quorvel::commands {
 namespace {
 
 // ParseArguments over "quorvel" and `arguments`.
-std::expected<Arguments, UsageError> Parse(std::vector<std::string> arguments) {
+[[nodiscard]] std::expected<Arguments, UsageError> Parse(
+    std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "quorvel");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -290,8 +290,8 @@ std::string ParameterNames(bool first) {
 
 // The parameters --solve names, separated by commas, or the defaults:
 // horsepower for one target, horsepower and shift_time_s for two.
-std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
-    const Arguments& arguments, std::size_t targets) {
+[[nodiscard]] std::expected<std::vector<ParameterId>, std::string>
+SolvedParameters(const Arguments& arguments, std::size_t targets) {
   if (!arguments.match.solve) {
     if (targets == 1) return std::vector{ParameterId::kHorsepower};
     return std::vector{ParameterId::kHorsepower, ParameterId::kShiftTime};
@@ -323,7 +323,7 @@ std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
 
 // An error when a solved parameter is given as an option too, whose value
 // would be ignored.
-std::expected<void, std::string> CheckSolvedNotGiven(
+[[nodiscard]] std::expected<void, std::string> CheckSolvedNotGiven(
     const Arguments& arguments, std::span<const ParameterId> solved) {
   const std::string solvedBy = arguments.match.solve
                                    ? "--solve " + *arguments.match.solve
@@ -361,7 +361,7 @@ std::string FiguresSettling(ParameterId first, ParameterId second) {
 // The two goals in the order they are solved: the first parameter from a
 // target that does not depend on the second, then the second from the
 // other target.
-std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
+[[nodiscard]] std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
     std::span<const ParameterId> solved, std::span<const MatchTarget> targets) {
   const auto first = std::ranges::find_if(solved, SolvedFirst);
   const auto second = std::ranges::find_if_not(solved, SolvedFirst);

@@ -55,7 +55,8 @@ std::vector<charts::ChartedRun> TraceRuns(
 }
 
 // The vehicles of the file at `path`; errors are the outcome to end with.
-std::expected<PlotVehicles, Outcome> BatchVehicles(const std::string& path) {
+[[nodiscard]] std::expected<PlotVehicles, Outcome> BatchVehicles(
+    const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return std::unexpected(ReadFailure("cannot read " + values::Quoted(path) +

@@ -50,7 +50,8 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
 
 // An error for options that cannot go together: a chart of one shard would
 // be a piece of a chart, and --count computes no rows to write or draw.
-std::expected<void, std::string> CheckOptionsAgree(const Arguments& arguments) {
+[[nodiscard]] std::expected<void, std::string> CheckOptionsAgree(
+    const Arguments& arguments) {
   if (arguments.sweep.plotPath && arguments.sweep.shard) {
     return std::unexpected(
         "--plot draws the whole sweep: it does not take --shard");
@@ -72,8 +73,8 @@ struct Slice {
   std::string name;  // as messages name it
 };
 
-std::expected<Slice, std::string> SliceOf(const Arguments& arguments,
-                                          std::int64_t combinations) {
+[[nodiscard]] std::expected<Slice, std::string> SliceOf(
+    const Arguments& arguments, std::int64_t combinations) {
   if (!arguments.sweep.shard) {
     return Slice{std::nullopt, {0, combinations}, "the sweep"};
   }
@@ -108,7 +109,7 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
 // The header and the rows of the combinations of `slice`, written to
 // `output` as they are computed; with a chart (`drawing` not null), their
 // values added to it. Returns how many rows were left out.
-std::expected<std::int64_t, std::string> StreamRows(
+[[nodiscard]] std::expected<std::int64_t, std::string> StreamRows(
     const Arguments& arguments, int jobs, std::shared_ptr<const SweepGrid> grid,
     const Slice& slice, const SweepPlot* plan, SweepPlotDrawing* drawing,
     running::Output& output) {
@@ -166,8 +167,8 @@ Outcome Finished(const Slice& slice, std::int64_t skipped) {
 
 // Checks what the options ask before any file is opened: an error for a
 // sweep too large to run without --yes.
-std::expected<void, std::string> CheckSize(const Arguments& arguments,
-                                           const Slice& slice) {
+[[nodiscard]] std::expected<void, std::string> CheckSize(
+    const Arguments& arguments, const Slice& slice) {
   if (slice.range.size() > kSweepRowsWithoutYes && !arguments.sweep.yes &&
       !arguments.sweep.count) {
     return std::unexpected(

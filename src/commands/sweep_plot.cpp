@@ -14,9 +14,9 @@
 namespace quorvel::commands {
 namespace {
 
-std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
-    const std::optional<std::string>& text, std::span<const Mark> marks,
-    UnitSystem units) {
+[[nodiscard]] std::expected<std::vector<charts::SweepFigure>, std::string>
+ReadFigures(const std::optional<std::string>& text, std::span<const Mark> marks,
+            UnitSystem units) {
   const std::string_view list =
       text ? std::string_view(*text) : kDefaultSweepFigure;
   std::vector<charts::SweepFigure> figures;

@@ -118,9 +118,8 @@ std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
 // A column the program does not read: copied, unless its name is a slip of
 // a known one, which would otherwise silently leave that column's default:
 // an error then.
-std::expected<void, std::string> PassThrough(ColumnMap& columns,
-                                             std::string_view column,
-                                             std::size_t index) {
+[[nodiscard]] std::expected<void, std::string> PassThrough(
+    ColumnMap& columns, std::string_view column, std::size_t index) {
   const std::vector<std::string_view> known = KnownColumns();
   const auto meant = values::NearestNames(column, known);
   if (!meant.empty()) {

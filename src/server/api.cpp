@@ -57,7 +57,8 @@ constexpr std::string_view kSvgType = "image/svg+xml";
 // The command line's parser keeps its state in getopt's globals.
 std::mutex parserLock;
 
-std::expected<Arguments, std::string> Parse(std::vector<std::string> words) {
+[[nodiscard]] std::expected<Arguments, std::string> Parse(
+    std::vector<std::string> words) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -76,7 +77,7 @@ bool IsFlag(std::string_view command, const std::string& key) {
 
 // The arguments the command line would have for `members`: a text is
 // "--key=text", true "--key", false and null leave the option out.
-std::expected<Arguments, std::string> ArgumentsOf(
+[[nodiscard]] std::expected<Arguments, std::string> ArgumentsOf(
     std::string_view command, const std::vector<Member>& members) {
   // Only match's target is an option given more than once: elsewhere the
   // last of a list would win silently.
@@ -123,7 +124,8 @@ std::expected<Arguments, std::string> ArgumentsOf(
 
 // An error for what a request may not ask of the server: files, threads,
 // help.
-std::expected<void, std::string> CheckAllowed(const Arguments& arguments) {
+[[nodiscard]] std::expected<void, std::string> CheckAllowed(
+    const Arguments& arguments) {
   if (arguments.help) {
     return std::unexpected(
         "--help is the command line's; the API is described "
@@ -181,8 +183,8 @@ std::string Plural(std::int64_t count, std::string_view noun) {
 }
 
 // An error when a request passes a cap: the 413 answer's message.
-std::expected<void, std::string> CheckWithinCaps(const Arguments& arguments,
-                                                 std::string_view body) {
+[[nodiscard]] std::expected<void, std::string> CheckWithinCaps(
+    const Arguments& arguments, std::string_view body) {
   switch (arguments.command) {
     case Command::kSweep: {
       // --count computes no row.
@@ -276,7 +278,8 @@ commands::Outcome Run(const Arguments& arguments,
 // Where a request asks for a chart: sweep's {"plot": true}; false and
 // null ask for none. Removed from `members`, since the command line's
 // --plot names a file.
-std::expected<bool, std::string> TakeChartMember(std::vector<Member>& members) {
+[[nodiscard]] std::expected<bool, std::string> TakeChartMember(
+    std::vector<Member>& members) {
   const auto plot =
       std::ranges::find(members, std::string("plot"), &Member::key);
   if (plot == members.end()) return false;
@@ -300,7 +303,8 @@ std::string EndpointList() {
 
 // The system GET /api/parameters is asked for: "units=imperial" or
 // "units=metric", imperial when not given.
-std::expected<UnitSystem, std::string> CatalogSystem(std::string_view query) {
+[[nodiscard]] std::expected<UnitSystem, std::string> CatalogSystem(
+    std::string_view query) {
   auto members = ParseQueryMembers(query);
   if (!members) return std::unexpected(members.error());
   UnitSystem system = UnitSystem::kImperial;
