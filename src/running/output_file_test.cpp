@@ -40,8 +40,8 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
 }
 
 // A whole file written the way the subcommands write one.
-std::expected<void, WriteError> WriteWhole(const std::string& path,
-                                           std::string_view bytes) {
+[[nodiscard]] std::expected<void, WriteError> WriteWhole(
+    const std::string& path, std::string_view bytes) {
   auto output = Output::Open(path);
   if (!output) return std::unexpected(output.error());
   if (auto written = output->Write(bytes); !written) return written;

@@ -80,7 +80,7 @@ class MemberCollector {
                 std::string(reason));
   }
 
-  std::expected<std::vector<Member>, std::string> Result() && {
+  [[nodiscard]] std::expected<std::vector<Member>, std::string> Result() && {
     if (!error_.empty()) return std::unexpected("bad JSON " + error_);
     return std::move(members_);
   }
@@ -116,7 +116,8 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::expected<std::string, std::string> Decoded(std::string_view text) {
+[[nodiscard]] std::expected<std::string, std::string> Decoded(
+    std::string_view text) {
   std::string decoded;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+') {
