@@ -1,27 +1,12 @@
-# Fails when a source includes a header of a room it may not use. Each room
-# lists the rooms below it that it may include: the model and the I/O stand
-# on their own, the dialogue never reaches into the command line, and the
-# command line's rooms go upward from reading values to the subcommands;
-# the server, above them all, answers requests with the subcommands and
-# serves the page, which stands alone.
+# Fails when a source includes a header of a room it may not use: a room
+# may include the rooms its library links, directly or through another, as
+# cmake/rooms.cmake declares them (the same declaration CMakeLists.txt links
+# the libraries by), and no other.
 # Usage: cmake -DSOURCE_DIR=<src> -P check_layering.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-set(allowed_model)
-set(allowed_io)
-set(allowed_report model io)
-set(allowed_dialogue report model io)
-set(allowed_values model io)
-set(allowed_formats values model io)
-set(allowed_charts formats values model io)
-set(allowed_running charts formats values model io)
-set(allowed_commands running charts formats values report model io)
-set(allowed_page)
-set(allowed_server page commands running charts formats values report model
-                   io)
-set(rooms model io report dialogue values formats charts running commands
-          page server)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/rooms.cmake)
 
 set(offenders)
 set(count 0)
@@ -31,7 +16,7 @@ foreach(dir IN LISTS room_dirs)
     continue()
   endif()
   get_filename_component(room "${dir}" NAME)
-  if(NOT room IN_LIST rooms)
+  if(NOT room IN_LIST QUORVEL_ROOMS)
     list(APPEND offenders "${dir}: a folder that no room of the layering names")
     continue()
   endif()
@@ -41,8 +26,8 @@ foreach(dir IN LISTS room_dirs)
     file(STRINGS "${source}" includes REGEX "^#include \"[a-z_]+/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" used "${line}")
-      if(used IN_LIST rooms AND NOT used STREQUAL room
-         AND NOT used IN_LIST allowed_${room})
+      if(used IN_LIST QUORVEL_ROOMS AND NOT used STREQUAL room
+         AND NOT used IN_LIST QUORVEL_ROOM_BELOW_${room})
         list(APPEND offenders "${source}: ${line} (${room} may not use ${used})")
       endif()
     endforeach()

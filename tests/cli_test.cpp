@@ -33,16 +33,6 @@ std::string WithCrLf(const std::string& text) {
   return converted;
 }
 
-// The files in `folder`, by name.
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A CSV of `count` accepted vehicles, every fifth row with a name that
 // needs quoting.
 std::string VehicleFile(int count) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/record_format.h"
+#include "io/testing/lines.h"
 #include "model/figures.h"
 #include "program_runner.h"
 
@@ -44,18 +45,6 @@ std::vector<std::string> ReportFigures(const std::string& report) {
   std::vector<std::string> figures = Numbers(report.substr(start));
   std::sort(figures.begin(), figures.end());
   return figures;
-}
-
-// The cells of one CSV line without quotes.
-std::vector<std::string> Cells(std::string_view line) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  for (std::size_t comma; (comma = line.find(',', start)) != line.npos;
-       start = comma + 1) {
-    cells.emplace_back(line.substr(start, comma - start));
-  }
-  cells.emplace_back(line.substr(start));
-  return cells;
 }
 
 // The figure cells of a CSV header and one row that the report prints,

@@ -1,5 +1,6 @@
 // Runs a program in a child process with chosen standard streams and
-// environment, and collects what a user or a calling script would see.
+// environment, and collects what a user or a calling script would see: its
+// outputs, and the files it reads and leaves.
 
 #ifndef QUORVEL_TESTS_PROGRAM_RUNNER_H_
 #define QUORVEL_TESTS_PROGRAM_RUNNER_H_
@@ -8,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -143,6 +145,12 @@ bool WaitForFileBeingWritten(pid_t pid, const std::string& folder);
 
 // Reads a whole file; empty when it does not exist.
 std::string ReadFile(const std::string& path);
+
+// Writes `text` as the whole of the file at `path`, byte for byte.
+void WriteText(const std::string& path, const std::string& text);
+
+// The names of the files in `folder`, sorted: what a run left behind.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 }  // namespace quorvel::testing
 

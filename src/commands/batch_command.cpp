@@ -39,7 +39,8 @@ struct Input {
   std::string name;  // as messages name it
 };
 
-std::expected<Input, std::string> OpenInput(const Arguments& arguments) {
+[[nodiscard]] std::expected<Input, std::string> OpenInput(
+    const Arguments& arguments) {
   if (arguments.operands.empty() || arguments.operands[0] == "-") {
     return Input{STDIN_FILENO, "standard input"};
   }
@@ -54,7 +55,7 @@ std::expected<Input, std::string> OpenInput(const Arguments& arguments) {
 
 // The columns the header row names. Errors: a missing or unreadable
 // header, or names that do not map, worded with the input's name.
-std::expected<formats::ColumnMap, Outcome> ReadHeader(
+[[nodiscard]] std::expected<formats::ColumnMap, Outcome> ReadHeader(
     formats::CsvReader& reader, const std::string& inputName) {
   auto hasHeader = reader.Next();
   if (!hasHeader) {

@@ -44,7 +44,8 @@ int AvailableCores() {
 }
 
 // The worker threads: as --jobs asks, or one a core.
-std::expected<int, std::string> WorkerCount(const std::optional<int>& asked) {
+[[nodiscard]] std::expected<int, std::string> WorkerCount(
+    const std::optional<int>& asked) {
   const int cores = AvailableCores();
   if (!asked) return cores;
   if (*asked <= kJobsPerCore * cores) return *asked;
@@ -77,7 +78,7 @@ Outcome Run(const Arguments& arguments, ServeRunner serve) {
   if (arguments.command == Command::kHelp || arguments.help) {
     return WriteText(HelpText(arguments.command));
   }
-  const auto jobs = WorkerCount(arguments.jobs);
+  const auto jobs = WorkerCount(arguments.run.jobs);
   if (!jobs) return {kExitUsage, jobs.error()};
   switch (arguments.command) {
     case Command::kEstimate:

@@ -46,34 +46,48 @@ enum OptionValue : int {
   kFirstVehicleOption = 256,
 };
 
+// What a subcommand takes beyond the options all of them take; a row of
+// kCommands names only what differs from these defaults.
 struct CommandTraits {
   Command command;
   std::string_view name;
-  bool vehicleOptions;
-  bool jobs;  // --jobs
-  bool yes;
-  std::size_t maxOperands;
-  formats::OutputFormat defaultFormat;
-  bool reportFormat;  // --format report is accepted
-  bool formulas;      // --formulas
-  bool match;         // --target and --solve
+  bool vehicleOptions = false;
+  bool jobs = false;  // --jobs
+  bool yes = false;
+  std::size_t maxOperands = 0;
+  formats::OutputFormat defaultFormat = formats::OutputFormat::kCsv;
+  bool reportFormat = false;  // --format report is accepted
+  bool formulas = false;      // --formulas
+  bool match = false;         // --target and --solve
 };
 
 constexpr CommandTraits kCommands[] = {
-    {Command::kEstimate, "estimate", true, false, false, 0,
-     formats::OutputFormat::kReport, true, true, false},
-    {Command::kBatch, "batch", false, true, false, 1,
-     formats::OutputFormat::kCsv, false, true, false},
-    {Command::kSweep, "sweep", true, true, true, 0, formats::OutputFormat::kCsv,
-     false, true, false},
-    {Command::kMatch, "match", true, false, false, 0,
-     formats::OutputFormat::kReport, true, false, true},
-    {Command::kTrace, "trace", true, false, false, 0,
-     formats::OutputFormat::kCsv, false, false, false},
-    {Command::kPlot, "plot", true, false, false, 0, formats::OutputFormat::kCsv,
-     false, false, false},
-    {Command::kServe, "serve", false, false, false, 0,
-     formats::OutputFormat::kCsv, false, false, false},
+    {.command = Command::kEstimate,
+     .name = "estimate",
+     .vehicleOptions = true,
+     .defaultFormat = formats::OutputFormat::kReport,
+     .reportFormat = true,
+     .formulas = true},
+    {.command = Command::kBatch,
+     .name = "batch",
+     .jobs = true,
+     .maxOperands = 1,
+     .formulas = true},
+    {.command = Command::kSweep,
+     .name = "sweep",
+     .vehicleOptions = true,
+     .jobs = true,
+     .yes = true,
+     .formulas = true},
+    {.command = Command::kMatch,
+     .name = "match",
+     .vehicleOptions = true,
+     .defaultFormat = formats::OutputFormat::kReport,
+     .reportFormat = true,
+     .match = true},
+    {.command = Command::kTrace, .name = "trace", .vehicleOptions = true},
+    {.command = Command::kPlot, .name = "plot", .vehicleOptions = true},
+    {.command = Command::kServe, .name = "serve"},
 };
 
 // The word that asks for help, as a subcommand: "quorvel help [SUBCOMMAND]".
@@ -87,35 +101,42 @@ constexpr values::Abbreviation kOptionAbbreviations[] = {
     {"lbs", "weight"},          {"mass", "weight"},
 };
 
+// Where an option's value goes in Arguments: a function, since a member
+// pointer does not reach into a subcommand's part.
+template <typename T>
+using Place = T& (*)(Arguments&);
+using Typed = std::optional<std::string>;  // a value kept as typed
+
 // The options that keep their value as typed, and the flags; the last one
 // given wins.
 struct TextOption {
   int value;
-  std::optional<std::string> Arguments::*member;
+  Place<Typed> place;
 };
 constexpr TextOption kTextOptions[] = {
-    {kOutputOption, &Arguments::outputPath},
-    {kSolveOption, &Arguments::solve},
-    {kEveryOption, &Arguments::every},
-    {kBatchOption, &Arguments::batchPath},
-    {kPlotOption, &Arguments::plotPath},
-    {kFiguresOption, &Arguments::plotFigures},
-    {kShardOption, &Arguments::shard},
-    {kGearboxOption, &Arguments::gearbox},
-    {kListenOption, &Arguments::listen},
-    {kAllowHostOption, &Arguments::allowHosts},
+    {kOutputOption, [](Arguments& to) -> Typed& { return to.outputPath; }},
+    {kSolveOption, [](Arguments& to) -> Typed& { return to.match.solve; }},
+    {kEveryOption, [](Arguments& to) -> Typed& { return to.trace.every; }},
+    {kBatchOption, [](Arguments& to) -> Typed& { return to.plot.batchPath; }},
+    {kPlotOption, [](Arguments& to) -> Typed& { return to.sweep.plotPath; }},
+    {kFiguresOption, [](Arguments& to) -> Typed& { return to.sweep.figures; }},
+    {kShardOption, [](Arguments& to) -> Typed& { return to.sweep.shard; }},
+    {kGearboxOption, [](Arguments& to) -> Typed& { return to.gearbox; }},
+    {kListenOption, [](Arguments& to) -> Typed& { return to.serve.listen; }},
+    {kAllowHostOption,
+     [](Arguments& to) -> Typed& { return to.serve.allowHosts; }},
 };
 struct FlagOption {
   int value;
-  bool Arguments::*member;
+  Place<bool> place;
 };
 constexpr FlagOption kFlagOptions[] = {
-    {kHelpOption, &Arguments::help},
-    {kYesOption, &Arguments::yes},
-    {kFormulasOption, &Arguments::formulas},
-    {kHeaderOption, &Arguments::header},
-    {kCountOption, &Arguments::count},
-    {kOpenOption, &Arguments::open},
+    {kHelpOption, [](Arguments& to) -> bool& { return to.help; }},
+    {kYesOption, [](Arguments& to) -> bool& { return to.sweep.yes; }},
+    {kFormulasOption, [](Arguments& to) -> bool& { return to.formulas; }},
+    {kHeaderOption, [](Arguments& to) -> bool& { return to.sweep.header; }},
+    {kCountOption, [](Arguments& to) -> bool& { return to.sweep.count; }},
+    {kOpenOption, [](Arguments& to) -> bool& { return to.serve.open; }},
 };
 
 // The vehicle options' names as NUL-ended strings for getopt_long.
@@ -203,7 +224,7 @@ std::string ShortOptions(const CommandTraits& traits) {
   return traits.jobs ? ":hf:o:j:" : ":hf:o:";
 }
 
-std::expected<formats::OutputFormat, std::string> ReadFormat(
+[[nodiscard]] std::expected<formats::OutputFormat, std::string> ReadFormat(
     std::string_view text, const CommandTraits& traits) {
   if (text == "csv") return formats::OutputFormat::kCsv;
   if (text == "json") return formats::OutputFormat::kJson;
@@ -216,7 +237,7 @@ std::expected<formats::OutputFormat, std::string> ReadFormat(
 
 // trace's readable table is its report, as estimate's and match's are;
 // "table", its first name, is still read.
-std::expected<formats::TraceFormat, std::string> ReadTraceFormat(
+[[nodiscard]] std::expected<formats::TraceFormat, std::string> ReadTraceFormat(
     std::string_view text) {
   if (text == "report") return formats::TraceFormat::kTable;
   if (auto format = formats::FindTraceFormat(text)) return *format;
@@ -224,7 +245,7 @@ std::expected<formats::TraceFormat, std::string> ReadTraceFormat(
                          " is not one of report, csv, json");
 }
 
-std::expected<int, std::string> ReadJobs(std::string_view text) {
+[[nodiscard]] std::expected<int, std::string> ReadJobs(std::string_view text) {
   const auto jobs = values::ReadInteger(text);
   if (!jobs || *jobs < 1 || *jobs > 1024) {
     return std::unexpected("--jobs " + values::Quoted(text) +
@@ -242,7 +263,8 @@ struct ReadLater {
   std::optional<std::string> units;
 };
 
-std::expected<UnitSystem, std::string> ReadUnits(std::string_view text) {
+[[nodiscard]] std::expected<UnitSystem, std::string> ReadUnits(
+    std::string_view text) {
   if (text == "imperial") return UnitSystem::kImperial;
   if (text == "metric") return UnitSystem::kMetric;
   return std::unexpected("--units " + values::Quoted(text) +
@@ -263,13 +285,12 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
   }
 }
 
-std::expected<void, std::string> ReadValues(const CommandTraits& traits,
-                                            const ReadLater& texts,
-                                            Arguments& arguments) {
+[[nodiscard]] std::expected<void, std::string> ReadValues(
+    const CommandTraits& traits, const ReadLater& texts, Arguments& arguments) {
   if (texts.format && traits.command == Command::kTrace) {
     auto format = ReadTraceFormat(*texts.format);
     if (!format) return std::unexpected(format.error());
-    arguments.traceFormat = *format;
+    arguments.trace.format = *format;
   } else if (texts.format) {
     auto format = ReadFormat(*texts.format, traits);
     if (!format) return std::unexpected(format.error());
@@ -278,7 +299,7 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
   if (texts.jobs) {
     auto jobs = ReadJobs(*texts.jobs);
     if (!jobs) return std::unexpected(jobs.error());
-    arguments.jobs = *jobs;
+    arguments.run.jobs = *jobs;
   }
   if (texts.units) {
     auto units = ReadUnits(*texts.units);
@@ -305,14 +326,15 @@ std::expected<void, std::string> ReadValues(const CommandTraits& traits,
 // Takes one option that getopt_long returned, other than an error: the last
 // one given wins, except --target, which a time slip gives twice and whose
 // third one is refused.
-std::expected<void, std::string> TakeOption(int value, const char* text,
-                                            Arguments& arguments,
-                                            ReadLater& later) {
+[[nodiscard]] std::expected<void, std::string> TakeOption(int value,
+                                                          const char* text,
+                                                          Arguments& arguments,
+                                                          ReadLater& later) {
   for (const FlagOption& flag : kFlagOptions) {
-    if (flag.value == value) arguments.*flag.member = true;
+    if (flag.value == value) flag.place(arguments) = true;
   }
   for (const TextOption& option : kTextOptions) {
-    if (option.value == value) arguments.*option.member = text;
+    if (option.value == value) option.place(arguments) = text;
   }
   if (value == kExactOption) arguments.numbers = formats::NumberStyle::kExact;
   if (value == kFormatOption) later.format = text;
@@ -320,12 +342,12 @@ std::expected<void, std::string> TakeOption(int value, const char* text,
   if (value == kMarksOption) later.marks = text;
   if (value == kUnitsOption) later.units = text;
   if (value == kTargetOption) {
-    if (arguments.targets.size() == kMostTargets) {
+    if (arguments.match.targets.size() == kMostTargets) {
       return std::unexpected(
           "option --target is given more than twice (a time slip has two "
           "figures to match)");
     }
-    arguments.targets.emplace_back(text);
+    arguments.match.targets.emplace_back(text);
   }
   if (value >= kFirstVehicleOption) {
     const auto id = static_cast<ParameterId>(value - kFirstVehicleOption);
@@ -382,16 +404,16 @@ struct VehicleValue {
   const char* text;
 };
 
-// The message for `operand` when it is a unit given as an argument of its
-// own right after a vehicle option's value ("--weight 1500 kg"), which the
-// shell split where the user meant one value; empty for any other operand.
+// An error for `operand` when it is a unit given as an argument of its own
+// right after a vehicle option's value ("--weight 1500 kg"), which the shell
+// split where the user meant one value; nothing for any other operand.
 // `given` is argv as it was before getopt_long reordered it.
-std::optional<std::string> StrayUnit(const char* operand,
-                                     std::span<char* const> given,
-                                     std::span<const VehicleValue> values) {
-  if (!values::KnownUnit(operand)) return std::nullopt;
+[[nodiscard]] std::expected<void, std::string> CheckNoStrayUnit(
+    const char* operand, std::span<char* const> given,
+    std::span<const VehicleValue> values) {
+  if (!values::KnownUnit(operand)) return {};
   const auto at = std::ranges::find(given, operand);
-  if (at == given.begin() || at == given.end()) return std::nullopt;
+  if (at == given.begin() || at == given.end()) return {};
   const std::string_view before = *(at - 1);
   for (const VehicleValue& value : values) {
     // std::less_equal orders pointers into different arguments too.
@@ -402,17 +424,17 @@ std::optional<std::string> StrayUnit(const char* operand,
     }
     const std::string option = "--" + std::string(ParameterOf(value.id).option);
     const std::string number(value.text);
-    return "unexpected argument " + values::Quoted(operand) + " after " +
-           option + " " + number +
-           ": write the number and its unit as one argument: " + option + " " +
-           number + operand + " or " + option + " '" + number + " " + operand +
-           "'";
+    return std::unexpected("unexpected argument " + values::Quoted(operand) +
+                           " after " + option + " " + number +
+                           ": write the number and its unit as one argument: " +
+                           option + " " + number + operand + " or " + option +
+                           " '" + number + " " + operand + "'");
   }
-  return std::nullopt;
+  return {};
 }
 
-std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
-                                                  int argc, char** argv) {
+[[nodiscard]] std::expected<Arguments, UsageError> ParseCommand(
+    const CommandTraits& traits, int argc, char** argv) {
   const auto fail = [&](std::string message) {
     return std::unexpected(UsageError{traits.command, std::move(message)});
   };
@@ -450,8 +472,9 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
   for (int i = optind; i < argc; ++i) arguments.operands.emplace_back(argv[i]);
   if (arguments.operands.size() > traits.maxOperands && !arguments.help) {
     for (int i = optind; i < argc; ++i) {
-      if (auto stray = StrayUnit(argv[i], given, vehicleValues)) {
-        return fail(*stray);
+      if (auto checked = CheckNoStrayUnit(argv[i], given, vehicleValues);
+          !checked) {
+        return fail(checked.error());
       }
     }
     return fail("unexpected argument " +
@@ -462,7 +485,7 @@ std::expected<Arguments, UsageError> ParseCommand(const CommandTraits& traits,
 
 // The subcommand typed as `name`: a name of kCommands, or a misspelt one
 // with the names it most likely meant.
-std::expected<const CommandTraits*, std::string> FindCommand(
+[[nodiscard]] std::expected<const CommandTraits*, std::string> FindCommand(
     std::string_view name) {
   std::vector<std::string_view> known;
   for (const CommandTraits& traits : kCommands) {
@@ -490,7 +513,8 @@ std::string UnknownHelp(std::string_view name) {
 
 // "quorvel help [SUBCOMMAND]": the same as "quorvel --help" and
 // "quorvel SUBCOMMAND --help". `argv` starts with "help".
-std::expected<Arguments, UsageError> ParseHelp(int argc, char** argv) {
+[[nodiscard]] std::expected<Arguments, UsageError> ParseHelp(int argc,
+                                                             char** argv) {
   Arguments arguments;
   const std::string_view asked = argc > 1 ? argv[1] : kHelpWord;
   if (asked == kHelpWord || asked == "--help" || asked == "-h") {

@@ -33,6 +33,53 @@ std::string_view CommandName(Command command);
 // A time slip's two figures: match solves two parameters at most.
 inline constexpr std::size_t kMostTargets = 2;
 
+// The options that only match reads: --target FIGURE=VALUE (at most
+// kMostTargets) and --solve PARAMETER[,PARAMETER], as typed.
+struct MatchOptions {
+  std::vector<std::string> targets;
+  std::optional<std::string> solve;
+};
+
+// The options that only trace reads: --every as typed, and --format
+// (report, csv or json; table is report's first name), which trace reads
+// into a format of its own.
+struct TraceOptions {
+  std::optional<std::string> every;
+  formats::TraceFormat format = formats::TraceFormat::kTable;
+};
+
+// The options that only sweep reads.
+struct SweepOptions {
+  std::optional<std::string> plotPath;  // --plot
+  std::optional<std::string> figures;   // --y, as typed
+  std::optional<std::string> shard;     // --shard K/N, as typed
+  bool header = false;                  // --header
+  bool count = false;                   // --count
+  bool yes = false;                     // --yes
+};
+
+// The option that only plot reads: --batch FILE.
+struct PlotOptions {
+  std::optional<std::string> batchPath;
+};
+
+// The options that only serve reads: --listen HOST:PORT and --allow-host
+// NAMES as typed, --open.
+struct ServeOptions {
+  std::optional<std::string> listen;
+  std::optional<std::string> allowHosts;
+  bool open = false;
+};
+
+// The option that batch and sweep read: both compute many rows on worker
+// threads.
+struct RunOptions {
+  std::optional<int> jobs;  // --jobs; empty: every core
+};
+
+// The command line taken apart: at the top what every subcommand, or more
+// than one, reads; each subcommand's own options in the part named after it
+// (run: batch's and sweep's).
 struct Arguments {
   Command command = Command::kHelp;
   bool help = false;           // SUBCOMMAND --help
@@ -42,9 +89,8 @@ struct Arguments {
   formats::OutputFormat format =
       formats::OutputFormat::kReport;  // the subcommand's default
   std::optional<std::string> outputPath;
-  std::optional<int> jobs;  // empty: every core
-  bool yes = false;
-  bool formulas = false;  // --formulas: the classic rules' columns
+  // --formulas (estimate, batch and sweep): the classic rules' columns.
+  bool formulas = false;
   // --marks: the marks whose columns follow the figures; none when not given.
   std::vector<Mark> marks;
   // --exact: figures as their floats' shortest text, not the report's digits.
@@ -53,25 +99,13 @@ struct Arguments {
   UnitSystem units = UnitSystem::kImperial;
   // --gearbox KIND, as typed (not taken by sweep).
   std::optional<std::string> gearbox;
-  // match: --target FIGURE=VALUE (at most kMostTargets) and --solve
-  // PARAMETER[,PARAMETER], as typed.
-  std::vector<std::string> targets;
-  std::optional<std::string> solve;
-  std::vector<std::string> operands;
-  // trace: --every as typed and --format (report, csv or json; table is
-  // report's first name).
-  std::optional<std::string> every;
-  formats::TraceFormat traceFormat = formats::TraceFormat::kTable;
-  std::optional<std::string> batchPath;    // plot --batch
-  std::optional<std::string> plotPath;     // sweep --plot
-  std::optional<std::string> plotFigures;  // sweep --y, as typed
-  std::optional<std::string> shard;        // sweep --shard K/N, as typed
-  bool header = false;                     // sweep --header
-  bool count = false;                      // sweep --count
-  // serve: --listen HOST:PORT and --allow-host NAMES as typed, --open.
-  std::optional<std::string> listen;
-  std::optional<std::string> allowHosts;
-  bool open = false;
+  std::vector<std::string> operands;  // batch's CSV file; the others take none
+  MatchOptions match;
+  TraceOptions trace;
+  SweepOptions sweep;
+  PlotOptions plot;
+  ServeOptions serve;
+  RunOptions run;
 };
 
 // The usage error: one line naming the problem; the caller adds where to

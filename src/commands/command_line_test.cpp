@@ -10,7 +10,8 @@ namespace quorvel::commands {
 namespace {
 
 // ParseArguments over "quorvel" and `arguments`.
-std::expected<Arguments, UsageError> Parse(std::vector<std::string> arguments) {
+[[nodiscard]] std::expected<Arguments, UsageError> Parse(
+    std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "quorvel");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -70,11 +71,11 @@ TEST(CommandLineTest, MatchKeepsItsOptionsAsTyped) {
   ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
   EXPECT_EQ(parsed->command, Command::kMatch);
   EXPECT_EQ(parsed->format, formats::OutputFormat::kReport);
-  EXPECT_EQ(parsed->targets,
+  EXPECT_EQ(parsed->match.targets,
             (std::vector<std::string>{"top_speed_mph=150.5",
                                       "quarter_mile_time_s=12.9"}));
   EXPECT_EQ(parsed->gearbox, "manual");
-  EXPECT_EQ(parsed->solve, "drag_coefficient");
+  EXPECT_EQ(parsed->match.solve, "drag_coefficient");
   ASSERT_EQ(parsed->vehicleOptions.size(), 1u);
   EXPECT_EQ(parsed->vehicleOptions[0].first, ParameterId::kWeight);
   EXPECT_FALSE(parsed->formulas);
@@ -82,7 +83,7 @@ TEST(CommandLineTest, MatchKeepsItsOptionsAsTyped) {
   const auto estimate = Parse({"estimate", "--formulas"});
   ASSERT_TRUE(estimate.has_value());
   EXPECT_TRUE(estimate->formulas);
-  EXPECT_TRUE(estimate->targets.empty());
+  EXPECT_TRUE(estimate->match.targets.empty());
 }
 
 // A shard's value is read against the sweep's size, so it is kept as typed;
@@ -91,14 +92,14 @@ TEST(CommandLineTest, ShardHeaderAndCountBelongToSweep) {
   const auto parsed =
       Parse({"sweep", "--shard", "3/8", "--header", "--count", "--yes"});
   ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
-  EXPECT_EQ(parsed->shard, "3/8");
-  EXPECT_TRUE(parsed->header);
-  EXPECT_TRUE(parsed->count);
+  EXPECT_EQ(parsed->sweep.shard, "3/8");
+  EXPECT_TRUE(parsed->sweep.header);
+  EXPECT_TRUE(parsed->sweep.count);
   const auto plain = Parse({"sweep"});
   ASSERT_TRUE(plain.has_value());
-  EXPECT_FALSE(plain->shard.has_value());
-  EXPECT_FALSE(plain->header);
-  EXPECT_FALSE(plain->count);
+  EXPECT_FALSE(plain->sweep.shard.has_value());
+  EXPECT_FALSE(plain->sweep.header);
+  EXPECT_FALSE(plain->sweep.count);
 
   const OptionCase cases[] = {
       {{"sweep", "--shard"}, "option '--shard' needs a value"},
@@ -113,6 +114,34 @@ TEST(CommandLineTest, ShardHeaderAndCountBelongToSweep) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message, c.error);
   }
+}
+
+// Each option kept as typed lands in the part of the subcommand that reads
+// it, and each flag sets its own member alone.
+TEST(CommandLineTest, EachOptionLandsInItsSubcommandsPart) {
+  const auto serve = Parse({"serve", "--listen", "0.0.0.0:8080", "--allow-host",
+                            "car.example", "--open"});
+  ASSERT_TRUE(serve.has_value()) << serve.error().message;
+  EXPECT_EQ(serve->serve.listen, "0.0.0.0:8080");
+  EXPECT_EQ(serve->serve.allowHosts, "car.example");
+  EXPECT_TRUE(serve->serve.open);
+
+  const auto plot = Parse({"plot", "--batch", "cars.csv", "-o", "chart.svg"});
+  ASSERT_TRUE(plot.has_value()) << plot.error().message;
+  EXPECT_EQ(plot->plot.batchPath, "cars.csv");
+  EXPECT_EQ(plot->outputPath, "chart.svg");
+
+  const auto sweep =
+      Parse({"sweep", "--plot", "chart.svg", "--yes", "--gearbox", "manual"});
+  ASSERT_TRUE(sweep.has_value()) << sweep.error().message;
+  EXPECT_EQ(sweep->sweep.plotPath, "chart.svg");
+  EXPECT_FALSE(sweep->sweep.figures.has_value());
+  EXPECT_EQ(sweep->gearbox, "manual");
+  EXPECT_TRUE(sweep->sweep.yes);
+  EXPECT_FALSE(sweep->sweep.header);
+  EXPECT_FALSE(sweep->sweep.count);
+  EXPECT_FALSE(sweep->formulas);
+  EXPECT_FALSE(sweep->outputPath.has_value());
 }
 
 // The last of an option given twice wins, as GNU tools have it, and the
@@ -134,17 +163,17 @@ TEST(CommandLineTest, TheLastOfAnOptionGivenTwiceWins) {
   const auto sweep = Parse({"sweep", "--jobs", "0", "-j", "2", "--y",
                             "top_speed_mph", "--y", "quarter_mile_time_s"});
   ASSERT_TRUE(sweep.has_value()) << sweep.error().message;
-  EXPECT_EQ(sweep->jobs, 2);
-  EXPECT_EQ(sweep->plotFigures, "quarter_mile_time_s");
+  EXPECT_EQ(sweep->run.jobs, 2);
+  EXPECT_EQ(sweep->sweep.figures, "quarter_mile_time_s");
 
   const auto match = Parse({"match", "--solve", "weight_lb", "--solve",
                             "horsepower", "--target", "top_speed_mph=150"});
   ASSERT_TRUE(match.has_value()) << match.error().message;
-  EXPECT_EQ(match->solve, "horsepower");
+  EXPECT_EQ(match->match.solve, "horsepower");
 
   const auto trace = Parse({"trace", "--every", "0.5", "--every", "0.2"});
   ASSERT_TRUE(trace.has_value()) << trace.error().message;
-  EXPECT_EQ(trace->every, "0.2");
+  EXPECT_EQ(trace->trace.every, "0.2");
 
   // The last value is still read.
   const auto refused = Parse({"batch", "--format", "csv", "--format", "xml"});
@@ -235,7 +264,7 @@ TEST(CommandLineTest, OutputOnEverySubcommandAndOneNameForTheReport) {
   for (const char* name : {"report", "table"}) {
     const auto trace = Parse({"trace", "--format", "csv", "--format", name});
     ASSERT_TRUE(trace.has_value()) << trace.error().message;
-    EXPECT_EQ(trace->traceFormat, formats::TraceFormat::kTable);
+    EXPECT_EQ(trace->trace.format, formats::TraceFormat::kTable);
   }
   const auto refused = Parse({"trace", "--format", "xml"});
   ASSERT_FALSE(refused.has_value());

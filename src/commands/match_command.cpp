@@ -290,21 +290,21 @@ std::string ParameterNames(bool first) {
 
 // The parameters --solve names, separated by commas, or the defaults:
 // horsepower for one target, horsepower and shift_time_s for two.
-std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
-    const Arguments& arguments, std::size_t targets) {
-  if (!arguments.solve) {
+[[nodiscard]] std::expected<std::vector<ParameterId>, std::string>
+SolvedParameters(const Arguments& arguments, std::size_t targets) {
+  if (!arguments.match.solve) {
     if (targets == 1) return std::vector{ParameterId::kHorsepower};
     return std::vector{ParameterId::kHorsepower, ParameterId::kShiftTime};
   }
   std::vector<ParameterId> solved;
-  std::string_view rest = *arguments.solve;
+  std::string_view rest = *arguments.match.solve;
   while (true) {
     const std::size_t comma = rest.find(',');
     const auto parameter = ReadSolvedParameter(rest.substr(0, comma));
     if (!parameter) return std::unexpected(parameter.error());
     if (std::ranges::find(solved, *parameter) != solved.end()) {
       return std::unexpected(
-          "--solve " + values::Quoted(*arguments.solve) + " names " +
+          "--solve " + values::Quoted(*arguments.match.solve) + " names " +
           std::string(ParameterOf(*parameter).column) + " twice");
     }
     solved.push_back(*parameter);
@@ -312,7 +312,7 @@ std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
     rest.remove_prefix(comma + 1);
   }
   if (solved.size() != targets) {
-    return std::unexpected("--solve " + values::Quoted(*arguments.solve) +
+    return std::unexpected("--solve " + values::Quoted(*arguments.match.solve) +
                            " names " + std::to_string(solved.size()) +
                            (solved.size() == 1 ? " parameter" : " parameters") +
                            " for " + std::to_string(targets) +
@@ -321,26 +321,29 @@ std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
   return solved;
 }
 
-// A solved parameter given as an option too would have its value ignored.
-std::optional<std::string> GivenButSolved(const Arguments& arguments,
-                                          std::span<const ParameterId> solved) {
-  const std::string solvedBy =
-      arguments.solve ? "--solve " + *arguments.solve : "the default";
+// An error when a solved parameter is given as an option too, whose value
+// would be ignored.
+[[nodiscard]] std::expected<void, std::string> CheckSolvedNotGiven(
+    const Arguments& arguments, std::span<const ParameterId> solved) {
+  const std::string solvedBy = arguments.match.solve
+                                   ? "--solve " + *arguments.match.solve
+                                   : "the default";
   for (const ParameterId id : solved) {
     const Parameter& parameter = ParameterOf(id);
     for (const auto& [given, text] : arguments.vehicleOptions) {
       if (given == id) {
-        return "--" + std::string(parameter.option) +
-               " is the parameter solved for (" + solvedBy +
-               "); leave the option out or solve for another";
+        return std::unexpected("--" + std::string(parameter.option) +
+                               " is the parameter solved for (" + solvedBy +
+                               "); leave the option out or solve for another");
       }
     }
     if (id == ParameterId::kShiftTime && arguments.gearbox) {
-      return "--gearbox sets shift_time_s, the parameter solved for (" +
-             solvedBy + "); leave --gearbox out or solve for another";
+      return std::unexpected(
+          "--gearbox sets shift_time_s, the parameter solved for (" + solvedBy +
+          "); leave --gearbox out or solve for another");
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // The matchable figures that depend on `first` and not on `second`.
@@ -358,7 +361,7 @@ std::string FiguresSettling(ParameterId first, ParameterId second) {
 // The two goals in the order they are solved: the first parameter from a
 // target that does not depend on the second, then the second from the
 // other target.
-std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
+[[nodiscard]] std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
     std::span<const ParameterId> solved, std::span<const MatchTarget> targets) {
   const auto first = std::ranges::find_if(solved, SolvedFirst);
   const auto second = std::ranges::find_if_not(solved, SolvedFirst);
@@ -407,11 +410,11 @@ std::expected<std::vector<MatchGoal>, std::string> GoalsInTurn(
 
 std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments) {
-  if (arguments.targets.empty()) {
+  if (arguments.match.targets.empty()) {
     return std::unexpected(std::string("match needs --target FIGURE=VALUE"));
   }
   std::vector<MatchTarget> targets;
-  for (const std::string& text : arguments.targets) {
+  for (const std::string& text : arguments.match.targets) {
     auto target = ReadMatchTarget(text);
     if (!target) return std::unexpected(target.error());
     for (const MatchTarget& earlier : targets) {
@@ -425,8 +428,8 @@ std::expected<MatchQuery, std::string> MatchQueryFromArguments(
   }
   auto solved = SolvedParameters(arguments, targets.size());
   if (!solved) return std::unexpected(solved.error());
-  if (auto refused = GivenButSolved(arguments, *solved)) {
-    return std::unexpected(*refused);
+  if (auto checked = CheckSolvedNotGiven(arguments, *solved); !checked) {
+    return std::unexpected(checked.error());
   }
   std::vector<MatchGoal> goals;
   if (targets.size() == 1) {

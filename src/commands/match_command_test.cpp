@@ -204,8 +204,8 @@ Arguments MatchArguments(
     std::vector<std::pair<ParameterId, std::string>> vehicleOptions = {}) {
   Arguments arguments;
   arguments.command = Command::kMatch;
-  arguments.targets = std::move(targets);
-  arguments.solve = std::move(solve);
+  arguments.match.targets = std::move(targets);
+  arguments.match.solve = std::move(solve);
   arguments.vehicleOptions = std::move(vehicleOptions);
   return arguments;
 }

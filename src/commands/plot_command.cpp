@@ -55,7 +55,8 @@ std::vector<charts::ChartedRun> TraceRuns(
 }
 
 // The vehicles of the file at `path`; errors are the outcome to end with.
-std::expected<PlotVehicles, Outcome> BatchVehicles(const std::string& path) {
+[[nodiscard]] std::expected<PlotVehicles, Outcome> BatchVehicles(
+    const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return std::unexpected(ReadFailure("cannot read " + values::Quoted(path) +
@@ -138,7 +139,7 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
     return {kExitUsage, named.error()};
   }
   PlotVehicles plot;
-  if (arguments.batchPath) {
+  if (arguments.plot.batchPath) {
     if (!arguments.vehicleOptions.empty()) {
       return {kExitUsage,
               "--batch and vehicle options do not go together: the vehicles "
@@ -149,7 +150,7 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
       if (!read) return {kExitUsage, read.error()};
       plot = std::move(*read);
     } else {
-      auto read = BatchVehicles(*arguments.batchPath);
+      auto read = BatchVehicles(*arguments.plot.batchPath);
       if (!read) return read.error();
       plot = std::move(*read);
     }

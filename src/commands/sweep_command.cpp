@@ -48,17 +48,21 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
   return output;
 }
 
-// Options that cannot go together: a chart of one shard would be a piece
-// of a chart, and --count computes no rows to write or draw.
-std::optional<std::string> OptionConflict(const Arguments& arguments) {
-  if (arguments.plotPath && arguments.shard) {
-    return "--plot draws the whole sweep: it does not take --shard";
+// An error for options that cannot go together: a chart of one shard would
+// be a piece of a chart, and --count computes no rows to write or draw.
+[[nodiscard]] std::expected<void, std::string> CheckOptionsAgree(
+    const Arguments& arguments) {
+  if (arguments.sweep.plotPath && arguments.sweep.shard) {
+    return std::unexpected(
+        "--plot draws the whole sweep: it does not take --shard");
   }
-  if (arguments.count && (arguments.plotPath || arguments.outputPath)) {
-    return "--count writes to standard output and takes neither --output "
-           "nor --plot";
+  if (arguments.sweep.count &&
+      (arguments.sweep.plotPath || arguments.outputPath)) {
+    return std::unexpected(
+        "--count writes to standard output and takes neither --output "
+        "nor --plot");
   }
-  return std::nullopt;
+  return {};
 }
 
 // The combinations this run computes: the whole sweep, or the shard that
@@ -69,12 +73,12 @@ struct Slice {
   std::string name;  // as messages name it
 };
 
-std::expected<Slice, std::string> SliceOf(const Arguments& arguments,
-                                          std::int64_t combinations) {
-  if (!arguments.shard) {
+[[nodiscard]] std::expected<Slice, std::string> SliceOf(
+    const Arguments& arguments, std::int64_t combinations) {
+  if (!arguments.sweep.shard) {
     return Slice{std::nullopt, {0, combinations}, "the sweep"};
   }
-  auto shard = ReadShard(*arguments.shard);
+  auto shard = ReadShard(*arguments.sweep.shard);
   if (!shard) return std::unexpected(shard.error());
   return Slice{*shard, ShardRange(combinations, *shard), ShardName(*shard)};
 }
@@ -94,7 +98,7 @@ Outcome WriteCount(const CommandIo& io, formats::OutputFormat format,
 // shards' outputs are the whole sweep's.
 std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
   std::string header;
-  if (slice.shard && slice.shard->index != 1 && !arguments.header) {
+  if (slice.shard && slice.shard->index != 1 && !arguments.sweep.header) {
     return header;
   }
   formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
@@ -105,7 +109,7 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
 // The header and the rows of the combinations of `slice`, written to
 // `output` as they are computed; with a chart (`drawing` not null), their
 // values added to it. Returns how many rows were left out.
-std::expected<std::int64_t, std::string> StreamRows(
+[[nodiscard]] std::expected<std::int64_t, std::string> StreamRows(
     const Arguments& arguments, int jobs, std::shared_ptr<const SweepGrid> grid,
     const Slice& slice, const SweepPlot* plan, SweepPlotDrawing* drawing,
     running::Output& output) {
@@ -161,17 +165,18 @@ Outcome Finished(const Slice& slice, std::int64_t skipped) {
                        "do not fit the available shifts"};
 }
 
-// Checks what the options ask before any file is opened.
-std::optional<Outcome> Refusal(const Arguments& arguments, const Slice& slice) {
-  if (slice.range.size() > kSweepRowsWithoutYes && !arguments.yes &&
-      !arguments.count) {
-    return Outcome{kExitUsage, slice.name + " has " +
-                                   std::to_string(slice.range.size()) +
-                                   " rows, more than " +
-                                   std::to_string(kSweepRowsWithoutYes) +
-                                   ": add --yes to run it"};
+// Checks what the options ask before any file is opened: an error for a
+// sweep too large to run without --yes.
+[[nodiscard]] std::expected<void, std::string> CheckSize(
+    const Arguments& arguments, const Slice& slice) {
+  if (slice.range.size() > kSweepRowsWithoutYes && !arguments.sweep.yes &&
+      !arguments.sweep.count) {
+    return std::unexpected(
+        slice.name + " has " + std::to_string(slice.range.size()) +
+        " rows, more than " + std::to_string(kSweepRowsWithoutYes) +
+        ": add --yes to run it");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -223,13 +228,17 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   auto made = SweepGrid::Make(arguments);
   if (!made) return {kExitUsage, made.error()};
   const auto grid = std::make_shared<const SweepGrid>(std::move(*made));
-  if (auto conflict = OptionConflict(arguments)) return {kExitUsage, *conflict};
+  if (auto agree = CheckOptionsAgree(arguments); !agree) {
+    return {kExitUsage, agree.error()};
+  }
   const auto slice = SliceOf(arguments, grid->rows());
   if (!slice) return {kExitUsage, slice.error()};
-  if (auto refused = Refusal(arguments, *slice)) return *refused;
+  if (auto sized = CheckSize(arguments, *slice); !sized) {
+    return {kExitUsage, sized.error()};
+  }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
-  if (arguments.count) {
+  if (arguments.sweep.count) {
     return WriteCount(io, arguments.format, slice->range.size(),
                       CountFitting(*grid, slice->range));
   }

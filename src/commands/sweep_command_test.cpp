@@ -29,7 +29,7 @@ SweepRun RunToFile(const Options& options, formats::OutputFormat format,
   arguments.vehicleOptions = options;
   arguments.format = format;
   arguments.outputPath = path;
-  arguments.shard = std::move(shard);
+  arguments.sweep.shard = std::move(shard);
   SweepRun run;
   run.outcome = RunSweep(arguments, 2);
   std::ifstream file(path, std::ios::binary);

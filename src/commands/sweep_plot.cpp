@@ -14,9 +14,9 @@
 namespace quorvel::commands {
 namespace {
 
-std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
-    const std::optional<std::string>& text, std::span<const Mark> marks,
-    UnitSystem units) {
+[[nodiscard]] std::expected<std::vector<charts::SweepFigure>, std::string>
+ReadFigures(const std::optional<std::string>& text, std::span<const Mark> marks,
+            UnitSystem units) {
   const std::string_view list =
       text ? std::string_view(*text) : kDefaultSweepFigure;
   std::vector<charts::SweepFigure> figures;
@@ -79,11 +79,12 @@ double AsDouble(const ParameterValue& value) {
 
 std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
     const Arguments& arguments, const SweepGrid& grid) {
-  if (!arguments.plotPath) {
-    if (arguments.plotFigures) return std::unexpected("--y needs --plot");
+  if (!arguments.sweep.plotPath) {
+    if (arguments.sweep.figures) return std::unexpected("--y needs --plot");
     return std::nullopt;
   }
-  if (auto named = charts::CheckChartFileName("--plot", *arguments.plotPath);
+  if (auto named =
+          charts::CheckChartFileName("--plot", *arguments.sweep.plotPath);
       !named) {
     return std::unexpected(named.error());
   }
@@ -98,11 +99,11 @@ std::expected<std::optional<SweepPlot>, std::string> PlanSweepPlot(
         std::to_string(swept.size()));
   }
   auto figures =
-      ReadFigures(arguments.plotFigures, arguments.marks, arguments.units);
+      ReadFigures(arguments.sweep.figures, arguments.marks, arguments.units);
   if (!figures) return std::unexpected(figures.error());
 
   SweepPlot plot;
-  plot.path = *arguments.plotPath;
+  plot.path = *arguments.sweep.plotPath;
   plot.xAxis = swept.back();
   plot.request.swept =
       charts::SweptOptionOf(grid.axes()[plot.xAxis].id(), arguments.units);

@@ -148,8 +148,8 @@ TEST(PlanSweepPlotTest, ChoosesTheAxesAndRefusesWhatNoChartHolds) {
     Arguments arguments;
     arguments.command = Command::kSweep;
     arguments.vehicleOptions = c.options;
-    arguments.plotPath = "chart.svg";
-    arguments.plotFigures = c.figures;
+    arguments.sweep.plotPath = "chart.svg";
+    arguments.sweep.figures = c.figures;
     const auto grid = SweepGrid::Make(arguments);
     ASSERT_TRUE(grid.has_value()) << grid.error();
     const auto plan = PlanSweepPlot(arguments, *grid);
@@ -176,7 +176,7 @@ TEST(PlanSweepPlotTest, WithoutPlotThereIsNoChartAndNoFigures) {
   const auto none = PlanSweepPlot(arguments, *grid);
   ASSERT_TRUE(none.has_value());
   EXPECT_FALSE(none->has_value());
-  arguments.plotFigures = "top_speed_mph";
+  arguments.sweep.figures = "top_speed_mph";
   const auto figuresAlone = PlanSweepPlot(arguments, *grid);
   ASSERT_FALSE(figuresAlone.has_value());
   EXPECT_EQ(figuresAlone.error(), "--y needs --plot");
@@ -187,8 +187,8 @@ TEST(SweepPlotDrawingTest, AFigureWithoutValueBreaksTheCurve) {
   Arguments arguments;
   arguments.vehicleOptions = {{ParameterId::kHorsepower, "125,400"},
                               {ParameterId::kAvailableShifts, "3,4,5"}};
-  arguments.plotPath = "chart.svg";
-  arguments.plotFigures = "zero_to_hundred_s";
+  arguments.sweep.plotPath = "chart.svg";
+  arguments.sweep.figures = "zero_to_hundred_s";
   const auto grid = SweepGrid::Make(arguments);
   ASSERT_TRUE(grid.has_value());
   const auto plan = PlanSweepPlot(arguments, *grid);
@@ -220,9 +220,9 @@ TEST(SweepPlotDrawingTest, AFigureWithoutValueBreaksTheCurve) {
 TEST(SweepPlotDrawingTest, MarksAreDrawnFromTheirFigures) {
   Arguments arguments;
   arguments.vehicleOptions = {{ParameterId::kHorsepower, "125,400"}};
-  arguments.plotPath = "chart.svg";
+  arguments.sweep.plotPath = "chart.svg";
   arguments.marks = *values::ReadMarks("0-100mph,eighth");
-  arguments.plotFigures = "0-100mph,speed_at_660_ft_mph,time_to_660_ft_s";
+  arguments.sweep.figures = "0-100mph,speed_at_660_ft_mph,time_to_660_ft_s";
   const auto grid = SweepGrid::Make(arguments);
   ASSERT_TRUE(grid.has_value());
   const auto plan = PlanSweepPlot(arguments, *grid);
@@ -252,7 +252,7 @@ TEST(SweepPlotDrawingTest, MarksAreDrawnFromTheirFigures) {
     EXPECT_EQ(values[3], *eighth.speed);
     EXPECT_EQ(values[4], *eighth.time);
   }
-  arguments.plotFigures = "0-200mph";
+  arguments.sweep.figures = "0-200mph";
   const auto unknown = PlanSweepPlot(arguments, *grid);
   ASSERT_FALSE(unknown.has_value());
   EXPECT_NE(unknown.error().find("a mark of --marks or its columns"),

@@ -14,8 +14,9 @@ constexpr std::string_view kDefaultEvery = "0.1";
 
 std::expected<std::int32_t, std::string> TraceEverySteps(
     const Arguments& arguments) {
-  const std::string_view text =
-      arguments.every ? std::string_view(*arguments.every) : kDefaultEvery;
+  const std::string_view text = arguments.trace.every
+                                    ? std::string_view(*arguments.trace.every)
+                                    : kDefaultEvery;
   const auto steps = values::ParseTraceInterval(text);
   if (!steps) {
     return std::unexpected("--every " + values::Quoted(text) + " " +
@@ -38,7 +39,7 @@ Outcome RunTraceCommand(const Arguments& arguments, const CommandIo& io) {
             "no solution: the run does not pass the quarter mile"};
   }
   return WriteWhole(*output,
-                    formats::FormatTrace(*trace, arguments.traceFormat,
+                    formats::FormatTrace(*trace, arguments.trace.format,
                                          arguments.numbers, arguments.units));
 }
 

@@ -26,8 +26,9 @@ constexpr std::string_view kRerunQuestion =
 
 // Writes `question` and reads the answer on the same line. A yes is "Y" or
 // "y" alone in the first five columns.
-IoResult<bool> AskYesNo(Console& console, std::string_view question,
-                        TextVariable& answerLine) {
+[[nodiscard]] IoResult<bool> AskYesNo(Console& console,
+                                      std::string_view question,
+                                      TextVariable& answerLine) {
   QUORVEL_TRY(WriteStatement(
       console.output,
       {{SkipColumns{2}, LiteralText{question}, NoLineEnd{}}, {}}));
@@ -38,7 +39,8 @@ IoResult<bool> AskYesNo(Console& console, std::string_view question,
 
 // After a run without a solution: the message on a fresh line, then any
 // answer at all starts the next pass.
-IoStatus ShowNoSolution(Console& console, TextVariable& answerLine) {
+[[nodiscard]] IoStatus ShowNoSolution(Console& console,
+                                      TextVariable& answerLine) {
   QUORVEL_TRY(WriteStatement(console.output,
                              {{RecordBreak{}, SkipColumns{2},
                                LiteralText{kNoSolutionMessage}, NoLineEnd{}},
@@ -47,8 +49,8 @@ IoStatus ShowNoSolution(Console& console, TextVariable& answerLine) {
 }
 
 // Separator, cleared screen, the console report, separator.
-IoStatus ShowReport(Console& console, const VehicleSpec& vehicle,
-                    const VehicleFigures& figures) {
+[[nodiscard]] IoStatus ShowReport(Console& console, const VehicleSpec& vehicle,
+                                  const VehicleFigures& figures) {
   QUORVEL_TRY(WriteStatement(console.output, report::SeparatorLine()));
   console.clearScreen();
   QUORVEL_TRY(WriteStatements(

@@ -21,7 +21,8 @@ class RunMainLoopTest : public ::testing::Test {
  protected:
   std::string PrinterPath() const { return scratch_.File("printer"); }
 
-  IoStatus Run(const std::string& input, const FixedValues& fixed = {}) {
+  [[nodiscard]] IoStatus Run(const std::string& input,
+                             const FixedValues& fixed = {}) {
     testing::StringSource source(input);
     LineReader reader(source);
     Console console{reader, output_,

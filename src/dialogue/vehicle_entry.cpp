@@ -14,7 +14,8 @@ namespace {
 // Parameter lines are read through a field of 17 columns.
 constexpr int kEntryWidth = 17;
 
-IoStatus WriteRejection(RecordTarget& output, std::string_view message) {
+[[nodiscard]] IoStatus WriteRejection(RecordTarget& output,
+                                      std::string_view message) {
   return WriteStatement(output, {{RecordBreak{}, SkipColumns{3},
                                   LiteralText{message}, RecordBreak{}},
                                  {}});
@@ -23,8 +24,8 @@ IoStatus WriteRejection(RecordTarget& output, std::string_view message) {
 // Shows the prompt of `parameter` with its fixed default, reads the answer
 // into `entryLine` and tells whether it was left blank. Otherwise the caller
 // parses `entryLine`.
-IoResult<bool> Ask(Console& console, const Parameter& parameter,
-                   TextVariable& entryLine) {
+[[nodiscard]] IoResult<bool> Ask(Console& console, const Parameter& parameter,
+                                 TextVariable& entryLine) {
   QUORVEL_TRY(WriteStatement(
       console.output,
       report::ParameterLine(
@@ -37,10 +38,10 @@ IoResult<bool> Ask(Console& console, const Parameter& parameter,
 // Reads the answer to the prompt of `parameter` into the vehicle: the
 // default for a blank line, the parsed value otherwise, or nothing at all
 // for a line that holds no value. Returns the value the field then holds.
-IoResult<ParameterValue> AnswerField(Console& console,
-                                     const Parameter& parameter,
-                                     VehicleSpec& vehicle,
-                                     TextVariable& entryLine) {
+[[nodiscard]] IoResult<ParameterValue> AnswerField(Console& console,
+                                                   const Parameter& parameter,
+                                                   VehicleSpec& vehicle,
+                                                   TextVariable& entryLine) {
   QUORVEL_TRY_ASSIGN(blank, Ask(console, parameter, entryLine));
   if (blank) {
     SetParameter(vehicle, parameter.id, parameter.defaultValue);
@@ -62,8 +63,9 @@ IoResult<ParameterValue> AnswerField(Console& console,
 
 // Asks for one field until the entered (or kept) value lies in its range. A
 // blank line takes the default, which lies in its range.
-IoStatus EnterField(Console& console, const Parameter& parameter,
-                    VehicleSpec& vehicle, TextVariable& entryLine) {
+[[nodiscard]] IoStatus EnterField(Console& console, const Parameter& parameter,
+                                  VehicleSpec& vehicle,
+                                  TextVariable& entryLine) {
   for (;;) {
     QUORVEL_TRY_ASSIGN(value,
                        AnswerField(console, parameter, vehicle, entryLine));
@@ -76,8 +78,8 @@ IoStatus EnterField(Console& console, const Parameter& parameter,
 // at least one and fewer than the available shifts. The quarter-mile
 // shifts have no range test of their own: the pair test covers them, and
 // it tests the default too (which does not fit two available shifts).
-IoStatus EnterShiftCounts(Console& console, VehicleSpec& vehicle,
-                          TextVariable& entryLine) {
+[[nodiscard]] IoStatus EnterShiftCounts(Console& console, VehicleSpec& vehicle,
+                                        TextVariable& entryLine) {
   for (;;) {
     QUORVEL_TRY(EnterField(console, ParameterOf(ParameterId::kAvailableShifts),
                            vehicle, entryLine));

@@ -116,19 +116,19 @@ std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
 }
 
 // A column the program does not read: copied, unless its name is a slip of
-// a known one, which would otherwise silently leave that column's default.
-std::optional<std::string> PassThrough(ColumnMap& columns,
-                                       std::string_view column,
-                                       std::size_t index) {
+// a known one, which would otherwise silently leave that column's default:
+// an error then.
+[[nodiscard]] std::expected<void, std::string> PassThrough(
+    ColumnMap& columns, std::string_view column, std::size_t index) {
   const std::vector<std::string_view> known = KnownColumns();
   const auto meant = values::NearestNames(column, known);
   if (!meant.empty()) {
-    return ColumnError("unknown", column) + "; did you mean " +
-           values::Quoted(meant.front()) + "?";
+    return std::unexpected(ColumnError("unknown", column) + "; did you mean " +
+                           values::Quoted(meant.front()) + "?");
   }
   columns.passedIndexes.push_back(index);
   columns.passedNames.emplace_back(column);
-  return std::nullopt;
+  return {};
 }
 
 // A row of more fields than the header names the cells no column holds,
@@ -220,8 +220,8 @@ std::expected<ColumnMap, std::string> MapColumns(
     if (column.empty() && i + 1 == header.size() && i > 0) continue;
     std::optional<std::size_t>* slot = KnownSlot(columns, column);
     if (slot == nullptr) {
-      if (auto error = PassThrough(columns, column, i)) {
-        return std::unexpected(*error);
+      if (auto passed = PassThrough(columns, column, i); !passed) {
+        return std::unexpected(passed.error());
       }
       continue;
     }

@@ -48,7 +48,7 @@ struct ColumnMap {
 // of one parameter in two units are an error naming both. An empty
 // name in the last column, the mark of a comma ending every line, is a
 // column of nothing and is neither read nor copied.
-std::expected<ColumnMap, std::string> MapColumns(
+[[nodiscard]] std::expected<ColumnMap, std::string> MapColumns(
     std::span<const std::string> header);
 
 // The line that names the columns `columns` copies without reading them,
@@ -63,7 +63,7 @@ std::string PassedColumnsNote(const ColumnMap& columns);
 // not accepted (Validate), a further parameter lies outside its limits, or
 // the frontal area is given with grill, windshield or angle
 // (SettleFrontalArea).
-std::expected<VehicleInput, std::string> BatchRowVehicle(
+[[nodiscard]] std::expected<VehicleInput, std::string> BatchRowVehicle(
     const ColumnMap& columns, std::span<const std::string_view> cells);
 
 // Appends the output row of one input row. Missing columns take their

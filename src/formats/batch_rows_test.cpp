@@ -10,6 +10,7 @@
 #include "formats/csv_reader.h"
 #include "io/decimal_text.h"
 #include "io/testing/console_doubles.h"
+#include "io/testing/lines.h"
 #include "model/estimate.h"
 #include "model/figures.h"
 #include "values/number_text.h"
@@ -17,6 +18,7 @@
 namespace quorvel::formats {
 namespace {
 
+using quorvel::testing::Cells;
 using quorvel::testing::StringSource;
 
 // The fields of the first record of `text`.
@@ -25,17 +27,6 @@ std::vector<std::string> FirstRecord(const std::string& text) {
   CsvReader reader(source);
   EXPECT_TRUE(*reader.Next());
   return {reader.fields().begin(), reader.fields().end()};
-}
-
-std::vector<std::string> SplitCells(std::string_view line) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = line.find(',', start);
-    cells.emplace_back(line.substr(start, comma - start));
-    if (comma == std::string_view::npos) return cells;
-    start = comma + 1;
-  }
 }
 
 // Output row of one input row under `header`, without its line end.
@@ -298,7 +289,7 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
     ASSERT_FALSE(AppendBatchRow(out, OutputFormat::kCsv, *columns, cells, false,
                                 NumberStyle::kExact));
     out.pop_back();
-    const std::vector<std::string> row = SplitCells(out);
+    const std::vector<std::string> row = Cells(out);
     ASSERT_EQ(row.size(), 27u);
     EXPECT_EQ(row[25], "true");  // within the model's ranges
 

@@ -67,7 +67,7 @@ class CsvReader {
   // and its spaces, is kept as part of the field. A record that passes a limit
   // ends at the field that passes it, cut to the limit, and the rest of the
   // record is read past without being held (passedLimit() says which).
-  std::expected<bool, CsvError> Next();
+  [[nodiscard]] std::expected<bool, CsvError> Next();
 
   // The fields of the record Next last returned; valid until the next call.
   std::span<const std::string> fields() const {
@@ -92,9 +92,9 @@ class CsvReader {
   enum class Step { kMore, kRecordEnd };
 
   // Refills the buffer; false at the end of the input.
-  std::expected<bool, CsvError> Fill();
+  [[nodiscard]] std::expected<bool, CsvError> Fill();
   // Steps over a byte-order mark at the start of the input.
-  std::expected<void, CsvError> SkipByteOrderMark();
+  [[nodiscard]] std::expected<void, CsvError> SkipByteOrderMark();
   // Takes the bytes at position_ as the state calls for; each returns
   // whether the record has ended.
   Step Take();
@@ -108,8 +108,8 @@ class CsvReader {
   // Drops the trailing spaces of the record's unquoted fields.
   void TrimRecord();
   // The record at the end of the input: true when it has a field.
-  std::expected<bool, CsvError> EndRecordAtEndOfInput();
-  std::expected<bool, CsvError> ReadRecord();
+  [[nodiscard]] std::expected<bool, CsvError> EndRecordAtEndOfInput();
+  [[nodiscard]] std::expected<bool, CsvError> ReadRecord();
   // A new field, and `bytes` kept in the current one, within the limits.
   void StartField();
   void Keep(std::string_view bytes);

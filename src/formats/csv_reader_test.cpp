@@ -16,8 +16,8 @@ using quorvel::testing::StringSource;
 using Records = std::vector<std::vector<std::string>>;
 
 // Every record of `text`, read in pieces of `chunk` bytes, or the error.
-std::expected<Records, CsvError> ReadAll(const std::string& text,
-                                         std::size_t chunk) {
+[[nodiscard]] std::expected<Records, CsvError> ReadAll(const std::string& text,
+                                                       std::size_t chunk) {
   StringSource source(text, chunk);
   CsvReader reader(source);
   Records records;

@@ -83,7 +83,7 @@ std::unexpected<IoError> ScanCharacterConstant(std::string_view text) {
 
 // Checks the characters of a numeric token with the sign and digit marks and
 // tells whether it is in real form.
-IoResult<bool> CheckTokenShape(std::string_view token) {
+[[nodiscard]] IoResult<bool> CheckTokenShape(std::string_view token) {
   bool signMark = false;
   bool digitMark = true;
   bool point = false;
@@ -133,7 +133,7 @@ bool ParseInt32(std::string_view token, std::int32_t& value) {
 // Finds the first value of `text`: skips the leading separators, classifies
 // the first character, checks a numeric token's shape and steps over repeat
 // counts.
-IoResult<ListValue> ScanFirstValue(std::string_view text) {
+[[nodiscard]] IoResult<ListValue> ScanFirstValue(std::string_view text) {
   ListValue value;
   std::size_t pos = text.find_first_not_of(" \t\n");
   if (pos == std::string_view::npos) {

@@ -56,12 +56,13 @@ class OrderedPipeline {
   // the oldest chunks while the pipeline holds as many chunks as keep the
   // workers busy, or while the new one would take it past its byte limit.
   // Returns the consumer's first error.
-  std::expected<void, std::string> Submit(Task task, std::size_t bytes);
+  [[nodiscard]] std::expected<void, std::string> Submit(Task task,
+                                                        std::size_t bytes);
   // Consumes every chunk still held.
-  std::expected<void, std::string> Finish();
+  [[nodiscard]] std::expected<void, std::string> Finish();
 
  private:
-  std::expected<void, std::string> ConsumeOldest();
+  [[nodiscard]] std::expected<void, std::string> ConsumeOldest();
   void Work();
 
   struct Pending {

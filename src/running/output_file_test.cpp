@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
 }
 
 // A whole file written the way the subcommands write one.
-std::expected<void, WriteError> WriteWhole(const std::string& path,
-                                           std::string_view bytes) {
+[[nodiscard]] std::expected<void, WriteError> WriteWhole(
+    const std::string& path, std::string_view bytes) {
   auto output = Output::Open(path);
   if (!output) return std::unexpected(output.error());
   if (auto written = output->Write(bytes); !written) return written;
@@ -90,6 +91,58 @@ TEST(OutputFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
                 HasSubstr("cannot write '" + c.path + "'" + c.reason));
     EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"taken"});
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken"));
+  }
+}
+
+// The file written has the mode a plain create gives (0666 less the umask)
+// when new, and the old file's when it replaces one, whatever the umask:
+// on the unnamed file's route and on the named one's (a file system
+// without O_TMPFILE), whose temporary file mkostemp makes 0600. In a child
+// process: the umask and the refusal of O_TMPFILE are the process's.
+TEST(OutputFileTest, TheModeIsACreatesOrTheReplacedFilesOnEitherRoute) {
+  const struct {
+    const char* name;
+    mode_t umask;
+    std::optional<mode_t> oldMode;  // none: the path names no file yet
+    mode_t mode;
+  } cases[] = {
+      {"new, umask 022", 022, std::nullopt, 0644},
+      {"new, umask 027", 027, std::nullopt, 0640},
+      {"new, umask 002", 002, std::nullopt, 0664},
+      {"replacing 0640", 022, 0640, 0640},
+      {"replacing 0604, umask 077", 077, 0604, 0604},
+  };
+  for (const bool named : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(named ? "named, " : "unnamed, ") + c.name);
+      testing::ScratchFolder folder;
+      const std::string path = folder.File("out.csv");
+      if (c.oldMode) {
+        std::ofstream(path) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), *c.oldMode), 0);
+      }
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::umask(c.umask);
+        if (named && !testing::RefuseCall(testing::RefusedCall::kTmpfileOpen,
+                                          EOPNOTSUPP)) {
+          ::_exit(2);
+        }
+        ::_exit(WriteWhole(path, "new").has_value() ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_NE(WEXITSTATUS(status), 2) << "no seccomp filter";
+      ASSERT_EQ(WEXITSTATUS(status), 0) << "the write failed";
+      EXPECT_EQ(Contents(path), "new");
+      struct stat written {};
+      ASSERT_EQ(::stat(path.c_str(), &written), 0);
+      EXPECT_EQ(written.st_mode & 07777, c.mode)
+          << std::oct << "0" << (written.st_mode & 07777) << " for 0" << c.mode;
+      EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"out.csv"});
+    }
   }
 }
 

@@ -37,7 +37,8 @@ std::optional<int> FdNumber(std::string_view path) {
 
 // The descriptor as an output, refused when it is closed or open for
 // reading only: writing to it would fail with EBADF.
-std::expected<OutputTarget, std::string> DescriptorTarget(int descriptor) {
+[[nodiscard]] std::expected<OutputTarget, std::string> DescriptorTarget(
+    int descriptor) {
   const int flags = fcntl(descriptor, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
     return std::unexpected(Reason(EBADF));

@@ -65,7 +65,8 @@ class StreamedRun {
   const RunCounts& counts() const { return counts_; }
 
  private:
-  std::expected<void, WriteError> Consume(const ChunkOutput& chunk);
+  [[nodiscard]] std::expected<void, WriteError> Consume(
+      const ChunkOutput& chunk);
 
   Output& output_;
   ChunkValues chunkValues_;

@@ -57,7 +57,8 @@ constexpr std::string_view kSvgType = "image/svg+xml";
 // The command line's parser keeps its state in getopt's globals.
 std::mutex parserLock;
 
-std::expected<Arguments, std::string> Parse(std::vector<std::string> words) {
+[[nodiscard]] std::expected<Arguments, std::string> Parse(
+    std::vector<std::string> words) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -76,7 +77,7 @@ bool IsFlag(std::string_view command, const std::string& key) {
 
 // The arguments the command line would have for `members`: a text is
 // "--key=text", true "--key", false and null leave the option out.
-std::expected<Arguments, std::string> ArgumentsOf(
+[[nodiscard]] std::expected<Arguments, std::string> ArgumentsOf(
     std::string_view command, const std::vector<Member>& members) {
   // Only match's target is an option given more than once: elsewhere the
   // last of a list would win silently.
@@ -121,29 +122,31 @@ std::expected<Arguments, std::string> ArgumentsOf(
   return parsed;
 }
 
-// What a request may not ask of the server: files, threads, help.
-std::optional<std::string> Refused(const Arguments& arguments) {
+// An error for what a request may not ask of the server: files, threads,
+// help.
+[[nodiscard]] std::expected<void, std::string> CheckAllowed(
+    const Arguments& arguments) {
   if (arguments.help) {
-    return std::string(
+    return std::unexpected(
         "--help is the command line's; the API is described "
         "in the README");
   }
   if (arguments.outputPath) {
-    return std::string(
+    return std::unexpected(
         "--output writes a file, and the server touches none: the answer is "
         "the response");
   }
-  if (arguments.batchPath) {
-    return std::string(
+  if (arguments.plot.batchPath) {
+    return std::unexpected(
         "--batch reads a file, and the server touches none: send the CSV as "
         "the request body (Content-Type: text/csv)");
   }
-  if (arguments.jobs) {
-    return std::string(
+  if (arguments.run.jobs) {
+    return std::unexpected(
         "--jobs is the server's: each request is computed on "
         "one thread");
   }
-  return std::nullopt;
+  return {};
 }
 
 class MemorySource : public ByteSource {
@@ -179,48 +182,51 @@ std::string Plural(std::int64_t count, std::string_view noun) {
          (count == 1 ? "" : "s");
 }
 
-// The cap a request passes, if any: the 413 answer's message.
-std::optional<std::string> PastCap(const Arguments& arguments,
-                                   std::string_view body) {
+// An error when a request passes a cap: the 413 answer's message.
+[[nodiscard]] std::expected<void, std::string> CheckWithinCaps(
+    const Arguments& arguments, std::string_view body) {
   switch (arguments.command) {
     case Command::kSweep: {
       // --count computes no row.
       const auto grid = commands::SweepGrid::Make(arguments);
-      if (grid && !arguments.count && grid->rows() > kMaxSweepRows) {
-        return "the sweep has " + Plural(grid->rows(), "combination") +
-               ", more than the server computes for one request (" +
-               std::to_string(kMaxSweepRows) +
-               "); the command line has no such limit";
+      if (grid && !arguments.sweep.count && grid->rows() > kMaxSweepRows) {
+        return std::unexpected(
+            "the sweep has " + Plural(grid->rows(), "combination") +
+            ", more than the server computes for one request (" +
+            std::to_string(kMaxSweepRows) +
+            "); the command line has no such limit");
       }
-      return std::nullopt;
+      return {};
     }
     case Command::kBatch: {
       const std::int64_t rows = CountRecords(body, kMaxBatchRows);
       if (rows > kMaxBatchRows) {
-        return "the batch has more than " + std::to_string(kMaxBatchRows) +
-               " rows, more than the server computes for one request; the "
-               "command line has no such limit";
+        return std::unexpected(
+            "the batch has more than " + std::to_string(kMaxBatchRows) +
+            " rows, more than the server computes for one request; the "
+            "command line has no such limit");
       }
-      return std::nullopt;
+      return {};
     }
     case Command::kTrace: {
       const auto vehicle = commands::VehicleFromOptions(arguments);
       const auto every = commands::TraceEverySteps(arguments);
-      if (!vehicle || !every) return std::nullopt;
+      if (!vehicle || !every) return {};
       const Estimate estimate = EstimateVehicle(vehicle->spec, vehicle->fixed);
-      if (!estimate.figures) return std::nullopt;
+      if (!estimate.figures) return {};
       // Every multiple of the interval, and at most four marked steps.
       const std::int64_t rows =
           estimate.figures->run.steps.lastStep / *every + 1 + 4;
       if (rows > kMaxTraceRows) {
-        return "the trace has about " + Plural(rows, "row") +
-               ", more than the server writes for one request (" +
-               std::to_string(kMaxTraceRows) + "); take a longer --every";
+        return std::unexpected(
+            "the trace has about " + Plural(rows, "row") +
+            ", more than the server writes for one request (" +
+            std::to_string(kMaxTraceRows) + "); take a longer --every");
       }
-      return std::nullopt;
+      return {};
     }
     default:
-      return std::nullopt;
+      return {};
   }
 }
 
@@ -229,7 +235,7 @@ std::string_view ContentType(const Arguments& arguments, bool chart) {
   const bool rows = arguments.command == Command::kBatch ||
                     arguments.command == Command::kSweep;
   if (arguments.command == Command::kTrace) {
-    switch (arguments.traceFormat) {
+    switch (arguments.trace.format) {
       case formats::TraceFormat::kTable:
         return kTextType;
       case formats::TraceFormat::kCsv:
@@ -244,7 +250,7 @@ std::string_view ContentType(const Arguments& arguments, bool chart) {
     case formats::OutputFormat::kCsv:
       return kCsvType;
     case formats::OutputFormat::kJson:
-      return rows && !arguments.count ? kJsonLinesType : kJsonType;
+      return rows && !arguments.sweep.count ? kJsonLinesType : kJsonType;
   }
   return kTextType;
 }
@@ -272,7 +278,8 @@ commands::Outcome Run(const Arguments& arguments,
 // Where a request asks for a chart: sweep's {"plot": true}; false and
 // null ask for none. Removed from `members`, since the command line's
 // --plot names a file.
-std::expected<bool, std::string> TakeChartMember(std::vector<Member>& members) {
+[[nodiscard]] std::expected<bool, std::string> TakeChartMember(
+    std::vector<Member>& members) {
   const auto plot =
       std::ranges::find(members, std::string("plot"), &Member::key);
   if (plot == members.end()) return false;
@@ -296,7 +303,8 @@ std::string EndpointList() {
 
 // The system GET /api/parameters is asked for: "units=imperial" or
 // "units=metric", imperial when not given.
-std::expected<UnitSystem, std::string> CatalogSystem(std::string_view query) {
+[[nodiscard]] std::expected<UnitSystem, std::string> CatalogSystem(
+    std::string_view query) {
   auto members = ParseQueryMembers(query);
   if (!members) return std::unexpected(members.error());
   UnitSystem system = UnitSystem::kImperial;
@@ -394,9 +402,11 @@ ApiAnswer AnswerPost(const ApiRequest& request) {
   }
   auto arguments = ArgumentsOf(endpoint->name, *members);
   if (!arguments) return ErrorAnswer(400, arguments.error());
-  if (auto refused = Refused(*arguments)) return ErrorAnswer(400, *refused);
-  if (auto past = PastCap(*arguments, request.body)) {
-    return ErrorAnswer(413, *past);
+  if (auto allowed = CheckAllowed(*arguments); !allowed) {
+    return ErrorAnswer(400, allowed.error());
+  }
+  if (auto within = CheckWithinCaps(*arguments, request.body); !within) {
+    return ErrorAnswer(413, within.error());
   }
 
   std::string rows;
@@ -414,12 +424,12 @@ ApiAnswer AnswerPost(const ApiRequest& request) {
   if (endpoint->command == Command::kPlot) {
     arguments->outputPath = std::string(kChartName);
   }
-  if (chart) arguments->plotPath = std::string(kChartName);
+  if (chart) arguments->sweep.plotPath = std::string(kChartName);
   if (csvBody) {
     io.input = &source;
     io.inputName = kBodyName;
     if (endpoint->command == Command::kPlot) {
-      arguments->batchPath = std::string(kBodyName);
+      arguments->plot.batchPath = std::string(kBodyName);
     }
   }
 

@@ -245,8 +245,8 @@ void BeginStop(evutil_socket_t, short, void* argument) {
   PollStopped(-1, 0, worker);
 }
 
-std::expected<void, std::string> SetUp(Worker& worker,
-                                       const ServerSettings& settings) {
+[[nodiscard]] std::expected<void, std::string> SetUp(
+    Worker& worker, const ServerSettings& settings) {
   worker.settings = &settings;
   worker.base = event_base_new();
   if (worker.base == nullptr) {

@@ -54,13 +54,31 @@ TEST(HostAllowed, NamesTheServerLocalhostOrAnAllowedName) {
 }
 
 TEST(OriginAllowed, OnlyThePagesOwnOriginOrNone) {
-  EXPECT_TRUE(OriginAllowed(nullptr, "127.0.0.1:8040"));
-  EXPECT_TRUE(OriginAllowed("http://127.0.0.1:8040", "127.0.0.1:8040"));
-  EXPECT_TRUE(OriginAllowed("http://LOCALHOST:8040", "localhost:8040"));
-  EXPECT_FALSE(OriginAllowed("http://127.0.0.1:8041", "127.0.0.1:8040"));
-  EXPECT_FALSE(OriginAllowed("https://127.0.0.1:8040", "127.0.0.1:8040"));
-  EXPECT_FALSE(OriginAllowed("null", "127.0.0.1:8040"));
-  EXPECT_FALSE(OriginAllowed("http://127.0.0.1:8040", nullptr));
+  struct Case {
+    const char* origin;
+    const char* host;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {nullptr, "127.0.0.1:8040", true},
+      {"http://127.0.0.1:8040", "127.0.0.1:8040", true},
+      {"http://LOCALHOST:8040", "localhost:8040", true},
+      {"http://127.0.0.1:8041", "127.0.0.1:8040", false},
+      {"https://127.0.0.1:8040", "127.0.0.1:8040", false},
+      {"null", "127.0.0.1:8040", false},
+      {"http://127.0.0.1:8040", nullptr, false},
+      // An origin that only begins or ends like the page's own is another
+      // site's, or another port's.
+      {"http://127.0.0.1:8040.evil.example", "127.0.0.1:8040", false},
+      {"http://127.0.0.1:80400", "127.0.0.1:8040", false},
+      {"http://127.0.0.1:80", "127.0.0.1:8040", false},
+      {"http://evil.example/http://127.0.0.1:8040", "127.0.0.1:8040", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OriginAllowed(c.origin, c.host), c.allowed)
+        << (c.origin ? c.origin : "(none)") << " from "
+        << (c.host ? c.host : "(none)");
+  }
 }
 
 TEST(BodyKindOf, JsonOrCsvWhateverTheParameters) {

@@ -1,5 +1,6 @@
 #include "server/request_members.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,13 +56,14 @@ class MemberCollector {
     --depth_;
     return true;
   }
+  // The keys read, not the members' (an empty array gives none), tell a
+  // key given twice.
   bool key(Json::string_t& name) {
-    for (const Member& member : members_) {
-      if (member.key == name) {
-        return Fail("member " + values::Quoted(name) +
-                    " is given twice (a list is written as an array)");
-      }
+    if (std::ranges::find(keys_, name) != keys_.end()) {
+      return Fail("member " + values::Quoted(name) +
+                  " is given twice (a list is written as an array)");
     }
+    keys_.push_back(name);
     key_ = std::move(name);
     return true;
   }
@@ -78,7 +80,7 @@ class MemberCollector {
                 std::string(reason));
   }
 
-  std::expected<std::vector<Member>, std::string> Result() && {
+  [[nodiscard]] std::expected<std::vector<Member>, std::string> Result() && {
     if (!error_.empty()) return std::unexpected("bad JSON " + error_);
     return std::move(members_);
   }
@@ -101,6 +103,7 @@ class MemberCollector {
   }
 
   std::vector<Member> members_;
+  std::vector<std::string> keys_;
   std::string key_;
   int depth_ = 0;
   std::string error_;
@@ -113,7 +116,8 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::expected<std::string, std::string> Decoded(std::string_view text) {
+[[nodiscard]] std::expected<std::string, std::string> Decoded(
+    std::string_view text) {
   std::string decoded;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+') {

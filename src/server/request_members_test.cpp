@@ -77,6 +77,8 @@ TEST(ParseJsonMembers, RefusesWhatIsNoFlatObject) {
       {"3", "bad JSON the request body is not a JSON object"},
       {R"({"a":1,"a":2})",
        "bad JSON member 'a' is given twice (a list is written as an array)"},
+      {R"({"a":[],"a":1})",
+       "bad JSON member 'a' is given twice (a list is written as an array)"},
       {R"({"a":{"b":1}})",
        "bad JSON member 'a' holds an object or an array of arrays; values "
        "are strings, numbers, true, false, null or an array of them"},

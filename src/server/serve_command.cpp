@@ -43,7 +43,8 @@ void OpenBrowser(const std::string& url) {
 
 commands::Outcome RunServe(const commands::Arguments& arguments) {
   const auto address = ReadListenAddress(
-      arguments.listen ? std::string_view(*arguments.listen) : kDefaultListen);
+      arguments.serve.listen ? std::string_view(*arguments.serve.listen)
+                             : kDefaultListen);
   if (!address) return {commands::kExitUsage, address.error()};
   const auto bound = BindListening(*address, kListenBacklog);
   if (!bound) return {commands::kExitUsage, bound.error(), false};
@@ -64,12 +65,12 @@ commands::Outcome RunServe(const commands::Arguments& arguments) {
                    "authentication\n");
   }
   WriteFully(STDOUT_FILENO, url + "\n");
-  if (arguments.open) OpenBrowser(url);
+  if (arguments.serve.open) OpenBrowser(url);
 
   ServerSettings settings;
   settings.listeningFd = bound->fd;
-  settings.hosts =
-      MakeHostPolicy(*address, arguments.allowHosts.value_or(std::string()));
+  settings.hosts = MakeHostPolicy(
+      *address, arguments.serve.allowHosts.value_or(std::string()));
   settings.threads = WorkerThreads();
   const auto served = Serve(settings);
   close(bound->fd);

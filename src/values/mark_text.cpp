@@ -84,7 +84,8 @@ Mark DistanceMark(std::uint32_t number, const DistanceUnit& unit, double feet) {
   return mark;
 }
 
-std::expected<Mark, std::string> ReadUnlabelledMark(std::string_view text) {
+[[nodiscard]] std::expected<Mark, std::string> ReadUnlabelledMark(
+    std::string_view text) {
   if (text.empty()) return std::unexpected(Refusal(text, "is empty"));
   if (text == kEighth) {
     return DistanceMark(kEighthFeet, kDistanceUnits[0], kEighthFeet);

@@ -39,11 +39,13 @@ DecimalParts SplitDecimal(std::string_view text);
 // Everything else is an error: blanks, commas, hexadecimal, nan, inf, an
 // empty text, and a magnitude that std::from_chars finds outside the float
 // range.
-std::expected<float, NumberError> ReadFloat(std::string_view text);
+[[nodiscard]] std::expected<float, NumberError> ReadFloat(
+    std::string_view text);
 
 // `text` as a 32-bit integer: an optional sign and digits only. A fraction,
 // an exponent or a value outside the int32_t range is an error.
-std::expected<std::int32_t, NumberError> ReadInteger(std::string_view text);
+[[nodiscard]] std::expected<std::int32_t, NumberError> ReadInteger(
+    std::string_view text);
 
 }  // namespace quorvel::values
 

@@ -28,7 +28,7 @@ std::string ParameterName(const Parameter& parameter, Naming naming,
 namespace {
 
 // ReadNumberIn with the parameter named `name`.
-std::expected<ParameterValue, std::string> ReadNamedNumber(
+[[nodiscard]] std::expected<ParameterValue, std::string> ReadNamedNumber(
     const Parameter& parameter, std::string_view number,
     const WrittenUnit& unit, const std::string& name) {
   std::expected<ParameterValue, NumberError> value;

@@ -78,8 +78,8 @@ struct AxisText {
   WrittenUnit unit;  // none written: the program's unit
 };
 
-std::expected<AxisText, std::string> SplitAxisUnit(const Parameter& parameter,
-                                                   std::string_view text) {
+[[nodiscard]] std::expected<AxisText, std::string> SplitAxisUnit(
+    const Parameter& parameter, std::string_view text) {
   // find_last_of's npos + 1 is 0: a single value is its own last item.
   const std::size_t lastItem = text.find_last_of(",:") + 1;
   const UnitSplit split = SplitUnit(text.substr(lastItem));
@@ -94,10 +94,9 @@ std::expected<AxisText, std::string> SplitAxisUnit(const Parameter& parameter,
 
 // One item of a list or range, a number in the axis's unit. A unit of its
 // own is refused: "1000kg,2000" could mean 2000 lb or 2000 kg.
-std::expected<ParameterValue, std::string> ReadItem(const Parameter& parameter,
-                                                    std::string_view item,
-                                                    const WrittenUnit& unit,
-                                                    std::string_view text) {
+[[nodiscard]] std::expected<ParameterValue, std::string> ReadItem(
+    const Parameter& parameter, std::string_view item, const WrittenUnit& unit,
+    std::string_view text) {
   const std::string name = ParameterName(parameter, Naming::kOption);
   if (item.empty()) return std::unexpected(name + " is empty");
   if (!SplitUnit(item).unit.empty()) {
@@ -110,7 +109,7 @@ std::expected<ParameterValue, std::string> ReadItem(const Parameter& parameter,
 }
 
 // The values of a list a,b,c (or of a single value), each within range.
-std::expected<std::vector<ParameterValue>, std::string> ReadList(
+[[nodiscard]] std::expected<std::vector<ParameterValue>, std::string> ReadList(
     const Parameter& parameter, const AxisText& axis, std::string_view text) {
   std::vector<ParameterValue> values;
   std::size_t start = 0;
@@ -141,7 +140,7 @@ struct Grid {
 // The three parts of start:stop:step, each a value of the parameter (range
 // aside: only the values on the grid need to lie within it), as exact
 // decimals.
-std::expected<std::array<Decimal, 3>, std::string> ReadRangeParts(
+[[nodiscard]] std::expected<std::array<Decimal, 3>, std::string> ReadRangeParts(
     const Parameter& parameter, const AxisText& axis, std::string_view whole) {
   const std::string_view text = axis.numbers;
   const std::string name = ParameterName(parameter, Naming::kOption);
@@ -171,9 +170,8 @@ std::expected<std::array<Decimal, 3>, std::string> ReadRangeParts(
 }
 
 // The grid of start:stop:step, the stop included when the grid lands on it.
-std::expected<Grid, std::string> ReadGrid(const Parameter& parameter,
-                                          const AxisText& axis,
-                                          std::string_view text) {
+[[nodiscard]] std::expected<Grid, std::string> ReadGrid(
+    const Parameter& parameter, const AxisText& axis, std::string_view text) {
   const auto decimals = ReadRangeParts(parameter, axis, text);
   if (!decimals) return std::unexpected(decimals.error());
   const auto& [startDecimal, stopDecimal, stepDecimal] = *decimals;

@@ -346,7 +346,8 @@ constexpr std::string_view kOutsideFloats =
 // between 10^-3 and 10^3; it is refused before exact arithmetic would work
 // on its exponent. A text the floats of its own unit do not reach may
 // still give a float of the program's unit, and is read.
-std::expected<double, NumberError> ReadDouble(std::string_view text) {
+[[nodiscard]] std::expected<double, NumberError> ReadDouble(
+    std::string_view text) {
   if (!IsPlainDecimal(text)) {
     return std::unexpected("is not a plain decimal number");
   }

@@ -55,7 +55,7 @@ class CapturingTarget : public RecordTarget {
   CapturingTarget(std::size_t failingWrite, IoError error)
       : failingWrite_(failingWrite), error_(std::move(error)) {}
 
-  IoStatus Write(std::string_view bytes) override {
+  [[nodiscard]] IoStatus Write(std::string_view bytes) override {
     if (writes.size() >= failingWrite_) return Failure(error_);
     writes.emplace_back(bytes);
     return {};

@@ -1,0 +1,196 @@
+// Feeds arbitrary bytes, as the network sends them, to the readers of an
+// API request's members: as a JSON body and as a query string. Checks what
+// the API relies on: a JSON body is accepted exactly when nlohmann/json's
+// own reading of the document is a flat object whose keys are each given
+// once, and then its members are that object's, in order, numbers as
+// written; the members accepted, written back (JSON with every value a
+// string, a query with every byte escaped), read back the same; every
+// refusal is one line that says what was wrong.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/request_members.h"
+
+namespace {
+
+using quorvel::server::Member;
+using quorvel::server::ParseJsonMembers;
+using quorvel::server::ParseQueryMembers;
+using Kind = Member::Kind;
+using Ordered = nlohmann::ordered_json;
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool Same(const std::vector<Member>& a, const std::vector<Member>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].key != b[i].key || a[i].kind != b[i].kind ||
+        a[i].text != b[i].text) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CheckRefusal(const std::string& message, std::string_view start) {
+  Check(message.starts_with(start));
+  Check(message.size() > start.size());
+  Check(message.find('\n') == std::string::npos);
+}
+
+// One JSON value of the DOM against the member read for it.
+bool SameValue(const Ordered& value, const Member& member) {
+  switch (value.type()) {
+    case Ordered::value_t::null:
+      return member.kind == Kind::kNull;
+    case Ordered::value_t::boolean:
+      return member.kind == (value.get<bool>() ? Kind::kTrue : Kind::kFalse);
+    case Ordered::value_t::string:
+      return member.kind == Kind::kText &&
+             member.text == value.get_ref<const std::string&>();
+    case Ordered::value_t::number_integer:
+    case Ordered::value_t::number_unsigned:
+      return member.kind == Kind::kText && member.text == value.dump();
+    case Ordered::value_t::number_float:
+      // The member keeps the text written, the DOM the double read from it.
+      return member.kind == Kind::kText &&
+             std::strtod(member.text.c_str(), nullptr) == value.get<double>();
+    default:
+      return false;
+  }
+}
+
+// The members nlohmann/json's DOM gives `object` (a repeated key keeps its
+// last value, in its first place), or false when it is no flat object.
+bool FlatMembers(const Ordered& object, std::vector<const Ordered*>& values,
+                 std::vector<std::string>& keys) {
+  if (!object.is_object()) return false;
+  for (const auto& [key, value] : object.items()) {
+    if (value.is_object()) return false;
+    if (!value.is_array()) {
+      keys.push_back(key);
+      values.push_back(&value);
+      continue;
+    }
+    for (const Ordered& item : value) {
+      if (item.is_object() || item.is_array()) return false;
+      keys.push_back(key);
+      values.push_back(&item);
+    }
+  }
+  return true;
+}
+
+// Every value written back as a JSON string, an array for a key's run.
+std::string AsJson(const std::vector<Member>& members) {
+  Ordered object = Ordered::object();
+  for (const Member& member : members) {
+    Ordered value;
+    if (member.kind == Kind::kText) value = member.text;
+    if (member.kind == Kind::kTrue) value = true;
+    if (member.kind == Kind::kFalse) value = false;
+    if (!object.contains(member.key)) {
+      object[member.key] = Ordered::array();
+    }
+    object[member.key].push_back(value);
+  }
+  return object.dump();
+}
+
+void CheckJson(std::string_view body) {
+  const auto members = ParseJsonMembers(body);
+  // The DOM keeps one value of a key given twice; the keys as read tell.
+  std::vector<std::string> keysRead;
+  const Ordered document = Ordered::parse(
+      body,
+      [&keysRead](int, nlohmann::detail::parse_event_t event,
+                  const Ordered& parsed) {
+        if (event == nlohmann::detail::parse_event_t::key) {
+          keysRead.push_back(parsed.get<std::string>());
+        }
+        return true;
+      },
+      false);
+  std::vector<const Ordered*> values;
+  std::vector<std::string> keys;
+  const bool flat =
+      !document.is_discarded() && FlatMembers(document, values, keys);
+  bool keyTwice = false;
+  for (std::size_t i = 0; i < keysRead.size() && !keyTwice; ++i) {
+    for (std::size_t j = 0; j < i && !keyTwice; ++j) {
+      keyTwice = keysRead[i] == keysRead[j];
+    }
+  }
+  if (!members) {
+    CheckRefusal(members.error(), "bad JSON ");
+    Check(!flat || keyTwice);
+    return;
+  }
+  Check(flat && !keyTwice);
+  Check(values.size() == members->size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    Check(keys[i] == (*members)[i].key);
+    Check(SameValue(*values[i], (*members)[i]));
+  }
+  const auto again = ParseJsonMembers(AsJson(*members));
+  Check(again.has_value() && Same(*again, *members));
+}
+
+// Every byte of `text` as a percent escape.
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (const unsigned char c : text) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%%%02X", c);
+    escaped += hex;
+  }
+  return escaped;
+}
+
+void CheckQuery(std::string_view query) {
+  const auto members = ParseQueryMembers(query);
+  if (!members) {
+    const std::string& error = members.error();
+    Check(error.starts_with("bad percent escape in the query '") ||
+          error.starts_with("query parameter '"));
+    CheckRefusal(error, "");
+    return;
+  }
+  for (std::size_t i = 0; i < members->size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      Check((*members)[j].key != (*members)[i].key);
+    }
+    Check((*members)[i].kind == Kind::kText ||
+          (*members)[i].kind == Kind::kTrue);
+  }
+  std::string written;
+  for (const Member& member : *members) {
+    if (!written.empty()) written += '&';
+    written += Escaped(member.key);
+    if (member.kind == Kind::kText) {
+      written += '=';
+      written += Escaped(member.text);
+    }
+  }
+  const auto again = ParseQueryMembers(written);
+  Check(again.has_value() && Same(*again, *members));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckJson(bytes);
+  CheckQuery(bytes);
+  return 0;
+}
