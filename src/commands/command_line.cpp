@@ -17,76 +17,36 @@
 namespace quorvel::commands {
 namespace {
 
-// getopt_long values of the options without a short form; the vehicle
-// options take kFirstVehicleOption + their ParameterId.
-enum OptionValue : int {
-  kHelpOption = 'h',
-  kFormatOption = 'f',
-  kOutputOption = 'o',
-  kJobsOption = 'j',
-  kYesOption = 'y',
-  kVersionOption = 'V',
-  kFormulasOption = 'F',
-  kTargetOption = 't',
-  kSolveOption = 's',
-  kEveryOption = 'e',
-  kBatchOption = 'b',
-  kPlotOption = 'p',
-  kFiguresOption = 'Y',
-  kShardOption = 'S',
-  kHeaderOption = 'H',
-  kCountOption = 'c',
-  kExactOption = 'x',
-  kGearboxOption = 'g',
-  kListenOption = 'l',
-  kAllowHostOption = 'A',
-  kOpenOption = 'O',
-  kMarksOption = 'M',
-  kUnitsOption = 'u',
-  kFirstVehicleOption = 256,
-};
+// getopt_long's value for an option of the table is kFirstOption + its
+// OptionId, for a vehicle option kFirstVehicleOption + its ParameterId; a
+// short form comes back as its letter, which the table turns into its id.
+constexpr int kFirstOption = 256;
+constexpr int kFirstVehicleOption = 512;
 
-// What a subcommand takes beyond the options all of them take; a row of
+constexpr int ValueOf(values::OptionId id) {
+  return kFirstOption + static_cast<int>(id);
+}
+
+// What a subcommand takes beyond what the option table says of it; a row of
 // kCommands names only what differs from these defaults.
 struct CommandTraits {
   Command command;
   std::string_view name;
-  bool vehicleOptions = false;
-  bool jobs = false;  // --jobs
-  bool yes = false;
   std::size_t maxOperands = 0;
   formats::OutputFormat defaultFormat = formats::OutputFormat::kCsv;
-  bool reportFormat = false;  // --format report is accepted
-  bool formulas = false;      // --formulas
-  bool match = false;         // --target and --solve
 };
 
 constexpr CommandTraits kCommands[] = {
     {.command = Command::kEstimate,
      .name = "estimate",
-     .vehicleOptions = true,
-     .defaultFormat = formats::OutputFormat::kReport,
-     .reportFormat = true,
-     .formulas = true},
-    {.command = Command::kBatch,
-     .name = "batch",
-     .jobs = true,
-     .maxOperands = 1,
-     .formulas = true},
-    {.command = Command::kSweep,
-     .name = "sweep",
-     .vehicleOptions = true,
-     .jobs = true,
-     .yes = true,
-     .formulas = true},
+     .defaultFormat = formats::OutputFormat::kReport},
+    {.command = Command::kBatch, .name = "batch", .maxOperands = 1},
+    {.command = Command::kSweep, .name = "sweep"},
     {.command = Command::kMatch,
      .name = "match",
-     .vehicleOptions = true,
-     .defaultFormat = formats::OutputFormat::kReport,
-     .reportFormat = true,
-     .match = true},
-    {.command = Command::kTrace, .name = "trace", .vehicleOptions = true},
-    {.command = Command::kPlot, .name = "plot", .vehicleOptions = true},
+     .defaultFormat = formats::OutputFormat::kReport},
+    {.command = Command::kTrace, .name = "trace"},
+    {.command = Command::kPlot, .name = "plot"},
     {.command = Command::kServe, .name = "serve"},
 };
 
@@ -110,33 +70,47 @@ using Typed = std::optional<std::string>;  // a value kept as typed
 // The options that keep their value as typed, and the flags; the last one
 // given wins.
 struct TextOption {
-  int value;
+  values::OptionId id;
   Place<Typed> place;
 };
 constexpr TextOption kTextOptions[] = {
-    {kOutputOption, [](Arguments& to) -> Typed& { return to.outputPath; }},
-    {kSolveOption, [](Arguments& to) -> Typed& { return to.match.solve; }},
-    {kEveryOption, [](Arguments& to) -> Typed& { return to.trace.every; }},
-    {kBatchOption, [](Arguments& to) -> Typed& { return to.plot.batchPath; }},
-    {kPlotOption, [](Arguments& to) -> Typed& { return to.sweep.plotPath; }},
-    {kFiguresOption, [](Arguments& to) -> Typed& { return to.sweep.figures; }},
-    {kShardOption, [](Arguments& to) -> Typed& { return to.sweep.shard; }},
-    {kGearboxOption, [](Arguments& to) -> Typed& { return to.gearbox; }},
-    {kListenOption, [](Arguments& to) -> Typed& { return to.serve.listen; }},
-    {kAllowHostOption,
+    {values::OptionId::kOutput,
+     [](Arguments& to) -> Typed& { return to.outputPath; }},
+    {values::OptionId::kSolve,
+     [](Arguments& to) -> Typed& { return to.match.solve; }},
+    {values::OptionId::kEvery,
+     [](Arguments& to) -> Typed& { return to.trace.every; }},
+    {values::OptionId::kBatch,
+     [](Arguments& to) -> Typed& { return to.plot.batchPath; }},
+    {values::OptionId::kPlot,
+     [](Arguments& to) -> Typed& { return to.sweep.plotPath; }},
+    {values::OptionId::kFigures,
+     [](Arguments& to) -> Typed& { return to.sweep.figures; }},
+    {values::OptionId::kShard,
+     [](Arguments& to) -> Typed& { return to.sweep.shard; }},
+    {values::OptionId::kGearbox,
+     [](Arguments& to) -> Typed& { return to.gearbox; }},
+    {values::OptionId::kListen,
+     [](Arguments& to) -> Typed& { return to.serve.listen; }},
+    {values::OptionId::kAllowHost,
      [](Arguments& to) -> Typed& { return to.serve.allowHosts; }},
 };
 struct FlagOption {
-  int value;
+  values::OptionId id;
   Place<bool> place;
 };
 constexpr FlagOption kFlagOptions[] = {
-    {kHelpOption, [](Arguments& to) -> bool& { return to.help; }},
-    {kYesOption, [](Arguments& to) -> bool& { return to.sweep.yes; }},
-    {kFormulasOption, [](Arguments& to) -> bool& { return to.formulas; }},
-    {kHeaderOption, [](Arguments& to) -> bool& { return to.sweep.header; }},
-    {kCountOption, [](Arguments& to) -> bool& { return to.sweep.count; }},
-    {kOpenOption, [](Arguments& to) -> bool& { return to.serve.open; }},
+    {values::OptionId::kHelp, [](Arguments& to) -> bool& { return to.help; }},
+    {values::OptionId::kYes,
+     [](Arguments& to) -> bool& { return to.sweep.yes; }},
+    {values::OptionId::kFormulas,
+     [](Arguments& to) -> bool& { return to.formulas; }},
+    {values::OptionId::kHeader,
+     [](Arguments& to) -> bool& { return to.sweep.header; }},
+    {values::OptionId::kCount,
+     [](Arguments& to) -> bool& { return to.sweep.count; }},
+    {values::OptionId::kOpen,
+     [](Arguments& to) -> bool& { return to.serve.open; }},
 };
 
 // The vehicle options' names as NUL-ended strings for getopt_long.
@@ -149,65 +123,19 @@ std::vector<std::string> VehicleOptionNames() {
   return names;
 }
 
-// The options of a subcommand other than the vehicle options.
-std::vector<option> OwnOptions(const CommandTraits& traits) {
-  std::vector<option> options = {{"help", no_argument, nullptr, kHelpOption}};
-  // The server writes no result of its own: it answers requests.
-  if (traits.command == Command::kServe) {
-    options.push_back({"listen", required_argument, nullptr, kListenOption});
-    options.push_back(
-        {"allow-host", required_argument, nullptr, kAllowHostOption});
-    options.push_back({"open", no_argument, nullptr, kOpenOption});
-    return options;
-  }
-  // A chart is SVG and nothing else, and writes no number as text.
-  if (traits.command != Command::kPlot) {
-    options.push_back({"format", required_argument, nullptr, kFormatOption});
-    options.push_back({"exact", no_argument, nullptr, kExactOption});
-  }
-  // Every subcommand writes a result, and its figures in either system.
-  options.push_back({"output", required_argument, nullptr, kOutputOption});
-  options.push_back({"units", required_argument, nullptr, kUnitsOption});
-  if (traits.command == Command::kTrace) {
-    options.push_back({"every", required_argument, nullptr, kEveryOption});
-  }
-  if (traits.command == Command::kPlot) {
-    options.push_back({"batch", required_argument, nullptr, kBatchOption});
-  }
-  if (traits.command == Command::kSweep) {
-    options.push_back({"plot", required_argument, nullptr, kPlotOption});
-    options.push_back({"y", required_argument, nullptr, kFiguresOption});
-    options.push_back({"shard", required_argument, nullptr, kShardOption});
-    options.push_back({"header", no_argument, nullptr, kHeaderOption});
-    options.push_back({"count", no_argument, nullptr, kCountOption});
-  }
-  if (traits.jobs) {
-    options.push_back({"jobs", required_argument, nullptr, kJobsOption});
-  }
-  if (traits.yes) options.push_back({"yes", no_argument, nullptr, kYesOption});
-  if (traits.formulas) {
-    options.push_back({"formulas", no_argument, nullptr, kFormulasOption});
-  }
-  // match aims at the standard figures alone.
-  if (!traits.match) {
-    options.push_back({"marks", required_argument, nullptr, kMarksOption});
-  }
-  if (traits.match) {
-    options.push_back({"target", required_argument, nullptr, kTargetOption});
-    options.push_back({"solve", required_argument, nullptr, kSolveOption});
-  }
-  return options;
-}
-
-// The options of a subcommand, ended by getopt_long's empty entry; `names`
-// holds the vehicle options' names (VehicleOptionNames) and outlives the
-// result.
-std::vector<option> LongOptions(const CommandTraits& traits,
+// The options of a subcommand, its own from the option table and the
+// vehicle options where it reads a vehicle, ended by getopt_long's empty
+// entry; `names` holds the vehicle options' names (VehicleOptionNames) and
+// outlives the result.
+std::vector<option> LongOptions(Command command,
                                 const std::vector<std::string>& names) {
-  std::vector<option> options = OwnOptions(traits);
-  if (traits.vehicleOptions) {
-    // Sweep takes it too, to refuse it with a reason.
-    options.push_back({"gearbox", required_argument, nullptr, kGearboxOption});
+  std::vector<option> options;
+  for (const values::Option* own : values::OptionsOf(command)) {
+    options.push_back({own->name.data(),
+                       own->takesArgument() ? required_argument : no_argument,
+                       nullptr, ValueOf(own->id)});
+  }
+  if (values::kVehicleCommands.Has(command)) {
     for (const Parameter& parameter : kCommandLineParameters) {
       const auto index = static_cast<std::size_t>(parameter.id);
       options.push_back({names[index].c_str(), required_argument, nullptr,
@@ -218,21 +146,52 @@ std::vector<option> LongOptions(const CommandTraits& traits,
   return options;
 }
 
-std::string ShortOptions(const CommandTraits& traits) {
-  if (traits.command == Command::kPlot) return ":ho:";
-  if (traits.command == Command::kServe) return ":h";
-  return traits.jobs ? ":hf:o:j:" : ":hf:o:";
+// getopt_long's short options of a subcommand: ":hf:o:", the leading colon
+// asking for ':' on a missing value.
+std::string ShortOptions(Command command) {
+  std::string letters = ":";
+  for (const values::Option* own : values::OptionsOf(command)) {
+    if (own->shortName == 0) continue;
+    letters.push_back(own->shortName);
+    if (own->takesArgument()) letters.push_back(':');
+  }
+  return letters;
+}
+
+// The option `value` that getopt_long returned names, by its long form's
+// value or its short form's letter.
+values::OptionId OptionIdOf(int value, Command command) {
+  if (value >= kFirstOption) {
+    return static_cast<values::OptionId>(value - kFirstOption);
+  }
+  for (const values::Option* own : values::OptionsOf(command)) {
+    if (own->shortName == value) return own->id;
+  }
+  return values::OptionId::kHelp;  // getopt_long returns only what it is given
+}
+
+// `text` if it is one of the words `option` takes, as "--NAME 'x' is not
+// one of a, b, c" otherwise.
+[[nodiscard]] std::expected<std::string_view, std::string> OneOfWords(
+    std::string_view text, const values::Option& option) {
+  if (std::ranges::find(option.words, text) != option.words.end()) return text;
+  std::string words;
+  for (std::string_view word : option.words) {
+    if (!words.empty()) words += ", ";
+    words += word;
+  }
+  return std::unexpected("--" + std::string(option.name) + " " +
+                         values::Quoted(text) + " is not one of " + words);
 }
 
 [[nodiscard]] std::expected<formats::OutputFormat, std::string> ReadFormat(
-    std::string_view text, const CommandTraits& traits) {
-  if (text == "csv") return formats::OutputFormat::kCsv;
-  if (text == "json") return formats::OutputFormat::kJson;
-  if (text == "report" && traits.reportFormat)
-    return formats::OutputFormat::kReport;
-  return std::unexpected(
-      "--format " + values::Quoted(text) + " is not one of " +
-      (traits.reportFormat ? "report, csv, json" : "csv, json"));
+    std::string_view text, Command command) {
+  const auto word =
+      OneOfWords(text, *values::FindOption(values::OptionId::kFormat, command));
+  if (!word) return std::unexpected(word.error());
+  if (*word == "csv") return formats::OutputFormat::kCsv;
+  if (*word == "json") return formats::OutputFormat::kJson;
+  return formats::OutputFormat::kReport;
 }
 
 // trace's readable table is its report, as estimate's and match's are;
@@ -264,11 +223,11 @@ struct ReadLater {
 };
 
 [[nodiscard]] std::expected<UnitSystem, std::string> ReadUnits(
-    std::string_view text) {
-  if (text == "imperial") return UnitSystem::kImperial;
-  if (text == "metric") return UnitSystem::kMetric;
-  return std::unexpected("--units " + values::Quoted(text) +
-                         " is not one of imperial, metric");
+    std::string_view text, Command command) {
+  const auto word =
+      OneOfWords(text, *values::FindOption(values::OptionId::kUnits, command));
+  if (!word) return std::unexpected(word.error());
+  return *word == "metric" ? UnitSystem::kMetric : UnitSystem::kImperial;
 }
 
 // The mark most of the world judges a car by, which metric output adds
@@ -286,13 +245,13 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
 }
 
 [[nodiscard]] std::expected<void, std::string> ReadValues(
-    const CommandTraits& traits, const ReadLater& texts, Arguments& arguments) {
-  if (texts.format && traits.command == Command::kTrace) {
+    Command command, const ReadLater& texts, Arguments& arguments) {
+  if (texts.format && command == Command::kTrace) {
     auto format = ReadTraceFormat(*texts.format);
     if (!format) return std::unexpected(format.error());
     arguments.trace.format = *format;
   } else if (texts.format) {
-    auto format = ReadFormat(*texts.format, traits);
+    auto format = ReadFormat(*texts.format, command);
     if (!format) return std::unexpected(format.error());
     arguments.format = *format;
   }
@@ -302,7 +261,7 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
     arguments.run.jobs = *jobs;
   }
   if (texts.units) {
-    auto units = ReadUnits(*texts.units);
+    auto units = ReadUnits(*texts.units, command);
     if (!units) return std::unexpected(units.error());
     arguments.units = *units;
   }
@@ -313,7 +272,9 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
         "units: it does not go with --units metric");
   }
   // match aims at the standard figures alone, and takes no marks.
-  if (texts.marks || (metric && !traits.match)) {
+  const bool takesMarks =
+      values::FindOption(values::OptionId::kMarks, command) != nullptr;
+  if (texts.marks || (metric && takesMarks)) {
     auto marks = values::ReadMarks(texts.marks ? std::string_view(*texts.marks)
                                                : kMetricMarks);
     if (!marks) return std::unexpected(marks.error());
@@ -323,31 +284,43 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
   return {};
 }
 
-// Takes one option that getopt_long returned, other than an error: the last
-// one given wins, except --target, which a time slip gives twice and whose
-// third one is refused.
-[[nodiscard]] std::expected<void, std::string> TakeOption(int value,
-                                                          const char* text,
-                                                          Arguments& arguments,
-                                                          ReadLater& later) {
+// Takes one of the table's options: the last one given wins, except
+// --target, which a time slip gives twice and whose third one is refused.
+[[nodiscard]] std::expected<void, std::string> TakeOwnOption(
+    values::OptionId id, const char* text, Arguments& arguments,
+    ReadLater& later) {
   for (const FlagOption& flag : kFlagOptions) {
-    if (flag.value == value) flag.place(arguments) = true;
+    if (flag.id == id) flag.place(arguments) = true;
   }
   for (const TextOption& option : kTextOptions) {
-    if (option.value == value) option.place(arguments) = text;
+    if (option.id == id) option.place(arguments) = text;
   }
-  if (value == kExactOption) arguments.numbers = formats::NumberStyle::kExact;
-  if (value == kFormatOption) later.format = text;
-  if (value == kJobsOption) later.jobs = text;
-  if (value == kMarksOption) later.marks = text;
-  if (value == kUnitsOption) later.units = text;
-  if (value == kTargetOption) {
+  using values::OptionId;
+  if (id == OptionId::kExact) arguments.numbers = formats::NumberStyle::kExact;
+  if (id == OptionId::kFormat) later.format = text;
+  if (id == OptionId::kJobs) later.jobs = text;
+  if (id == OptionId::kMarks) later.marks = text;
+  if (id == OptionId::kUnits) later.units = text;
+  if (id == OptionId::kTarget) {
     if (arguments.match.targets.size() == kMostTargets) {
       return std::unexpected(
           "option --target is given more than twice (a time slip has two "
           "figures to match)");
     }
     arguments.match.targets.emplace_back(text);
+  }
+  return {};
+}
+
+// Takes one option that getopt_long returned to `command`, other than an
+// error.
+[[nodiscard]] std::expected<void, std::string> TakeOption(int value,
+                                                          const char* text,
+                                                          Command command,
+                                                          Arguments& arguments,
+                                                          ReadLater& later) {
+  if (value < kFirstVehicleOption) {
+    return TakeOwnOption(OptionIdOf(value, command), text, arguments, later);
   }
   if (value >= kFirstVehicleOption) {
     const auto id = static_cast<ParameterId>(value - kFirstVehicleOption);
@@ -439,8 +412,8 @@ struct VehicleValue {
     return std::unexpected(UsageError{traits.command, std::move(message)});
   };
   const std::vector<std::string> names = VehicleOptionNames();
-  const std::vector<option> options = LongOptions(traits, names);
-  const std::string shortOptions = ShortOptions(traits);
+  const std::vector<option> options = LongOptions(traits.command, names);
+  const std::string shortOptions = ShortOptions(traits.command);
   Arguments arguments;
   arguments.command = traits.command;
   arguments.format = traits.defaultFormat;
@@ -458,7 +431,9 @@ struct VehicleValue {
           optind > 0 && optind <= argc ? argv[optind - 1] : "";
       return fail(OptionError(value, given, options));
     }
-    if (auto taken = TakeOption(value, optarg, arguments, later); !taken) {
+    if (auto taken =
+            TakeOption(value, optarg, traits.command, arguments, later);
+        !taken) {
       return fail(taken.error());
     }
     if (value >= kFirstVehicleOption) {
@@ -466,7 +441,7 @@ struct VehicleValue {
           {static_cast<ParameterId>(value - kFirstVehicleOption), optarg});
     }
   }
-  if (auto read = ReadValues(traits, later, arguments); !read) {
+  if (auto read = ReadValues(traits.command, later, arguments); !read) {
     return fail(read.error());
   }
   for (int i = optind; i < argc; ++i) arguments.operands.emplace_back(argv[i]);

@@ -317,10 +317,16 @@ ListText ListOf(values::HelpList list) {
 std::string OptionEntry(const values::Option& option, std::size_t indent) {
   std::string names = "  ";
   if (option.shortName != 0) {
-    names += std::string("-") + option.shortName + ", ";
+    names += '-';
+    names += option.shortName;
+    names += ", ";
   }
-  names += "--" + std::string(option.name);
-  if (option.takesArgument()) names += " " + std::string(option.argument);
+  names += "--";
+  names += option.name;
+  if (option.takesArgument()) {
+    names += ' ';
+    names += option.argument;
+  }
   const ListText list = ListOf(option.list);
   std::string text(option.help);
   if (!list.ownLine) text += list.text;

@@ -176,8 +176,10 @@ std::string ExitStatusesPage() {
   for (Command command :
        {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
         Command::kTrace, Command::kPlot, Command::kServe}) {
-    text += "\n" + std::string(CommandName(command)) + ":\n" +
-            ExitStatusLines(command);
+    text += '\n';
+    text += CommandName(command);
+    text += ":\n";
+    text += ExitStatusLines(command);
   }
   return text;
 }

@@ -15,8 +15,8 @@ TEST(TopicPagesTest, EachPageIsFoundByItsNameAndOpensWithIt) {
     const TopicPage* found = FindTopic(page.name);
     ASSERT_NE(found, nullptr) << page.name;
     EXPECT_EQ(found->topic, page.topic);
-    EXPECT_TRUE(TopicText(page.topic).starts_with(
-        "quorvel " + std::string(page.name) + ": "));
+    EXPECT_TRUE(TopicText(page.topic)
+                    .starts_with("quorvel " + std::string(page.name) + ": "));
   }
   EXPECT_EQ(FindTopic("unit"), nullptr);
   EXPECT_EQ(FindTopic("estimate"), nullptr);
@@ -36,19 +36,18 @@ TEST(TopicPagesTest, PagesListWhatTheTablesHold) {
     }
   }
   const std::string units = TopicText(Topic::kUnits);
-  for (const Unit* unit : {&UnitOf(Quantity::kPower, UnitSystem::kMetric),
-                           &kMetricHorsepower,
-                           &UnitOf(Quantity::kMass, UnitSystem::kMetric),
-                           &UnitOf(Quantity::kDensity)}) {
+  for (const Unit* unit :
+       {&UnitOf(Quantity::kPower, UnitSystem::kMetric), &kMetricHorsepower,
+        &UnitOf(Quantity::kMass, UnitSystem::kMetric),
+        &UnitOf(Quantity::kDensity)}) {
     for (std::string_view spelling : values::SpellingsOf(*unit)) {
       EXPECT_NE(units.find(spelling), std::string::npos) << spelling;
     }
     EXPECT_NE(units.find(unit->perProgramNumerator), std::string::npos);
   }
   const std::string statuses = TopicText(Topic::kExitStatuses);
-  for (std::string_view command :
-       {"estimate:", "batch:", "sweep:", "match:", "trace:", "plot:",
-        "serve:"}) {
+  for (std::string_view command : {"estimate:", "batch:", "sweep:", "match:",
+                                   "trace:", "plot:", "serve:"}) {
     EXPECT_NE(statuses.find(command), std::string::npos) << command;
   }
 }
@@ -61,8 +60,8 @@ TEST(TopicPagesTest, LinesFitTheTerminal) {
       const std::size_t end = text.find('\n', start);
       ASSERT_NE(end, std::string::npos) << page.name << ": no final LF";
       // The units' symbols are UTF-8 of two bytes a character at most.
-      EXPECT_LE(end - start, 80u) << page.name << ": "
-                                  << text.substr(start, end - start);
+      EXPECT_LE(end - start, 80u)
+          << page.name << ": " << text.substr(start, end - start);
       start = end + 1;
     }
   }
