@@ -29,15 +29,14 @@ inline constexpr std::size_t kFixedValueCount = 3;
 // law stays finite.
 inline constexpr std::array<Parameter, kFixedValueCount> kFixedValueParameters =
     {{
-        {ParameterId::kShiftTime, "shift-time", "shift_time_s", Quantity::kTime,
-         "", "Car shift time in seconds:", "", FixedValues{}.shiftTime, 0.0f,
-         5.0f, 0.0f, 5.0f},
-        {ParameterId::kDrivetrainEfficiency, "drivetrain-efficiency",
-         "drivetrain_efficiency_pct", Quantity::kPercentage, "",
-         "Car drivetrain efficiency in percent:", "",
+        {ParameterId::kShiftTime, "shift_time_s", Quantity::kTime, "",
+         "Car shift time in seconds:", "", FixedValues{}.shiftTime, 0.0f, 5.0f,
+         0.0f, 5.0f},
+        {ParameterId::kDrivetrainEfficiency, "drivetrain_efficiency_pct",
+         Quantity::kPercentage, "", "Car drivetrain efficiency in percent:", "",
          FixedValues{}.drivetrainEfficiency, 1.0f, 100.0f, 1.0f, 100.0f},
-        {ParameterId::kAirDensity, "air-density", "air_density_slug_ft3",
-         Quantity::kDensity, "", "Air density in slugs per cubic foot:", "",
+        {ParameterId::kAirDensity, "air_density_slug_ft3", Quantity::kDensity,
+         "", "Air density in slugs per cubic foot:", "",
          FixedValues{}.airDensityFactor, 0.0005f, 0.003f, 0.0005f, 0.003f},
     }};
 
@@ -46,7 +45,6 @@ inline constexpr std::array<Parameter, kFixedValueCount> kFixedValueParameters =
 // of the sum of the three at their widest.
 inline constexpr Parameter kFrontalAreaParameter = {
     ParameterId::kFrontalArea,
-    "frontal-area",
     "frontal_area_sqft",
     Quantity::kArea,
     "",
