@@ -5,6 +5,7 @@
 
 #include "io/list_parser.h"
 #include "model/parameters.h"
+#include "report/parameter_words.h"
 #include "report/shared_lines.h"
 
 namespace quorvel::dialogue {
@@ -68,7 +69,8 @@ IoStatus EnterField(Console& console, const Parameter& parameter,
     QUORVEL_TRY_ASSIGN(value,
                        AnswerField(console, parameter, vehicle, entryLine));
     if (InRange(parameter, value)) return {};
-    QUORVEL_TRY(WriteRejection(console.output, parameter.rejection));
+    QUORVEL_TRY(WriteRejection(console.output,
+                               report::WordsOf(parameter.id).rejection));
   }
 }
 
@@ -88,9 +90,11 @@ IoStatus EnterShiftCounts(Console& console, VehicleSpec& vehicle,
     console.clearScreen();
     QUORVEL_TRY(WriteStatements(
         console.output,
-        {{{RecordBreak{}, SkipColumns{2}, LiteralText{kShiftPairMessages[0]}},
+        {{{RecordBreak{}, SkipColumns{2},
+           LiteralText{report::kShiftPairMessages[0]}},
           {}},
-         {{SkipColumns{2}, LiteralText{kShiftPairMessages[1]}, RecordBreak{}},
+         {{SkipColumns{2}, LiteralText{report::kShiftPairMessages[1]},
+           RecordBreak{}},
           {}}}));
   }
 }
