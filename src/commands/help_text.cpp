@@ -453,7 +453,8 @@ std::string GearboxOption() {
 std::string VehicleOptions(bool gearbox) {
   std::string text = "Vehicle options (default; accepted range):\n";
   for (const Parameter& parameter : kCommandLineParameters) {
-    std::string line = "  --" + std::string(parameter.option) + " ";
+    std::string line =
+        "  --" + std::string(values::OptionName(parameter.id)) + " ";
     line += parameter.isInteger() ? "N" : "X";
     line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
     std::string range = values::RangeText(parameter);
