@@ -18,6 +18,7 @@
 #include "values/sweep_axis.h"
 #include "values/unit_text.h"
 #include "values/unit_value.h"
+#include "values/vehicle_options.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ void CheckSplit(std::string_view text) {
 }
 
 void CheckRefusal(const std::string& message, const quorvel::Parameter& p) {
-  Check(message.starts_with("--" + std::string(p.option)));
+  Check(message.starts_with("--" +
+                            std::string(quorvel::values::OptionName(p.id))));
   Check(message.find('\n') == std::string::npos);
 }
 

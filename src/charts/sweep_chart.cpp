@@ -9,6 +9,7 @@
 #include "formats/number_style.h"
 #include "formats/unit_columns.h"
 #include "io/decimal_text.h"
+#include "values/vehicle_options.h"
 
 namespace quorvel::charts {
 namespace {
@@ -75,7 +76,7 @@ std::optional<SweepFigure> FindSweepFigure(std::string_view column,
 SweptOption SweptOptionOf(ParameterId parameter, UnitSystem units) {
   const Parameter& entry = ParameterOf(parameter);
   const Unit& unit = UnitOf(entry.quantity, units);
-  std::string label(entry.option);
+  std::string label(values::OptionName(parameter));
   if (!HasProgramSize(unit)) {
     const std::string_view column = formats::ParameterColumn(entry, units);
     label = column.substr(0, column.size() - unit.columnSuffix.size());

@@ -118,7 +118,7 @@ std::vector<std::string> VehicleOptionNames() {
   std::vector<std::string> names;
   names.reserve(kCommandLineParameterCount);
   for (const Parameter& parameter : kCommandLineParameters) {
-    names.emplace_back(parameter.option);
+    names.emplace_back(values::OptionName(parameter.id));
   }
   return names;
 }
@@ -395,7 +395,7 @@ struct VehicleValue {
         !notAfter(value.text, before.data() + before.size())) {
       continue;
     }
-    const std::string option = "--" + std::string(ParameterOf(value.id).option);
+    const std::string option = "--" + std::string(values::OptionName(value.id));
     const std::string number(value.text);
     return std::unexpected("unexpected argument " + values::Quoted(operand) +
                            " after " + option + " " + number +

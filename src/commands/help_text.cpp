@@ -361,7 +361,8 @@ std::string VehicleOptions(Command command) {
   const bool counted = gearbox != nullptr && !gearbox->help.empty();
   std::string text = "Vehicle options (default; accepted range):\n";
   for (const Parameter& parameter : kCommandLineParameters) {
-    std::string line = "  --" + std::string(parameter.option) + " ";
+    std::string line =
+        "  --" + std::string(values::OptionName(parameter.id)) + " ";
     line += parameter.isInteger() ? "N" : "X";
     line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
     std::string range = values::RangeText(parameter);

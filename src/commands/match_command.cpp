@@ -18,6 +18,7 @@
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
+#include "values/vehicle_options.h"
 
 namespace quorvel::commands {
 namespace {
@@ -329,10 +330,9 @@ SolvedParameters(const Arguments& arguments, std::size_t targets) {
                                    ? "--solve " + *arguments.match.solve
                                    : "the default";
   for (const ParameterId id : solved) {
-    const Parameter& parameter = ParameterOf(id);
     for (const auto& [given, text] : arguments.vehicleOptions) {
       if (given == id) {
-        return std::unexpected("--" + std::string(parameter.option) +
+        return std::unexpected("--" + std::string(values::OptionName(id)) +
                                " is the parameter solved for (" + solvedBy +
                                "); leave the option out or solve for another");
       }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "values/vehicle_options.h"
+
 namespace quorvel::commands {
 namespace {
 
@@ -31,7 +33,7 @@ std::int64_t FittingOneByOne(const SweepGrid& grid, CombinationRange range) {
 std::string Describe(const Options& options) {
   std::string text;
   for (const auto& [id, value] : options) {
-    text += "--" + std::string(ParameterOf(id).option) + " " + value + " ";
+    text += "--" + std::string(values::OptionName(id)) + " " + value + " ";
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include "formats/row_format.h"
 #include "model/parameters.h"
 #include "values/parameter_text.h"
+#include "values/vehicle_options.h"
 
 namespace quorvel::commands {
 namespace {
@@ -50,7 +51,7 @@ std::optional<float> ChartValue(const charts::SweepFigure& figure,
 }
 
 std::string OptionName(const values::SweepAxis& axis) {
-  return "--" + std::string(ParameterOf(axis.id()).option);
+  return "--" + std::string(values::OptionName(axis.id()));
 }
 
 // The error for more lines than a chart holds, with the way out: the

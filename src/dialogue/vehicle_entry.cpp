@@ -5,6 +5,7 @@
 
 #include "io/list_parser.h"
 #include "model/parameters.h"
+#include "report/parameter_words.h"
 #include "report/shared_lines.h"
 
 namespace quorvel::dialogue {
@@ -70,7 +71,8 @@ constexpr int kEntryWidth = 17;
     QUORVEL_TRY_ASSIGN(value,
                        AnswerField(console, parameter, vehicle, entryLine));
     if (InRange(parameter, value)) return {};
-    QUORVEL_TRY(WriteRejection(console.output, parameter.rejection));
+    QUORVEL_TRY(WriteRejection(console.output,
+                               report::WordsOf(parameter.id).rejection));
   }
 }
 
@@ -90,9 +92,11 @@ constexpr int kEntryWidth = 17;
     console.clearScreen();
     QUORVEL_TRY(WriteStatements(
         console.output,
-        {{{RecordBreak{}, SkipColumns{2}, LiteralText{kShiftPairMessages[0]}},
+        {{{RecordBreak{}, SkipColumns{2},
+           LiteralText{report::kShiftPairMessages[0]}},
           {}},
-         {{SkipColumns{2}, LiteralText{kShiftPairMessages[1]}, RecordBreak{}},
+         {{SkipColumns{2}, LiteralText{report::kShiftPairMessages[1]},
+           RecordBreak{}},
           {}}}));
   }
 }

@@ -29,15 +29,12 @@ inline constexpr std::size_t kFixedValueCount = 3;
 // law stays finite.
 inline constexpr std::array<Parameter, kFixedValueCount> kFixedValueParameters =
     {{
-        {ParameterId::kShiftTime, "shift-time", "shift_time_s", Quantity::kTime,
-         "", "Car shift time in seconds:", "", FixedValues{}.shiftTime, 0.0f,
-         5.0f, 0.0f, 5.0f},
-        {ParameterId::kDrivetrainEfficiency, "drivetrain-efficiency",
-         "drivetrain_efficiency_pct", Quantity::kPercentage, "",
-         "Car drivetrain efficiency in percent:", "",
-         FixedValues{}.drivetrainEfficiency, 1.0f, 100.0f, 1.0f, 100.0f},
-        {ParameterId::kAirDensity, "air-density", "air_density_slug_ft3",
-         Quantity::kDensity, "", "Air density in slugs per cubic foot:", "",
+        {ParameterId::kShiftTime, "shift_time_s", Quantity::kTime,
+         FixedValues{}.shiftTime, 0.0f, 5.0f, 0.0f, 5.0f},
+        {ParameterId::kDrivetrainEfficiency, "drivetrain_efficiency_pct",
+         Quantity::kPercentage, FixedValues{}.drivetrainEfficiency, 1.0f,
+         100.0f, 1.0f, 100.0f},
+        {ParameterId::kAirDensity, "air_density_slug_ft3", Quantity::kDensity,
          FixedValues{}.airDensityFactor, 0.0005f, 0.003f, 0.0005f, 0.003f},
     }};
 
@@ -45,18 +42,15 @@ inline constexpr std::array<Parameter, kFixedValueCount> kFixedValueParameters =
 // computed from them, so its default (0) is never used. The limits are those
 // of the sum of the three at their widest.
 inline constexpr Parameter kFrontalAreaParameter = {
-    ParameterId::kFrontalArea,
-    "frontal-area",
-    "frontal_area_sqft",
-    Quantity::kArea,
-    "",
-    "Car frontal area in square feet (given):",
-    "",
-    0.0f,
-    1.0f,
-    200.0f,
-    1.0f,
-    200.0f};
+    .id = ParameterId::kFrontalArea,
+    .column = "frontal_area_sqft",
+    .quantity = Quantity::kArea,
+    .defaultValue = 0.0f,
+    .lowest = 1.0f,
+    .highest = 200.0f,
+    .physicalLowest = 1.0f,
+    .physicalHighest = 200.0f,
+};
 
 // Every parameter of the command line, in ParameterId order: the nine, the
 // fixed values, the frontal area.

@@ -54,13 +54,6 @@ const Parameter& ParameterOf(ParameterId id) {
   return kCommandLineParameters[static_cast<std::size_t>(id)];
 }
 
-const Parameter* FindParameterByOption(std::string_view name) {
-  for (const Parameter& parameter : kCommandLineParameters) {
-    if (parameter.option == name) return &parameter;
-  }
-  return nullptr;
-}
-
 const Parameter* FindParameterByColumn(std::string_view name) {
   for (const Parameter& parameter : kCommandLineParameters) {
     if (parameter.column == name) return &parameter;

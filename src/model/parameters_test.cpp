@@ -25,17 +25,12 @@ TEST(ParametersTest, DefaultVehicleHoldsTheDialogueDefaults) {
   EXPECT_EQ(DefaultVehicle(), expected);
 }
 
-TEST(ParametersTest, NamesFindTheirParameter) {
+TEST(ParametersTest, ColumnsFindTheirParameter) {
   for (const Parameter& parameter : kCommandLineParameters) {
-    EXPECT_EQ(FindParameterByOption(parameter.option), &parameter);
     EXPECT_EQ(FindParameterByColumn(parameter.column), &parameter);
   }
   EXPECT_EQ(FindParameterByColumn("weight_lb")->id, ParameterId::kWeight);
-  EXPECT_EQ(FindParameterByOption("weight")->id, ParameterId::kWeight);
   EXPECT_EQ(FindParameterByColumn("shift_time_s")->id, ParameterId::kShiftTime);
-  EXPECT_EQ(FindParameterByOption("frontal-area")->id,
-            ParameterId::kFrontalArea);
-  EXPECT_EQ(FindParameterByOption("weight_lb"), nullptr);
   EXPECT_EQ(FindParameterByColumn("Horsepower"), nullptr);
 }
 

@@ -77,21 +77,8 @@ constexpr FigureLine kFigureLines[] = {
      Quantity::kDistance},
 };
 
-// The command line's further parameters' report lines, padded, from
-// kShiftTime.
-template <std::size_t... I>
-consteval std::array<ParameterLabel, sizeof...(I)> FurtherLabels(
-    std::index_sequence<I...>) {
-  return {ParameterLabel(
-      kCommandLineParameters[kParameterCount + I].reportLabel)...};
-}
-constexpr auto kFurtherLabels =
-    FurtherLabels(std::make_index_sequence<kFixedValueCount + 1>());
-
 const ParameterLabel& ReportLabel(ParameterId id) {
-  const auto index = static_cast<std::size_t>(id);
-  return index < kParameterCount ? kReportLabels[index]
-                                 : kFurtherLabels[index - kParameterCount];
+  return kReportLabels[static_cast<std::size_t>(id)];
 }
 
 // The metric report's labels of the parameters whose unit it changes; the

@@ -14,6 +14,7 @@
 
 #include "io/record_format.h"
 #include "model/parameters.h"
+#include "report/parameter_words.h"
 #include "version.h"
 
 namespace quorvel::report {
@@ -45,19 +46,21 @@ using ParameterLabel = PaddedLabel<41>;
 namespace shared_lines_internal {
 template <std::size_t... I>
 consteval std::array<ParameterLabel, sizeof...(I)> PadLabels(
-    std::string_view Parameter::*label, std::index_sequence<I...>) {
-  return {ParameterLabel(kParameters[I].*label)...};
+    std::string_view ParameterWords::*label, std::index_sequence<I...>) {
+  return {ParameterLabel(kParameterWords[I].*label)...};
 }
 }  // namespace shared_lines_internal
 
-// The dialogue's prompts and the report's parameter lines, padded, in
-// ParameterId order.
+// The dialogue's prompts of the nine and the report's lines of every
+// parameter, padded, in ParameterId order.
 inline constexpr std::array<ParameterLabel, kParameterCount> kPromptLabels =
     shared_lines_internal::PadLabels(
-        &Parameter::promptLabel, std::make_index_sequence<kParameterCount>());
-inline constexpr std::array<ParameterLabel, kParameterCount> kReportLabels =
-    shared_lines_internal::PadLabels(
-        &Parameter::reportLabel, std::make_index_sequence<kParameterCount>());
+        &ParameterWords::promptLabel,
+        std::make_index_sequence<kParameterCount>());
+inline constexpr std::array<ParameterLabel, kCommandLineParameterCount>
+    kReportLabels = shared_lines_internal::PadLabels(
+        &ParameterWords::reportLabel,
+        std::make_index_sequence<kCommandLineParameterCount>());
 
 // Whether the title block carries the disclaimer line: the console's copy
 // does, the printed copy does not.

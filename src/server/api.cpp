@@ -464,16 +464,11 @@ ApiAnswer Catalog(std::string_view query) {
   for (const Parameter& parameter : kCommandLineParameters) {
     if (!first) out.push_back(',');
     first = false;
-    std::string_view label = parameter.reportLabel;
-    if (label.starts_with("Car ")) label.remove_prefix(4);
-    if (label.ends_with(":")) label.remove_suffix(1);
-    // The unit is a member of its own: "weight", not "weight in pounds".
-    label = label.substr(0, label.find(" in "));
     const Unit& unit = UnitOf(parameter.quantity, *system);
     formats::JsonObject object(out);
-    object.String("option", parameter.option);
+    object.String("option", values::OptionName(parameter.id));
     object.String("column", ColumnInUnit(parameter.column, unit));
-    object.String("label", label);
+    object.String("label", values::FieldLabel(parameter.id));
     object.String("unit", unit.symbol);
     object.String("inputUnit", InputUnit(unit));
     object.String("perProgramUnit", DoubleText(unit.perProgramUnit));

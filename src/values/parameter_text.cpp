@@ -20,7 +20,8 @@ std::string Quoted(std::string_view text) {
 
 std::string ParameterName(const Parameter& parameter, Naming naming,
                           const WrittenUnit& column) {
-  if (naming == Naming::kOption) return "--" + std::string(parameter.option);
+  if (naming == Naming::kOption)
+    return "--" + std::string(OptionName(parameter.id));
   if (column.unit == nullptr) return std::string(parameter.column);
   return ColumnInUnit(parameter.column, *column.unit);
 }

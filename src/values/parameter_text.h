@@ -14,6 +14,7 @@
 #include "model/parameters.h"
 #include "model/vehicle.h"
 #include "values/unit_text.h"
+#include "values/vehicle_options.h"
 
 namespace quorvel::values {
 
@@ -26,8 +27,8 @@ inline constexpr std::size_t kLongestQuotedText = 256;
 // message's line, act on the terminal or flood it.
 std::string Quoted(std::string_view text);
 
-// How messages name a parameter: "--weight" or "weight_lb", or the column
-// named for the unit `column` ("weight_kg").
+// How messages name a parameter: "--weight" (its option, OptionName) or
+// "weight_lb", or the column named for the unit `column` ("weight_kg").
 enum class Naming { kOption, kColumn };
 std::string ParameterName(const Parameter& parameter, Naming naming,
                           const WrittenUnit& column = {});

@@ -205,7 +205,7 @@ TEST(ParameterTextTest, ValuesWrittenInAnyUnitReadBackExactly) {
               parameter.defaultValue}) {
           const std::string text =
               ShortestTextIn(std::get<float>(value), *unit.unit) + spelling;
-          SCOPED_TRACE(std::string(parameter.option) + " " + text);
+          SCOPED_TRACE(std::string(OptionName(parameter.id)) + " " + text);
           const auto reading =
               ReadParameterValue(parameter, text, Naming::kOption);
           ASSERT_TRUE(reading.has_value()) << reading.error();
