@@ -61,7 +61,7 @@ inline constexpr Parameter kFrontalAreaParameter = {
 // Every parameter of the command line, in ParameterId order: the nine, the
 // fixed values, the frontal area.
 inline constexpr std::size_t kCommandLineParameterCount =
-    kParameterCount + kFixedValueCount + 1;
+    kDialogueParameterCount + kFixedValueCount + 1;
 inline constexpr std::array<Parameter, kCommandLineParameterCount>
     kCommandLineParameters = [] {
       std::array<Parameter, kCommandLineParameterCount> all{};
@@ -76,7 +76,8 @@ inline constexpr std::array<Parameter, kCommandLineParameterCount>
 
 // A row writes the first kInputCount as its inputs; the frontal area is
 // written as the figure frontal_area_sqft, which reads back as the input.
-inline constexpr std::size_t kInputCount = kParameterCount + kFixedValueCount;
+inline constexpr std::size_t kInputCount =
+    kDialogueParameterCount + kFixedValueCount;
 
 // A vehicle as the command line reads it.
 struct VehicleInput {

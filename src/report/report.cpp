@@ -83,15 +83,16 @@ template <std::size_t... I>
 consteval std::array<ParameterLabel, sizeof...(I)> FurtherLabels(
     std::index_sequence<I...>) {
   return {ParameterLabel(
-      kCommandLineParameters[kParameterCount + I].reportLabel)...};
+      kCommandLineParameters[kDialogueParameterCount + I].reportLabel)...};
 }
 constexpr auto kFurtherLabels =
     FurtherLabels(std::make_index_sequence<kFixedValueCount + 1>());
 
 const ParameterLabel& ReportLabel(ParameterId id) {
   const auto index = static_cast<std::size_t>(id);
-  return index < kParameterCount ? kReportLabels[index]
-                                 : kFurtherLabels[index - kParameterCount];
+  return index < kDialogueParameterCount
+             ? kReportLabels[index]
+             : kFurtherLabels[index - kDialogueParameterCount];
 }
 
 // The metric report's labels of the parameters whose unit it changes; the

@@ -52,12 +52,14 @@ consteval std::array<ParameterLabel, sizeof...(I)> PadLabels(
 
 // The dialogue's prompts and the report's parameter lines, padded, in
 // ParameterId order.
-inline constexpr std::array<ParameterLabel, kParameterCount> kPromptLabels =
-    shared_lines_internal::PadLabels(
-        &Parameter::promptLabel, std::make_index_sequence<kParameterCount>());
-inline constexpr std::array<ParameterLabel, kParameterCount> kReportLabels =
-    shared_lines_internal::PadLabels(
-        &Parameter::reportLabel, std::make_index_sequence<kParameterCount>());
+inline constexpr std::array<ParameterLabel, kDialogueParameterCount>
+    kPromptLabels = shared_lines_internal::PadLabels(
+        &Parameter::promptLabel,
+        std::make_index_sequence<kDialogueParameterCount>());
+inline constexpr std::array<ParameterLabel, kDialogueParameterCount>
+    kReportLabels = shared_lines_internal::PadLabels(
+        &Parameter::reportLabel,
+        std::make_index_sequence<kDialogueParameterCount>());
 
 // Whether the title block carries the disclaimer line: the console's copy
 // does, the printed copy does not.
