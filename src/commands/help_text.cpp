@@ -1,7 +1,9 @@
 #include "commands/help_text.h"
 
+#include "commands/sweep_plot.h"
 #include "formats/row_format.h"
 #include "model/command_line_parameters.h"
+#include "model/figures.h"
 #include "model/gearbox.h"
 #include "values/mark_text.h"
 #include "values/parameter_text.h"
@@ -85,13 +87,16 @@ constexpr std::string_view kBatch =
     "and blank lines are skipped. Columns in any order, any subset (a missing\n"
     "column takes its default): name (copied to the output),\n";
 
+// Around the frontal area's column, named from its table.
 constexpr std::string_view kBatchRows =
     "Names in any case; spaces around a field and a comma ending\n"
     "each line are ignored; an empty cell takes the default. Other\n"
     "columns are copied after name; a slip of a known name\n"
     "(horsepowr) or a repeated column is an error. A row with a bad\n"
     "value or a field count unlike the header's is written as\n"
-    "given with status \"rejected: ...\". frontal_area_sqft replaces\n"
+    "given with status \"rejected: ...\". ";
+constexpr std::string_view kBatchFrontalArea =
+    " replaces\n"
     "grill, windshield and angle; beside any of them it must be the\n"
     "area they give (as batch writes it), so that output reads back.\n"
     "A value's column may be named for another of its units, its\n"
@@ -219,6 +224,7 @@ constexpr std::string_view kMatchOptions =
     "                       given as an option\n"
     "  --target FIGURE=VALUE\n";
 
+// Around the default figure's column, named from its table.
 constexpr std::string_view kSweepPlot =
     "  --plot FILE.svg      also draw the chosen figures against the swept\n"
     "                       value (one or two options of several values; with\n"
@@ -226,7 +232,9 @@ constexpr std::string_view kSweepPlot =
     "                       of the first given, at most 8: swap them for\n"
     "                       fewer lines)\n"
     "  --y FIGURE[,FIGURE]  the figures to draw, by output column\n"
-    "                       (default quarter_mile_time_s), or a mark of\n"
+    "                       (default ";
+constexpr std::string_view kSweepPlotY =
+    "), or a mark of\n"
     "                       --marks as written (0-100kmh); with two swept\n"
     "                       options each figure has its own panel (at most\n"
     "                       4), else figures of different units do\n";
@@ -572,7 +580,8 @@ SubcommandHelp HelpOf(Command command) {
     case Command::kBatch:
       return {kBatchUsage,
               std::string(kBatch) + ColumnNames() + std::string(kBatchRows) +
-                  "\n" + OutputColumns(true),
+                  std::string(kFrontalAreaParameter.column) +
+                  std::string(kBatchFrontalArea) + "\n" + OutputColumns(true),
               std::string(kRowFormatOption) + std::string(output) +
                   std::string(kJobsOption) + std::string(formulas) +
                   std::string(exact) + marksAndUnits,
@@ -585,7 +594,9 @@ SubcommandHelp HelpOf(Command command) {
                   std::string(exact) + marksAndUnits +
                   "  --yes                run a sweep of more than 10000000 "
                   "rows\n" +
-                  std::string(kSweepPlot) + std::string(kSweepShard),
+                  std::string(kSweepPlot) +
+                  std::string(FigureOf(kDefaultSweepFigure).column) +
+                  std::string(kSweepPlotY) + std::string(kSweepShard),
               true,
               std::string(kSweepStatuses),
               false};

@@ -18,7 +18,7 @@ std::expected<std::vector<charts::SweepFigure>, std::string> ReadFigures(
     const std::optional<std::string>& text, std::span<const Mark> marks,
     UnitSystem units) {
   const std::string_view list =
-      text ? std::string_view(*text) : kDefaultSweepFigure;
+      text ? std::string_view(*text) : FigureOf(kDefaultSweepFigure).column;
   std::vector<charts::SweepFigure> figures;
   std::size_t start = 0;
   while (true) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 
+#include "model/figures.h"
 #include "model/parameters.h"
 #include "model/units.h"
 #include "model/vehicle.h"
@@ -43,11 +44,12 @@ inline constexpr std::array<Parameter, kFixedValueCount> kFixedValueParameters =
 
 // Given, it replaces grill, windshield and angle; not given, the area is
 // computed from them, so its default (0) is never used. The limits are those
-// of the sum of the three at their widest.
+// of the sum of the three at their widest. Its column is the figure's: the
+// area a row writes reads back as the input.
 inline constexpr Parameter kFrontalAreaParameter = {
     ParameterId::kFrontalArea,
     "frontal-area",
-    "frontal_area_sqft",
+    FigureOf(FigureId::kFrontalArea).column,
     Quantity::kArea,
     "",
     "Car frontal area in square feet (given):",
