@@ -66,6 +66,7 @@ inline constexpr std::array kSpeedMarks = {
 inline constexpr std::size_t kSpeedMarkCount = kSpeedMarks.size();
 inline constexpr std::size_t kTraceEventCount = kSpeedMarkCount + 1;
 
+// The row of `mark`.
 constexpr const StandardSpeedMark& SpeedMarkOf(SpeedMark mark) {
   return kSpeedMarks[static_cast<std::size_t>(mark)];
 }
