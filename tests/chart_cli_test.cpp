@@ -23,6 +23,7 @@
 #include "model/motion_law.h"
 #include "model/quarter_mile.h"
 #include "model/run_trace.h"
+#include "model/speed_marks.h"
 #include "model/testing/sample_vehicles.h"
 #include "program_runner.h"
 
@@ -111,11 +112,11 @@ TEST(TraceCliTest, CsvRowsAreTheLawAndMarksGiveTheReportsFigures) {
           last = state;
           continue;
         }
-        const std::array<std::string, kSpeedMarkCount> names = {
-            "60_mph", "80_mph", "100_mph"};
-        const auto mark = std::find(names.begin(), names.end(), event);
-        ASSERT_NE(mark, names.end()) << event;
-        crossingTimes[mark - names.begin()] = static_cast<float>(state.t);
+        const auto mark = std::ranges::find(kSpeedMarks, event,
+                                            &StandardSpeedMark::eventName);
+        ASSERT_NE(mark, kSpeedMarks.end()) << event;
+        crossingTimes[static_cast<std::size_t>(mark->id)] =
+            static_cast<float>(state.t);
       }
     }
     ASSERT_TRUE(last.has_value());

@@ -11,8 +11,6 @@ namespace {
 // quarter-mile marks only the time: more labels would crowd out the curves.
 constexpr std::size_t kMaxRunsWithFullLabels = 2;
 
-constexpr const char* kSpeedMarkNames[kSpeedMarkCount] = {"60", "80", "100"};
-
 // " mph", " s": a unit's symbol after a number.
 std::string UnitAfter(Quantity quantity, UnitSystem units) {
   std::string text(" ");
@@ -44,13 +42,6 @@ std::string Shortest(float value, Quantity quantity, UnitSystem units) {
   while (text.ends_with('0')) text.pop_back();
   if (text.ends_with('.')) text.pop_back();
   return text;
-}
-
-float CrossingFigure(const QuarterMileFigures& figures, std::size_t mark) {
-  const float times[kSpeedMarkCount] = {figures.zeroToSixtyTime,
-                                        figures.zeroToEightyTime,
-                                        figures.zeroToHundredTime};
-  return times[mark];
 }
 
 // The row the trace marks with `event`; null for none.
@@ -106,16 +97,15 @@ void AddRun(const ChartedRun& run, std::size_t style, bool fullLabels,
     speedCurve.points.push_back(speedPoint);
     distanceCurve.points.push_back(distancePoint);
     const QuarterMileFigures& figures = run.trace.figures;
-    for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
-      if (!row.events[mark]) continue;
+    for (const StandardSpeedMark& mark : kSpeedMarks) {
+      if (!row.events[static_cast<std::size_t>(mark.event)]) continue;
       std::string label;
       // The report's marks keep their names in mph in either system.
       if (fullLabels) {
-        label =
-            "0\xE2\x80\x93" + std::string(kSpeedMarkNames[mark]) +
-            UnitAfter(Quantity::kSpeed, UnitSystem::kImperial) + ": " +
-            AsReported(CrossingFigure(figures, mark), Quantity::kTime, units) +
-            UnitAfter(Quantity::kTime, units);
+        label = "0\xE2\x80\x93" + std::to_string(mark.mph) +
+                UnitAfter(Quantity::kSpeed, UnitSystem::kImperial) + ": " +
+                AsReported(figures.*mark.time, Quantity::kTime, units) +
+                UnitAfter(Quantity::kTime, units);
       }
       speed.marks.push_back({style, speedPoint, std::move(label)});
     }

@@ -1,7 +1,7 @@
 // The chart of quarter-mile runs: speed and distance against the run's
 // clock for one vehicle or several side by side, with marks where the
-// speed passes 60, 80 and 100 mph and at the quarter mile whose labels give
-// the report's figures.
+// speed passes each standard speed mark (speed_marks.h) and at the quarter
+// mile whose labels give the report's figures.
 
 #ifndef QUORVEL_CHARTS_RUN_CHART_H_
 #define QUORVEL_CHARTS_RUN_CHART_H_

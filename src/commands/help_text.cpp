@@ -1,9 +1,11 @@
 #include "commands/help_text.h"
 
+#include "commands/sweep_plot.h"
 #include "commands/text_wrap.h"
 #include "commands/topic_pages.h"
 #include "formats/row_format.h"
 #include "model/command_line_parameters.h"
+#include "model/figures.h"
 #include "model/gearbox.h"
 #include "values/mark_text.h"
 #include "values/option_table.h"
@@ -82,13 +84,16 @@ constexpr std::string_view kBatch =
     "and blank lines are skipped. Columns in any order, any subset (a missing\n"
     "column takes its default): name (copied to the output),\n";
 
+// Around the frontal area's column, named from its table.
 constexpr std::string_view kBatchRows =
     "Names in any case; spaces around a field and a comma ending\n"
     "each line are ignored; an empty cell takes the default. Other\n"
     "columns are copied after name; a slip of a known name\n"
     "(horsepowr) or a repeated column is an error. A row with a bad\n"
     "value or a field count unlike the header's is written as\n"
-    "given with status \"rejected: ...\". frontal_area_sqft replaces\n"
+    "given with status \"rejected: ...\". ";
+constexpr std::string_view kBatchFrontalArea =
+    " replaces\n"
     "grill, windshield and angle; beside any of them it must be the\n"
     "area they give (as batch writes it), so that output reads back.\n"
     "A value's column may be named for another of its units, its\n"
@@ -289,6 +294,11 @@ ListText ListOf(values::HelpList list) {
       figures += values::kMarkForms;
       return {figures};
     }
+    case values::HelpList::kDefaultSweepFigure: {
+      std::string figure = " ";
+      figure += FigureOf(kDefaultSweepFigure).column;
+      return {figure};
+    }
     case values::HelpList::kGearboxKinds: {
       std::string kinds;
       for (const GearboxKind& kind : kGearboxes) {
@@ -451,7 +461,8 @@ SubcommandHelp HelpOf(Command command) {
     case Command::kBatch:
       return {kBatchUsage,
               std::string(kBatch) + ColumnNames() + std::string(kBatchRows) +
-                  "\n" + OutputColumns(true),
+                  std::string(kFrontalAreaParameter.column) +
+                  std::string(kBatchFrontalArea) + "\n" + OutputColumns(true),
               std::string(kBatchStatuses)};
     case Command::kSweep:
       return {kSweepUsage, std::string(kSweep) + "\n" + OutputColumns(false),

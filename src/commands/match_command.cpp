@@ -14,6 +14,7 @@
 #include "formats/row_format.h"
 #include "formats/unit_columns.h"
 #include "io/decimal_text.h"
+#include "model/figures.h"
 #include "running/output_file.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
@@ -387,8 +388,8 @@ std::string FiguresSettling(ParameterId first, ParameterId second) {
     if (!TargetDependsOn(other.figure, *second)) {
       return std::unexpected(
           "neither target depends on " + secondName +
-          ", so it cannot be solved from them: give one that does (as "
-          "quarter_mile_time_s does)");
+          ", so it cannot be solved from them: give one that does (as " +
+          std::string(FigureOf(FigureId::kQuarterMileTime).column) + " does)");
     }
     return std::vector{goal(*first, settling), goal(*second, other)};
   }

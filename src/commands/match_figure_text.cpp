@@ -2,6 +2,7 @@
 
 #include "commands/figure_names.h"
 #include "formats/row_format.h"
+#include "model/figures.h"
 #include "values/mark_reading.h"
 #include "values/mark_text.h"
 #include "values/parameter_text.h"
@@ -18,9 +19,10 @@ std::expected<TargetFigure, std::string> ReadTargetFigure(
     if (mark) {
       return std::unexpected(
           values::Quoted(column) +
-          " is a time between two speeds, which is not matched (as "
-          "sixty_to_eighty_s is not): give a time from the start, a "
-          "distance's time or its speed");
+          " is a time between two speeds, which is not matched (as " +
+          std::string(FigureOf(FigureId::kSixtyToEighty).column) +
+          " is not): give a time from the start, a distance's time or its "
+          "speed");
     }
     if (!column.empty() && column.front() >= '0' && column.front() <= '9') {
       return std::unexpected(mark.error());

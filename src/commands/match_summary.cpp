@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -85,21 +86,19 @@ std::string MarkWords(const Estimate& estimate, const MarkReading& reading,
 
 std::string FigureWords(const Estimate& estimate, FigureId figure) {
   struct Words {
-    const char* before;
-    const char* after;
-    const char* missing;
+    std::string before;
+    std::string after;
+    std::string missing;
   };
   Words words{"", "", "no such figure"};
+  const Figure& entry = FigureOf(figure);
+  if (entry.event && IsSpeedMarkEvent(*entry.event)) {
+    // The time to a standard speed mark, named by its speed.
+    const std::string speed =
+        "0-" + std::to_string(SpeedMarkOf(*entry.event).mph) + " mph";
+    words = {speed + " in ", " s", "no " + speed + " time"};
+  }
   switch (figure) {
-    case FigureId::kZeroToSixty:
-      words = {"0-60 mph in ", " s", "no 0-60 mph time"};
-      break;
-    case FigureId::kZeroToEighty:
-      words = {"0-80 mph in ", " s", "no 0-80 mph time"};
-      break;
-    case FigureId::kZeroToHundred:
-      words = {"0-100 mph in ", " s", "no 0-100 mph time"};
-      break;
     case FigureId::kQuarterMileTime:
       words = {"the quarter mile in ", " s", "no quarter-mile time"};
       break;
@@ -110,7 +109,6 @@ std::string FigureWords(const Estimate& estimate, FigureId figure) {
       words = {"a top speed of ", " mph", "no top speed"};
       break;
     default:
-      words = {"", "", "no such figure"};
       break;
   }
   const std::optional<std::string> printed = Printed(estimate, figure);

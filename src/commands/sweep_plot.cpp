@@ -19,7 +19,7 @@ namespace {
 ReadFigures(const std::optional<std::string>& text, std::span<const Mark> marks,
             UnitSystem units) {
   const std::string_view list =
-      text ? std::string_view(*text) : kDefaultSweepFigure;
+      text ? std::string_view(*text) : FigureOf(kDefaultSweepFigure).column;
   std::vector<charts::SweepFigure> figures;
   std::size_t start = 0;
   while (true) {

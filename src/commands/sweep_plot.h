@@ -19,11 +19,13 @@
 #include "commands/command_line.h"
 #include "commands/sweep_command.h"
 #include "model/estimate.h"
+#include "model/figures.h"
 #include "running/output_file.h"
 
 namespace quorvel::commands {
 
-inline constexpr std::string_view kDefaultSweepFigure = "quarter_mile_time_s";
+// The figure --plot draws without --y.
+inline constexpr FigureId kDefaultSweepFigure = FigureId::kQuarterMileTime;
 
 struct SweepPlot {
   std::string path;

@@ -6,7 +6,7 @@
 #include "commands/help_text.h"
 #include "commands/text_wrap.h"
 #include "formats/row_format.h"
-#include "model/figures.h"
+#include "model/speed_marks.h"
 #include "model/gearbox.h"
 #include "model/units.h"
 #include "values/mark_text.h"
@@ -86,12 +86,9 @@ std::string UnitsPage() {
 
 std::string MarksPage() {
   std::string standard;
-  for (const Figure& figure : kFigures) {
-    if (!figure.eventName.empty() && figure.eventName != "quarter_mile" &&
-        figure.mark) {
-      if (!standard.empty()) standard += ", ";
-      standard += figure.column;
-    }
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    if (!standard.empty()) standard += ", ";
+    standard += "0-" + std::to_string(mark.mph) + " mph";
   }
   const values::Option* marks =
       values::FindOption(values::OptionId::kMarks, Command::kEstimate);

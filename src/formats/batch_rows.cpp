@@ -302,7 +302,7 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
   }
   // Validate knows the nine alone.
   for (const ParameterId id : given) {
-    if (static_cast<std::size_t>(id) < kParameterCount) continue;
+    if (static_cast<std::size_t>(id) < kDialogueParameterCount) continue;
     if (std::string problem = values::RangeProblem(
             ParameterOf(id), GetValue(vehicle, id), values::Naming::kColumn);
         !problem.empty()) {

@@ -36,7 +36,7 @@ constexpr float FixedValues::*kFixedFields[kFixedValueCount] = {
 };
 
 float FixedValues::*FixedField(ParameterId id) {
-  return kFixedFields[static_cast<std::size_t>(id) - kParameterCount];
+  return kFixedFields[static_cast<std::size_t>(id) - kDialogueParameterCount];
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ VehicleInput DefaultInput() {
 
 ParameterValue GetValue(const VehicleInput& vehicle, ParameterId id) {
   if (id == ParameterId::kFrontalArea) return FrontalArea(vehicle.spec);
-  if (static_cast<std::size_t>(id) < kParameterCount) {
+  if (static_cast<std::size_t>(id) < kDialogueParameterCount) {
     return GetParameter(vehicle.spec, id);
   }
   return vehicle.fixed.*FixedField(id);
@@ -56,7 +56,7 @@ ParameterValue GetValue(const VehicleInput& vehicle, ParameterId id) {
 void SetValue(VehicleInput& vehicle, ParameterId id, ParameterValue value) {
   if (id == ParameterId::kFrontalArea) {
     vehicle.spec.frontalArea = std::get<float>(value);
-  } else if (static_cast<std::size_t>(id) < kParameterCount) {
+  } else if (static_cast<std::size_t>(id) < kDialogueParameterCount) {
     SetParameter(vehicle.spec, id, value);
   } else {
     vehicle.fixed.*FixedField(id) = std::get<float>(value);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 
+#include "model/figures.h"
 #include "model/parameters.h"
 #include "model/units.h"
 #include "model/vehicle.h"
@@ -40,10 +41,11 @@ inline constexpr std::array<Parameter, kFixedValueCount> kFixedValueParameters =
 
 // Given, it replaces grill, windshield and angle; not given, the area is
 // computed from them, so its default (0) is never used. The limits are those
-// of the sum of the three at their widest.
+// of the sum of the three at their widest. Its column is the figure's: the
+// area a row writes reads back as the input.
 inline constexpr Parameter kFrontalAreaParameter = {
     .id = ParameterId::kFrontalArea,
-    .column = "frontal_area_sqft",
+    .column = FigureOf(FigureId::kFrontalArea).column,
     .quantity = Quantity::kArea,
     .defaultValue = 0.0f,
     .lowest = 1.0f,
@@ -55,7 +57,7 @@ inline constexpr Parameter kFrontalAreaParameter = {
 // Every parameter of the command line, in ParameterId order: the nine, the
 // fixed values, the frontal area.
 inline constexpr std::size_t kCommandLineParameterCount =
-    kParameterCount + kFixedValueCount + 1;
+    kDialogueParameterCount + kFixedValueCount + 1;
 inline constexpr std::array<Parameter, kCommandLineParameterCount>
     kCommandLineParameters = [] {
       std::array<Parameter, kCommandLineParameterCount> all{};
@@ -70,7 +72,8 @@ inline constexpr std::array<Parameter, kCommandLineParameterCount>
 
 // A row writes the first kInputCount as its inputs; the frontal area is
 // written as the figure frontal_area_sqft, which reads back as the input.
-inline constexpr std::size_t kInputCount = kParameterCount + kFixedValueCount;
+inline constexpr std::size_t kInputCount =
+    kDialogueParameterCount + kFixedValueCount;
 
 // A vehicle as the command line reads it.
 struct VehicleInput {

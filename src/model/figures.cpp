@@ -19,41 +19,32 @@ constexpr bool ColumnsNamedWithTheirUnits() {
 }
 static_assert(ColumnsNamedWithTheirUnits());
 
-// The index of the first figure read at `event`; kFigures.size() for none.
-// An index, not a pointer: under the address sanitizer GCC will not
-// compare a global's address with null in a constant expression.
-constexpr std::size_t FirstReadAt(TraceEvent event) {
-  std::size_t index = 0;
-  while (index < kFigures.size() && kFigures[index].event != event) ++index;
-  return index;
-}
-
-// The trace names each event by the figures read at it: every event has
-// such a figure, a figure with an event names it, and figures read at the
-// same step name it alike.
-constexpr bool EventsNamedOnce() {
+// Every standard speed mark has the figure of the time to it, read at its
+// event, and a figure read at a mark's event is that time; a figure's mark
+// is a row of the speed marks' table.
+constexpr bool MarksTimed() {
   for (const Figure& figure : kFigures) {
-    if (figure.event.has_value() == figure.eventName.empty()) return false;
-  }
-  for (std::size_t event = 0; event < kTraceEventCount; ++event) {
-    const std::size_t first = FirstReadAt(static_cast<TraceEvent>(event));
-    if (first == kFigures.size()) return false;
-    for (const Figure& figure : kFigures) {
-      if (figure.event == kFigures[first].event &&
-          figure.eventName != kFigures[first].eventName) {
-        return false;
-      }
+    if (figure.mark &&
+        static_cast<std::size_t>(*figure.mark) >= kSpeedMarkCount) {
+      return false;
     }
+    if (figure.event && IsSpeedMarkEvent(*figure.event) &&
+        figure.mark != SpeedMarkOf(*figure.event).id) {
+      return false;
+    }
+  }
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    bool timed = false;
+    for (const Figure& figure : kFigures) {
+      timed = timed || figure.event == mark.event;
+    }
+    if (!timed) return false;
   }
   return true;
 }
-static_assert(EventsNamedOnce());
+static_assert(MarksTimed());
 
 }  // namespace
-
-const Figure& FigureOf(FigureId id) {
-  return kFigures[static_cast<std::size_t>(id)];
-}
 
 const Figure* FindFigureByColumn(std::string_view column) {
   for (const Figure& figure : kFigures) {
@@ -71,10 +62,6 @@ std::optional<float> FigureValue(const Estimate& estimate, FigureId id) {
     return std::nullopt;
   }
   return figure.read(*estimate.figures);
-}
-
-std::string_view TraceEventName(TraceEvent event) {
-  return kFigures[FirstReadAt(event)].eventName;
 }
 
 bool IsTime(FigureId id) { return FigureOf(id).quantity == Quantity::kTime; }

@@ -1,9 +1,11 @@
 // Every figure the program reports, in one table: its output column, its
 // label in charts, the quantity it measures, how it is read from an estimate,
-// the speed mark it needs, whether `match` can aim at it and which
-// parameters move it. The row writer, the sweep chart, the help texts,
-// match and the trace read this table; adding a figure means its
-// calculation, one row here, and the docs.
+// the speed mark it needs and the trace's step it is read at, whether
+// `match` can aim at it and which parameters move it. The row writer, the
+// sweep chart, the help texts and match read this table, and any text that
+// names a figure's column takes it from here; adding a figure means its
+// calculation, its FigureId and one row here, and the docs (a time to a new
+// speed mark also takes that mark's row, speed_marks.h).
 
 #ifndef QUORVEL_MODEL_FIGURES_H_
 #define QUORVEL_MODEL_FIGURES_H_
@@ -18,7 +20,7 @@
 #include "model/estimate.h"
 #include "model/parameters.h"
 #include "model/quarter_mile.h"
-#include "model/run_trace.h"
+#include "model/speed_marks.h"
 #include "model/units.h"
 
 namespace quorvel {
@@ -73,11 +75,9 @@ struct Figure {
   // pass it has no such figure (never 0). Passing a mark passes the lower
   // ones first.
   std::optional<SpeedMark> mark;
-  // The step of the trace the figure is read at, if it is read at one, and
-  // the name the trace's event column gives that step: figures read at the
-  // same step name it alike.
+  // The step of the trace the figure is read at, if it is read at one (a
+  // mark's event for the time to that mark, whose `mark` it is).
   std::optional<TraceEvent> event;
-  std::string_view eventName;
   // True when `match` can solve a parameter from a measured value of it.
   bool matchable;
   // Every parameter whose value enters the figure's calculation beyond
@@ -108,87 +108,85 @@ inline constexpr ParameterSet kRunTimes =
 inline constexpr ParameterSet kPeak =
     kBody.With({ParameterId::kHorsepower, ParameterId::kDragCoefficient,
                 ParameterId::kDrivetrainEfficiency, ParameterId::kAirDensity});
-// The last step before the quarter mile, where four figures are read.
-inline constexpr std::string_view kQuarterMileEvent = "quarter_mile";
 }  // namespace figures_internal
 
 // The thirteen, in FigureId order.
 inline constexpr std::array<Figure, kFigureCount> kFigures = {{
     {FigureId::kFrontalArea, "frontal_area_sqft", "frontal area",
-     Quantity::kArea, nullptr, std::nullopt, std::nullopt, "", false,
+     Quantity::kArea, nullptr, std::nullopt, std::nullopt, false,
      figures_internal::kBody},
     {FigureId::kZeroToSixty, "zero_to_sixty_s",
      "0\xE2\x80\x93"
      "60 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToSixtyTime; },
-     SpeedMark::kSixty, TraceEvent::kSixtyMph, "60_mph", true,
+     SpeedMark::kSixty, TraceEvent::kSixtyMph, true,
      figures_internal::kRunTimes},
     {FigureId::kZeroToEighty, "zero_to_eighty_s",
      "0\xE2\x80\x93"
      "80 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToEightyTime; },
-     SpeedMark::kEighty, TraceEvent::kEightyMph, "80_mph", true,
+     SpeedMark::kEighty, TraceEvent::kEightyMph, true,
      figures_internal::kRunTimes},
     {FigureId::kZeroToHundred, "zero_to_hundred_s",
      "0\xE2\x80\x93"
      "100 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToHundredTime; },
-     SpeedMark::kHundred, TraceEvent::kHundredMph, "100_mph", true,
+     SpeedMark::kHundred, TraceEvent::kHundredMph, true,
      figures_internal::kRunTimes},
     {FigureId::kSixtyToEighty, "sixty_to_eighty_s",
      "60\xE2\x80\x93"
      "80 mph time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.sixtyToEightyTime; },
-     SpeedMark::kEighty, std::nullopt, "", false,
+     SpeedMark::kEighty, std::nullopt, false,
      // The wheelspin is in both times it is the difference of.
      figures_internal::kRunSteps.With(
          {ParameterId::kQuarterMileShifts, ParameterId::kShiftTime})},
     {FigureId::kQuarterMileTime, "quarter_mile_time_s", "quarter-mile time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileTime; },
-     std::nullopt, TraceEvent::kQuarterMile,
-     figures_internal::kQuarterMileEvent, true, figures_internal::kRunTimes},
+     std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunTimes},
     {FigureId::kQuarterMileSpeed, "quarter_mile_speed_mph",
      "quarter-mile speed", Quantity::kSpeed,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileSpeed; },
-     std::nullopt, TraceEvent::kQuarterMile,
-     figures_internal::kQuarterMileEvent, true, figures_internal::kRunSteps},
+     std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunSteps},
     {FigureId::kQuarterMileWindForce, "quarter_mile_wind_force_lb",
      "quarter-mile wind force", Quantity::kForce,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileWindForce; },
-     std::nullopt, TraceEvent::kQuarterMile,
-     figures_internal::kQuarterMileEvent, false, figures_internal::kRunSteps},
+     std::nullopt, TraceEvent::kQuarterMile, false,
+     figures_internal::kRunSteps},
     {FigureId::kSimulationDistance, "simulation_distance_ft",
      "simulation distance", Quantity::kDistance,
      [](const VehicleFigures& f) { return f.run.figures.simulationDistance; },
-     std::nullopt, TraceEvent::kQuarterMile,
-     figures_internal::kQuarterMileEvent, false, figures_internal::kRunSteps},
+     std::nullopt, TraceEvent::kQuarterMile, false,
+     figures_internal::kRunSteps},
     {FigureId::kTopSpeed, "top_speed_mph", "top speed", Quantity::kSpeed,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeed; }, std::nullopt,
-     std::nullopt, "", true, figures_internal::kPeak},
+     std::nullopt, true, figures_internal::kPeak},
     {FigureId::kTopSpeedTime, "top_speed_time_s", "top-speed time",
      Quantity::kTime,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedTime; },
-     std::nullopt, std::nullopt, "", false,
+     std::nullopt, std::nullopt, false,
      figures_internal::kPeak.With(
          {ParameterId::kWeight, ParameterId::kWheelspinTime,
           ParameterId::kAvailableShifts, ParameterId::kShiftTime})},
     {FigureId::kTopSpeedWindForce, "top_speed_wind_force_lb",
      "top-speed wind force", Quantity::kForce,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedWindForce; },
-     std::nullopt, std::nullopt, "", false, figures_internal::kPeak},
+     std::nullopt, std::nullopt, false, figures_internal::kPeak},
     {FigureId::kTopSpeedDistance, "top_speed_distance_ft", "top-speed distance",
      Quantity::kDistance,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedDistance; },
-     std::nullopt, std::nullopt, "", false,
+     std::nullopt, std::nullopt, false,
      figures_internal::kPeak.With({ParameterId::kWeight})},
 }};
 
-const Figure& FigureOf(FigureId id);
+constexpr const Figure& FigureOf(FigureId id) {
+  return kFigures[static_cast<std::size_t>(id)];
+}
 
 // The figure printed in output column `column`; null for none.
 const Figure* FindFigureByColumn(std::string_view column);
@@ -198,10 +196,6 @@ const Figure* FindFigureByColumn(std::string_view column);
 // the figure's speed mark.
 [[nodiscard]] std::optional<float> FigureValue(const Estimate& estimate,
                                                FigureId id);
-
-// The trace's name for the step `event` marks ("60_mph", "quarter_mile"):
-// the event name of the figures read at it.
-std::string_view TraceEventName(TraceEvent event);
 
 // True for a time, whose larger values mean a slower car.
 bool IsTime(FigureId id);

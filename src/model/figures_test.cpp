@@ -75,7 +75,8 @@ TEST(FigureTableTest, CommandLineParametersMoveExactlyTheFiguresThatSayTheyDo) {
                                  LightVehicle(1), LightVehicle(4)};
   for (const Figure& figure : kFigures) {
     for (const Parameter& parameter : kCommandLineParameters) {
-      if (static_cast<std::size_t>(parameter.id) < kParameterCount) continue;
+      if (static_cast<std::size_t>(parameter.id) < kDialogueParameterCount)
+        continue;
       SCOPED_TRACE(std::string(figure.column) + " by " +
                    std::string(parameter.column));
       bool moved = false;

@@ -267,9 +267,9 @@ std::optional<RunSteps> LocateRun(const RunLocator& locator,
 
   RunSteps steps;
   steps.lastStep = *passing - 1;
-  for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
-    steps.markSteps[mark] = locator.SpeedStep(
-        SpeedMarkThreshold(static_cast<SpeedMark>(mark)), steps.lastStep);
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    steps.markSteps[static_cast<std::size_t>(mark.id)] =
+        locator.SpeedStep(mark.threshold, steps.lastStep);
   }
   return steps;
 }

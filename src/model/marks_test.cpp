@@ -30,12 +30,15 @@ Mark DistanceMarkAt(double feet) {
   return mark;
 }
 
-// The report's own marks, as marks: 0-60, 0-80 and 0-100 mph and 1320 ft.
+// The report's own marks, as marks: its speed marks (0-60, 0-80 and 0-100
+// mph), in their order, then 1320 ft.
 std::vector<Mark> ReportMarks() {
-  return {SpeedMarkAt(SpeedMarkThreshold(SpeedMark::kSixty), 60.0),
-          SpeedMarkAt(SpeedMarkThreshold(SpeedMark::kEighty), 80.0),
-          SpeedMarkAt(SpeedMarkThreshold(SpeedMark::kHundred), 100.0),
-          DistanceMarkAt(1320.0)};
+  std::vector<Mark> marks;
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    marks.push_back(SpeedMarkAt(mark.threshold, mark.mph));
+  }
+  marks.push_back(DistanceMarkAt(1320.0));
+  return marks;
 }
 
 // A vehicle drawn from the physical ranges, its shift pair fitting.
@@ -76,6 +79,9 @@ TEST(MarksTest, SharesAreTheReportsAtItsMarksAndGrow) {
   EXPECT_EQ(SpeedShiftShare(60.0), 0.5);
   EXPECT_EQ(SpeedShiftShare(80.0), 1.0);
   EXPECT_EQ(SpeedShiftShare(100.0), 1.0);
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    EXPECT_EQ(SpeedShiftShare(mark.mph), mark.shiftShare) << mark.mph;
+  }
   EXPECT_EQ(DistanceShiftShare(1320.0), 1.0);
   EXPECT_EQ(SpeedShiftShare(30.0), 0.25);
   EXPECT_EQ(SpeedShiftShare(70.0), 0.75);
@@ -101,25 +107,24 @@ TEST(MarksTest, TheReportsMarksGiveItsFigures) {
     const QuarterMileFigures& report = estimate.figures->run.figures;
     const std::vector<MarkFigures>& measured = estimate.figures->marks;
     ASSERT_EQ(measured.size(), marks.size());
-    const float reportTimes[] = {report.zeroToSixtyTime,
-                                 report.zeroToEightyTime,
-                                 report.zeroToHundredTime};
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < kSpeedMarkCount; ++i) {
+      const float reportTime = report.*kSpeedMarks[i].time;
       // The report's 0 stands for a mark not passed.
-      if (reportTimes[i] == 0.0f) {
+      if (reportTime == 0.0f) {
         EXPECT_FALSE(measured[i].time.has_value()) << i;
       } else {
         ASSERT_TRUE(measured[i].time.has_value()) << i;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(*measured[i].time),
-                  std::bit_cast<std::uint32_t>(reportTimes[i]))
+                  std::bit_cast<std::uint32_t>(reportTime))
             << i << " of " << vehicle.horsepower << " hp";
       }
       EXPECT_FALSE(measured[i].speed.has_value());
     }
-    ASSERT_TRUE(measured[3].time && measured[3].speed);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(*measured[3].time),
+    const MarkFigures& quarterMile = measured[kSpeedMarkCount];
+    ASSERT_TRUE(quarterMile.time && quarterMile.speed);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*quarterMile.time),
               std::bit_cast<std::uint32_t>(report.quarterMileTime));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(*measured[3].speed),
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*quarterMile.speed),
               std::bit_cast<std::uint32_t>(report.quarterMileSpeed));
   }
   EXPECT_GT(solved, 2000);

@@ -477,9 +477,9 @@ struct SameAsFigureCase {
 // give the very answer the figure gives.
 TEST(MatchFigureTest, MarksAtTheReportsMarksAnswerAsItsFigures) {
   const Mark hundred =
-      SpeedMarkAt(SpeedMarkThreshold(SpeedMark::kHundred), 100.0, "100_mph");
+      SpeedMarkAt(SpeedMarkOf(SpeedMark::kHundred).threshold, 100.0, "100_mph");
   const Mark sixty =
-      SpeedMarkAt(SpeedMarkThreshold(SpeedMark::kSixty), 60.0, "60_mph");
+      SpeedMarkAt(SpeedMarkOf(SpeedMark::kSixty).threshold, 60.0, "60_mph");
   const Mark quarter = DistanceMarkAt(1320.0, "1320_ft");
   const SameAsFigureCase cases[] = {
       {"default", DefaultVehicle(), ParameterId::kHorsepower,

@@ -15,7 +15,7 @@ namespace {
 using RealField = float VehicleSpec::*;
 using IntegerField = std::int32_t VehicleSpec::*;
 using Field = std::variant<RealField, IntegerField>;
-constexpr std::array<Field, kParameterCount> kFields = {
+constexpr std::array<Field, kDialogueParameterCount> kFields = {
     &VehicleSpec::horsepower,        &VehicleSpec::dragCoefficient,
     &VehicleSpec::weightPounds,      &VehicleSpec::grillArea,
     &VehicleSpec::windshieldArea,    &VehicleSpec::windshieldAngle,

@@ -45,7 +45,11 @@ enum class ParameterId : std::size_t {
   kAirDensity,
   kFrontalArea,
 };
-inline constexpr std::size_t kParameterCount = 9;
+// The dialogue's nine, the members before the command line's further
+// parameters.
+inline constexpr std::size_t kDialogueParameterCount = 9;
+static_assert(static_cast<std::size_t>(ParameterId::kShiftTime) ==
+              kDialogueParameterCount);
 
 // A parameter's value: a float for the seven reals, a 32-bit integer for the
 // two shift counts.
@@ -72,7 +76,7 @@ struct Parameter {
 // The nine, in ParameterId order.
 // Defaults and limits of the reals are float constants: an entry such as
 // 0.2 reads as exactly the limit and is accepted.
-inline constexpr std::array<Parameter, kParameterCount> kParameters = {{
+inline constexpr std::array<Parameter, kDialogueParameterCount> kParameters = {{
     {ParameterId::kHorsepower, "horsepower", Quantity::kPower, 345.0f, 125.0f,
      1000.0f,
      // From 1 hp, not 0: the run needs a positive power.

@@ -3,18 +3,10 @@
 namespace quorvel {
 namespace {
 
-// The shares of the quarter-mile shift time the report's times carry.
-constexpr double kHalf = 0.5;
+// The share of the quarter-mile shift time the quarter-mile time carries.
 constexpr double kWhole = 1.0;
 
 }  // namespace
-
-float SpeedMarkThreshold(SpeedMark mark) {
-  // 60, 80 and 100 mph in ft/s, as floats.
-  constexpr float kThresholds[kSpeedMarkCount] = {88.0f, 352.0f / 3.0f,
-                                                  440.0f / 3.0f};
-  return kThresholds[static_cast<std::size_t>(mark)];
-}
 
 std::optional<QuarterMileRun> RunQuarterMile(const RunLocator& locator,
                                              const VehicleSpec& vehicle,
@@ -47,32 +39,28 @@ QuarterMileFigures AddLosses(
   figures.quarterMileTime =
       static_cast<float>(AllowedTime(last.t, kWhole, vehicle, fixed));
 
-  // Zero to sixty carries half of the quarter-mile shift time, the others
-  // all of it; each carries the whole wheelspin time. A mark not passed
-  // keeps its 0 and gets no losses.
-  const float sixty =
-      crossingTimes[static_cast<std::size_t>(SpeedMark::kSixty)];
-  const float eighty =
-      crossingTimes[static_cast<std::size_t>(SpeedMark::kEighty)];
-  const float hundred =
-      crossingTimes[static_cast<std::size_t>(SpeedMark::kHundred)];
-  if (sixty != 0.0f) {
-    figures.zeroToSixtyTime =
-        static_cast<float>(AllowedTime(sixty, kHalf, vehicle, fixed));
+  // Each time to a mark carries its share of the quarter-mile shift time
+  // and the whole wheelspin time. A mark not passed keeps its 0 and gets no
+  // losses.
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    const float crossing = crossingTimes[static_cast<std::size_t>(mark.id)];
+    if (crossing != 0.0f) {
+      figures.*mark.time = static_cast<float>(
+          AllowedTime(crossing, mark.shiftShare, vehicle, fixed));
+    }
   }
-  if (eighty != 0.0f) {
-    const double adjusted = AllowedTime(eighty, kWhole, vehicle, fixed);
-    figures.zeroToEightyTime = static_cast<float>(adjusted);
+  const StandardSpeedMark& eighty = SpeedMarkOf(SpeedMark::kEighty);
+  const float eightyCrossing =
+      crossingTimes[static_cast<std::size_t>(eighty.id)];
+  if (eightyCrossing != 0.0f) {
     // Sixty to eighty leaves out one shift's time; a car that does not shift
     // before the quarter mile has none to leave out.
+    const double adjusted =
+        AllowedTime(eightyCrossing, eighty.shiftShare, vehicle, fixed);
     const float shiftLeftOut =
         vehicle.quarterMileShifts > 0 ? fixed.shiftTime : 0.0f;
     figures.sixtyToEightyTime =
         static_cast<float>(adjusted - shiftLeftOut - figures.zeroToSixtyTime);
-  }
-  if (hundred != 0.0f) {
-    figures.zeroToHundredTime =
-        static_cast<float>(AllowedTime(hundred, kWhole, vehicle, fixed));
   }
   return figures;
 }

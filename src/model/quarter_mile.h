@@ -2,11 +2,12 @@
 //
 // The law is evaluated on the 1 ms grid: a search finds N, the first step
 // whose distance passes 1320 ft; a replay of steps 1 to N - 1 records the
-// first step at which the speed passes 60, 80 and 100 mph; the figures are
+// first step at which the speed passes each standard speed mark (60, 80
+// and 100 mph, speed_marks.h); the figures are
 // those of step N - 1 with the shift and wheelspin losses added.
 //
 // Every step's values depend on its number alone, so a run is fully told by
-// N and its three crossing steps (RunSteps). Two implementations find them:
+// N and its crossing steps (RunSteps). Two implementations find them:
 // StepThroughRun walks every step with a time summed step by step, as the
 // definition reads, and is the reference; LocateRun finds the same steps
 // with a few evaluations of the law. Their figures agree bit for bit.
@@ -20,17 +21,10 @@
 #include <optional>
 
 #include "model/motion_law.h"
+#include "model/speed_marks.h"
 #include "model/vehicle.h"
 
 namespace quorvel {
-
-// The speed marks, in the order the replay tests them.
-enum class SpeedMark : std::size_t { kSixty, kEighty, kHundred };
-inline constexpr std::size_t kSpeedMarkCount = 3;
-
-// The reported speed (0.88 of the corrected speed) that a step's speed must
-// strictly exceed to pass `mark`, ft/s.
-float SpeedMarkThreshold(SpeedMark mark);
 
 struct RunSteps {
   // N - 1: the last step that does not pass the quarter mile (0 when the
@@ -78,17 +72,17 @@ class RunLocator;
 // A time of the run with its allowances: `crossing` (s, the run's own clock
 // as the finish holds it) plus `shiftShare` of the quarter-mile shift time
 // (vehicle.quarterMileShifts times fixed.shiftTime) plus the wheelspin time,
-// summed in double in that order. The report's times are this with a share
-// of 0.5 (sixty) or 1 (eighty, hundred, the quarter mile); the caller
-// rounds to float where the figure is stored.
+// summed in double in that order. The report's times are this with their
+// mark's share (StandardSpeedMark::shiftShare), the quarter mile's 1; the
+// caller rounds to float where the figure is stored.
 double AllowedTime(double crossing, double shiftShare,
                    const VehicleSpec& vehicle, const FixedValues& fixed);
 
 // The figures of a run from the replay's state at its last step and the
-// times at which the speed passed each mark (0 for a mark not passed): the
-// losses of vehicle.quarterMileShifts shifts and of vehicle.wheelspinTime
-// are added to the times, and sixty to eighty leaves out one shift's time
-// (none without a quarter-mile shift).
+// times at which the speed passed each mark, indexed by SpeedMark (0 for a
+// mark not passed): the losses of vehicle.quarterMileShifts shifts and of
+// vehicle.wheelspinTime are added to the times, and sixty to eighty leaves out
+// one shift's time (none without a quarter-mile shift).
 QuarterMileFigures AddLosses(
     const ReplayState& last,
     const std::array<float, kSpeedMarkCount>& crossingTimes,

@@ -45,9 +45,9 @@ std::vector<MarkedStep> StepsToMark(const RunLocator& locator,
                                     const RunSteps& steps,
                                     std::span<const Mark> marks) {
   MarkedSteps marked;
-  for (std::size_t index = 0; index < kSpeedMarkCount; ++index) {
-    if (const auto step = steps.markSteps[index]) {
-      marked.Add(*step, static_cast<TraceEvent>(index));
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    if (const auto step = steps.markSteps[static_cast<std::size_t>(mark.id)]) {
+      marked.Add(*step, mark.event);
     }
   }
   marked.Add(steps.lastStep, TraceEvent::kQuarterMile);

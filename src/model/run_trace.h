@@ -2,8 +2,9 @@
 // steps of its grid, for a table of the run and for charts of it.
 //
 // A trace holds every multiple of a step interval up to the last step before
-// the quarter mile, and the steps the run marks (the first steps past 60, 80
-// and 100 mph and the last step before the quarter mile), each step once.
+// the quarter mile, and the steps the run marks (the first steps past the
+// standard speed marks and the last step before the quarter mile, each a
+// TraceEvent), each step once.
 // Its times are the run's own clock: the wheelspin and shift allowances that
 // the figures include are not in them.
 
@@ -21,18 +22,10 @@
 #include "model/marks.h"
 #include "model/motion_law.h"
 #include "model/quarter_mile.h"
+#include "model/speed_marks.h"
 #include "model/vehicle.h"
 
 namespace quorvel {
-
-// What the run marks at a step. The speed marks share SpeedMark's order.
-enum class TraceEvent : std::size_t {
-  kSixtyMph,
-  kEightyMph,
-  kHundredMph,
-  kQuarterMile,
-};
-inline constexpr std::size_t kTraceEventCount = 4;
 
 struct TraceRow {
   std::int32_t step = 0;

@@ -115,8 +115,7 @@ TEST(RunTraceTest, MarkedRowsGiveBackTheReportsFigures) {
         if (!row.events[mark]) continue;
         crossingTimes[mark] = static_cast<float>(row.state.t);
         // The first step past the mark.
-        const float threshold =
-            SpeedMarkThreshold(static_cast<SpeedMark>(mark));
+        const float threshold = kSpeedMarks[mark].threshold;
         EXPECT_GT(row.state.speed, threshold);
         EXPECT_LE(ReplaySpeed(terms, GridTime(row.step - 1)), threshold);
       }

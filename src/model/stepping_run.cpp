@@ -46,7 +46,7 @@ std::optional<QuarterMileRun> StepThroughRun(const LawTerms& terms,
     // speed passes none.
     for (std::size_t mark = 0; mark < kSpeedMarkCount; ++mark) {
       if (!run.steps.markSteps[mark] &&
-          last.speed > SpeedMarkThreshold(static_cast<SpeedMark>(mark))) {
+          last.speed > kSpeedMarks[mark].threshold) {
         run.steps.markSteps[mark] = step;
         crossingTimes[mark] = static_cast<float>(t);
       }

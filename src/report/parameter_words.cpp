@@ -9,7 +9,7 @@ namespace {
 constexpr bool EveryIdHasItsRow() {
   for (std::size_t i = 0; i < kParameterWords.size(); ++i) {
     const ParameterWords& words = kParameterWords[i];
-    const bool asked = i < kParameterCount;
+    const bool asked = i < kDialogueParameterCount;
     if (static_cast<std::size_t>(words.id) != i || words.reportLabel.empty() ||
         words.promptLabel.empty() == asked ||
         words.rejection.empty() == asked) {

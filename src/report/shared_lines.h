@@ -53,10 +53,10 @@ consteval std::array<ParameterLabel, sizeof...(I)> PadLabels(
 
 // The dialogue's prompts of the nine and the report's lines of every
 // parameter, padded, in ParameterId order.
-inline constexpr std::array<ParameterLabel, kParameterCount> kPromptLabels =
-    shared_lines_internal::PadLabels(
+inline constexpr std::array<ParameterLabel, kDialogueParameterCount>
+    kPromptLabels = shared_lines_internal::PadLabels(
         &ParameterWords::promptLabel,
-        std::make_index_sequence<kParameterCount>());
+        std::make_index_sequence<kDialogueParameterCount>());
 inline constexpr std::array<ParameterLabel, kCommandLineParameterCount>
     kReportLabels = shared_lines_internal::PadLabels(
         &ParameterWords::reportLabel,

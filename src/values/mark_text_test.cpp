@@ -15,9 +15,9 @@ TEST(MarkTextTest, RoundsRatiosOnceToTheNearestFloat) {
   // between two floats or next to one.
   EXPECT_EQ(NearestFloatOfRatio(60 * 22, 15), 88.0f);
   EXPECT_EQ(NearestFloatOfRatio(80 * 22, 15),
-            SpeedMarkThreshold(SpeedMark::kEighty));
+            SpeedMarkOf(SpeedMark::kEighty).threshold);
   EXPECT_EQ(NearestFloatOfRatio(100 * 22, 15),
-            SpeedMarkThreshold(SpeedMark::kHundred));
+            SpeedMarkOf(SpeedMark::kHundred).threshold);
   // 1 + 2^-24 is the midpoint of 1 and the next float: ties to even.
   EXPECT_EQ(NearestFloatOfRatio((1u << 24) + 1, 1u << 24), 1.0f);
   EXPECT_EQ(NearestFloatOfRatio((1u << 24) + 3, 1u << 24),
@@ -86,8 +86,9 @@ TEST(MarkTextTest, RefusesWhatIsNoMark) {
       {"100-80kmh", "--marks '100-80kmh' must go from a lower speed"},
       {"80-80mph", "--marks '80-80mph' must go from a lower speed"},
       {"0-0mph", "--marks '0-0mph' must go from a lower speed"},
-      {"1500m", "--marks '1500m' is not a distance from the start to the "
-                "quarter mile"},
+      {"1500m",
+       "--marks '1500m' is not a distance from the start to the "
+       "quarter mile"},
       {"1321ft", "--marks '1321ft' is not a distance from the start"},
       {"403m", "--marks '403m' is not a distance from the start"},
       {"0ft", "--marks '0ft' is not a distance from the start"},

@@ -101,8 +101,9 @@ enum class Completion : std::uint8_t {
 // text.
 enum class HelpList : std::uint8_t {
   kNone,
-  kMatchFigures,  // the figures and marks a target may name
-  kGearboxKinds,  // the gearbox kinds and their shift times
+  kMatchFigures,        // the figures and marks a target may name
+  kGearboxKinds,        // the gearbox kinds and their shift times
+  kDefaultSweepFigure,  // the column sweep draws when --y is not given
 };
 
 struct Option {
@@ -313,11 +314,12 @@ inline constexpr auto kOptions = std::to_array<Option>({
      0,
      "FIGURE[,FIGURE]",
      {Command::kSweep},
-     "the figures to draw, by output column (default quarter_mile_time_s), or "
-     "a mark of --marks as written (0-100kmh); with two swept options each "
-     "figure has its own panel (at most 4), else figures of different units "
-     "do",
-     Completion::kFigures},
+     "the figures to draw, by output column, or a mark of --marks as written "
+     "(0-100kmh); with two swept options each figure has its own panel (at "
+     "most 4), else figures of different units do; by default",
+     Completion::kFigures,
+     {},
+     HelpList::kDefaultSweepFigure},
     {OptionId::kShard,
      "shard",
      0,

@@ -30,6 +30,7 @@
 #include "model/frontal_area.h"
 #include "model/motion_law.h"
 #include "model/quarter_mile.h"
+#include "model/speed_marks.h"
 #include "model/vehicle.h"
 
 namespace quorvel::testing {
@@ -257,7 +258,7 @@ inline RunCase SpeedPeakAtMark(SampleRandom& random) {
   RunCase run{AcceptedVehicle(random), {}};
   const auto mark = static_cast<SpeedMark>(
       UniformInt(random, 0, static_cast<std::int32_t>(kSpeedMarkCount) - 1));
-  const float threshold = SpeedMarkThreshold(mark);
+  const float threshold = SpeedMarkOf(mark).threshold;
   const double reach = Uniform(random, 0.99, 2.2);
   PlaceDistancePeak(run, kPeakSpeedPerReach * reach / threshold, reach);
   const float density = run.fixed.airDensityFactor;
@@ -282,7 +283,7 @@ inline RunCase MarkAtQuarterMile(SampleRandom& random) {
   RunCase run{AcceptedVehicle(random), {}};
   const auto mark = static_cast<SpeedMark>(
       UniformInt(random, 0, static_cast<std::int32_t>(kSpeedMarkCount) - 1));
-  const float threshold = SpeedMarkThreshold(mark);
+  const float threshold = SpeedMarkOf(mark).threshold;
   const auto passes = [&](float horsepower) {
     RunCase tried = run;
     tried.vehicle.horsepower = horsepower;
@@ -525,25 +526,29 @@ inline std::string RunDifference(const RunPair& pair) {
     }
   }
   using Figure = float QuarterMileFigures::*;
-  constexpr std::pair<Figure, const char*> kFigures[] = {
-      {&QuarterMileFigures::zeroToSixtyTime, "zeroToSixtyTime"},
-      {&QuarterMileFigures::zeroToEightyTime, "zeroToEightyTime"},
+  const auto compare = [&](Figure figure, std::string_view name) {
+    const float a = located->figures.*figure;
+    const float b = stepped->figures.*figure;
+    if (std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b)) {
+      std::snprintf(line, sizeof line, "%.*s: located %a, stepped %a\n",
+                    static_cast<int>(name.size()), name.data(),
+                    static_cast<double>(a), static_cast<double>(b));
+      difference += line;
+    }
+  };
+  // The times to the speed marks, each named by its event ("60_mph"),
+  // then the rest.
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    compare(mark.time, mark.eventName);
+  }
+  constexpr std::pair<Figure, std::string_view> kOthers[] = {
       {&QuarterMileFigures::sixtyToEightyTime, "sixtyToEightyTime"},
-      {&QuarterMileFigures::zeroToHundredTime, "zeroToHundredTime"},
       {&QuarterMileFigures::quarterMileTime, "quarterMileTime"},
       {&QuarterMileFigures::quarterMileSpeed, "quarterMileSpeed"},
       {&QuarterMileFigures::quarterMileWindForce, "quarterMileWindForce"},
       {&QuarterMileFigures::simulationDistance, "simulationDistance"},
   };
-  for (const auto& [figure, name] : kFigures) {
-    const float a = located->figures.*figure;
-    const float b = stepped->figures.*figure;
-    if (std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b)) {
-      std::snprintf(line, sizeof line, "%s: located %a, stepped %a\n", name,
-                    static_cast<double>(a), static_cast<double>(b));
-      difference += line;
-    }
-  }
+  for (const auto& [figure, name] : kOthers) compare(figure, name);
   return difference;
 }
 
