@@ -1,6 +1,8 @@
 // Writes, when the program is built, the documents made from its tables:
 //   make_docs manual TEMPLATE OUTPUT   the manual, its generated sections
 //                                      put in at the template's markers
+//   make_docs bash OUTPUT              the bash completion
+//   make_docs zsh OUTPUT               the zsh completion
 // A build tool, not part of the program: it reads and writes with the
 // standard streams and fails the build with a line on standard error.
 
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "commands/manual_page.h"
+#include "commands/shell_completion.h"
 
 namespace {
 
@@ -44,6 +47,13 @@ int Manual(const std::string& templatePath, const std::string& outputPath) {
 int main(int argc, char** argv) {
   const std::string_view what = argc > 1 ? argv[1] : "";
   if (what == "manual" && argc == 4) return Manual(argv[2], argv[3]);
-  std::cerr << "usage: make_docs manual TEMPLATE OUTPUT\n";
+  if (what == "bash" && argc == 3) {
+    return Written(argv[2], quorvel::commands::BashCompletion()) ? 0 : 1;
+  }
+  if (what == "zsh" && argc == 3) {
+    return Written(argv[2], quorvel::commands::ZshCompletion()) ? 0 : 1;
+  }
+  std::cerr << "usage: make_docs manual TEMPLATE OUTPUT | bash OUTPUT | zsh "
+               "OUTPUT\n";
   return 2;
 }
