@@ -337,16 +337,16 @@ std::string OptionEntry(const values::Option& option, std::size_t indent) {
     names += ' ';
     names += option.argument;
   }
-  const ListText list = ListOf(option.list);
-  std::string text(option.help);
-  if (!list.ownLine) text += list.text;
-  std::string entry = Wrapped(text, indent);
+  const std::vector<std::string> paragraphs = OptionParagraphs(option);
+  std::string entry = Wrapped(paragraphs.front(), indent);
   if (names.size() + 2 <= indent) {
     entry.replace(0, names.size(), names);
   } else {
     entry.insert(0, names + "\n");
   }
-  if (list.ownLine) entry += Wrapped(list.text, indent);
+  for (std::size_t i = 1; i < paragraphs.size(); ++i) {
+    entry += Wrapped(paragraphs[i], indent);
+  }
   return entry;
 }
 
@@ -366,34 +366,24 @@ std::string OwnOptions(Command command) {
 // One line per vehicle option: name, unit, default and accepted range; and
 // --gearbox where `command` takes it.
 std::string VehicleOptions(Command command) {
-  const values::Option* gearbox =
-      values::FindOption(values::OptionId::kGearbox, command);
-  const bool counted = gearbox != nullptr && !gearbox->help.empty();
   std::string text = "Vehicle options (default; accepted range):\n";
   for (const Parameter& parameter : kCommandLineParameters) {
-    std::string line =
-        "  --" + std::string(values::OptionName(parameter.id)) + " ";
-    line += parameter.isInteger() ? "N" : "X";
+    const VehicleOptionText option = VehicleOptionOf(parameter, command);
+    std::string line = "  --" + std::string(values::OptionName(parameter.id)) +
+                       " " + std::string(option.argument);
     line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
-    std::string range = values::RangeText(parameter);
-    if (parameter.id == ParameterId::kQuarterMileShifts) {
-      range =
-          counted ? "0 to available shifts, or auto" : "0 to available shifts";
-    }
-    // Without it the area is computed: it has no default to show.
-    const bool area = parameter.id == ParameterId::kFrontalArea;
-    const std::string byDefault =
-        area ? "default computed"
-             : "default " + values::ValueText(parameter.defaultValue);
-    const std::string_view unit = UnitOf(parameter.quantity).symbol;
-    line += std::string(unit) + (unit.empty() ? "" : ", ") + byDefault + "; " +
-            range + "\n";
-    if (area) {
-      line += std::string(26, ' ') + "(replaces grill, windshield and angle)\n";
+    line += std::string(option.unit) + (option.unit.empty() ? "" : ", ") +
+            option.byDefault + "; " + option.range + "\n";
+    if (!option.note.empty()) {
+      line += std::string(26, ' ') + std::string(option.note) + "\n";
     }
     text += line;
   }
-  if (counted) text += OptionEntry(*gearbox, 26);
+  const values::Option* gearbox =
+      values::FindOption(values::OptionId::kGearbox, command);
+  if (gearbox != nullptr && !gearbox->help.empty()) {
+    text += OptionEntry(*gearbox, 26);
+  }
   return text;
 }
 
@@ -540,6 +530,37 @@ std::string ExitStatusLines(Command command) {
   }
   if (command == Command::kServe) return std::string(kServeStatuses);
   return HelpOf(command).exitStatuses + std::string(kWriteStatus);
+}
+
+std::vector<std::string> OptionParagraphs(const values::Option& option) {
+  const ListText list = ListOf(option.list);
+  if (list.ownLine) return {std::string(option.help), list.text};
+  return {std::string(option.help) + list.text};
+}
+
+std::string_view UsageText(Command command) {
+  return command == Command::kServe ? kServeUsage : HelpOf(command).usage;
+}
+
+VehicleOptionText VehicleOptionOf(const Parameter& parameter, Command command) {
+  const values::Option* gearbox =
+      values::FindOption(values::OptionId::kGearbox, command);
+  const bool counted = gearbox != nullptr && !gearbox->help.empty();
+  VehicleOptionText option;
+  option.argument = parameter.isInteger() ? "N" : "X";
+  option.unit = UnitOf(parameter.quantity).symbol;
+  option.range = parameter.id == ParameterId::kQuarterMileShifts
+                     ? (counted ? "0 to available shifts, or auto"
+                                : "0 to available shifts")
+                     : values::RangeText(parameter);
+  // Without it the area is computed: it has no default to show.
+  if (parameter.id == ParameterId::kFrontalArea) {
+    option.byDefault = "default computed";
+    option.note = "(replaces grill, windshield and angle)";
+  } else {
+    option.byDefault = "default " + values::ValueText(parameter.defaultValue);
+  }
+  return option;
 }
 
 std::string VersionText() { return "quorvel " QUORVEL_VERSION "\n"; }

@@ -212,7 +212,9 @@ inline constexpr auto kOptions = std::to_array<Option>({
      'o',
      "FILE",
      {Command::kPlot},
-     "the SVG file to write (complete or not at all)",
+     "the SVG file to write, checked before any work and written whole or "
+     "not at all; FILE ending in another image type's extension (.png, "
+     ".pdf) is a usage error",
      Completion::kFile},
     {OptionId::kOutput,
      "output",
@@ -307,7 +309,10 @@ inline constexpr auto kOptions = std::to_array<Option>({
      {Command::kSweep},
      "also draw the chosen figures against the swept value (one or two "
      "options of several values; with two, against the last given, one line "
-     "per value of the first given, at most 8: swap them for fewer lines)",
+     "per value of the first given, at most 8: swap them for fewer lines); "
+     "FILE.svg is checked before any work and written whole or not at all; "
+     "ending in another image type's extension (.png, .pdf), it is a usage "
+     "error",
      Completion::kFile},
     {OptionId::kFigures,
      "y",
@@ -315,8 +320,9 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "FIGURE[,FIGURE]",
      {Command::kSweep},
      "the figures to draw, by output column, or a mark of --marks as written "
-     "(0-100kmh); with two swept options each figure has its own panel (at "
-     "most 4), else figures of different units do; by default",
+     "(0-100kmh) or by its column (speed_at_660_ft_mph); with two swept "
+     "options each figure has its own panel (at most 4), else figures of "
+     "different units do; by default",
      Completion::kFigures,
      {},
      HelpList::kDefaultSweepFigure},
@@ -325,9 +331,10 @@ inline constexpr auto kOptions = std::to_array<Option>({
      0,
      "K/N",
      {Command::kSweep},
-     "only the K-th of N contiguous, nearly equal slices of the combinations "
-     "(1 <= K <= N; N may exceed them: the extra shards are empty). Shards 1 "
-     "to N concatenated are the whole sweep: only shard 1 writes the CSV "
+     "only the K-th of N contiguous, nearly equal slices of the C "
+     "combinations (C/N rounded down, the first C mod N one more; 1 <= K <= "
+     "N; N may exceed C: the extra shards are empty). Shards 1 to N "
+     "concatenated in K order are the whole sweep: only shard 1 writes the CSV "
      "header. The left-out count and --yes are the shard's own. Not with "
      "--plot"},
     {OptionId::kHeader,
@@ -350,15 +357,18 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "HOST:PORT",
      {Command::kServe},
      "the address to listen on (default 127.0.0.1:8040): a numeric IPv4 or "
-     "IPv6 address ([::1]:8040) or localhost; port 0 picks a free one. Any "
-     "address but loopback is warned about: the page has no authentication"},
+     "IPv6 address ([::1]:8040) or localhost, as the static program has no "
+     "name service to look a name up; port 0 picks a free one, which the "
+     "printed URL shows, and a port in use is exit status 2. Any address but "
+     "loopback is warned about: the page has no authentication"},
     {OptionId::kAllowHost,
      "allow-host",
      0,
      "NAMES",
      {Command::kServe},
      "host names, comma-separated, that requests may name in their Host "
-     "header besides the listening address and localhost"},
+     "header besides the listening address and localhost (on 0.0.0.0 or ::, "
+     "any numeric address too); any other is refused with 421"},
     {OptionId::kOpen,
      "open",
      0,
@@ -382,7 +392,8 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "",
      {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
       Command::kTrace, Command::kPlot, Command::kServe},
-     "print this text"},
+     "print the subcommand's usage and options, as 'quorvel help "
+     "SUBCOMMAND' does"},
 });
 
 // The rows that describe options for `command`, in kOptions' order.
