@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "charts/mark_title.h"
+#include "formats/figure_words.h"
 #include "formats/number_style.h"
 #include "formats/unit_columns.h"
 #include "io/decimal_text.h"
@@ -50,10 +51,11 @@ std::optional<SweepFigure> FindSweepFigure(std::string_view column,
     const std::string_view named = formats::FigureColumn(figure, units);
     if (column != named) continue;
     const Unit& unit = UnitOf(figure.quantity, units);
-    return SweepFigure{figure.id,          std::nullopt,
-                       std::string(named), std::string(figure.chartLabel),
-                       unit.symbol,        unit.quantityName,
-                       unit.perProgramUnit};
+    return SweepFigure{
+        figure.id,          std::nullopt,
+        std::string(named), std::string(formats::FigureLabel(figure.id)),
+        unit.symbol,        unit.quantityName,
+        unit.perProgramUnit};
   }
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const Mark& mark = marks[i];

@@ -86,6 +86,8 @@ constexpr std::string_view kBatch =
 
 // Around the frontal area's column, named from its table.
 constexpr std::string_view kBatchRows =
+    "A column gearbox names a kind of gearbox as --gearbox does, and\n"
+    "quarter_mile_shifts may be auto ('quorvel help gearboxes').\n"
     "Names in any case; spaces around a field and a comma ending\n"
     "each line are ignored; an empty cell takes the default. Other\n"
     "columns are copied after name; a slip of a known name\n"
@@ -115,7 +117,9 @@ constexpr std::string_view kSweep =
     "range start:stop:step (stop included when the grid lands on it; each\n"
     "value start + i*step is formed in decimal and rounded once).\n"
     "Combinations whose shift counts do not fit are left out and counted on\n"
-    "standard error. More than 10000000 rows need --yes.\n";
+    "standard error. More than 10000000 rows need --yes. A kind of gearbox\n"
+    "is no value to vary: give its shift time with --shift-time (the kinds'\n"
+    "shift times are on 'quorvel help gearboxes').\n";
 
 constexpr std::string_view kMatchUsage =
     "Usage: quorvel match --target FIGURE=VALUE [--target FIGURE=VALUE]\n"

@@ -66,8 +66,7 @@ class ParameterSet {
 
 struct Figure {
   FigureId id;
-  std::string_view column;      // output column, named with its unit
-  std::string_view chartLabel;  // "quarter-mile time"
+  std::string_view column;  // output column, named with its unit
   Quantity quantity;
   // Of a solved run; the frontal area, known without the run, reads nothing.
   float (*read)(const VehicleFigures&);
@@ -112,73 +111,55 @@ inline constexpr ParameterSet kPeak =
 
 // The thirteen, in FigureId order.
 inline constexpr std::array<Figure, kFigureCount> kFigures = {{
-    {FigureId::kFrontalArea, "frontal_area_sqft", "frontal area",
-     Quantity::kArea, nullptr, std::nullopt, std::nullopt, false,
-     figures_internal::kBody},
-    {FigureId::kZeroToSixty, "zero_to_sixty_s",
-     "0\xE2\x80\x93"
-     "60 mph time",
-     Quantity::kTime,
+    {FigureId::kFrontalArea, "frontal_area_sqft", Quantity::kArea, nullptr,
+     std::nullopt, std::nullopt, false, figures_internal::kBody},
+    {FigureId::kZeroToSixty, "zero_to_sixty_s", Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToSixtyTime; },
      SpeedMark::kSixty, TraceEvent::kSixtyMph, true,
      figures_internal::kRunTimes},
-    {FigureId::kZeroToEighty, "zero_to_eighty_s",
-     "0\xE2\x80\x93"
-     "80 mph time",
-     Quantity::kTime,
+    {FigureId::kZeroToEighty, "zero_to_eighty_s", Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToEightyTime; },
      SpeedMark::kEighty, TraceEvent::kEightyMph, true,
      figures_internal::kRunTimes},
-    {FigureId::kZeroToHundred, "zero_to_hundred_s",
-     "0\xE2\x80\x93"
-     "100 mph time",
-     Quantity::kTime,
+    {FigureId::kZeroToHundred, "zero_to_hundred_s", Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.zeroToHundredTime; },
      SpeedMark::kHundred, TraceEvent::kHundredMph, true,
      figures_internal::kRunTimes},
-    {FigureId::kSixtyToEighty, "sixty_to_eighty_s",
-     "60\xE2\x80\x93"
-     "80 mph time",
-     Quantity::kTime,
+    {FigureId::kSixtyToEighty, "sixty_to_eighty_s", Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.sixtyToEightyTime; },
      SpeedMark::kEighty, std::nullopt, false,
      // The wheelspin is in both times it is the difference of.
      figures_internal::kRunSteps.With(
          {ParameterId::kQuarterMileShifts, ParameterId::kShiftTime})},
-    {FigureId::kQuarterMileTime, "quarter_mile_time_s", "quarter-mile time",
-     Quantity::kTime,
+    {FigureId::kQuarterMileTime, "quarter_mile_time_s", Quantity::kTime,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileTime; },
      std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunTimes},
-    {FigureId::kQuarterMileSpeed, "quarter_mile_speed_mph",
-     "quarter-mile speed", Quantity::kSpeed,
+    {FigureId::kQuarterMileSpeed, "quarter_mile_speed_mph", Quantity::kSpeed,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileSpeed; },
      std::nullopt, TraceEvent::kQuarterMile, true, figures_internal::kRunSteps},
     {FigureId::kQuarterMileWindForce, "quarter_mile_wind_force_lb",
-     "quarter-mile wind force", Quantity::kForce,
+     Quantity::kForce,
      [](const VehicleFigures& f) { return f.run.figures.quarterMileWindForce; },
      std::nullopt, TraceEvent::kQuarterMile, false,
      figures_internal::kRunSteps},
     {FigureId::kSimulationDistance, "simulation_distance_ft",
-     "simulation distance", Quantity::kDistance,
+     Quantity::kDistance,
      [](const VehicleFigures& f) { return f.run.figures.simulationDistance; },
      std::nullopt, TraceEvent::kQuarterMile, false,
      figures_internal::kRunSteps},
-    {FigureId::kTopSpeed, "top_speed_mph", "top speed", Quantity::kSpeed,
+    {FigureId::kTopSpeed, "top_speed_mph", Quantity::kSpeed,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeed; }, std::nullopt,
      std::nullopt, true, figures_internal::kPeak},
-    {FigureId::kTopSpeedTime, "top_speed_time_s", "top-speed time",
-     Quantity::kTime,
+    {FigureId::kTopSpeedTime, "top_speed_time_s", Quantity::kTime,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedTime; },
      std::nullopt, std::nullopt, false,
      figures_internal::kPeak.With(
          {ParameterId::kWeight, ParameterId::kWheelspinTime,
           ParameterId::kAvailableShifts, ParameterId::kShiftTime})},
-    {FigureId::kTopSpeedWindForce, "top_speed_wind_force_lb",
-     "top-speed wind force", Quantity::kForce,
+    {FigureId::kTopSpeedWindForce, "top_speed_wind_force_lb", Quantity::kForce,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedWindForce; },
      std::nullopt, std::nullopt, false, figures_internal::kPeak},
-    {FigureId::kTopSpeedDistance, "top_speed_distance_ft", "top-speed distance",
-     Quantity::kDistance,
+    {FigureId::kTopSpeedDistance, "top_speed_distance_ft", Quantity::kDistance,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedDistance; },
      std::nullopt, std::nullopt, false,
      figures_internal::kPeak.With({ParameterId::kWeight})},

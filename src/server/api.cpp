@@ -15,6 +15,7 @@
 #include "commands/sweep_command.h"
 #include "commands/trace_command.h"
 #include "formats/csv_reader.h"
+#include "formats/figure_words.h"
 #include "formats/json_writer.h"
 #include "model/command_line_parameters.h"
 #include "model/estimate.h"
@@ -502,7 +503,7 @@ ApiAnswer Catalog(std::string_view query) {
     const Unit& unit = UnitOf(figure.quantity, *system);
     formats::JsonObject object(out);
     object.String("column", ColumnInUnit(figure.column, unit));
-    object.String("label", figure.chartLabel);
+    object.String("label", formats::FigureLabel(figure.id));
     object.String("unit", unit.symbol);
     object.Boolean("matchable", figure.matchable);
     object.Close();
