@@ -5,7 +5,10 @@
 // once, and then its members are that object's, in order, numbers as
 // written; the members accepted, written back (JSON with every value a
 // string, a query with every byte escaped), read back the same; every
-// refusal is one line that says what was wrong.
+// refusal is one line that says what was wrong. The members accepted are
+// then read as each endpoint's options, as the API reads them: a refusal
+// is one line, and what is taken is taken by exact names alone and
+// exactly as the command line takes the words "--NAME=TEXT" and "--NAME".
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/command_line.h"
 #include "server/request_members.h"
+#include "values/option_table.h"
+#include "values/vehicle_options.h"
 
 namespace {
 
@@ -25,6 +31,8 @@ using quorvel::server::ParseJsonMembers;
 using quorvel::server::ParseQueryMembers;
 using Kind = Member::Kind;
 using Ordered = nlohmann::ordered_json;
+using quorvel::commands::Arguments;
+using quorvel::commands::NamedOption;
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -106,6 +114,79 @@ std::string AsJson(const std::vector<Member>& members) {
   return object.dump();
 }
 
+// True when `name` is an option of `command` by its whole name.
+bool IsOptionOf(std::string_view name, quorvel::values::Command command) {
+  for (const quorvel::values::Option* option :
+       quorvel::values::OptionsOf(command)) {
+    if (option->name == name) return true;
+  }
+  return quorvel::values::kVehicleCommands.Has(command) &&
+         quorvel::values::FindParameterByOption(name) != nullptr;
+}
+
+// The parts of the arguments both ways of filling them must agree on.
+bool SameArguments(const Arguments& a, const Arguments& b) {
+  return a.command == b.command && a.help == b.help &&
+         a.vehicleOptions == b.vehicleOptions && a.format == b.format &&
+         a.outputPath == b.outputPath && a.formulas == b.formulas &&
+         a.marks.size() == b.marks.size() && a.numbers == b.numbers &&
+         a.units == b.units && a.gearbox == b.gearbox &&
+         a.operands == b.operands && a.match.targets == b.match.targets &&
+         a.match.solve == b.match.solve && a.trace.every == b.trace.every &&
+         a.trace.format == b.trace.format &&
+         a.sweep.plotPath == b.sweep.plotPath &&
+         a.sweep.figures == b.sweep.figures && a.sweep.shard == b.sweep.shard &&
+         a.sweep.header == b.sweep.header && a.sweep.count == b.sweep.count &&
+         a.sweep.yes == b.sweep.yes && a.plot.batchPath == b.plot.batchPath &&
+         a.run.jobs == b.run.jobs;
+}
+
+// The members read as the options of each subcommand the API answers.
+void CheckOptions(const std::vector<Member>& members) {
+  using quorvel::values::Command;
+  std::vector<NamedOption> options;
+  bool plain =
+      true;  // no NUL, which an argument of the command line cannot hold
+  for (const Member& member : members) {
+    using OptionKind = NamedOption::Kind;
+    const OptionKind kind = member.kind == Kind::kText   ? OptionKind::kText
+                            : member.kind == Kind::kTrue ? OptionKind::kTrue
+                                                         : OptionKind::kLeftOut;
+    options.push_back({member.key, kind, member.text});
+    plain = plain && member.key.find('\0') == std::string::npos &&
+            member.text.find('\0') == std::string::npos;
+  }
+  for (const Command command :
+       {Command::kEstimate, Command::kTrace, Command::kMatch, Command::kSweep,
+        Command::kBatch, Command::kPlot}) {
+    const auto taken = quorvel::commands::ArgumentsOfOptions(command, options);
+    if (!taken) {
+      Check(taken.error().command == command);
+      CheckRefusal(taken.error().message, "");
+      continue;
+    }
+    Check(taken->command == command);
+    std::vector<std::string> words = {
+        "quorvel", std::string(quorvel::commands::CommandName(command))};
+    for (const NamedOption& option : options) {
+      Check(IsOptionOf(option.name, command));
+      if (option.kind == NamedOption::Kind::kText) {
+        words.push_back("--" + std::string(option.name) + "=" +
+                        std::string(option.text));
+      } else if (option.kind == NamedOption::Kind::kTrue) {
+        words.push_back("--" + std::string(option.name));
+      }
+    }
+    if (!plain) continue;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const auto parsed = quorvel::commands::ParseArguments(
+        static_cast<int>(words.size()), argv.data());
+    Check(parsed.has_value() && SameArguments(*parsed, *taken));
+  }
+}
+
 void CheckJson(std::string_view body) {
   const auto members = ParseJsonMembers(body);
   // The DOM keeps one value of a key given twice; the keys as read tell.
@@ -143,6 +224,7 @@ void CheckJson(std::string_view body) {
   }
   const auto again = ParseJsonMembers(AsJson(*members));
   Check(again.has_value() && Same(*again, *members));
+  CheckOptions(*members);
 }
 
 // Every byte of `text` as a percent escape.
@@ -183,6 +265,7 @@ void CheckQuery(std::string_view query) {
   }
   const auto again = ParseQueryMembers(written);
   Check(again.has_value() && Same(*again, *members));
+  CheckOptions(*members);
 }
 
 }  // namespace

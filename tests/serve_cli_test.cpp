@@ -381,7 +381,7 @@ TEST_F(ServeTest, RefusesWithTheCommandLinesMessagesAsJson) {
       {"estimate", "application/json", R"({"weight":"300kW"})", 400,
        "--weight '300kW': kW is a unit of power; a weight takes lb or kg"},
       {"estimate", "application/json", R"({"hp":"300"})", 400,
-       "unknown option '--hp=300'; did you mean '--horsepower'?"},
+       "unknown member 'hp'; did you mean 'horsepower'?"},
       {"estimate", "application/json", R"({"horsepower":"12,5"})", 400, ""},
       {"estimate", "application/json", R"({"horsepower": 300,})", 400,
        "bad JSON at byte 20: syntax error while parsing object key - "

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "model/command_line_parameters.h"
 #include "values/mark_text.h"
@@ -284,23 +285,33 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
   return {};
 }
 
-// Takes one of the table's options: the last one given wins, except
-// --target, which a time slip gives twice and whose third one is refused.
+// The arguments before any option is taken: `traits`' subcommand and its
+// default format.
+Arguments StartArguments(const CommandTraits& traits) {
+  Arguments arguments;
+  arguments.command = traits.command;
+  arguments.format = traits.defaultFormat;
+  return arguments;
+}
+
+// Takes one of the table's options, `text` its value (empty for a flag):
+// the last one given wins, except --target, which a time slip gives twice
+// and whose third one is refused.
 [[nodiscard]] std::expected<void, std::string> TakeOwnOption(
-    values::OptionId id, const char* text, Arguments& arguments,
+    values::OptionId id, std::string_view text, Arguments& arguments,
     ReadLater& later) {
   for (const FlagOption& flag : kFlagOptions) {
     if (flag.id == id) flag.place(arguments) = true;
   }
   for (const TextOption& option : kTextOptions) {
-    if (option.id == id) option.place(arguments) = text;
+    if (option.id == id) option.place(arguments) = std::string(text);
   }
   using values::OptionId;
   if (id == OptionId::kExact) arguments.numbers = formats::NumberStyle::kExact;
-  if (id == OptionId::kFormat) later.format = text;
-  if (id == OptionId::kJobs) later.jobs = text;
-  if (id == OptionId::kMarks) later.marks = text;
-  if (id == OptionId::kUnits) later.units = text;
+  if (id == OptionId::kFormat) later.format = std::string(text);
+  if (id == OptionId::kJobs) later.jobs = std::string(text);
+  if (id == OptionId::kMarks) later.marks = std::string(text);
+  if (id == OptionId::kUnits) later.units = std::string(text);
   if (id == OptionId::kTarget) {
     if (arguments.match.targets.size() == kMostTargets) {
       return std::unexpected(
@@ -312,25 +323,39 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
   return {};
 }
 
-// Takes one option that getopt_long returned to `command`, other than an
-// error.
-[[nodiscard]] std::expected<void, std::string> TakeOption(int value,
-                                                          const char* text,
-                                                          Command command,
+// Takes a vehicle option with its value as typed, as if only the last
+// given had been: it takes the earlier one's place in the order, which
+// decides how a sweep varies.
+void TakeVehicleOption(ParameterId id, std::string_view text,
+                       Arguments& arguments) {
+  std::erase_if(arguments.vehicleOptions,
+                [id](const auto& given) { return given.first == id; });
+  arguments.vehicleOptions.emplace_back(id, text);
+}
+
+// An option as either entry finds it: one of the table's, or a vehicle
+// option.
+using FoundOption = std::variant<values::OptionId, ParameterId>;
+
+// Takes the option `found` with its value (empty for a flag).
+[[nodiscard]] std::expected<void, std::string> TakeOption(FoundOption found,
+                                                          std::string_view text,
                                                           Arguments& arguments,
                                                           ReadLater& later) {
-  if (value < kFirstVehicleOption) {
-    return TakeOwnOption(OptionIdOf(value, command), text, arguments, later);
+  if (const auto* id = std::get_if<ParameterId>(&found)) {
+    TakeVehicleOption(*id, text, arguments);
+    return {};
   }
+  return TakeOwnOption(std::get<values::OptionId>(found), text, arguments,
+                       later);
+}
+
+// The option getopt_long's `value` names for `command`.
+FoundOption FoundOf(int value, Command command) {
   if (value >= kFirstVehicleOption) {
-    const auto id = static_cast<ParameterId>(value - kFirstVehicleOption);
-    // As if only the last had been given: it takes the earlier one's place
-    // in the order, which decides how a sweep varies.
-    std::erase_if(arguments.vehicleOptions,
-                  [id](const auto& given) { return given.first == id; });
-    arguments.vehicleOptions.emplace_back(id, text);
+    return static_cast<ParameterId>(value - kFirstVehicleOption);
   }
-  return {};
+  return OptionIdOf(value, command);
 }
 
 // The long option `given` ("--wind", "--hp=300") that getopt_long refused:
@@ -414,9 +439,7 @@ struct VehicleValue {
   const std::vector<std::string> names = VehicleOptionNames();
   const std::vector<option> options = LongOptions(traits.command, names);
   const std::string shortOptions = ShortOptions(traits.command);
-  Arguments arguments;
-  arguments.command = traits.command;
-  arguments.format = traits.defaultFormat;
+  Arguments arguments = StartArguments(traits);
   ReadLater later;
   const std::vector<char*> given(argv, argv + argc);
   std::vector<VehicleValue> vehicleValues;
@@ -431,8 +454,10 @@ struct VehicleValue {
           optind > 0 && optind <= argc ? argv[optind - 1] : "";
       return fail(OptionError(value, given, options));
     }
+    // A flag's optarg is null.
+    const std::string_view text = optarg != nullptr ? optarg : "";
     if (auto taken =
-            TakeOption(value, optarg, traits.command, arguments, later);
+            TakeOption(FoundOf(value, traits.command), text, arguments, later);
         !taken) {
       return fail(taken.error());
     }
@@ -456,6 +481,97 @@ struct VehicleValue {
                 values::Quoted(arguments.operands[traits.maxOperands]));
   }
   return arguments;
+}
+
+// An option a request may name for a subcommand: its exact name and what
+// it is.
+struct NamedEntry {
+  std::string_view name;
+  FoundOption found;
+  bool takesArgument;
+};
+
+// The options a request may name for `command`: its own from the option
+// table and, where it reads a vehicle, the vehicle options, in the order
+// --help lists them.
+std::vector<NamedEntry> NamedEntries(Command command) {
+  std::vector<NamedEntry> entries;
+  for (const values::Option* own : values::OptionsOf(command)) {
+    entries.push_back({own->name, own->id, own->takesArgument()});
+  }
+  if (values::kVehicleCommands.Has(command)) {
+    for (const Parameter& parameter : kCommandLineParameters) {
+      entries.push_back({values::OptionName(parameter.id), parameter.id, true});
+    }
+  }
+  return entries;
+}
+
+// The message for `name`, which names none of `entries`: the options it
+// begins, which an abbreviation on the command line would have meant, else
+// the names it most likely meant.
+std::string UnknownMember(std::string_view name,
+                          std::span<const NamedEntry> entries) {
+  std::vector<std::string_view> known, begun;
+  for (const NamedEntry& entry : entries) {
+    known.push_back(entry.name);
+    if (!name.empty() && entry.name.starts_with(name)) {
+      begun.push_back(entry.name);
+    }
+  }
+  const std::string suggestion = values::DidYouMean(
+      !begun.empty()
+          ? begun
+          : values::SuggestedNames(name, known, kOptionAbbreviations));
+  return "unknown member " + values::Quoted(name) +
+         (suggestion.empty() ? "" : "; " + suggestion);
+}
+
+// An error for the first name of `options` given twice, other than
+// target's, whose count TakeOwnOption checks.
+[[nodiscard]] std::expected<void, std::string> CheckEachNamedOnce(
+    std::span<const NamedOption> options) {
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::string_view name = options[i].name;
+    if (name == "target") continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (options[j].name == name) {
+        return std::unexpected("member " + values::Quoted(name) +
+                               " is a list; only target takes more than one "
+                               "value");
+      }
+    }
+  }
+  return {};
+}
+
+// Takes one option a request names, found among `entries` by its exact
+// name.
+[[nodiscard]] std::expected<void, std::string> TakeNamedOption(
+    const NamedOption& given, std::span<const NamedEntry> entries,
+    Arguments& arguments, ReadLater& later) {
+  const auto entry = std::ranges::find(entries, given.name, &NamedEntry::name);
+  if (entry == entries.end()) {
+    return std::unexpected(UnknownMember(given.name, entries));
+  }
+  switch (given.kind) {
+    case NamedOption::Kind::kLeftOut:
+      return {};
+    case NamedOption::Kind::kTrue:
+      if (entry->takesArgument) {
+        return std::unexpected("option " +
+                               values::Quoted("--" + std::string(given.name)) +
+                               " needs a value");
+      }
+      return TakeOption(entry->found, "", arguments, later);
+    case NamedOption::Kind::kText:
+      if (!entry->takesArgument) {
+        return std::unexpected(values::Quoted(given.name) +
+                               " takes no value: give it true or false");
+      }
+      return TakeOption(entry->found, given.text, arguments, later);
+  }
+  return {};
 }
 
 // The subcommand typed as `name`: a name of kCommands, or a misspelt one
@@ -555,6 +671,32 @@ std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv) {
   if (!traits)
     return std::unexpected(UsageError{Command::kHelp, traits.error()});
   return ParseCommand(**traits, argc - 1, argv + 1);
+}
+
+std::expected<Arguments, UsageError> ArgumentsOfOptions(
+    Command command, std::span<const NamedOption> options) {
+  const auto fail = [command](std::string message) {
+    return std::unexpected(UsageError{command, std::move(message)});
+  };
+  const auto traits =
+      std::ranges::find(kCommands, command, &CommandTraits::command);
+  if (traits == std::end(kCommands)) return fail("no subcommand");
+  if (auto once = CheckEachNamedOnce(options); !once) {
+    return fail(once.error());
+  }
+  const std::vector<NamedEntry> entries = NamedEntries(command);
+  Arguments arguments = StartArguments(*traits);
+  ReadLater later;
+  for (const NamedOption& given : options) {
+    if (auto taken = TakeNamedOption(given, entries, arguments, later);
+        !taken) {
+      return fail(taken.error());
+    }
+  }
+  if (auto read = ReadValues(command, later, arguments); !read) {
+    return fail(read.error());
+  }
+  return arguments;
 }
 
 }  // namespace quorvel::commands

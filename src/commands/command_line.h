@@ -2,14 +2,18 @@
 // its operands. getopt_long does the parsing (GNU conventions: options and
 // operands in any order, "--" ends the options, long options may be
 // abbreviated, the last of an option given twice wins); the values are
-// read later by the subcommands.
+// read later by the subcommands. A request of the API fills the same
+// arguments from its members, found by their exact names without getopt;
+// both ways share what each option does and how its value is read.
 
 #ifndef QUORVEL_COMMANDS_COMMAND_LINE_H_
 #define QUORVEL_COMMANDS_COMMAND_LINE_H_
 
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -136,6 +140,33 @@ struct UsageError {
 // not read here. Uses getopt_long's global state, so it is not reentrant.
 [[nodiscard]] std::expected<Arguments, UsageError> ParseArguments(int argc,
                                                                   char** argv);
+
+// An option as a request names it: its exact long name ("horsepower",
+// "format"), and a value as text, true for a flag, or nothing (a request's
+// false or null, which leave the option out).
+struct NamedOption {
+  enum class Kind { kText, kTrue, kLeftOut };
+  std::string_view name;
+  Kind kind = Kind::kText;
+  std::string_view text;  // kText: the value, read as on the command line
+};
+
+// The arguments of `command` (a subcommand, not kHelp or kVersion) with
+// `options`, as ParseArguments gives them for "--NAME=TEXT" and "--NAME"
+// words in the same order, but without getopt and so safe to call from
+// several threads at once. Only exact names are options: no abbreviation,
+// no short form, no operand. An option given twice is refused (the last
+// would win silently), except target, whose third is refused as on the
+// command line. Errors, the first found: a name given twice, "member
+// 'horsepower' is a list; only target takes more than one value"; a name
+// that is no option of `command`, whatever its value, "unknown member
+// 'horse'; did you mean 'horsepower'?" (the options it begins, else the
+// nearest names, none when none is near); true for an option that takes
+// a value, "option '--horsepower' needs a value"; a text for a flag,
+// "'formulas' takes no value: give it true or false"; then the command
+// line's own messages for --target and the values read here.
+[[nodiscard]] std::expected<Arguments, UsageError> ArgumentsOfOptions(
+    Command command, std::span<const NamedOption> options);
 
 }  // namespace quorvel::commands
 

@@ -272,5 +272,203 @@ TEST(CommandLineTest, OutputOnEverySubcommandAndOneNameForTheReport) {
             "--format 'xml' is not one of report, csv, json");
 }
 
+// Everything the arguments hold, as one text: two ways of filling them
+// agree when their texts do.
+std::string Described(const Arguments& a) {
+  std::string text = std::string(CommandName(a.command)) + "|";
+  const auto add = [&text](const std::optional<std::string>& value) {
+    text += value ? "'" + *value + "'|" : "-|";
+  };
+  for (const auto& [id, value] : a.vehicleOptions) {
+    text += std::to_string(static_cast<int>(id)) + "=" + value + ",";
+  }
+  text += "|" + std::to_string(static_cast<int>(a.format)) +
+          std::to_string(a.help) + std::to_string(a.formulas) +
+          std::to_string(static_cast<int>(a.numbers)) +
+          std::to_string(static_cast<int>(a.units)) +
+          std::to_string(static_cast<int>(a.trace.format)) +
+          std::to_string(a.sweep.header) + std::to_string(a.sweep.count) +
+          std::to_string(a.sweep.yes) + std::to_string(a.serve.open) + "|";
+  for (const Mark& mark : a.marks) {
+    text += mark.timeColumn + "/" + mark.speedColumn + ",";
+  }
+  for (const std::string& target : a.match.targets) text += target + ",";
+  text += "|" + (a.run.jobs ? std::to_string(*a.run.jobs) : "-") + "|";
+  for (const auto* value : {&a.outputPath, &a.gearbox, &a.match.solve,
+                            &a.trace.every, &a.sweep.plotPath, &a.sweep.figures,
+                            &a.sweep.shard, &a.plot.batchPath}) {
+    add(*value);
+  }
+  text += std::to_string(a.operands.size());
+  return text;
+}
+
+using Kind = NamedOption::Kind;
+
+// The command line's words for `options`: "--NAME=TEXT", "--NAME" for
+// true, nothing for an option left out.
+std::vector<std::string> WordsOf(std::string_view command,
+                                 std::span<const NamedOption> options) {
+  std::vector<std::string> words = {std::string(command)};
+  for (const NamedOption& option : options) {
+    const std::string word = "--" + std::string(option.name);
+    if (option.kind == Kind::kText)
+      words.push_back(word + "=" + std::string(option.text));
+    if (option.kind == Kind::kTrue) words.push_back(word);
+  }
+  return words;
+}
+
+// A request's options fill the arguments exactly as the command line's
+// words for them do: the same places, the same values read, the same
+// defaults, the order of the vehicle options kept.
+TEST(ArgumentsOfOptionsTest, FillWhatTheCommandLinesWordsFill) {
+  struct Case {
+    Command command;
+    std::vector<NamedOption> options;
+  };
+  const Case cases[] = {
+      {Command::kEstimate, {}},
+      {Command::kEstimate,
+       {{"horsepower", Kind::kText, "250kW"},
+        {"weight", Kind::kText, "1632.9 kg"},
+        {"format", Kind::kText, "csv"},
+        {"formulas", Kind::kTrue},
+        {"marks", Kind::kText, "eighth,0-100kmh"},
+        {"units", Kind::kText, "metric"},
+        {"gearbox", Kind::kText, "manual"}}},
+      {Command::kEstimate,
+       {{"exact", Kind::kTrue},
+        {"formulas", Kind::kLeftOut},
+        {"weight", Kind::kLeftOut},
+        {"drag-coefficient", Kind::kText, "0.31"}}},
+      {Command::kMatch,
+       {{"target", Kind::kText, "quarter_mile_time_s=12.9"},
+        {"weight", Kind::kText, "3300"},
+        {"target", Kind::kText, "quarter_mile_speed_mph=108"},
+        {"solve", Kind::kText, "weight_lb,horsepower"},
+        {"format", Kind::kText, "json"},
+        {"units", Kind::kText, "metric"}}},
+      {Command::kSweep,
+       {{"weight", Kind::kText, "2500,3500"},
+        {"horsepower", Kind::kText, "200:400:50"},
+        {"y", Kind::kText, "top_speed_mph"},
+        {"header", Kind::kTrue},
+        {"count", Kind::kTrue},
+        {"yes", Kind::kTrue},
+        {"shard", Kind::kText, "1/2"},
+        {"format", Kind::kText, "json"},
+        {"jobs", Kind::kText, "3"}}},
+      {Command::kTrace,
+       {{"every", Kind::kText, "0.5"},
+        {"format", Kind::kText, "report"},
+        {"units", Kind::kText, "metric"}}},
+      {Command::kBatch,
+       {{"format", Kind::kText, "json"},
+        {"formulas", Kind::kTrue},
+        {"marks", Kind::kText, "eighth"},
+        {"output", Kind::kText, "out.csv"}}},
+      {Command::kPlot,
+       {{"horsepower", Kind::kText, "420"},
+        {"batch", Kind::kText, "cars.csv"},
+        {"help", Kind::kTrue}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> words =
+        WordsOf(CommandName(c.command), c.options);
+    std::string trace;
+    for (const std::string& word : words) trace += word + " ";
+    SCOPED_TRACE(trace);
+    const auto named = ArgumentsOfOptions(c.command, c.options);
+    ASSERT_TRUE(named.has_value()) << named.error().message;
+    const auto parsed = Parse(words);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    EXPECT_EQ(Described(*named), Described(*parsed));
+  }
+}
+
+// Only an option's exact name is a name: no abbreviation, no short form,
+// whatever the value; the message names what was meant. A name is given
+// once (target twice at most), a flag takes no text and an option with a
+// value no true; the values read here are refused as on the command line.
+TEST(ArgumentsOfOptionsTest, RefuseWhatIsNoExactOptionOnceWithItsKindOfValue) {
+  struct Case {
+    Command command;
+    std::vector<NamedOption> options;
+    std::string error;
+  };
+  const Case cases[] = {
+      {Command::kEstimate,
+       {{"horse", Kind::kText, "300"}},
+       "unknown member 'horse'; did you mean 'horsepower'?"},
+      {Command::kEstimate,
+       {{"w", Kind::kText, "3000"}},
+       "unknown member 'w'; did you mean 'weight', 'windshield-area', "
+       "'windshield-angle' or 'wheelspin-time'?"},
+      {Command::kEstimate,
+       {{"hp", Kind::kText, "300"}},
+       "unknown member 'hp'; did you mean 'horsepower'?"},
+      {Command::kEstimate,
+       {{"wieght", Kind::kText, "3000"}},
+       "unknown member 'wieght'; did you mean 'weight'?"},
+      {Command::kEstimate,
+       {{"Weight", Kind::kText, "3000"}},
+       "unknown member 'Weight'; did you mean 'weight'?"},
+      {Command::kEstimate,
+       {{"o", Kind::kText, "x.csv"}},
+       "unknown member 'o'; did you mean 'output'?"},
+      {Command::kEstimate,
+       {{"weight", Kind::kText, "3000"}, {"frob", Kind::kLeftOut}},
+       "unknown member 'frob'"},
+      {Command::kEstimate,
+       {{"horsepower=300", Kind::kTrue}},
+       "unknown member 'horsepower=300'"},
+      {Command::kEstimate, {{"", Kind::kTrue}}, "unknown member ''"},
+      {Command::kEstimate,
+       {{"target", Kind::kText, "top_speed_mph=150"}},
+       "unknown member 'target'"},
+      {Command::kBatch,
+       {{"horsepower", Kind::kText, "300"}},
+       "unknown member 'horsepower'"},
+      {Command::kEstimate,
+       {{"horse", Kind::kText, "1"},
+        {"weight", Kind::kText, "1"},
+        {"weight", Kind::kLeftOut}},
+       "member 'weight' is a list; only target takes more than one value"},
+      {Command::kMatch,
+       {{"target", Kind::kText, "a=1"},
+        {"target", Kind::kText, "b=2"},
+        {"target", Kind::kText, "c=3"}},
+       "option --target is given more than twice (a time slip has two "
+       "figures to match)"},
+      {Command::kEstimate,
+       {{"horsepower", Kind::kTrue}, {"weight", Kind::kText, "1"}},
+       "option '--horsepower' needs a value"},
+      {Command::kEstimate,
+       {{"formulas", Kind::kText, "yes"}},
+       "'formulas' takes no value: give it true or false"},
+      {Command::kEstimate,
+       {{"format", Kind::kText, "xml"}},
+       "--format 'xml' is not one of report, csv, json"},
+      {Command::kTrace,
+       {{"format", Kind::kText, "xml"}},
+       "--format 'xml' is not one of report, csv, json"},
+      {Command::kSweep,
+       {{"jobs", Kind::kText, "0"}},
+       "--jobs '0' is not a whole number from 1 to 1024"},
+      {Command::kEstimate,
+       {{"units", Kind::kText, "metric"}, {"exact", Kind::kTrue}},
+       "--exact writes the model's floats, which are in the program's "
+       "units: it does not go with --units metric"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const auto refused = ArgumentsOfOptions(c.command, c.options);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, c.error);
+    EXPECT_EQ(refused.error().command, c.command);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::commands

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
 #include "commands/batch_command.h"
@@ -55,72 +54,23 @@ constexpr std::string_view kJsonType = "application/json";
 constexpr std::string_view kJsonLinesType = "application/x-ndjson";
 constexpr std::string_view kSvgType = "image/svg+xml";
 
-// The command line's parser keeps its state in getopt's globals.
-std::mutex parserLock;
-
-[[nodiscard]] std::expected<Arguments, std::string> Parse(
-    std::vector<std::string> words) {
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::lock_guard lock(parserLock);
-  auto parsed =
-      commands::ParseArguments(static_cast<int>(words.size()), argv.data());
-  if (!parsed) return std::unexpected(std::move(parsed.error().message));
-  return std::move(*parsed);
-}
-
-// True when `key` is an option of `command` that takes no value.
-bool IsFlag(std::string_view command, const std::string& key) {
-  return Parse({"quorvel", std::string(command), "--" + key}).has_value();
-}
-
-// The arguments the command line would have for `members`: a text is
-// "--key=text", true "--key", false and null leave the option out.
+// The arguments the command line would have for `members`, each found by
+// its exact name: a text is the option's value, true sets a flag, false
+// and null leave the option out.
 [[nodiscard]] std::expected<Arguments, std::string> ArgumentsOf(
-    std::string_view command, const std::vector<Member>& members) {
-  // Only match's target is an option given more than once: elsewhere the
-  // last of a list would win silently.
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (members[j].key == members[i].key && members[i].key != "target") {
-        return std::unexpected("member " + values::Quoted(members[i].key) +
-                               " is a list; only target takes more than one "
-                               "value");
-      }
-    }
-  }
-  std::vector<std::string> words = {"quorvel", std::string(command)};
+    Command command, const std::vector<Member>& members) {
+  std::vector<commands::NamedOption> options;
+  options.reserve(members.size());
   for (const Member& member : members) {
-    switch (member.kind) {
-      case Member::Kind::kText:
-        words.push_back("--" + member.key + "=" + member.text);
-        break;
-      case Member::Kind::kTrue:
-        // Alone, so that an option that needs a value is told so rather
-        // than taking the next argument as its value.
-        if (auto alone =
-                Parse({"quorvel", std::string(command), "--" + member.key});
-            !alone) {
-          return std::unexpected(alone.error());
-        }
-        words.push_back("--" + member.key);
-        break;
-      case Member::Kind::kFalse:
-      case Member::Kind::kNull:
-        break;
-    }
+    using Kind = commands::NamedOption::Kind;
+    const Kind kind = member.kind == Member::Kind::kText   ? Kind::kText
+                      : member.kind == Member::Kind::kTrue ? Kind::kTrue
+                                                           : Kind::kLeftOut;
+    options.push_back({member.key, kind, member.text});
   }
-  auto parsed = Parse(words);
-  if (parsed) return parsed;
-  for (const Member& member : members) {
-    if (member.kind == Member::Kind::kText && IsFlag(command, member.key)) {
-      return std::unexpected(values::Quoted(member.key) +
-                             " takes no value: give it true or false");
-    }
-  }
-  return parsed;
+  auto arguments = commands::ArgumentsOfOptions(command, options);
+  if (!arguments) return std::unexpected(std::move(arguments.error().message));
+  return std::move(*arguments);
 }
 
 // An error for what a request may not ask of the server: files, threads,
@@ -401,7 +351,7 @@ ApiAnswer AnswerPost(const ApiRequest& request) {
     if (!taken) return ErrorAnswer(400, taken.error());
     chart = *taken;
   }
-  auto arguments = ArgumentsOf(endpoint->name, *members);
+  auto arguments = ArgumentsOf(endpoint->command, *members);
   if (!arguments) return ErrorAnswer(400, arguments.error());
   if (auto allowed = CheckAllowed(*arguments); !allowed) {
     return ErrorAnswer(400, allowed.error());

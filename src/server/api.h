@@ -1,10 +1,13 @@
 // The JSON API: the subcommands estimate, trace, match, sweep, batch and
 // plot answering HTTP requests with exactly what they write on the command
-// line. A request's members are the subcommand's options by their long
-// names ({"horsepower": "300", "format": "json"}); they are handed to the
-// command line's own parser as "--name=value" arguments, and the
-// subcommand runs with memory in place of its files, so the figures,
-// column names, number rules and messages are the command line's. Nothing
+// line. A request's members are the subcommand's options by their exact
+// long names ({"horsepower": "300", "format": "json"}), no abbreviation: a
+// member name is a contract. They fill the command line's arguments
+// through its option table (commands::ArgumentsOfOptions), each value read
+// by the command line's own reader for that option, without getopt and so
+// without a lock; the subcommand runs with memory in place of its files,
+// so the figures, column names, number rules and messages are the command
+// line's. Nothing
 // a request says can touch a file: --output, --plot FILE and --batch FILE
 // are refused, a batch's file is the request's body, and a chart is the
 // answer itself.
@@ -50,10 +53,11 @@ struct ApiAnswer {
   std::vector<std::string> notes;
 };
 
-// The answer to a POST of `request`. Errors are JSON objects
-// {"error": MESSAGE}: 400 with the command line's message (without its
-// pointer to --help) for what it refuses, and for a trace without a
-// solution; 404 for an unknown endpoint; 413 past a cap; 415 for a batch
+// The answer to a POST of `request`; safe to call from several threads at
+// once. Errors are JSON objects {"error": MESSAGE}: 400 with the command
+// line's message (without its pointer to --help) for what it refuses, for
+// a member that names no option of the endpoint ("unknown member 'horse';
+// did you mean 'horsepower'?") and for a trace without a solution; 404 for an unknown endpoint; 413 past a cap; 415 for a batch
 // sent as JSON.
 ApiAnswer AnswerPost(const ApiRequest& request);
 
