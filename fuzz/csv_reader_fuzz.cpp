@@ -2,7 +2,10 @@
 // the CSV reader of vehicle files, and checks what batch relies on: every
 // record has a field, records start on rising lines, an error is a failed
 // read never seen here or an unclosed quote on a line that exists, and the
-// records written back with every field quoted read back the same.
+// records written back with every field quoted, between the separator the
+// reader found, read back the same whenever that text is read with the
+// same separator (a quoted comma in a file of semicolons makes its first
+// line one of commas).
 
 #include <algorithm>
 #include <cstddef>
@@ -23,8 +26,10 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-// The records of `text`, or empty after an unclosed quote.
-std::optional<Records> ReadAll(const std::string& text, std::size_t chunk) {
+// The records of `text`, or empty after an unclosed quote; `separator`:
+// the one the reader found.
+std::optional<Records> ReadAll(const std::string& text, std::size_t chunk,
+                               char& separator) {
   quorvel::testing::StringSource source(text, chunk);
   quorvel::formats::CsvReader reader(source);
   Records records;
@@ -39,6 +44,8 @@ std::optional<Records> ReadAll(const std::string& text, std::size_t chunk) {
       Check(next.error().line >= previousLine && next.error().line <= lastLine);
       return std::nullopt;
     }
+    separator = reader.separator();
+    Check(separator == ',' || separator == ';');
     if (!*next) return records;
     Check(!reader.fields().empty());
     Check(reader.recordLine() > previousLine &&
@@ -49,11 +56,11 @@ std::optional<Records> ReadAll(const std::string& text, std::size_t chunk) {
 }
 
 // RFC 4180 with every field quoted, CR LF line ends.
-std::string Quoted(const Records& records) {
+std::string Quoted(const Records& records, char separator) {
   std::string text;
   for (const auto& record : records) {
     for (std::size_t i = 0; i < record.size(); ++i) {
-      if (i > 0) text.push_back(',');
+      if (i > 0) text.push_back(separator);
       text.push_back('"');
       for (char c : record[i]) {
         if (c == '"') text.push_back('"');
@@ -73,9 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (size < 1) return 0;
   const std::size_t chunk = 1 + data[0] % 64;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::optional<Records> records = ReadAll(text, chunk);
+  char separator = ',';
+  const std::optional<Records> records = ReadAll(text, chunk, separator);
   // The piece size never changes the outcome.
-  Check(ReadAll(text, 1 << 16) == records);
-  if (records) Check(ReadAll(Quoted(*records), chunk) == records);
+  char wholeSeparator = ',';
+  Check(ReadAll(text, 1 << 16, wholeSeparator) == records);
+  Check(wholeSeparator == separator);
+  if (records) {
+    char backSeparator = ',';
+    const auto back =
+        ReadAll(Quoted(*records, separator), chunk, backSeparator);
+    if (backSeparator == separator) Check(back == records);
+  }
   return 0;
 }

@@ -370,29 +370,39 @@ std::string ControlBytesIn(const std::string& line) {
 TEST(CliMessageTest, QuotedInputIsEscapedAndCut) {
   // A column the program does not read is named on standard error.
   const std::string copied = "quorvel: column not read, copied to the output: ";
+  // A file of CR line ends is one header field, which names no vehicle
+  // value: refused, naming it.
+  const std::string refused =
+      "quorvel: standard input: no column names a vehicle value (found: ";
   const struct {
     const char* name;
     std::string input;
-    std::string message;
+    std::string message;  // standard error's one line starts with it
+    int status;
   } cases[] = {
-      {"a title-setting sequence in a column", "name,\x1B]0;owned\x07\n",
-       copied + "'\\x1B]0;owned\\x07'\n"},
+      {"a title-setting sequence in a column",
+       "name,weight_lb,\x1B]0;owned\x07\n", copied + "'\\x1B]0;owned\\x07'\n",
+       0},
       {"a file of CR line ends", "name\rweight_lb\ra\r3000\r",
-       copied + "'name\\x0Dweight_lb\\x0Da\\x0D3000'\n"},
+       refused + "'name\\x0Dweight_lb\\x0Da\\x0D3000'; ", 2},
       {"C1 controls",
-       "name,\xC2\x9B"
+       "name,weight_lb,\xC2\x9B"
        "2J\n",
-       copied + "'\\xC2\\x9B2J'\n"},
-      {"a long column", "name," + std::string(5000, 'x') + "\n",
+       copied + "'\\xC2\\x9B2J'\n", 0},
+      {"a long column", "name,weight_lb," + std::string(5000, 'x') + "\n",
        copied + "'" + std::string(126, 'x') + "..." + std::string(126, 'x') +
-           "'\n"},
+           "'\n",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const ProgramResult result = RunQuorvel({"batch"}, c.input);
-    EXPECT_EQ(result.stderrText, c.message);
+    EXPECT_EQ(result.stderrText.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(
+        std::count(result.stderrText.begin(), result.stderrText.end(), '\n'),
+        1);
     EXPECT_EQ(ControlBytesIn(result.stderrText), "");
-    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.exitStatus, c.status);
   }
   // The same for a value in a rejected row's status, and an option's value.
   const ProgramResult row =

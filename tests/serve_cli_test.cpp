@@ -334,6 +334,19 @@ TEST_F(ServeTest, BatchAndPlotReadTheirFileFromTheBody) {
               "rejected");
   }
 
+  // A spreadsheet's semicolons, decimal commas and a blank row go through
+  // the same reader.
+  const HttpAnswer semicolons = server_->PostCsv(
+      "/api/batch", "Name;HP;Weight (lb)\nCoupe;400,5;2900\n;;\n");
+  EXPECT_EQ(semicolons.status, 200);
+  EXPECT_EQ(semicolons.body, server_
+                                 ->PostCsv("/api/batch",
+                                           "name,horsepower,weight_lb\n"
+                                           "Coupe,400.5,2900\n")
+                                 .body);
+  EXPECT_EQ(semicolons.Header("Quorvel-Exit-Status"), "0");
+  EXPECT_EQ(semicolons.Header("Quorvel-Notes"), "1 blank row skipped");
+
   // A chart of the good rows; the rejected one named in a note.
   const std::string chart = (folder / "cars.svg").string();
   const ProgramResult plotted =

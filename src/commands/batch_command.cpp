@@ -71,7 +71,7 @@ struct Input {
                 inputName + " " +
                     formats::DescribeRecordLimit(reader.recordLine(), *limit)});
   }
-  auto mapped = formats::MapColumns(reader.fields());
+  auto mapped = formats::MapColumns(reader.fields(), reader.separator() == ';');
   if (!mapped) {
     return std::unexpected(
         Outcome{kExitUsage, inputName + ": " + mapped.error()});
@@ -79,12 +79,20 @@ struct Input {
   return *mapped;
 }
 
-// Reads the records after the header into chunks, computed as they fill.
+// "1 blank row skipped", "3 blank rows skipped".
+std::string SkippedRows(std::int64_t skipped) {
+  return std::to_string(skipped) +
+         (skipped == 1 ? " blank row" : " blank rows") + " skipped";
+}
+
+// Reads the records after the header into chunks, computed as they fill; a
+// record of empty cells holds no vehicle and is skipped, counted in
+// `skipped`.
 Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
                       const Arguments& arguments,
                       std::shared_ptr<const formats::ColumnMap> columns,
                       std::shared_ptr<const std::vector<Mark>> marks,
-                      running::StreamedRun& run) {
+                      running::StreamedRun& run, std::int64_t& skipped) {
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
   const formats::NumberStyle numbers = arguments.numbers;
@@ -104,6 +112,10 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
     auto next = reader.Next();
     if (!next) return CsvFailure(inputName, next.error());
     if (!*next) break;
+    if (!reader.passedLimit() && formats::AllCellsEmpty(reader.fields())) {
+      ++skipped;
+      continue;
+    }
     if (auto added = block->Add(reader); !added) {
       return CsvFailure(inputName, added.error());
     }
@@ -143,18 +155,22 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   }
 
   running::StreamedRun run(jobs, *output, std::nullopt);
+  std::int64_t skipped = 0;
   Outcome streamed = StreamRecords(
       reader, inputName, arguments,
       std::make_shared<const formats::ColumnMap>(std::move(*columns)),
-      std::move(marks), run);
+      std::move(marks), run, skipped);
   if (streamed.status != kExitOk) return streamed;
   if (auto finished = run.Finish(); !finished) {
     return {kExitWriteFailed, finished.error()};
   }
   const running::RunCounts& counts = run.counts();
   if (counts.rejected > 0) {
-    return {kExitRejected, RejectedRows(counts.rejected, counts.rows)};
+    std::string summary = RejectedRows(counts.rejected, counts.rows);
+    if (skipped > 0) summary += ", " + SkippedRows(skipped);
+    return {kExitRejected, std::move(summary)};
   }
+  if (skipped > 0) Note(io, SkippedRows(skipped));
   return {};
 }
 

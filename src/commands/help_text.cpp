@@ -81,19 +81,27 @@ constexpr std::string_view kBatch =
     "and writes one row per input row, in input order.\n"
     "\n"
     "Input: RFC 4180 with a header row; LF or CR LF; a UTF-8 byte-order mark\n"
-    "and blank lines are skipped. Columns in any order, any subset (a missing\n"
-    "column takes its default): name (copied to the output),\n";
+    "and blank lines are skipped. A first line of semicolons and no comma\n"
+    "makes a file of semicolons whose numbers may write decimal commas\n"
+    "(3,5); the output keeps commas and points. Columns in any order, any\n"
+    "subset (a missing column takes its default): name (copied to the\n"
+    "output),\n";
 
 // Around the frontal area's column, named from its table.
 constexpr std::string_view kBatchRows =
     "A column gearbox names a kind of gearbox as --gearbox does, and\n"
     "quarter_mile_shifts may be auto ('quorvel help gearboxes').\n"
-    "Names in any case; spaces around a field and a comma ending\n"
-    "each line are ignored; an empty cell takes the default. Other\n"
-    "columns are copied after name; a slip of a known name\n"
-    "(horsepowr) or a repeated column is an error. A row with a bad\n"
-    "value or a field count unlike the header's is written as\n"
-    "given with status \"rejected: ...\". ";
+    "Names in any case, spaces, '_' and '-' alike (Drag Coefficient);\n"
+    "a value's name may be its option's (weight, frontal area) or hp,\n"
+    "bhp, power, cd, mass, with a unit in parentheses or after it\n"
+    "(Weight (kg), Power kW), its cells then in that unit. Spaces\n"
+    "around a field and a comma ending each line are ignored; an empty\n"
+    "cell takes the default, a row of empty cells is skipped and\n"
+    "counted on standard error. Other columns are copied after name;\n"
+    "a slip of a known name (horsepowr, Wieght (kg)) or a repeated\n"
+    "column is an error, and so is a header that names no vehicle\n"
+    "value. A row with a bad value or a field count unlike the header's is\n"
+    "written as given, status \"rejected: ...\". ";
 constexpr std::string_view kBatchFrontalArea =
     " replaces\n"
     "grill, windshield and angle; beside any of them it must be the\n"
@@ -253,7 +261,8 @@ constexpr std::string_view kBatchStatuses =
     "  0  every row computed (rows without a solution included)\n"
     "  1  some rows rejected (every row is still written)\n"
     "  2  usage or input error: unknown option, bad --format or --jobs,\n"
-    "     misspelt or repeated column, unreadable or malformed input\n";
+    "     misspelt or repeated column, no vehicle column, unreadable or\n"
+    "     malformed input\n";
 
 constexpr std::string_view kSweepStatuses =
     "  0  every combination computed (those whose shift counts do not fit\n"

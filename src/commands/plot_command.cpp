@@ -93,7 +93,8 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
         inputName + " " +
         formats::DescribeRecordLimit(reader.recordLine(), *limit));
   }
-  auto columns = formats::MapColumns(reader.fields());
+  auto columns =
+      formats::MapColumns(reader.fields(), reader.separator() == ';');
   if (!columns) return std::unexpected(inputName + ": " + columns.error());
 
   PlotVehicles plot;
@@ -104,6 +105,10 @@ std::expected<PlotVehicles, std::string> ReadPlotVehicles(
       return std::unexpected(
           formats::DescribeCsvError(inputName, next.error()));
     if (!*next) break;
+    // A blank row of a spreadsheet holds no vehicle.
+    if (!reader.passedLimit() && formats::AllCellsEmpty(reader.fields())) {
+      continue;
+    }
     if (++rowNumber > charts::kMaxChartedRuns) {
       return std::unexpected(inputName + " has more than " +
                              std::to_string(charts::kMaxChartedRuns) +

@@ -38,7 +38,7 @@ TEST(ReadPlotVehiclesTest, NamesRowsAndLeavesOutRejectedOnes) {
        {"row 2 ('bad'): horsepower 'fast' is not a plain decimal number",
         "row 3: horsepower 6000 is outside the accepted range 1 to 5000",
         "row 4 ('short'): 1 fields where the header has 2"}},
-      {"a header alone", "name\n", {}, {}},
+      {"a header alone", "name,horsepower\n", {}, {}},
       {"as many rows as a chart holds",
        Rows(charts::kMaxChartedRuns),
        {"car0", "car1", "car2", "car3", "car4", "car5", "car6", "car7"},
@@ -81,7 +81,8 @@ TEST(ReadPlotVehiclesTest, FilesThatCannotBeChartedAreErrors) {
       {"name,horsepowr\n", "'cars.csv': unknown column 'horsepowr'"},
       {Rows(charts::kMaxChartedRuns + 1),
        "'cars.csv' has more than 8 rows, more than a chart holds"},
-      {"name\n\"open\n", "'cars.csv' line 2: a quoted field is not closed"},
+      {"name,horsepower\n\"open\n",
+       "'cars.csv' line 2: a quoted field is not closed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formats/vehicle_columns.h"
 #include "model/estimate.h"
 #include "model/gearbox.h"
 #include "values/frontal_area_text.h"
 #include "values/gearbox_text.h"
-#include "values/nearest_name.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::formats {
@@ -24,60 +24,9 @@ std::string DefaultText(const Parameter& parameter, UnitSystem units) {
   return text;
 }
 
-constexpr std::string_view kNameColumn = "name";
-// Read, not written: the output gives the shift time and counts it set.
-constexpr std::string_view kGearboxColumn = "gearbox";
-
-// The units a parameter's column may be named with besides the program's:
-// the metric one, and for the power the metric horsepower too.
-std::vector<const Unit*> OtherUnits(Quantity quantity) {
-  std::vector<const Unit*> units;
-  const Unit& metric = UnitOf(quantity, UnitSystem::kMetric);
-  if (metric.columnSuffix != UnitOf(quantity).columnSuffix) {
-    units.push_back(&metric);
-  }
-  if (quantity == Quantity::kPower) units.push_back(&kMetricHorsepower);
-  return units;
-}
-
-// A parameter's column in one of its units: "weight_kg" is the weight in
-// kg.
-struct ParameterColumn {
-  const Parameter* parameter;
-  std::string name;
-  values::WrittenUnit unit;  // none: the program's
-};
-
-std::vector<ParameterColumn> ParameterColumns() {
-  std::vector<ParameterColumn> columns;
-  for (const Parameter& parameter : kCommandLineParameters) {
-    columns.push_back({&parameter, std::string(parameter.column), {}});
-    for (const Unit* unit : OtherUnits(parameter.quantity)) {
-      columns.push_back({&parameter, ColumnInUnit(parameter.column, *unit),
-                         values::Spelt(*unit)});
-    }
-  }
-  return columns;
-}
-
-const std::vector<ParameterColumn>& AllParameterColumns() {
-  static const std::vector<ParameterColumn> columns = ParameterColumns();
-  return columns;
-}
-
-// The names a header may use for the columns the program reads.
-std::vector<std::string_view> KnownColumns() {
-  std::vector<std::string_view> names = {kNameColumn};
-  for (const ParameterColumn& column : AllParameterColumns()) {
-    names.push_back(column.name);
-  }
-  names.push_back(kGearboxColumn);
-  return names;
-}
-
 std::string AcceptedColumns() {
   std::string names;
-  for (const std::string_view column : KnownColumns()) {
+  for (const std::string_view column : WrittenColumnNames()) {
     if (!names.empty()) names += ", ";
     names += column;
   }
@@ -97,22 +46,23 @@ std::string Lowercase(std::string_view text) {
   return lower;
 }
 
-// The slot of a column the program reads; null for any other. A parameter's
-// column sets the unit of its cells.
-std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
-                                      std::string_view column) {
-  const std::string lower = Lowercase(column);
-  if (lower == kNameColumn) return &columns.name;
-  if (lower == kGearboxColumn) return &columns.gearbox;
-  for (const ParameterColumn& known : AllParameterColumns()) {
-    if (lower != known.name) continue;
-    const auto index = static_cast<std::size_t>(known.parameter->id);
-    // A second column of the parameter keeps the first one's unit: the
-    // header is refused then.
-    if (!columns.parameters[index]) columns.units[index] = known.unit;
-    return &columns.parameters[index];
+// The slot of a column the program reads. A parameter's column sets the
+// unit of its cells.
+std::optional<std::size_t>* Slot(ColumnMap& columns,
+                                 const VehicleColumn& column) {
+  switch (column.kind) {
+    case VehicleColumn::Kind::kName:
+      return &columns.name;
+    case VehicleColumn::Kind::kGearbox:
+      return &columns.gearbox;
+    case VehicleColumn::Kind::kParameter:
+      break;
   }
-  return nullptr;
+  const auto index = static_cast<std::size_t>(column.parameter->id);
+  // A second column of the parameter keeps the first one's unit: the
+  // header is refused then.
+  if (!columns.parameters[index]) columns.units[index] = column.unit;
+  return &columns.parameters[index];
 }
 
 // A column the program does not read: copied, unless its name is a slip of
@@ -120,8 +70,7 @@ std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
 // an error then.
 [[nodiscard]] std::expected<void, std::string> PassThrough(
     ColumnMap& columns, std::string_view column, std::size_t index) {
-  const std::vector<std::string_view> known = KnownColumns();
-  const auto meant = values::NearestNames(column, known);
+  const std::vector<std::string> meant = SlippedColumnNames(column);
   if (!meant.empty()) {
     return std::unexpected(ColumnError("unknown", column) + "; did you mean " +
                            values::Quoted(meant.front()) + "?");
@@ -129,6 +78,18 @@ std::optional<std::size_t>* KnownSlot(ColumnMap& columns,
   columns.passedIndexes.push_back(index);
   columns.passedNames.emplace_back(column);
   return {};
+}
+
+// Why a second column of one value is refused: the same name twice, the
+// same value under two names, or in two units.
+std::string SecondColumnError(std::string_view first, std::string_view second,
+                              bool sameUnit) {
+  if (Lowercase(first) == Lowercase(second)) {
+    return ColumnError("repeated", second);
+  }
+  return "columns " + values::Quoted(first) + " and " + values::Quoted(second) +
+         (sameUnit ? " give the same value; keep one"
+                   : " give the same value in two units; keep one");
 }
 
 // A row of more fields than the header names the cells no column holds,
@@ -170,6 +131,18 @@ std::vector<PassedCell> PassedCells(const ColumnMap& columns,
   return passed;
 }
 
+// A parameter's cell as the number reader takes it: in a file of decimal
+// commas "3,5" is 3.5, written into `buffer`.
+std::string_view NumberCell(const ColumnMap& columns, std::string_view cell,
+                            std::string& buffer) {
+  if (!columns.decimalComma || cell.find(',') == std::string_view::npos) {
+    return cell;
+  }
+  buffer.assign(cell);
+  std::ranges::replace(buffer, ',', '.');
+  return buffer;
+}
+
 }  // namespace
 
 void AppendRejectedBatchRow(std::string& out, OutputFormat format,
@@ -191,6 +164,9 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
     const auto index = static_cast<std::size_t>(parameter.id);
     if (columns.parameters[index]) {
       inputs[index] = CellAt(cells, *columns.parameters[index]);
+      if (inputs[index]) {
+        inputs[index] = NumberCell(columns, *inputs[index], texts[index]);
+      }
       const Unit& written = columns.units[index].unit != nullptr
                                 ? *columns.units[index].unit
                                 : UnitOf(parameter.quantity);
@@ -212,31 +188,51 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
 }
 
 std::expected<ColumnMap, std::string> MapColumns(
-    std::span<const std::string> header) {
+    std::span<const std::string> header, bool decimalComma) {
   ColumnMap columns;
   columns.fieldCount = header.size();
+  columns.decimalComma = decimalComma;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::string& column = header[i];
     if (column.empty() && i + 1 == header.size() && i > 0) continue;
-    std::optional<std::size_t>* slot = KnownSlot(columns, column);
-    if (slot == nullptr) {
+    auto read = ReadVehicleColumn(column);
+    if (!read) return std::unexpected(read.error());
+    if (!*read) {
       if (auto passed = PassThrough(columns, column, i); !passed) {
         return std::unexpected(passed.error());
       }
       continue;
     }
+    std::optional<std::size_t>* slot = Slot(columns, **read);
     if (slot->has_value()) {
-      const std::string& first = header[**slot];
-      if (Lowercase(first) == Lowercase(column)) {
-        return std::unexpected(ColumnError("repeated", column));
-      }
-      return std::unexpected("columns " + values::Quoted(first) + " and " +
-                             values::Quoted(column) +
-                             " give the same value in two units; keep one");
+      const bool sameUnit =
+          (*read)->kind != VehicleColumn::Kind::kParameter ||
+          columns.units[static_cast<std::size_t>((*read)->parameter->id)]
+                  .unit == (*read)->unit.unit;
+      return std::unexpected(
+          SecondColumnError(header[**slot], column, sameUnit));
     }
     *slot = i;
   }
+  const bool readsVehicle =
+      columns.gearbox ||
+      std::ranges::any_of(columns.parameters,
+                          [](const auto& index) { return index.has_value(); });
+  if (!readsVehicle) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      if (!header[i].empty() || i + 1 < header.size()) {
+        found.push_back(header[i]);
+      }
+    }
+    return std::unexpected(NoVehicleColumnMessage(found));
+  }
   return columns;
+}
+
+bool AllCellsEmpty(std::span<const std::string> cells) {
+  return std::ranges::all_of(
+      cells, [](const std::string& cell) { return cell.empty(); });
 }
 
 std::string PassedColumnsNote(const ColumnMap& columns) {
@@ -265,8 +261,10 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
     // An empty cell, as a spreadsheet leaves one, takes the default.
     if (!index || cells[*index].empty()) continue;
     given.push_back(parameter.id);
+    std::string buffer;
+    const std::string_view cell = NumberCell(columns, cells[*index], buffer);
     // Counted once the other values are known; 0 fits every shift pair.
-    if (values::AsksToCountShifts(parameter.id, cells[*index])) {
+    if (values::AsksToCountShifts(parameter.id, cell)) {
       countShifts = true;
       vehicle.spec.quarterMileShifts = 0;
       continue;
@@ -274,7 +272,7 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
     const values::WrittenUnit& columnUnit =
         columns.units[static_cast<std::size_t>(parameter.id)];
     auto reading = values::ReadParameterValue(
-        parameter, cells[*index], values::Naming::kColumn, columnUnit);
+        parameter, cell, values::Naming::kColumn, columnUnit);
     if (!reading) return std::unexpected(reading.error());
     // Checked now, while the unit is known, so that the message gives the
     // value and the limits in it; a value of the program's unit is checked

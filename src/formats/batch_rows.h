@@ -36,20 +36,28 @@ struct ColumnMap {
   // order.
   std::vector<std::size_t> passedIndexes;
   std::vector<std::string> passedNames;
+  // The file writes decimal commas ("3,5"), as one separated by semicolons
+  // does; a decimal point is read too.
+  bool decimalComma = false;
 };
 
-// The columns of `header`: "name" and the parameter columns (the nine, the
-// fixed values' and frontal_area_sqft, each also named for its metric unit:
-// power_kw, power_ps, weight_kg, grill_area_m2, air_density_kg_m3, ...),
-// in any order, any subset, named without regard to case. Any other column
-// is passed through, but one that is a slip of a known name (NearestNames:
-// "horsepowr") is an error naming it and the name it meant, as a repeated
-// column is an error naming it; both list the accepted names. Two columns
-// of one parameter in two units are an error naming both. An empty
-// name in the last column, the mark of a comma ending every line, is a
-// column of nothing and is neither read nor copied.
+// The columns of `header`, each read by ReadVehicleColumn: "name", the
+// parameter columns and "gearbox", in any order, any subset. Any other
+// column is passed through, but one that is a slip of a known name
+// (SlippedColumnNames: "horsepowr") is an error naming it and the name it
+// meant, as a repeated column is an error naming it; both list the accepted
+// names. Two columns of one parameter ("hp" and "horsepower", or in two
+// units) are an error naming both. A header with no column of a parameter
+// or the gearbox is an error naming the columns found and those accepted
+// (NoVehicleColumnMessage). An empty name in the last column, the mark of a
+// comma ending every line, is a column of nothing and is neither read nor
+// copied. `decimalComma`: the rows' numbers write decimal commas.
 [[nodiscard]] std::expected<ColumnMap, std::string> MapColumns(
-    std::span<const std::string> header);
+    std::span<const std::string> header, bool decimalComma = false);
+
+// True when every cell of a row is empty: a blank row of a spreadsheet,
+// which holds no vehicle.
+bool AllCellsEmpty(std::span<const std::string> cells);
 
 // The line that names the columns `columns` copies without reading them,
 // for standard error: "columns not read, copied to the output: 'year',

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/csv_reader.h"
+#include "formats/vehicle_columns.h"
 #include "io/decimal_text.h"
 #include "io/testing/console_doubles.h"
 #include "io/testing/lines.h"
@@ -91,6 +92,20 @@ TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
       {"the power in three units", "power_ps,horsepower,power_kw\n",
        "columns 'power_ps' and 'horsepower' give the same value in two units; "
        "keep one"},
+      {"labels as people write them", "Name,HP,Weight (lb),Gearbox\n", ""},
+      {"one value under two names", "hp,Horsepower\n",
+       "columns 'hp' and 'Horsepower' give the same value; keep one"},
+      {"a common name in another unit", "Weight (lb),mass kg\n",
+       "columns 'Weight (lb)' and 'mass kg' give the same value in two "
+       "units; keep one"},
+      {"a unit that is not the value's", "name,Power (kg)\n",
+       "column 'Power (kg)': kg is a unit of weight; a power takes hp or PS "
+       "or kW"},
+      {"no vehicle column", "name,year,make\n",
+       NoVehicleColumnMessage({"name", "year", "make"})},
+      {"the name alone, a comma ending the line", "name,\n",
+       NoVehicleColumnMessage({"name"})},
+      {"the gearbox alone", "gearbox\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +118,39 @@ TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
   EXPECT_EQ(columns->name, 1u);
   EXPECT_EQ(columns->parameters[static_cast<std::size_t>(ParameterId::kWeight)],
             0u);
+}
+
+// A file of decimal commas: a parameter's "298,3" is 298.3 (and a point is
+// read too); a name's commas are its own; a rejected row writes its numbers
+// with points, as the output always does.
+TEST(AppendBatchRowTest, DecimalCommasReadAsPoints) {
+  const std::string header = "name,power_kw,weight_kg,drag_coefficient\n";
+  const auto commas = MapColumns(FirstRecord(header), true);
+  ASSERT_TRUE(commas.has_value());
+  const std::vector<std::string_view> commaCells = {"a, b", "298,3", "1315.4",
+                                                    "0,31"};
+  const std::vector<std::string_view> pointCells = {"a, b", "298.3", "1315.4",
+                                                    "0.31"};
+  const std::vector<std::string_view> tooLight = {"a", "298,3", "13,5", "0,31"};
+  std::string fromCommas;
+  EXPECT_FALSE(
+      AppendBatchRow(fromCommas, OutputFormat::kCsv, *commas, commaCells));
+  std::string fromPoints;
+  EXPECT_FALSE(AppendBatchRow(fromPoints, OutputFormat::kCsv,
+                              *MapColumns(FirstRecord(header)), pointCells));
+  EXPECT_EQ(fromCommas, fromPoints);
+  EXPECT_TRUE(fromCommas.starts_with("\"a, b\",400.0269,0.31,")) << fromCommas;
+
+  std::string rejected;
+  EXPECT_TRUE(AppendBatchRow(rejected, OutputFormat::kCsv, *commas, tooLight));
+  EXPECT_TRUE(rejected.starts_with("a,298.3 kW,0.31,13.5 kg,")) << rejected;
+}
+
+TEST(AllCellsEmptyTest, OnlyARowOfEmptyCellsIsBlank) {
+  EXPECT_TRUE(AllCellsEmpty(std::vector<std::string>{""}));
+  EXPECT_TRUE(AllCellsEmpty(std::vector<std::string>{"", "", ""}));
+  EXPECT_FALSE(AllCellsEmpty(std::vector<std::string>{"", "0"}));
+  EXPECT_FALSE(AllCellsEmpty(std::vector<std::string>{"a", ""}));
 }
 
 TEST(AppendBatchRowTest, MissingColumnsTakeTheirDefaults) {

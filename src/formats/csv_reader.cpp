@@ -30,11 +30,11 @@ std::expected<bool, CsvError> CsvReader::Fill() {
   return !ended_;
 }
 
-std::expected<void, CsvError> CsvReader::SkipByteOrderMark() {
-  started_ = true;
-  // The mark may arrive split over reads: wait for three bytes or the end
-  // of the input.
-  while (end_ - position_ < kByteOrderMark.size() && !ended_) {
+template <typename Enough>
+std::expected<void, CsvError> CsvReader::ReadAhead(Enough enough) {
+  while (
+      !enough(std::string_view(buffer_.data() + position_, end_ - position_)) &&
+      !ended_ && end_ < buffer_.size()) {
     const ssize_t count =
         source_.Read(buffer_.data() + end_, buffer_.size() - end_);
     if (count < 0) {
@@ -44,9 +44,42 @@ std::expected<void, CsvError> CsvReader::SkipByteOrderMark() {
     ended_ = count == 0;
     end_ += static_cast<std::size_t>(count);
   }
+  return {};
+}
+
+std::expected<void, CsvError> CsvReader::SkipByteOrderMark() {
+  started_ = true;
+  // The mark may arrive split over reads: wait for three bytes or the end
+  // of the input.
+  auto read = ReadAhead([](std::string_view held) {
+    return held.size() >= kByteOrderMark.size();
+  });
+  if (!read) return read;
   if (std::string_view(buffer_.data() + position_, end_ - position_)
           .starts_with(kByteOrderMark)) {
     position_ += kByteOrderMark.size();
+  }
+  return {};
+}
+
+std::expected<void, CsvError> CsvReader::DetectSeparator() {
+  // The first line that is not blank, and its end.
+  const auto firstLine = [](std::string_view held) {
+    const std::size_t start = held.find_first_not_of("\r\n");
+    if (start == std::string_view::npos) return std::string_view();
+    return held.substr(start, held.find('\n', start) - start);
+  };
+  auto read = ReadAhead([&firstLine](std::string_view held) {
+    const std::string_view line = firstLine(held);
+    return !line.empty() &&
+           line.data() + line.size() < held.data() + held.size();
+  });
+  if (!read) return read;
+  const std::string_view line =
+      firstLine(std::string_view(buffer_.data() + position_, end_ - position_));
+  if (line.find(';') != std::string_view::npos &&
+      line.find(',') == std::string_view::npos) {
+    separator_ = ';';
   }
   return {};
 }
@@ -171,12 +204,14 @@ CsvReader::Step CsvReader::TakeUnquoted() {
   const char* begin = buffer_.data() + position_;
   const char* stop =
       std::find_if(begin, static_cast<const char*>(buffer_.data() + end_),
-                   [](char b) { return b == ',' || b == '\n' || b == '\r'; });
+                   [separator = separator_](char b) {
+                     return b == separator || b == '\n' || b == '\r';
+                   });
   Keep({begin, stop});
   position_ += static_cast<std::size_t>(stop - begin);
   if (position_ == end_) return Step::kMore;
   ++position_;
-  if (*stop == ',') {
+  if (*stop == separator_) {
     state_ = State::kFieldStart;
   } else if (*stop == '\n') {
     ++line_;
@@ -250,6 +285,9 @@ std::expected<bool, CsvError> CsvReader::ReadRecord() {
   if (!started_) {
     if (auto skipped = SkipByteOrderMark(); !skipped) {
       return std::unexpected(skipped.error());
+    }
+    if (auto detected = DetectSeparator(); !detected) {
+      return std::unexpected(detected.error());
     }
   }
   while (true) {

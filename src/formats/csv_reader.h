@@ -1,10 +1,13 @@
 // A streaming reader of RFC 4180 text: records of comma-separated fields,
 // quoted fields holding commas, quotes ("") and line breaks, LF or CR LF
-// line ends. A UTF-8 byte-order mark at the very start is skipped, and so
-// are blank lines. Spreadsheets and people write ", " between fields: the
-// spaces around a field are not part of it, and a quote after them still
-// opens a quoted field (whose own spaces are kept). A record is held up to
-// fixed limits, so memory stays bounded whatever the input.
+// line ends. Spreadsheets in much of Europe save CSV with semicolons
+// between fields (the comma is their decimal mark): a file whose first line
+// holds a semicolon and no comma is read as separated by semicolons. A UTF-8
+// byte-order mark at the very start is skipped, and so are blank lines.
+// Spreadsheets and people write ", " between fields: the spaces around a field
+// are not part of it, and a quote after them still opens a quoted field (whose
+// own spaces are kept). A record is held up to fixed limits, so memory stays
+// bounded whatever the input.
 
 #ifndef QUORVEL_FORMATS_CSV_READER_H_
 #define QUORVEL_FORMATS_CSV_READER_H_
@@ -73,6 +76,10 @@ class CsvReader {
   std::span<const std::string> fields() const {
     return {fields_.data(), fieldCount_};
   }
+  // What separates the fields: ';' when the first line that is not blank
+  // holds a semicolon and no comma (as far as the reader's buffer of 64 KiB
+  // holds it), else ','. Known once Next has been called.
+  char separator() const { return separator_; }
   // The line (counted from 1) on which that record starts.
   std::int64_t recordLine() const { return recordLine_; }
   // The limit that record passed; empty when it was read whole.
@@ -95,6 +102,12 @@ class CsvReader {
   [[nodiscard]] std::expected<bool, CsvError> Fill();
   // Steps over a byte-order mark at the start of the input.
   [[nodiscard]] std::expected<void, CsvError> SkipByteOrderMark();
+  // Reads on until the buffer holds `enough` of what it holds, the end of
+  // the input or a full buffer.
+  template <typename Enough>
+  [[nodiscard]] std::expected<void, CsvError> ReadAhead(Enough enough);
+  // Sets separator_ from the first line that is not blank.
+  [[nodiscard]] std::expected<void, CsvError> DetectSeparator();
   // Takes the bytes at position_ as the state calls for; each returns
   // whether the record has ended.
   Step Take();
@@ -119,7 +132,8 @@ class CsvReader {
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool started_ = false;  // the byte-order mark has been looked for
-  bool ended_ = false;    // a read found the end of the input
+  char separator_ = ',';
+  bool ended_ = false;  // a read found the end of the input
   std::int64_t line_ = 1;
   std::int64_t recordLine_ = 0;
   std::vector<std::string> fields_;

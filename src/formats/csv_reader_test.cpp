@@ -80,6 +80,53 @@ TEST(CsvReaderTest, ReadsRecordsInAnyPieces) {
   }
 }
 
+// A first line of semicolons and no comma makes a file of semicolons, as
+// spreadsheets save CSV where the comma is the decimal mark; commas in it
+// are then data.
+TEST(CsvReaderTest, ReadsSemicolonsWhenTheFirstLineHasNoComma) {
+  const struct {
+    std::string name;
+    std::string text;
+    char separator;
+    Records records;
+  } cases[] = {
+      {"semicolons", "a;b\n1,5;2\n", ';', {{"a", "b"}, {"1,5", "2"}}},
+      {"after blank lines and crlf",
+       "\r\n\na ; b ;\r\n3,5;\r\n",
+       ';',
+       {{"a", "b", ""}, {"3,5", ""}}},
+      {"after a byte-order mark",
+       "\xEF\xBB\xBFname;hp\n",
+       ';',
+       {{"name", "hp"}}},
+      {"quoted semicolons and commas",
+       "\"x;y\";z\n\"1,5\";2\n",
+       ';',
+       {{"x;y", "z"}, {"1,5", "2"}}},
+      {"a comma on the first line",
+       "a,b;c\n1;2\n",
+       ',',
+       {{"a", "b;c"}, {"1;2"}}},
+      {"a comma in a quoted field", "a;\"b,c\"\n", ',', {{"a;\"b", "c\""}}},
+      {"no semicolon on the first line", "a\nb;c\n", ',', {{"a"}, {"b;c"}}},
+      {"no line end", "a;b", ';', {{"a", "b"}}},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
+      SCOPED_TRACE(c.name + ", pieces of " + std::to_string(chunk));
+      StringSource source(c.text, chunk);
+      CsvReader reader(source);
+      Records records;
+      while (*reader.Next()) {
+        records.emplace_back(reader.fields().begin(), reader.fields().end());
+      }
+      EXPECT_EQ(reader.separator(), c.separator);
+      EXPECT_EQ(records, c.records);
+    }
+  }
+}
+
 TEST(CsvReaderTest, NamesTheLineOfAnUnclosedQuote) {
   const auto records = ReadAll("a,b\n1,2\n3,\"open\n\nstill open", 3);
   ASSERT_FALSE(records.has_value());
