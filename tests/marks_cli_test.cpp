@@ -1,6 +1,7 @@
 // --marks through the whole program: the columns each subcommand adds, the
-// report's own marks asked for again, a mark not reached, the usage errors,
-// and the output without --marks left as it was.
+// report's own marks asked for again, a mark not reached (and the report's
+// own figures not reached), the usage errors, and the output without --marks
+// left as it was.
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,46 @@ TEST(MarksCliTest, BatchAndSweepRowsCarryTheMarks) {
   for (const std::string& line : Lines(sweep.stdoutText)) {
     EXPECT_NE(line.find("\"time_to_60_ft_s\":"), std::string::npos);
   }
+}
+
+// A car too slow for 100 mph within the quarter mile: the command line's
+// report says so where the dialogue's prints 0.000, ending where the number
+// would; rows keep an empty cell, JSON null.
+TEST(MarksCliTest, TheReportSaysNotReachedWhereTheDialoguePrintsZero) {
+  const std::vector<std::string> slowCar = {"--horsepower", "130", "--weight",
+                                            "2765"};
+  const struct {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"estimate", "--horsepower", "130", "--weight", "2765"},
+       "  Zero to hundred time in seconds:          not reached\n"},
+      {{"estimate", "--horsepower", "130", "--weight", "2765", "--units",
+        "metric"},
+       "  Zero to hundred mph time in seconds:      not reached\n"},
+      {{"match", "--horsepower", "130", "--target", "quarter_mile_time_s=16.5",
+        "--solve", "weight_lb"},
+       "  Zero to hundred time in seconds:          not reached\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = RunQuorvel(c.arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.stderrText;
+    EXPECT_NE(result.stdoutText.find("\n" + c.line), std::string::npos)
+        << result.stdoutText;
+    // Where the number's field would end: 55 columns and the line end.
+    EXPECT_EQ(c.line.size(), 56u);
+    EXPECT_EQ(result.stdoutText.find(" 0.000\n"), std::string::npos)
+        << result.stdoutText;
+  }
+  std::vector<std::string> csv = {"estimate", "--format", "csv"};
+  csv.insert(csv.end(), slowCar.begin(), slowCar.end());
+  const ProgramResult row = RunQuorvel(csv);
+  EXPECT_EQ(CellOf(row.stdoutText, "zero_to_hundred_s"), "");
+  EXPECT_NE(CellOf(row.stdoutText, "zero_to_eighty_s"), "");
+  std::vector<std::string> json = {"estimate", "--format", "json"};
+  json.insert(json.end(), slowCar.begin(), slowCar.end());
+  EXPECT_NE(RunQuorvel(json).stdoutText.find("\"zero_to_hundred_s\":null"),
+            std::string::npos);
 }
 
 TEST(MarksCliTest, ReportTraceAndPlotShowTheMarks) {

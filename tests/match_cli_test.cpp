@@ -207,6 +207,76 @@ TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
   }
 }
 
+// Metric match: a km/h target by its metric column, the power solved and
+// written in kW, the weight in kg, either system's names accepted.
+TEST(MatchCliTest, MetricSolvesKilowattsAndKilogramsFromKmhTargets) {
+  const ProgramResult report =
+      RunQuorvel({"match", "--units", "metric", "--target",
+                  "quarter_mile_speed_kmh=137", "--solve", "power_kw"});
+  ASSERT_EQ(report.exitStatus, 0) << report.stderrText;
+  const std::vector<std::string> lines = Lines(report.stdoutText);
+  EXPECT_TRUE(lines.at(0).starts_with("  about 127 kW gives 137.0"))
+      << lines.at(0);
+  EXPECT_TRUE(lines.at(0).ends_with(" km/h at the quarter mile"))
+      << lines.at(0);
+  EXPECT_EQ(lines.at(2),
+            "  Solved power_kw for quarter_mile_speed_kmh 137.000: exact");
+  EXPECT_TRUE(lines.at(3).starts_with("  power_kw 127.")) << lines.at(3);
+  EXPECT_TRUE(lines.at(4).starts_with("  the report below is at power_kw 127."))
+      << lines.at(4);
+
+  // The same answer as the imperial run aiming at the mph the target is.
+  const ProgramResult metric = RunQuorvel(
+      {"match", "--units", "metric", "--target", "quarter_mile_speed_kmh=137",
+       "--solve", "power_kw", "--format", "json"});
+  const ProgramResult imperial =
+      RunQuorvel({"match", "--target", "quarter_mile_speed_mph=85.128",
+                  "--format", "json"});
+  ASSERT_EQ(metric.exitStatus, 0) << metric.stderrText;
+  const Json metricAnswer = Json::parse(metric.stdoutText);
+  const Json imperialAnswer = Json::parse(imperial.stdoutText);
+  EXPECT_EQ(metricAnswer["solve"], "power_kw");
+  EXPECT_EQ(metricAnswer["status"], "exact");
+  constexpr double kKilowattsPerHorsepower = 0.74569987158227022;
+  for (const char* field : {"low", "high", "value"}) {
+    // Read back through a double: within a float's last bits.
+    EXPECT_FLOAT_EQ(static_cast<float>(metricAnswer[field].get<double>() /
+                                       kKilowattsPerHorsepower),
+                    imperialAnswer[field].get<float>())
+        << field;
+  }
+  EXPECT_NEAR(metricAnswer["figures"]["quarter_mile_speed_kmh"].get<double>(),
+              137.0, 0.005);
+
+  const struct {
+    std::vector<std::string> arguments;
+    std::string head;
+  } cases[] = {
+      {{"--target", "time_to_100_kmh_s=9", "--solve", "weight_kg"},
+       "  about 3313 kg gives 0-100kmh in 9.000 s\n\n"
+       "  Solved weight_kg for time_to_100_kmh_s 9.000: exact\n"
+       "  weight_kg 3312.3078 to 3312.7662 (both included) print it;\n"},
+      // The imperial names, and their units, in a metric run.
+      {{"--target", "quarter_mile_speed_mph=85.128", "--solve", "horsepower"},
+       "  about 127 kW gives 137.002 km/h at the quarter mile\n\n"
+       "  Solved power_kw for quarter_mile_speed_mph 85.128: exact\n"},
+      {{"--target", "top_speed_kmh=250", "--solve", "power_kw"},
+       "  about 181 kW gives a top speed of 250.000 km/h\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"match", "--units", "metric"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = RunQuorvel(arguments);
+    EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
+    EXPECT_TRUE(result.stdoutText.starts_with(c.head)) << result.stdoutText;
+  }
+  const ProgramResult slip = RunQuorvel(
+      {"match", "--target", "quarter_mile_time_s=13", "--solve", "power_kww"});
+  EXPECT_EQ(slip.exitStatus, 2);
+  EXPECT_NE(slip.stderrText.find("did you mean 'power_kw'?"), std::string::npos)
+      << slip.stderrText;
+}
+
 TEST(MatchCliTest, AFailedWriteIsStatusThree) {
   ProgramOptions options;
   options.argv = {QUORVEL_BINARY, "match", "--target",

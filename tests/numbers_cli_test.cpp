@@ -49,7 +49,7 @@ std::vector<std::string> ReportFigures(const std::string& report) {
 
 // The figure cells of a CSV header and one row that the report prints,
 // found by the header's names in the figure table, sorted; a speed not
-// reached (an empty cell) as the report's 0.000.
+// reached (an empty cell), which the report says in words, left out.
 std::vector<std::string> RowFigures(const std::string& csv) {
   const std::size_t headerEnd = csv.find('\n');
   const std::vector<std::string> names = Cells(csv.substr(0, headerEnd));
@@ -61,7 +61,7 @@ std::vector<std::string> RowFigures(const std::string& csv) {
     // The report prints no frontal area.
     const Figure* figure = FindFigureByColumn(names[i]);
     if (figure == nullptr || figure->id == FigureId::kFrontalArea) continue;
-    figures.push_back(cells[i].empty() ? "0.000" : cells[i]);
+    if (!cells[i].empty()) figures.push_back(cells[i]);
   }
   std::sort(figures.begin(), figures.end());
   return figures;
@@ -70,7 +70,8 @@ std::vector<std::string> RowFigures(const std::string& csv) {
 const std::vector<std::vector<std::string>> kVehicles = {
     {},
     {"--horsepower", "500", "--weight", "2.2e3", "--quarter-mile-shifts", "3"},
-    // Reaches no 100 mph: the report prints 0.000, the row an empty cell.
+    // Reaches no 100 mph: the report says "not reached", the row an empty
+    // cell.
     {"--horsepower", "125", "--drag-coefficient", "0.4", "--weight", "4500",
      "--grill-area", "20", "--windshield-area", "20", "--windshield-angle",
      "45", "--wheelspin-time", "3", "--quarter-mile-shifts", "4"},

@@ -265,6 +265,80 @@ TEST(UnitsCliTest, MetricAddsTheMarkZeroToHundredKmhUnlessMarksAreGiven) {
       << report.stdoutText;
 }
 
+// Beside the km/h marks a metric reader must not take the model's times to
+// 60, 80 and 100 mph for km/h: each names its speed and unit; the imperial
+// report keeps its words.
+TEST(UnitsCliTest, MetricReportNamesTheSpeedOfEveryTime) {
+  const ProgramResult metric =
+      RunQuorvel({"estimate", "--units", "metric", "--horsepower", "97kW",
+                  "--weight", "1254kg"});
+  ASSERT_EQ(metric.exitStatus, 0) << metric.stderrText;
+  const ProgramResult imperial =
+      RunQuorvel({"estimate", "--horsepower", "97kW", "--weight", "1254kg"});
+  const struct {
+    const char* metricLabel;
+    const char* imperialLabel;
+  } labels[] = {
+      {"  Zero to sixty mph time in seconds:     ",
+       "  Zero to sixty time in seconds:         "},
+      {"  Zero to eighty mph time in seconds:    ",
+       "  Zero to eighty time in seconds:        "},
+      {"  Zero to hundred mph time in seconds:   ",
+       "  Zero to hundred time in seconds:       "},
+      {"  Sixty to eighty mph time in seconds:   ",
+       "  Sixty to eighty time in seconds:       "},
+  };
+  for (const auto& label : labels) {
+    EXPECT_NE(metric.stdoutText.find(std::string("\n") + label.metricLabel),
+              std::string::npos)
+        << metric.stdoutText;
+    EXPECT_EQ(metric.stdoutText.find(label.imperialLabel), std::string::npos)
+        << metric.stdoutText;
+    EXPECT_NE(imperial.stdoutText.find(std::string("\n") + label.imperialLabel),
+              std::string::npos)
+        << imperial.stdoutText;
+  }
+  // The car of the complaint: 0-100 km/h is shown without asking, the
+  // 0-100 mph it does not reach is named as such.
+  EXPECT_NE(
+      metric.stdoutText.find("\n  0-100kmh                                 "
+                             "9.216\n"),
+      std::string::npos)
+      << metric.stdoutText;
+}
+
+// The default air density, 1.031 kg/m3 in metric, is explained where a
+// metric reader meets it: the report that shows it, --help and the topic.
+TEST(UnitsCliTest, TheDefaultAirDensityIsCalledTheCalibratedValue) {
+  const std::string note =
+      "  Air density in kilograms per cubic metre:       1.031 \n"
+      "  (the model's calibrated value; sea-level air is about 1.225)\n";
+  const ProgramResult shown =
+      RunQuorvel({"estimate", "--units", "metric", "--shift-time", "0.5"});
+  ASSERT_EQ(shown.exitStatus, 0) << shown.stderrText;
+  EXPECT_NE(shown.stdoutText.find(note), std::string::npos) << shown.stdoutText;
+  const ProgramResult given = RunQuorvel(
+      {"estimate", "--units", "metric", "--air-density", "1.2kg/m3"});
+  EXPECT_EQ(given.stdoutText.find("calibrated"), std::string::npos)
+      << given.stdoutText;
+  const ProgramResult imperial =
+      RunQuorvel({"estimate", "--shift-time", "0.5"});
+  EXPECT_EQ(imperial.stdoutText.find("calibrated"), std::string::npos);
+  const ProgramResult topic = RunQuorvel({"help", "units"});
+  EXPECT_NE(topic.stdoutText.find("is\nthe model's calibrated value"),
+            std::string::npos)
+      << topic.stdoutText;
+  EXPECT_NE(topic.stdoutText.find("1.225 kg/m3"), std::string::npos);
+  const ProgramResult help = RunQuorvel({"estimate", "--help"});
+  EXPECT_NE(help.stdoutText.find("default 0.002; 0.0005 to 0.003\n"
+                                 "                          (calibrated, "
+                                 "thinner than sea-level air's 0.00238)\n"),
+            std::string::npos)
+      << help.stdoutText;
+  EXPECT_NE(help.stdoutText.find("(0.002 slug/ft3 = 1.0307577 kg/m3)"),
+            std::string::npos);
+}
+
 // The metric report is the imperial one line for line, in the same
 // columns, with the labels and values of the converted lines changed.
 TEST(UnitsCliTest, MetricReportKeepsTheLayout) {

@@ -94,7 +94,8 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
   } else {
     text = RenderStatements(
         report::ReportLines(report::ReportCopy::kConsole, vehicle.spec,
-                            *estimate.figures, vehicle.fixed),
+                            *estimate.figures, vehicle.fixed,
+                            report::Unreached::kWords),
         "\n");
   }
   const std::string outside =

@@ -573,6 +573,11 @@ VehicleOptionText VehicleOptionOf(const Parameter& parameter, Command command) {
   } else {
     option.byDefault = "default " + values::ValueText(parameter.defaultValue);
   }
+  // Its default, 1.0307577 kg/m3 in metric, reads as a slip to whoever
+  // knows sea-level air (0.0023769 slug/ft3, 1.225 kg/m3).
+  if (parameter.id == ParameterId::kAirDensity) {
+    option.note = "(calibrated, thinner than sea-level air's 0.00238)";
+  }
   return option;
 }
 

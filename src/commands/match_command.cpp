@@ -19,6 +19,7 @@
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
+#include "values/unit_value.h"
 #include "values/vehicle_options.h"
 
 namespace quorvel::commands {
@@ -33,28 +34,44 @@ std::string ThousandthsText(std::int64_t thousandths) {
   return ScaledText(thousandths, 3);
 }
 
-std::string_view SolvedName(const MatchGoal& goal) {
-  return ParameterOf(goal.solve).column;
+// The solved parameter as the answer's fields name it in `units`: its
+// column, which the values are written in.
+std::string_view SolvedName(const MatchGoal& goal,
+                            UnitSystem units = UnitSystem::kImperial) {
+  return formats::ParameterColumn(ParameterOf(goal.solve), units);
 }
 
-// "quarter_mile_time_s 13.210".
+const Unit& SolvedUnit(const MatchGoal& goal, UnitSystem units) {
+  return UnitOf(ParameterOf(goal.solve).quantity, units);
+}
+
+// A value of the solved parameter in the unit `units` names it in.
+std::string SolvedText(const MatchGoal& goal, float value, UnitSystem units) {
+  return values::ShortestTextIn(value, SolvedUnit(goal, units));
+}
+
+// "quarter_mile_time_s 13.210", the target as given.
 std::string TargetText(const MatchGoal& goal) {
-  return std::string(TargetColumn(goal.figure)) + " " + goal.shown;
+  const std::string_view column =
+      goal.column.empty() ? TargetColumn(goal.figure) : goal.column;
+  return std::string(column) + " " + goal.shown;
 }
 
 // The two lines on one answer: what was solved, and what the range is.
-std::string AnswerLines(const MatchGoal& goal, const MatchAnswer& answer) {
-  const std::string solved(SolvedName(goal));
+std::string AnswerLines(const MatchGoal& goal, const MatchAnswer& answer,
+                        UnitSystem units) {
+  const std::string solved(SolvedName(goal, units));
+  const std::string low = SolvedText(goal, answer.low, units);
+  const std::string high = SolvedText(goal, answer.high, units);
   std::string text = "  Solved " + solved + " for " + TargetText(goal) + ": " +
                      std::string(MatchStatusName(answer.status)) + "\n  ";
   switch (answer.status) {
     case MatchStatus::kExact:
-      text += solved + " " + ShortestText(answer.low) + " to " +
-              ShortestText(answer.high) + " (both included) print it;";
+      text += solved + " " + low + " to " + high + " (both included) print it;";
       break;
     case MatchStatus::kBetween:
-      text += "no " + solved + " prints it: " + ShortestText(answer.low) +
-              " and " + ShortestText(answer.high) + " lie on either side;";
+      text += "no " + solved + " prints it: " + low + " and " + high +
+              " lie on either side;";
       break;
     case MatchStatus::kOutOfReach:
       text += "no " + solved + " from " +
@@ -65,7 +82,8 @@ std::string AnswerLines(const MatchGoal& goal, const MatchAnswer& answer) {
 }
 
 // The plain line, the lines on each answer and where the report stands.
-std::string ReportHead(const MatchQuery& query, const MatchResult& result) {
+std::string ReportHead(const MatchQuery& query, const MatchResult& result,
+                       UnitSystem units) {
   std::vector<SolvedValue> solved;
   std::vector<TargetFigure> figures;
   std::string lines;
@@ -75,11 +93,11 @@ std::string ReportHead(const MatchQuery& query, const MatchResult& result) {
     const MatchAnswer& answer = result.answers[i];
     solved.push_back({goal.solve, answer.value});
     figures.push_back(goal.figure);
-    lines += AnswerLines(goal, answer);
-    at += (i > 0 ? " and " : "") + std::string(SolvedName(goal)) + " " +
-          ShortestText(answer.value);
+    lines += AnswerLines(goal, answer, units);
+    at += (i > 0 ? " and " : "") + std::string(SolvedName(goal, units)) + " " +
+          SolvedText(goal, answer.value, units);
   }
-  return "  " + MatchSummary(solved, figures, result.estimate) + "\n\n" +
+  return "  " + MatchSummary(solved, figures, result.estimate, units) + "\n\n" +
          lines + "  the report below is at " + at + "\n";
 }
 
@@ -109,16 +127,6 @@ std::string GoalSuffix(std::size_t index) {
   std::string suffix = "_";
   suffix += std::to_string(index + 1);
   return suffix;
-}
-
-// The solved parameter as the answer's fields name it in `units`: its
-// column, which the values are written in.
-std::string_view SolvedName(const MatchGoal& goal, UnitSystem units) {
-  return formats::ParameterColumn(ParameterOf(goal.solve), units);
-}
-
-const Unit& SolvedUnit(const MatchGoal& goal, UnitSystem units) {
-  return UnitOf(ParameterOf(goal.solve).quantity, units);
 }
 
 // A mark's figure in its column: empty where the run does not reach the
@@ -243,32 +251,63 @@ std::expected<MatchTarget, std::string> ReadMatchTarget(std::string_view text) {
   const auto value = values::ReadFloat(valueText);
   if (!value)
     return fail(": " + values::Quoted(valueText) + " " + value.error());
+  // A value given in km/h is matched as the program's mph it converts to.
+  const auto programValue =
+      values::ReadFloatIn(valueText, TargetUnit(column, *figure));
+  if (!programValue) {
+    return fail(": " + values::Quoted(valueText) + " " + programValue.error());
+  }
   const std::optional<std::int64_t> printed = PrintedThousandths(*value);
-  // ReadFloat gives finite values only.
+  // ReadFloat and ReadFloatIn give finite values only.
   return MatchTarget{
-      std::move(*figure), column, *ExactThousandths(*value),
+      std::move(*figure), column, *ExactThousandths(*programValue),
       printed ? ThousandthsText(*printed) : std::string(valueText)};
 }
 
 std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text) {
   const Parameter* parameter = FindParameterByColumn(text);
+  for (const Parameter& candidate : kCommandLineParameters) {
+    if (parameter == nullptr &&
+        formats::ParameterColumn(candidate, UnitSystem::kMetric) == text) {
+      parameter = &candidate;
+    }
+  }
   if (parameter == nullptr || !IsSolvable(parameter->id)) {
     std::vector<std::string_view> solvable;
+    std::string metricNames;
     for (const Parameter& candidate : kCommandLineParameters) {
       if (IsSolvable(candidate.id)) solvable.push_back(candidate.column);
+    }
+    for (const Parameter& candidate : kCommandLineParameters) {
+      const std::string_view metric =
+          formats::ParameterColumn(candidate, UnitSystem::kMetric);
+      if (!IsSolvable(candidate.id) || metric == candidate.column) continue;
+      solvable.push_back(metric);
+      if (!metricNames.empty()) metricNames += ", ";
+      metricNames += metric;
     }
     const std::string question =
         values::DidYouMean(values::SuggestedNames(text, solvable));
     return std::unexpected("--solve " + values::Quoted(text) +
                            " is not a parameter that can be solved for" +
                            (question.empty() ? "" : "; " + question) +
-                           " (accepted: " + SolvableColumns() + ")");
+                           " (accepted: " + SolvableColumns() +
+                           ", or by their metric names " + metricNames + ")");
   }
   return parameter->id;
 }
 
 namespace {
+
+// The target's column when it was given by its metric name
+// (quarter_mile_speed_kmh), which the report's head repeats with the km/h
+// it was given in; empty otherwise, for the figure's own column.
+std::string MetricColumn(const MatchTarget& target) {
+  const Unit& unit = TargetUnit(target.column, target.figure);
+  if (&unit == &UnitOf(unit.quantity, UnitSystem::kImperial)) return {};
+  return std::string(target.column);
+}
 
 std::string Joined(std::span<const std::string_view> names,
                    std::string_view separator) {
@@ -376,7 +415,8 @@ std::string FiguresSettling(ParameterId first, ParameterId second) {
   const std::string firstName(ParameterOf(*first).column);
   const std::string secondName(ParameterOf(*second).column);
   const auto goal = [](ParameterId solve, const MatchTarget& target) {
-    return MatchGoal{solve, target.figure, target.thousandths, target.shown};
+    return MatchGoal{solve, target.figure, target.thousandths, target.shown,
+                     MetricColumn(target)};
   };
   bool anyFree = false;
   for (const std::size_t a : {0u, 1u}) {
@@ -435,7 +475,7 @@ std::expected<MatchQuery, std::string> MatchQueryFromArguments(
   std::vector<MatchGoal> goals;
   if (targets.size() == 1) {
     goals.push_back({solved->front(), targets[0].figure, targets[0].thousandths,
-                     targets[0].shown});
+                     targets[0].shown, MetricColumn(targets[0])});
   } else {
     auto ordered = GoalsInTurn(*solved, targets);
     if (!ordered) return std::unexpected(ordered.error());
@@ -496,7 +536,7 @@ std::string MatchText(const MatchQuery& query, const MatchResult& result,
     case formats::OutputFormat::kReport:
       // The head answers the question as it was asked: in the target's and
       // --solve's own names, which are the program's units.
-      text = ReportHead(query, result) + "\n" +
+      text = ReportHead(query, result, units) + "\n" +
              ReportText(result.vehicle, result.estimate, units);
       if (const std::vector<Mark> marks = GoalMarks(query); !marks.empty()) {
         text += formats::MarksBlock(marks, result.estimate, units);

@@ -19,13 +19,16 @@
 
 namespace quorvel::commands {
 
-// The target of --target FIGURE=VALUE. FIGURE is an output column that
-// figure table names as matchable, or a mark's figure (ReadMarkReading: a
-// mark for its time, or a mark's time or speed column) other than a time
-// between two speeds; VALUE is read by ReadFloat and rounded to three
-// decimals as the report rounds that float (ExactThousandths, exact for
-// every float). Errors (usage errors) quote the text and say what is wrong:
-// no '=', an unknown figure (listing the accepted ones and the marks'
+// The target of --target FIGURE=VALUE. FIGURE is an output column, in
+// either system (ReadTargetFigure), that figure table names as matchable,
+// or a mark's figure (ReadMarkReading: a mark for its time, or a mark's
+// time or speed column) other than a time between two speeds; VALUE is in
+// the unit FIGURE names (TargetUnit: km/h for quarter_mile_speed_kmh),
+// converted to the program's unit (ReadFloatIn) and rounded to three
+// decimals as the imperial report rounds that float (ExactThousandths,
+// exact for every float): a km/h target is matched to the thousandth of a
+// mph the model works in. Errors (usage errors) quote the text and say what is
+// wrong: no '=', an unknown figure (listing the accepted ones and the marks'
 // forms), a FIGURE starting with a digit that is no mark (ReadMark's
 // reason and the forms), a mark between two speeds, a VALUE that is not a
 // number.
@@ -46,8 +49,9 @@ struct MatchTarget {
 // that the second (shift or wheelspin time) does not move.
 bool SolvedFirst(ParameterId parameter);
 
-// The parameter --solve names by its column (one that IsSolvable). Errors
-// name the text and the accepted names.
+// The parameter --solve names by its column in either system (horsepower
+// or power_kw; one that IsSolvable). Errors name the text and the accepted
+// names.
 [[nodiscard]] std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text);
 
@@ -57,6 +61,9 @@ struct MatchGoal {
   TargetFigure figure;
   double thousandths;  // MatchTarget::thousandths
   std::string shown;   // MatchTarget::shown
+  // MatchTarget::column when given by its metric name, which the report's
+  // head names the target by; empty for the figure's own column.
+  std::string column;
 };
 
 // What match is asked: the vehicle of the options (the solved parameters'
@@ -111,8 +118,9 @@ struct MatchResult {
 // inputs, are always their shortest text. In metric (`units`) CSV and JSON
 // name the solved parameter by its metric column (power_kw) and write low,
 // high and value in its unit, as the vehicle's columns are; the report's
-// head keeps the names the target and --solve are given in, and the report
-// under it is metric.
+// head names the solved parameter and writes its values so too ("about 107
+// kW", "power_kw 106.9 to 107.1"), names the target as given and writes the
+// speeds in km/h, and the report under it is metric.
 std::string MatchText(
     const MatchQuery& query, const MatchResult& result,
     formats::OutputFormat format,

@@ -57,7 +57,8 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
       {"sixty_to_eighty_s=2.5", std::nullopt, 0,
        "'sixty_to_eighty_s' is not a figure to match (accepted: " +
            formats::FigureColumnList(formats::FigureChoice::kMatchable) +
-           "; or a mark, for its time, or a mark's time_to_ or speed_at_ "
+           ", or by their metric names quarter_mile_speed_kmh, "
+           "top_speed_kmh; or a mark, for its time, or a mark's time_to_ or speed_at_ "
            "column; marks are 0-Skmh or 0-Smph",
        ""},
       {"=13.2", std::nullopt, 0, "'' is not a figure to match", ""},
@@ -189,7 +190,8 @@ TEST(MatchTargetTest, SolvesOnlyTheParametersThatMoveFiguresMonotonely) {
                   std::string(c.suggestion) +
                   " (accepted: horsepower, drag_coefficient, weight_lb, "
                   "wheelspin_time_s, shift_time_s, "
-                  "drivetrain_efficiency_pct)");
+                  "drivetrain_efficiency_pct, or by their metric names "
+                  "power_kw, weight_kg)");
   }
 }
 

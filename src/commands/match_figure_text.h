@@ -13,7 +13,8 @@
 
 namespace quorvel::commands {
 
-// A matchable figure's column, or a mark's time or distance speed as
+// A matchable figure's column in either system (quarter_mile_speed_mph or
+// quarter_mile_speed_kmh), or a mark's time or distance speed as
 // ReadMarkReading reads it. Errors, without the option's name: a mark
 // between two speeds (not matched, as sixty_to_eighty_s is not); a text
 // that starts with a digit and is no mark (ReadMark's reason and the
@@ -21,6 +22,11 @@ namespace quorvel::commands {
 // columns and the marks' forms.
 [[nodiscard]] std::expected<TargetFigure, std::string> ReadTargetFigure(
     std::string_view column);
+
+// The unit a target's VALUE is written in: the metric unit of its quantity
+// when `column` is the metric name of `figure`'s column
+// (quarter_mile_speed_kmh, speed_at_660_ft_kmh), else the program's.
+const Unit& TargetUnit(std::string_view column, const TargetFigure& figure);
 
 }  // namespace quorvel::commands
 

@@ -14,19 +14,25 @@
 namespace quorvel::commands {
 namespace {
 
-std::string Rounded(float value, int decimals) {
+std::string Rounded(double value, int decimals) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals,
-                static_cast<double>(value));
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
 }
 
-std::string ValueWords(const SolvedValue& solved) {
+// The value in the unit of `quantity` in `units`, with its symbol.
+std::string InUnit(float value, Quantity quantity, UnitSystem units) {
+  const Unit& unit = UnitOf(quantity, units);
+  return Rounded(static_cast<double>(value) * unit.perProgramUnit, 0) + " " +
+         std::string(unit.symbol);
+}
+
+std::string ValueWords(const SolvedValue& solved, UnitSystem units) {
   switch (solved.parameter) {
     case ParameterId::kHorsepower:
-      return Rounded(solved.value, 0) + " hp";
+      return InUnit(solved.value, Quantity::kPower, units);
     case ParameterId::kWeight:
-      return Rounded(solved.value, 0) + " lb";
+      return InUnit(solved.value, Quantity::kMass, units);
     case ParameterId::kDragCoefficient:
       return "a drag coefficient of " + Rounded(solved.value, 3);
     case ParameterId::kDrivetrainEfficiency:
@@ -40,13 +46,34 @@ std::string ValueWords(const SolvedValue& solved) {
   }
 }
 
-// The figure as the report prints it, empty when the run does not have it.
-std::optional<std::string> Printed(const Estimate& estimate, FigureId figure) {
-  const std::optional<float> value = FigureValue(estimate, figure);
+// A figure of `quantity` as the report in `units` prints it: a speed in
+// km/h as the metric report converts it; empty for no value.
+std::optional<std::string> PrintedIn(std::optional<float> value,
+                                     Quantity quantity, UnitSystem units) {
   if (!value) return std::nullopt;
+  const Unit& unit = UnitOf(quantity, units);
+  if (quantity == Quantity::kSpeed && units == UnitSystem::kMetric) {
+    return FixedText(static_cast<double>(*value) * unit.perProgramUnit, 3);
+  }
   const std::optional<std::int64_t> thousandths = PrintedThousandths(*value);
   if (!thousandths) return std::nullopt;
   return ScaledText(*thousandths, 3);
+}
+
+// The figure as the report prints it, empty when the run does not have it.
+std::optional<std::string> Printed(const Estimate& estimate, FigureId figure,
+                                   UnitSystem units) {
+  return PrintedIn(FigureValue(estimate, figure), FigureOf(figure).quantity,
+                   units);
+}
+
+// " mph", " km/h".
+std::string SpeedSymbol(UnitSystem units) {
+  // Appended rather than " " + ..., which g++ 12 warns of wrongly
+  // (-Wrestrict).
+  std::string symbol = " ";
+  symbol += UnitOf(Quantity::kSpeed, units).symbol;
+  return symbol;
 }
 
 // The place of figures[at]'s mark among the estimate's marks: one per
@@ -67,24 +94,24 @@ std::size_t MarkIndex(std::span<const TargetFigure> figures, std::size_t at) {
 }
 
 std::string MarkWords(const Estimate& estimate, const MarkReading& reading,
-                      std::size_t index) {
+                      std::size_t index, UnitSystem units) {
   const std::string& label = reading.mark.label;
   std::optional<float> value;
   if (estimate.figures) {
     const MarkFigures& figures = estimate.figures->marks[index];
     value = reading.speed ? figures.speed : figures.time;
   }
-  const std::optional<std::int64_t> thousandths =
-      value ? PrintedThousandths(*value) : std::nullopt;
-  if (!thousandths) {
+  const std::optional<std::string> printed = PrintedIn(
+      value, reading.speed ? Quantity::kSpeed : Quantity::kTime, units);
+  if (!printed) {
     return reading.speed ? "no speed at " + label : "no " + label + " time";
   }
-  const std::string printed = ScaledText(*thousandths, 3);
-  return reading.speed ? printed + " mph at " + label
-                       : label + " in " + printed + " s";
+  return reading.speed ? *printed + SpeedSymbol(units) + " at " + label
+                       : label + " in " + *printed + " s";
 }
 
-std::string FigureWords(const Estimate& estimate, FigureId figure) {
+std::string FigureWords(const Estimate& estimate, FigureId figure,
+                        UnitSystem units) {
   struct Words {
     std::string before;
     std::string after;
@@ -103,15 +130,16 @@ std::string FigureWords(const Estimate& estimate, FigureId figure) {
       words = {"the quarter mile in ", " s", "no quarter-mile time"};
       break;
     case FigureId::kQuarterMileSpeed:
-      words = {"", " mph at the quarter mile", "no quarter-mile speed"};
+      words = {"", SpeedSymbol(units) + " at the quarter mile",
+               "no quarter-mile speed"};
       break;
     case FigureId::kTopSpeed:
-      words = {"a top speed of ", " mph", "no top speed"};
+      words = {"a top speed of ", SpeedSymbol(units), "no top speed"};
       break;
     default:
       break;
   }
-  const std::optional<std::string> printed = Printed(estimate, figure);
+  const std::optional<std::string> printed = Printed(estimate, figure, units);
   if (!printed) return words.missing;
   return words.before + *printed + words.after;
 }
@@ -120,11 +148,11 @@ std::string FigureWords(const Estimate& estimate, FigureId figure) {
 
 std::string MatchSummary(std::span<const SolvedValue> solved,
                          std::span<const TargetFigure> figures,
-                         const Estimate& estimate) {
+                         const Estimate& estimate, UnitSystem units) {
   std::string line = "about ";
   for (std::size_t i = 0; i < solved.size(); ++i) {
     if (i > 0) line += " and ";
-    line += ValueWords(solved[i]);
+    line += ValueWords(solved[i], units);
   }
   line += solved.size() == 1 ? " gives " : " give ";
   const auto has = [&](FigureId figure) {
@@ -134,19 +162,19 @@ std::string MatchSummary(std::span<const SolvedValue> solved,
     });
   };
   const std::optional<std::string> time =
-      Printed(estimate, FigureId::kQuarterMileTime);
+      Printed(estimate, FigureId::kQuarterMileTime, units);
   const std::optional<std::string> speed =
-      Printed(estimate, FigureId::kQuarterMileSpeed);
+      Printed(estimate, FigureId::kQuarterMileSpeed, units);
   if (figures.size() == 2 && has(FigureId::kQuarterMileTime) &&
       has(FigureId::kQuarterMileSpeed) && time && speed) {
-    return line + *time + " s at " + *speed + " mph";
+    return line + *time + " s at " + *speed + SpeedSymbol(units);
   }
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (i > 0) line += " and ";
     if (const auto* reading = std::get_if<MarkReading>(&figures[i])) {
-      line += MarkWords(estimate, *reading, MarkIndex(figures, i));
+      line += MarkWords(estimate, *reading, MarkIndex(figures, i), units);
     } else {
-      line += FigureWords(estimate, std::get<FigureId>(figures[i]));
+      line += FigureWords(estimate, std::get<FigureId>(figures[i]), units);
     }
   }
   return line;

@@ -12,6 +12,7 @@
 #include "model/figures.h"
 #include "model/match_target.h"
 #include "model/parameters.h"
+#include "model/units.h"
 
 namespace quorvel::commands {
 
@@ -27,11 +28,14 @@ struct SolvedValue {
 // and speed together read "12.900 s at 108.000 mph"; a mark's time reads
 // "0-100kmh in 5.900 s", its speed "85.000 mph at eighth" (the mark as
 // given); a figure the run does not have reads "no 0-100 mph time" ("no
-// 0-200kmh time"). Precondition: one or two of each; `estimate` made with
-// the figures' marks in their order (GoalMarks).
+// 0-200kmh time"). In metric (`units`) the power and weight are whole kW
+// and kg and the speeds km/h as the metric report prints them ("about 107
+// kW gives 13.210 s at 173.136 km/h"). Precondition: one or two of each;
+// `estimate` made with the figures' marks in their order (GoalMarks).
 std::string MatchSummary(std::span<const SolvedValue> solved,
                          std::span<const TargetFigure> figures,
-                         const Estimate& estimate);
+                         const Estimate& estimate,
+                         UnitSystem units = UnitSystem::kImperial);
 
 }  // namespace quorvel::commands
 

@@ -80,7 +80,19 @@ std::string UnitsPage() {
              "unit's size, rounded to the same decimals as in the program's "
              "units, and every input the shortest text of its unit that reads "
              "back as its float; output columns are renamed for the unit "
-             "(weight_kg, power_kw, quarter_mile_speed_kmh).",
+             "(weight_kg, power_kw, quarter_mile_speed_kmh). The times to 60, "
+             "80 and 100 mph stay the model's figures, labelled with their "
+             "speed in mph (\"Zero to sixty mph time in seconds:\"), and the "
+             "mark 0-100kmh is added beside them; match takes the metric "
+             "columns as targets (quarter_mile_speed_kmh=137) and solves "
+             "power_kw or weight_kg.",
+             0) +
+         "\n" +
+         Wrapped(
+             "The default air density, 0.002 slug/ft3 (1.0307577 kg/m3, "
+             "printed 1.031), is the model's calibrated value, not a "
+             "measurement of the air: it is thinner than sea-level air (about "
+             "0.00238 slug/ft3, 1.225 kg/m3).",
              0);
 }
 

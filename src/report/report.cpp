@@ -2,6 +2,7 @@
 
 #include "io/decimal_text.h"
 #include "model/command_line_parameters.h"
+#include "model/figures.h"
 #include "model/parameters.h"
 #include "model/units.h"
 #include "report/shared_lines.h"
@@ -17,65 +18,88 @@ using FigureLabel = PaddedLabel<44>;
 enum class Spacing { kNone, kEmptyLineAfter };
 
 struct FigureLine {
+  FigureId figure;
   FigureLabel label;
-  float (*value)(const VehicleFigures&);
   Spacing spacing;
-  // The metric report's label and the quantity converted for it.
+  // The metric report's label and the quantity converted for it. The times
+  // to 60, 80 and 100 mph keep their speeds in miles per hour, named so,
+  // beside the marks' km/h times.
   FigureLabel metricLabel;
   Quantity quantity;
 };
 
 // The figure lines, in print order.
 constexpr FigureLine kFigureLines[] = {
-    {FigureLabel("Simulation distance in feet:"),
-     [](const VehicleFigures& f) { return f.run.figures.simulationDistance; },
+    {FigureId::kSimulationDistance, FigureLabel("Simulation distance in feet:"),
      Spacing::kEmptyLineAfter, FigureLabel("Simulation distance in metres:"),
      Quantity::kDistance},
-    {FigureLabel("Zero to sixty time in seconds:"),
-     [](const VehicleFigures& f) { return f.run.figures.zeroToSixtyTime; },
-     Spacing::kNone, FigureLabel("Zero to sixty time in seconds:"),
+    {FigureId::kZeroToSixty, FigureLabel("Zero to sixty time in seconds:"),
+     Spacing::kNone, FigureLabel("Zero to sixty mph time in seconds:"),
      Quantity::kTime},
-    {FigureLabel("Zero to eighty time in seconds:"),
-     [](const VehicleFigures& f) { return f.run.figures.zeroToEightyTime; },
-     Spacing::kNone, FigureLabel("Zero to eighty time in seconds:"),
+    {FigureId::kZeroToEighty, FigureLabel("Zero to eighty time in seconds:"),
+     Spacing::kNone, FigureLabel("Zero to eighty mph time in seconds:"),
      Quantity::kTime},
-    {FigureLabel("Zero to hundred time in seconds:"),
-     [](const VehicleFigures& f) { return f.run.figures.zeroToHundredTime; },
-     Spacing::kEmptyLineAfter, FigureLabel("Zero to hundred time in seconds:"),
-     Quantity::kTime},
-    {FigureLabel("Sixty to eighty time in seconds:"),
-     [](const VehicleFigures& f) { return f.run.figures.sixtyToEightyTime; },
-     Spacing::kEmptyLineAfter, FigureLabel("Sixty to eighty time in seconds:"),
-     Quantity::kTime},
-    {FigureLabel("Quarter mile elapsed time in seconds:"),
-     [](const VehicleFigures& f) { return f.run.figures.quarterMileTime; },
-     Spacing::kNone, FigureLabel("Quarter mile elapsed time in seconds:"),
-     Quantity::kTime},
-    {FigureLabel("Quarter mile speed in miles per hour:"),
-     [](const VehicleFigures& f) { return f.run.figures.quarterMileSpeed; },
-     Spacing::kNone, FigureLabel("Quarter mile speed in kilometres per hour:"),
+    {FigureId::kZeroToHundred, FigureLabel("Zero to hundred time in seconds:"),
+     Spacing::kEmptyLineAfter,
+     FigureLabel("Zero to hundred mph time in seconds:"), Quantity::kTime},
+    {FigureId::kSixtyToEighty, FigureLabel("Sixty to eighty time in seconds:"),
+     Spacing::kEmptyLineAfter,
+     FigureLabel("Sixty to eighty mph time in seconds:"), Quantity::kTime},
+    {FigureId::kQuarterMileTime,
+     FigureLabel("Quarter mile elapsed time in seconds:"), Spacing::kNone,
+     FigureLabel("Quarter mile elapsed time in seconds:"), Quantity::kTime},
+    {FigureId::kQuarterMileSpeed,
+     FigureLabel("Quarter mile speed in miles per hour:"), Spacing::kNone,
+     FigureLabel("Quarter mile speed in kilometres per hour:"),
      Quantity::kSpeed},
-    {FigureLabel("Quarter mile wind force in pounds:"),
-     [](const VehicleFigures& f) { return f.run.figures.quarterMileWindForce; },
+    {FigureId::kQuarterMileWindForce,
+     FigureLabel("Quarter mile wind force in pounds:"),
      Spacing::kEmptyLineAfter,
      FigureLabel("Quarter mile wind force in newtons:"), Quantity::kForce},
-    {FigureLabel("Top speed time in seconds:"),
-     [](const VehicleFigures& f) { return f.topSpeed.topSpeedTime; },
+    {FigureId::kTopSpeedTime, FigureLabel("Top speed time in seconds:"),
      Spacing::kNone, FigureLabel("Top speed time in seconds:"),
      Quantity::kTime},
-    {FigureLabel("Top speed in miles per hour:"),
-     [](const VehicleFigures& f) { return f.topSpeed.topSpeed; },
+    {FigureId::kTopSpeed, FigureLabel("Top speed in miles per hour:"),
      Spacing::kNone, FigureLabel("Top speed in kilometres per hour:"),
      Quantity::kSpeed},
-    {FigureLabel("Top speed wind force in pounds:"),
-     [](const VehicleFigures& f) { return f.topSpeed.topSpeedWindForce; },
-     Spacing::kNone, FigureLabel("Top speed wind force in newtons:"),
-     Quantity::kForce},
-    {FigureLabel("Top speed distance in feet:"),
-     [](const VehicleFigures& f) { return f.topSpeed.topSpeedDistance; },
+    {FigureId::kTopSpeedWindForce,
+     FigureLabel("Top speed wind force in pounds:"), Spacing::kNone,
+     FigureLabel("Top speed wind force in newtons:"), Quantity::kForce},
+    {FigureId::kTopSpeedDistance, FigureLabel("Top speed distance in feet:"),
      Spacing::kNone, FigureLabel("Top speed distance in metres:"),
      Quantity::kDistance},
 };
+
+float FigureLineValue(const FigureLine& line, const VehicleFigures& figures) {
+  return FigureOf(line.figure).read(figures);
+}
+
+// Whether the run passes the speed the line's figure is measured at; the
+// dialogue's report prints 0.000 for one it does not.
+bool Reached(const FigureLine& line, const VehicleFigures& figures) {
+  const std::optional<SpeedMark> mark = FigureOf(line.figure).mark;
+  return !mark || figures.run.steps.markSteps[static_cast<std::size_t>(*mark)]
+                      .has_value();
+}
+
+// The command line's words for a figure not reached, ending where the
+// number would: they take the last two blanks of the label's column.
+constexpr std::string_view kNotReached = "not reached";
+constexpr std::size_t kNotReachedOverlap = kNotReached.size() - 9;
+
+constexpr bool LabelsLeaveRoomForNotReached() {
+  for (const FigureLine& line : kFigureLines) {
+    if (!FigureOf(line.figure).mark) continue;
+    for (const FigureLabel& label : {line.label, line.metricLabel}) {
+      const std::string_view text = label.view();
+      if (text.find_last_not_of(' ') + 1 + kNotReachedOverlap >= text.size()) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(LabelsLeaveRoomForNotReached());
 
 const ParameterLabel& ReportLabel(ParameterId id) {
   return kReportLabels[static_cast<std::size_t>(id)];
@@ -155,6 +179,11 @@ std::string MetricField(float value, Quantity quantity, int width) {
   return std::string(columns - text.size(), ' ') + text;
 }
 
+// Under the default air density, which a metric reader would take for a
+// slip beside the sea-level air of the tables.
+constexpr std::string_view kCalibratedAirNote =
+    "  (the model's calibrated value; sea-level air is about 1.225)";
+
 // The metric report's parameter lines, as text: a real in its metric unit
 // in the report's field, a shift count as the report writes it.
 std::string MetricParameterLines(const VehicleSpec& vehicle,
@@ -175,6 +204,11 @@ std::string MetricParameterLines(const VehicleSpec& vehicle,
         text += MetricField(*real, parameter.quantity, 12);
         text += ' ';
         text += lineEnd;
+        if (parameter.id == ParameterId::kAirDensity &&
+            *real == FixedValues{}.airDensityFactor) {
+          text += kCalibratedAirNote;
+          text += lineEnd;
+        }
       });
   return text;
 }
@@ -182,11 +216,18 @@ std::string MetricParameterLines(const VehicleSpec& vehicle,
 // The form feed that ends a printed report, right-aligned in 4 columns.
 constexpr std::string_view kFormFeed = "\f";
 
-Statement FigureStatement(const FigureLine& line,
-                          const VehicleFigures& figures) {
-  Statement statement{
-      {SkipColumns{2}, LiteralText{line.label.view()}, RealField{9, 3}},
-      {line.value(figures)}};
+Statement FigureStatement(const FigureLine& line, const VehicleFigures& figures,
+                          Unreached unreached) {
+  Statement statement =
+      unreached == Unreached::kWords && !Reached(line, figures)
+          ? Statement{{SkipColumns{2},
+                       LiteralText{line.label.view().substr(
+                           0, line.label.view().size() - kNotReachedOverlap)},
+                       TextField{static_cast<int>(kNotReached.size())}},
+                      {kNotReached}}
+          : Statement{{SkipColumns{2}, LiteralText{line.label.view()},
+                       RealField{9, 3}},
+                      {FigureLineValue(line, figures)}};
   if (line.spacing == Spacing::kEmptyLineAfter) {
     statement.layout.push_back(RecordBreak{});
   }
@@ -198,8 +239,14 @@ std::string MetricFigureLine(const FigureLine& line,
                              const VehicleFigures& figures,
                              std::string_view lineEnd) {
   std::string text = "  ";
-  text += line.metricLabel.view();
-  text += MetricField(line.value(figures), line.quantity, 9);
+  if (Reached(line, figures)) {
+    text += line.metricLabel.view();
+    text += MetricField(FigureLineValue(line, figures), line.quantity, 9);
+  } else {
+    const std::string_view label = line.metricLabel.view();
+    text += label.substr(0, label.size() - kNotReachedOverlap);
+    text += kNotReached;
+  }
   text += lineEnd;
   if (line.spacing == Spacing::kEmptyLineAfter) text += lineEnd;
   return text;
@@ -222,13 +269,14 @@ std::string MetricReportText(const VehicleSpec& vehicle,
 
 std::vector<Statement> ReportLines(ReportCopy copy, const VehicleSpec& vehicle,
                                    const VehicleFigures& figures,
-                                   const FixedValues& fixed) {
+                                   const FixedValues& fixed,
+                                   Unreached unreached) {
   std::vector<Statement> lines = TitleBlock(
       copy == ReportCopy::kConsole ? Disclaimer::kShown : Disclaimer::kLeftOut);
   AppendParameterLines(lines, vehicle, fixed);
   lines.push_back(SeparatorLine());
   for (const FigureLine& line : kFigureLines) {
-    lines.push_back(FigureStatement(line, figures));
+    lines.push_back(FigureStatement(line, figures, unreached));
   }
   if (copy == ReportCopy::kPrinter) {
     lines.push_back(SeparatorLine());

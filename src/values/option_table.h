@@ -274,8 +274,11 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "weight_kg, quarter_mile_speed_kmh), each figure its float times the "
      "unit's size, rounded to the same decimals, each input the shortest text "
      "of its unit that reads back as its float. Times, counts, percentages, "
-     "angles and the drag coefficient are the same, and 0-60 mph and the "
-     "report's other marks stay as they are. Metric does not go with --exact, "
+     "angles and the drag coefficient are the same; the times to 60, 80 and "
+     "100 mph keep their speeds and say so (zero_to_sixty_s is 0-60 mph). The "
+     "default air density reads 1.031 kg/m3: the model's calibrated value "
+     "(0.002 slug/ft3 = 1.0307577 kg/m3), thinner than sea-level air (about "
+     "1.225 kg/m3). Metric does not go with --exact, "
      "whose floats are in the program's units",
      Completion::kWords,
      option_table_internal::kUnitSystems},
@@ -290,8 +293,11 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "weight_kg, quarter_mile_speed_kmh), each figure its float times the "
      "unit's size, rounded to the same decimals, each input the shortest text "
      "of its unit that reads back as its float. Times, counts, percentages, "
-     "angles and the drag coefficient are the same, and 0-60 mph and the "
-     "report's other marks stay as they are. Metric does not go with --exact, "
+     "angles and the drag coefficient are the same; the times to 60, 80 and "
+     "100 mph keep their speeds and say so (zero_to_sixty_s is 0-60 mph). The "
+     "default air density reads 1.031 kg/m3: the model's calibrated value "
+     "(0.002 slug/ft3 = 1.0307577 kg/m3), thinner than sea-level air (about "
+     "1.225 kg/m3). Metric does not go with --exact, "
      "whose floats are in the program's units (metric adds the mark 0-100kmh "
      "unless --marks is given)",
      Completion::kWords,
