@@ -15,6 +15,7 @@
 #include "formats/unit_columns.h"
 #include "io/decimal_text.h"
 #include "model/figures.h"
+#include "model/gearbox.h"
 #include "running/output_file.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
@@ -338,10 +339,18 @@ SolvedParameters(const Arguments& arguments, std::size_t targets) {
                                "); leave the option out or solve for another");
       }
     }
-    if (id == ParameterId::kShiftTime && arguments.gearbox) {
+    // A gearbox's preset is only where the shift time starts: the solved
+    // value replaces it. A single-speed gearbox has no shift to time.
+    const GearboxKind* kind =
+        arguments.gearbox ? FindGearbox(*arguments.gearbox) : nullptr;
+    if (id == ParameterId::kShiftTime && kind != nullptr &&
+        kind->id == Gearbox::kSingleSpeed) {
       return std::unexpected(
-          "--gearbox sets shift_time_s, the parameter solved for (" + solvedBy +
-          "); leave --gearbox out or solve for another");
+          "--gearbox " + *arguments.gearbox +
+          " makes no shift, so shift_time_s, the parameter solved for (" +
+          solvedBy +
+          "), cannot be solved; leave --gearbox out or solve for "
+          "another");
     }
   }
   return {};
