@@ -279,7 +279,8 @@ TEST(CalibrationCliTest, WhatCannotBeSolvedOrReadIsOneLineAndStatusTwo) {
   } cases[] = {
       {{"estimate", "--gearbox", "sport"},
        "--gearbox 'sport' is not a gearbox (accepted: manual, automatic, "
-       "dual-clutch, single-speed)"},
+       "dual-clutch, single-speed, or gears and kind as 8AT, 6MT, 7DCT or "
+       "8-speed automatic, and 1 for single-speed)"},
       {{"sweep", "--gearbox", "manual", "--horsepower", "200,300"},
        "sweep takes no --gearbox: give its shift time with --shift-time (see "
        "'quorvel estimate --help') and the shift counts as numbers"},

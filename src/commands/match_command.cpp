@@ -8,6 +8,7 @@
 #include "commands/figure_names.h"
 #include "commands/match_figure_text.h"
 #include "commands/match_summary.h"
+#include "commands/spec_sheet_options.h"
 #include "formats/json_writer.h"
 #include "formats/mark_report.h"
 #include "formats/number_style.h"
@@ -17,6 +18,7 @@
 #include "model/figures.h"
 #include "model/gearbox.h"
 #include "running/output_file.h"
+#include "values/gearbox_text.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -341,10 +343,12 @@ SolvedParameters(const Arguments& arguments, std::size_t targets) {
     }
     // A gearbox's preset is only where the shift time starts: the solved
     // value replaces it. A single-speed gearbox has no shift to time.
-    const GearboxKind* kind =
-        arguments.gearbox ? FindGearbox(*arguments.gearbox) : nullptr;
-    if (id == ParameterId::kShiftTime && kind != nullptr &&
-        kind->id == Gearbox::kSingleSpeed) {
+    const auto reading =
+        arguments.gearbox
+            ? values::ReadGearbox(*arguments.gearbox, values::Naming::kOption)
+            : std::unexpected(std::string());
+    if (id == ParameterId::kShiftTime && reading &&
+        reading->kind->id == Gearbox::kSingleSpeed) {
       return std::unexpected(
           "--gearbox " + *arguments.gearbox +
           " makes no shift, so shift_time_s, the parameter solved for (" +
@@ -526,6 +530,10 @@ Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   if (!query) return {kExitUsage, query.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
+  if (std::string note = SpecSheetNote(arguments, query->vehicle);
+      !note.empty()) {
+    Note(io, note);
+  }
   const auto result = SolveMatch(*query);
   if (!result) return {kExitUsage, result.error()};
   if (Outcome written =
