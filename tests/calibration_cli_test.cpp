@@ -72,6 +72,33 @@ TEST(CalibrationCliTest, TwoTargetsSolvePowerFromTheTrapThenTheShiftTime) {
       std::string::npos);
 }
 
+// The README's recipe: a car entered with its gearbox is calibrated from
+// its time slip. The preset is only where the shift time starts, so the
+// answer is the one without the gearbox, in every format.
+TEST(CalibrationCliTest, AGearboxsPresetIsReplacedByTheSolvedShiftTime) {
+  const std::vector<std::string> recipe = With(
+      kTimeSlip, {"--quarter-mile-shifts", "auto", "--available-shifts", "7"});
+  for (const std::string format : {"report", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const ProgramResult plain = RunQuorvel(With(recipe, {"--format", format}));
+    ASSERT_EQ(plain.exitStatus, 0) << plain.stderrText;
+    for (const std::string kind : {"manual", "automatic", "dual-clutch"}) {
+      const ProgramResult geared =
+          RunQuorvel(With(recipe, {"--format", format, "--gearbox", kind}));
+      ASSERT_EQ(geared.exitStatus, 0) << geared.stderrText;
+      EXPECT_EQ(geared.stdoutText, plain.stdoutText) << kind;
+      EXPECT_EQ(geared.stderrText, "");
+    }
+  }
+  // Solving another parameter, the preset stays the car's shift time.
+  const ProgramResult power =
+      RunQuorvel({"match", "--target", "quarter_mile_time_s=13", "--gearbox",
+                  "automatic", "--format", "json"});
+  ASSERT_EQ(power.exitStatus, 0) << power.stderrText;
+  EXPECT_EQ(Json::parse(power.stdoutText)["figures"]["shift_time_s"].dump(),
+            "0.38");
+}
+
 // The trap speed does not move with the shift time: matching it alone gives
 // the power the pair gives.
 TEST(CalibrationCliTest, ThePowerIsTheTrapSpeedsAlone) {
@@ -252,7 +279,8 @@ TEST(CalibrationCliTest, WhatCannotBeSolvedOrReadIsOneLineAndStatusTwo) {
   } cases[] = {
       {{"estimate", "--gearbox", "sport"},
        "--gearbox 'sport' is not a gearbox (accepted: manual, automatic, "
-       "dual-clutch, single-speed)"},
+       "dual-clutch, single-speed, or gears and kind as 8AT, 6MT, 7DCT or "
+       "8-speed automatic, and 1 for single-speed)"},
       {{"sweep", "--gearbox", "manual", "--horsepower", "200,300"},
        "sweep takes no --gearbox: give its shift time with --shift-time (see "
        "'quorvel estimate --help') and the shift counts as numbers"},
@@ -301,9 +329,10 @@ TEST(CalibrationCliTest, WhatCannotBeSolvedOrReadIsOneLineAndStatusTwo) {
        "both targets depend on horsepower and shift_time_s, so neither "
        "settles horsepower alone: give one that does not depend on "
        "shift_time_s (quarter_mile_speed_mph or top_speed_mph)"},
-      {With(kTimeSlip, {"--gearbox", "manual"}),
-       "--gearbox sets shift_time_s, the parameter solved for (the default); "
-       "leave --gearbox out or solve for another"},
+      {With(kTimeSlip, {"--gearbox", "single-speed"}),
+       "--gearbox single-speed makes no shift, so shift_time_s, the parameter "
+       "solved for (the default), cannot be solved; leave --gearbox out or "
+       "solve for another"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -45,7 +45,8 @@ done <<'CASES'
 quorvel est|estimate
 quorvel help u|units
 quorvel help e|estimate exit-statuses
-quorvel estimate --gea|--gearbox
+quorvel estimate --gearb|--gearbox
+quorvel estimate --gea|--gearbox --gears
 quorvel sweep --gea|
 quorvel estimate --gearbox |automatic dual-clutch manual single-speed
 quorvel estimate --gearbox d|dual-clutch

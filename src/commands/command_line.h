@@ -44,6 +44,18 @@ struct MatchOptions {
   std::optional<std::string> solve;
 };
 
+// The spec sheet's values, as typed: the vehicles' readers turn them into
+// vehicle options by the README's rules (sweep refuses them).
+struct SpecSheetOptions {
+  std::optional<std::string> width;       // --width
+  std::optional<std::string> height;      // --height
+  std::optional<std::string> curbWeight;  // --curb-weight
+  std::optional<std::string> load;        // --load
+  std::optional<std::string> gears;       // --gears
+
+  bool any() const { return width || height || curbWeight || load || gears; }
+};
+
 // The options that only trace reads: --every as typed, and --format
 // (report, csv or json; table is report's first name), which trace reads
 // into a format of its own.
@@ -103,6 +115,7 @@ struct Arguments {
   UnitSystem units = UnitSystem::kImperial;
   // --gearbox KIND, as typed (not taken by sweep).
   std::optional<std::string> gearbox;
+  SpecSheetOptions specSheet;
   std::vector<std::string> operands;  // batch's CSV file; the others take none
   MatchOptions match;
   TraceOptions trace;

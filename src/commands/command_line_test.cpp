@@ -237,7 +237,7 @@ TEST(CommandLineTest, MisspeltAndAmbiguousOptionsNameTheirCandidates) {
        "ambiguous option '--wind'; did you mean '--windshield-area' or "
        "'--windshield-angle'?"},
       {{"sweep", "--w=1"},
-       "ambiguous option '--w=1'; did you mean '--weight', "
+       "ambiguous option '--w=1'; did you mean '--width', '--weight', "
        "'--windshield-area', '--windshield-angle' or '--wheelspin-time'?"},
       {{"estimate", "--Weight", "3000"},
        "unknown option '--Weight'; did you mean '--weight'?"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/spec_sheet_options.h"
 #include "formats/formula_report.h"
 #include "formats/mark_report.h"
 #include "io/record_format.h"
@@ -21,13 +22,12 @@ namespace {
 constexpr std::string_view kNoSolutionLine =
     "  No solution: the run does not pass the quarter mile\n";
 
-// The parameters whose option is not given, which take their defaults.
-std::vector<ParameterId> DefaultedParameters(const Arguments& arguments) {
+// The parameters not `given`, which take their defaults.
+std::vector<ParameterId> DefaultedParameters(
+    const std::vector<ParameterId>& given) {
   std::vector<ParameterId> defaulted;
   for (const Parameter& parameter : kParameters) {
-    if (std::ranges::none_of(arguments.vehicleOptions, [&](const auto& given) {
-          return given.first == parameter.id;
-        })) {
+    if (std::ranges::find(given, parameter.id) == given.end()) {
       defaulted.push_back(parameter.id);
     }
   }
@@ -37,9 +37,10 @@ std::vector<ParameterId> DefaultedParameters(const Arguments& arguments) {
 }  // namespace
 
 bool CountsShifts(const Arguments& arguments) {
-  return std::ranges::any_of(arguments.vehicleOptions, [](const auto& given) {
-    return values::AsksToCountShifts(given.first, given.second);
-  });
+  return GearsAskToCountShifts(arguments) ||
+         std::ranges::any_of(arguments.vehicleOptions, [](const auto& given) {
+           return values::AsksToCountShifts(given.first, given.second);
+         });
 }
 
 std::expected<VehicleInput, std::string> VehicleFromOptions(
@@ -64,15 +65,27 @@ std::expected<VehicleInput, std::string> VehicleFromOptions(
     }
     SetValue(vehicle, id, reading->value);
   }
+  std::optional<values::GearboxReading> gearbox;
   if (arguments.gearbox) {
-    auto geared = values::ApplyGearbox(vehicle, *arguments.gearbox, given,
-                                       values::Naming::kOption);
+    auto reading =
+        values::ReadGearbox(*arguments.gearbox, values::Naming::kOption);
+    if (!reading) return std::unexpected(reading.error());
+    gearbox = *reading;
+  }
+  auto sheet = ApplySpecSheet(
+      vehicle, arguments,
+      gearbox ? gearbox->gears : std::optional<std::int32_t>{}, given);
+  if (!sheet) return std::unexpected(sheet.error());
+  vehicle = *sheet;
+  if (gearbox) {
+    auto geared =
+        values::ApplyGearbox(vehicle, *gearbox->kind, *arguments.gearbox, given,
+                             values::Naming::kOption);
     if (!geared) return std::unexpected(geared.error());
     vehicle = *geared;
   }
-  if (std::string problem =
-          values::VehicleProblem(vehicle.spec, values::Naming::kOption,
-                                 DefaultedParameters(arguments));
+  if (std::string problem = values::VehicleProblem(
+          vehicle.spec, values::Naming::kOption, DefaultedParameters(given));
       !problem.empty()) {
     return std::unexpected(problem);
   }
@@ -141,6 +154,9 @@ Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
   if (!vehicle) return {kExitUsage, vehicle.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
+  if (std::string note = SpecSheetNote(arguments, *vehicle); !note.empty()) {
+    Note(io, note);
+  }
   return WriteWhole(*output, EstimateText(*vehicle, arguments.format,
                                           arguments.formulas, arguments.numbers,
                                           arguments.marks, arguments.units));

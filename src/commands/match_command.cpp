@@ -8,6 +8,7 @@
 #include "commands/figure_names.h"
 #include "commands/match_figure_text.h"
 #include "commands/match_summary.h"
+#include "commands/spec_sheet_options.h"
 #include "formats/json_writer.h"
 #include "formats/mark_report.h"
 #include "formats/number_style.h"
@@ -15,7 +16,9 @@
 #include "formats/unit_columns.h"
 #include "io/decimal_text.h"
 #include "model/figures.h"
+#include "model/gearbox.h"
 #include "running/output_file.h"
+#include "values/gearbox_text.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -377,10 +380,20 @@ SolvedParameters(const Arguments& arguments, std::size_t targets) {
                                "); leave the option out or solve for another");
       }
     }
-    if (id == ParameterId::kShiftTime && arguments.gearbox) {
+    // A gearbox's preset is only where the shift time starts: the solved
+    // value replaces it. A single-speed gearbox has no shift to time.
+    const auto reading =
+        arguments.gearbox
+            ? values::ReadGearbox(*arguments.gearbox, values::Naming::kOption)
+            : std::unexpected(std::string());
+    if (id == ParameterId::kShiftTime && reading &&
+        reading->kind->id == Gearbox::kSingleSpeed) {
       return std::unexpected(
-          "--gearbox sets shift_time_s, the parameter solved for (" + solvedBy +
-          "); leave --gearbox out or solve for another");
+          "--gearbox " + *arguments.gearbox +
+          " makes no shift, so shift_time_s, the parameter solved for (" +
+          solvedBy +
+          "), cannot be solved; leave --gearbox out or solve for "
+          "another");
     }
   }
   return {};
@@ -557,6 +570,10 @@ Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   if (!query) return {kExitUsage, query.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
+  if (std::string note = SpecSheetNote(arguments, query->vehicle);
+      !note.empty()) {
+    Note(io, note);
+  }
   const auto result = SolveMatch(*query);
   if (!result) return {kExitUsage, result.error()};
   if (Outcome written =

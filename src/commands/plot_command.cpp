@@ -9,6 +9,7 @@
 #include "charts/chart_file_name.h"
 #include "charts/run_chart.h"
 #include "commands/estimate_command.h"
+#include "commands/spec_sheet_options.h"
 #include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
 #include "model/run_trace.h"
@@ -145,7 +146,7 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
   }
   PlotVehicles plot;
   if (arguments.plot.batchPath) {
-    if (!arguments.vehicleOptions.empty()) {
+    if (!arguments.vehicleOptions.empty() || arguments.specSheet.any()) {
       return {kExitUsage,
               "--batch and vehicle options do not go together: the vehicles "
               "come from one or the other"};
@@ -162,6 +163,9 @@ Outcome RunPlot(const Arguments& arguments, const CommandIo& io) {
   } else {
     const auto vehicle = VehicleFromOptions(arguments);
     if (!vehicle) return {kExitUsage, vehicle.error()};
+    if (std::string note = SpecSheetNote(arguments, *vehicle); !note.empty()) {
+      Note(io, note);
+    }
     plot.vehicles.push_back(
         {charts::DescribeVehicle(vehicle->spec, arguments.units), *vehicle});
   }

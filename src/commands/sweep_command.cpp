@@ -190,6 +190,13 @@ std::expected<SweepGrid, std::string> SweepGrid::Make(
         "sweep takes no --gearbox: give its shift time with --shift-time ("
         "see 'quorvel estimate --help') and the shift counts as numbers");
   }
+  if (arguments.specSheet.any()) {
+    return std::unexpected(
+        "sweep takes no spec-sheet option (--width, --height, --curb-weight, "
+        "--load, --gears): it varies the vehicle options themselves, so give "
+        "--frontal-area, --drag-coefficient, --weight and --available-shifts "
+        "instead");
+  }
   if (CountsShifts(arguments)) {
     return std::unexpected(
         "sweep cannot count the quarter-mile shifts (auto): give them as "

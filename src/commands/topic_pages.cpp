@@ -119,6 +119,24 @@ std::string MarksPage() {
              0);
 }
 
+// The spec sheet's forms --gearbox takes, from the kinds' codes.
+std::string SpecSheetForms() {
+  std::string codes;
+  std::string spelled;
+  for (const GearboxKind& kind : kGearboxes) {
+    if (kind.code.empty()) continue;
+    codes += "8" + std::string(kind.code) + " " + std::string(kind.name) + ", ";
+    spelled += "8-speed " + std::string(kind.name) + ", ";
+  }
+  return "--gearbox also takes a gearbox as spec sheets write it, the number "
+         "of gears with the kind: " +
+         codes + "the code in any case; spelled out, " + spelled +
+         "and 1 for single-speed. Its gears set the available shifts to gears "
+         "- 1, as --gears N does, and the quarter-mile shifts are counted "
+         "(auto) unless given; a different --gears, or --available-shifts "
+         "with it, is refused. The column gearbox takes the kinds alone.";
+}
+
 std::string GearboxesPage() {
   std::string kinds;
   for (const GearboxKind& kind : kGearboxes) {
@@ -135,7 +153,7 @@ std::string GearboxesPage() {
              "gearbox, unless --shift-time (or the column shift_time_s) is "
              "given:",
              0) +
-         kinds + "\n" +
+         kinds + "\n" + Wrapped(SpecSheetForms(), 0) + "\n" +
          Wrapped(
              "--quarter-mile-shifts auto (or a cell auto) counts the shifts "
              "made before the trap speed: the gears' top speeds grow "

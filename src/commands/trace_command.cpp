@@ -1,6 +1,7 @@
 #include "commands/trace_command.h"
 
 #include "commands/estimate_command.h"
+#include "commands/spec_sheet_options.h"
 #include "model/run_trace.h"
 #include "values/parameter_text.h"
 #include "values/trace_interval.h"
@@ -32,6 +33,9 @@ Outcome RunTraceCommand(const Arguments& arguments, const CommandIo& io) {
   if (!every) return {kExitUsage, every.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
+  if (std::string note = SpecSheetNote(arguments, *vehicle); !note.empty()) {
+    Note(io, note);
+  }
   const std::optional<RunTrace> trace =
       TraceRun(vehicle->spec, *every, vehicle->fixed, arguments.marks);
   if (!trace) {

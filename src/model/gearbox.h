@@ -28,15 +28,18 @@ struct GearboxKind {
   Gearbox id;
   std::string_view name;  // as --gearbox and the column gearbox take it
   float shiftTime;        // s, the value --shift-time would give
+  // The letters after the gear count in a spec sheet's gearbox ("8AT",
+  // "6MT", "7DCT"); empty for a kind that has no gear count.
+  std::string_view code;
 };
 
 // A single-speed gearbox (an electric car, a continuously variable
 // gearbox) never shifts: its shift time is never used.
 inline constexpr std::array<GearboxKind, 4> kGearboxes = {{
-    {Gearbox::kManual, "manual", 0.53f},
-    {Gearbox::kAutomatic, "automatic", 0.38f},
-    {Gearbox::kDualClutch, "dual-clutch", 0.18f},
-    {Gearbox::kSingleSpeed, "single-speed", 0.0f},
+    {Gearbox::kManual, "manual", 0.53f, "MT"},
+    {Gearbox::kAutomatic, "automatic", 0.38f, "AT"},
+    {Gearbox::kDualClutch, "dual-clutch", 0.18f, "DCT"},
+    {Gearbox::kSingleSpeed, "single-speed", 0.0f, ""},
 }};
 
 // The gears' top speeds grow geometrically, from the car's top speed over

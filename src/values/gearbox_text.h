@@ -6,12 +6,15 @@
 #ifndef QUORVEL_VALUES_GEARBOX_TEXT_H_
 #define QUORVEL_VALUES_GEARBOX_TEXT_H_
 
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "model/command_line_parameters.h"
+#include "model/gearbox.h"
 #include "values/parameter_text.h"
 
 namespace quorvel::values {
@@ -34,6 +37,31 @@ inline bool AsksToCountShifts(ParameterId id, std::string_view text) {
 [[nodiscard]] std::expected<VehicleInput, std::string> ApplyGearbox(
     VehicleInput vehicle, std::string_view name,
     std::span<const ParameterId> given, Naming naming);
+
+// The same for a kind already read; `name` is how messages name it.
+[[nodiscard]] std::expected<VehicleInput, std::string> ApplyGearbox(
+    VehicleInput vehicle, const GearboxKind& kind, std::string_view name,
+    std::span<const ParameterId> given, Naming naming);
+
+// A gearbox as a spec sheet writes it: its kind and, when the text says
+// it, its number of gears.
+struct GearboxReading {
+  const GearboxKind* kind = nullptr;  // never null in a reading
+  std::optional<std::int32_t> gears;
+};
+
+// Reads a kind by its name ("automatic"), or gears and kind: the count and
+// the kind's code ("8AT", "6MT", "7DCT", the code in any case), spelled out
+// ("8-speed automatic", "6-speed manual", "7-speed dual-clutch"), or "1",
+// one gear: single-speed. A count is 1 to one more than the most available
+// shifts (MostGears). Errors: anything else, named with the accepted forms
+// and a near kind.
+[[nodiscard]] std::expected<GearboxReading, std::string> ReadGearbox(
+    std::string_view text, Naming naming);
+
+// The most gears a count may say: one more than the most available shifts
+// the command line accepts.
+std::int32_t MostGears();
 
 }  // namespace quorvel::values
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "model/gearbox.h"
@@ -76,6 +77,69 @@ TEST(ApplyGearboxTest, AnUnknownKindIsNamedWithTheAcceptedOnes) {
     const auto geared = ApplyGearbox(DefaultInput(), c.name, {}, c.naming);
     ASSERT_FALSE(geared.has_value()) << c.name;
     EXPECT_EQ(geared.error(), c.error);
+  }
+}
+
+TEST(ReadGearboxTest, ReadsKindsAndSpecSheetForms) {
+  const struct {
+    const char* text;
+    Gearbox kind;
+    std::optional<std::int32_t> gears;
+  } cases[] = {
+      {"manual", Gearbox::kManual, std::nullopt},
+      {"automatic", Gearbox::kAutomatic, std::nullopt},
+      {"dual-clutch", Gearbox::kDualClutch, std::nullopt},
+      {"single-speed", Gearbox::kSingleSpeed, std::nullopt},
+      {"6AT", Gearbox::kAutomatic, 6},
+      {"8MT", Gearbox::kManual, 8},
+      {"7DCT", Gearbox::kDualClutch, 7},
+      {"10at", Gearbox::kAutomatic, 10},
+      {"1", Gearbox::kSingleSpeed, 1},
+      {"8-speed automatic", Gearbox::kAutomatic, 8},
+      {"6-speed manual", Gearbox::kManual, 6},
+      {"7-speed dual-clutch", Gearbox::kDualClutch, 7},
+      {"13AT", Gearbox::kAutomatic, 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto reading = ReadGearbox(c.text, Naming::kOption);
+    ASSERT_TRUE(reading.has_value()) << reading.error();
+    EXPECT_EQ(reading->kind->id, c.kind);
+    EXPECT_EQ(reading->gears, c.gears);
+  }
+}
+
+TEST(ReadGearboxTest, RefusesOtherFormsAndCounts) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"6XT",
+       "--gearbox '6XT' is not a gearbox (accepted: manual, automatic, "
+       "dual-clutch, single-speed, or gears and kind as 8AT, 6MT, 7DCT or "
+       "8-speed automatic, and 1 for single-speed)"},
+      {"AT",
+       "--gearbox 'AT' is not a gearbox (accepted: manual, automatic, "
+       "dual-clutch, single-speed, or gears and kind as 8AT, 6MT, 7DCT or "
+       "8-speed automatic, and 1 for single-speed)"},
+      {"8-speed single-speed",
+       "--gearbox '8-speed single-speed' is not a gearbox (accepted: manual, "
+       "automatic, dual-clutch, single-speed, or gears and kind as 8AT, 6MT, "
+       "7DCT or 8-speed automatic, and 1 for single-speed)"},
+      {"0AT",
+       "--gearbox '0AT': a gearbox has 1 to 13 gears, and 1 alone is "
+       "single-speed"},
+      {"14AT",
+       "--gearbox '14AT': a gearbox has 1 to 13 gears, and 1 alone is "
+       "single-speed"},
+      {"6",
+       "--gearbox '6': a gearbox has 1 to 13 gears, and 1 alone is "
+       "single-speed"},
+  };
+  for (const auto& c : cases) {
+    const auto reading = ReadGearbox(c.text, Naming::kOption);
+    ASSERT_FALSE(reading.has_value()) << c.text;
+    EXPECT_EQ(reading.error(), c.error);
   }
 }
 

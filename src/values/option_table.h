@@ -83,6 +83,11 @@ enum class OptionId : std::uint8_t {
   kAllowHost,
   kOpen,
   kGearbox,
+  kWidth,
+  kHeight,
+  kCurbWeight,
+  kLoad,
+  kGears,
   kHelp,
 };
 
@@ -386,12 +391,61 @@ inline constexpr auto kOptions = std::to_array<Option>({
      0,
      "KIND",
      {Command::kEstimate, Command::kMatch, Command::kTrace, Command::kPlot},
-     "the shift time unless --shift-time is given:",
+     "a kind, or gears and kind as spec sheets write them (8AT, 6MT, 7DCT, "
+     "8-speed automatic; 1 for single-speed), which set the gears as --gears "
+     "does; the shift time unless --shift-time is given:",
      Completion::kGearboxes,
      {},
      HelpList::kGearboxKinds},
     // A kind of gearbox is no value to vary: sweep says what to give instead.
     {OptionId::kGearbox, "gearbox", 0, "KIND", {Command::kSweep}, ""},
+    // The spec sheet's values, which the README's "Your car" rules turn into
+    // the vehicle options (model/spec_sheet.h).
+    {OptionId::kWidth,
+     "width",
+     0,
+     "LENGTH",
+     {Command::kEstimate, Command::kMatch, Command::kTrace, Command::kPlot},
+     "the car's width, in inches or with its unit (1890mm, 74.4in); with "
+     "--height it gives the frontal area, 0.84 x width x height in square "
+     "feet rounded to three decimals, noted on standard error; not with "
+     "--frontal-area or grill, windshield and angle"},
+    {OptionId::kHeight,
+     "height",
+     0,
+     "LENGTH",
+     {Command::kEstimate, Command::kMatch, Command::kTrace, Command::kPlot},
+     "the car's height, in inches or with its unit (1450mm); with --width it "
+     "gives the frontal area, and without --drag-coefficient the drag "
+     "coefficient: 0.30 up to 60 in tall, 0.35 above"},
+    {OptionId::kCurbWeight,
+     "curb-weight",
+     0,
+     "WEIGHT",
+     {Command::kEstimate, Command::kMatch, Command::kTrace, Command::kPlot},
+     "the curb weight, in lb or with its unit (1650kg); the weight is the "
+     "curb weight and --load; not with --weight"},
+    {OptionId::kLoad,
+     "load",
+     0,
+     "WEIGHT",
+     {Command::kEstimate, Command::kMatch, Command::kTrace, Command::kPlot},
+     "what the car carries beyond its curb weight (default 180, the driver), "
+     "in lb or with its unit; only with --curb-weight"},
+    {OptionId::kGears,
+     "gears",
+     0,
+     "N",
+     {Command::kEstimate, Command::kMatch, Command::kTrace, Command::kPlot},
+     "the number of gears: the available shifts are N - 1, and the "
+     "quarter-mile shifts are counted (auto) unless given; not with "
+     "--available-shifts"},
+    // A sweep varies the vehicle options themselves: it says so.
+    {OptionId::kWidth, "width", 0, "LENGTH", {Command::kSweep}, ""},
+    {OptionId::kHeight, "height", 0, "LENGTH", {Command::kSweep}, ""},
+    {OptionId::kCurbWeight, "curb-weight", 0, "WEIGHT", {Command::kSweep}, ""},
+    {OptionId::kLoad, "load", 0, "WEIGHT", {Command::kSweep}, ""},
+    {OptionId::kGears, "gears", 0, "N", {Command::kSweep}, ""},
     {OptionId::kHelp,
      "help",
      'h',
