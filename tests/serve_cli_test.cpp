@@ -268,6 +268,16 @@ TEST_F(ServeTest, EachEndpointAnswersWhatTheCommandLineWrites) {
        R"({"units":"metric","every":"1","format":"json"})",
        {"trace", "--units", "metric", "--every", "1", "--format", "json"},
        "application/x-ndjson"},
+      {"sweep",
+       R"({"horsepower":"200,300","columns":"top_speed_mph,horsepower"})",
+       {"sweep", "--horsepower", "200,300", "--columns",
+        "top_speed_mph,horsepower"},
+       "text/csv; charset=utf-8"},
+      {"estimate",
+       R"({"units":"metric","format":"json","columns":"status,weight_lb"})",
+       {"estimate", "--units", "metric", "--format", "json", "--columns",
+        "status,weight_lb"},
+       "application/json"},
   };
   for (const SameAsCommandLine& c : cases) {
     SCOPED_TRACE(c.endpoint + " " + c.json);

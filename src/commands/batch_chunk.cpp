@@ -47,12 +47,10 @@ std::size_t RecordBlock::bytes() const {
          rows() * running::kOutputRowBytes;
 }
 
-running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
-                                          const formats::ColumnMap& columns,
-                                          bool formulas,
-                                          formats::NumberStyle numbers,
-                                          std::span<const Mark> marks,
-                                          UnitSystem units) const {
+running::ChunkOutput RecordBlock::Compute(
+    formats::OutputFormat format, const formats::ColumnMap& columns,
+    bool formulas, formats::NumberStyle numbers, std::span<const Mark> marks,
+    UnitSystem units, const formats::ColumnChoice* choice) const {
   running::ChunkOutput output;
   output.text.reserve(rows() * running::kOutputRowBytes);
   std::vector<std::string_view> cells;
@@ -68,10 +66,11 @@ running::ChunkOutput RecordBlock::Compute(formats::OutputFormat format,
     if (rejection != rejections_.end() && rejection->first == row) {
       formats::AppendRejectedBatchRow(output.text, format, columns, cells,
                                       (rejection++)->second, formulas, marks,
-                                      units);
+                                      units, choice);
       ++output.rejected;
     } else if (formats::AppendBatchRow(output.text, format, columns, cells,
-                                       formulas, numbers, marks, units)) {
+                                       formulas, numbers, marks, units,
+                                       choice)) {
       ++output.rejected;
     }
     ++output.rows;

@@ -40,12 +40,12 @@ class RecordBlock {
   std::size_t bytes() const;
 
   // The rows of the records, in order, with the columns of `marks`, in
-  // `units`.
+  // `units`; with a `choice`, its columns alone.
   running::ChunkOutput Compute(formats::OutputFormat format,
                                const formats::ColumnMap& columns, bool formulas,
                                formats::NumberStyle numbers,
-                               std::span<const Mark> marks,
-                               UnitSystem units) const;
+                               std::span<const Mark> marks, UnitSystem units,
+                               const formats::ColumnChoice* choice) const;
 
  private:
   // Rows of long cells end a chunk sooner, at this many bytes of cells.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "commands/batch_chunk.h"
+#include "commands/column_option.h"
 #include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
 #include "io/line_input.h"
@@ -92,6 +93,7 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
                       const Arguments& arguments,
                       std::shared_ptr<const formats::ColumnMap> columns,
                       std::shared_ptr<const std::vector<Mark>> marks,
+                      std::shared_ptr<const formats::ColumnChoice> choice,
                       running::StreamedRun& run, std::int64_t& skipped) {
   const formats::OutputFormat format = arguments.format;
   const bool formulas = arguments.formulas;
@@ -102,9 +104,9 @@ Outcome StreamRecords(formats::CsvReader& reader, const std::string& inputName,
     std::shared_ptr<const RecordBlock> full = std::move(block);
     block = std::make_shared<RecordBlock>();
     return run.Submit(
-        [full, format, columns, formulas, numbers, marks, units] {
+        [full, format, columns, formulas, numbers, marks, units, choice] {
           return full->Compute(format, *columns, formulas, numbers, *marks,
-                               units);
+                               units, choice.get());
         },
         full->bytes());
   };
@@ -139,13 +141,22 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   formats::CsvReader reader(source);
   auto columns = ReadHeader(reader, inputName);
   if (!columns) return columns.error();
+  auto chosen = ChosenColumns(
+      arguments,
+      formats::RowColumns(columns->name.has_value(), arguments.formulas,
+                          columns->passedNames, *marks, arguments.units));
+  if (!chosen) return {kExitUsage, chosen.error()};
+  std::shared_ptr<const formats::ColumnChoice> choice;
+  if (*chosen) {
+    choice = std::make_shared<const formats::ColumnChoice>(std::move(**chosen));
+  }
 
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
                         arguments.formulas, columns->passedNames, *marks,
-                        arguments.units);
+                        arguments.units, choice.get());
   if (const std::string note = formats::PassedColumnsNote(*columns);
       !note.empty()) {
     Note(io, note);
@@ -159,7 +170,7 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   Outcome streamed = StreamRecords(
       reader, inputName, arguments,
       std::make_shared<const formats::ColumnMap>(std::move(*columns)),
-      std::move(marks), run, skipped);
+      std::move(marks), std::move(choice), run, skipped);
   if (streamed.status != kExitOk) return streamed;
   if (auto finished = run.Finish(); !finished) {
     return {kExitWriteFailed, finished.error()};

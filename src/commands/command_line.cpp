@@ -101,6 +101,8 @@ constexpr TextOption kTextOptions[] = {
      [](Arguments& to) -> Typed& { return to.specSheet.load; }},
     {values::OptionId::kGears,
      [](Arguments& to) -> Typed& { return to.specSheet.gears; }},
+    {values::OptionId::kColumns,
+     [](Arguments& to) -> Typed& { return to.columns; }},
     {values::OptionId::kListen,
      [](Arguments& to) -> Typed& { return to.serve.listen; }},
     {values::OptionId::kAllowHost,
@@ -275,6 +277,12 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
     auto units = ReadUnits(*texts.units, command);
     if (!units) return std::unexpected(units.error());
     arguments.units = *units;
+  }
+  // The report is the dialogue's lines, not columns to choose from.
+  if (arguments.columns && arguments.format == formats::OutputFormat::kReport) {
+    return std::unexpected(
+        "--columns chooses the columns of CSV and JSON rows: add --format csv "
+        "or --format json");
   }
   const bool metric = arguments.units == UnitSystem::kMetric;
   if (metric && arguments.numbers == formats::NumberStyle::kExact) {

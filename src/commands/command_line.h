@@ -111,6 +111,10 @@ struct Arguments {
   std::vector<Mark> marks;
   // --exact: figures as their floats' shortest text, not the report's digits.
   formats::NumberStyle numbers = formats::NumberStyle::kReport;
+  // --columns (estimate, batch and sweep), as typed: the columns to write,
+  // read against the row's own (formats::ChooseColumns) where they are
+  // known.
+  std::optional<std::string> columns;
   // --units: the system every figure and input is written in.
   UnitSystem units = UnitSystem::kImperial;
   // --gearbox KIND, as typed (not taken by sweep).
@@ -135,7 +139,8 @@ struct UsageError {
 // Parses argv (argc >= 2). A subcommand accepts only its own options: the
 // vehicle options for every subcommand but batch, --output for all of them,
 // --format with the formats it writes (all but plot), --jobs for batch and
-// sweep, --yes for sweep, --formulas for estimate, batch and sweep,
+// sweep, --yes for sweep, --formulas and --columns for estimate, batch and
+// sweep,
 // --exact for all but plot, --target and --solve for match, --marks for all
 // but match, --units for all but serve, one operand for batch; trace also takes
 // --every, plot --batch, sweep --plot, --y, --shard, --header and --count;
@@ -146,7 +151,8 @@ struct UsageError {
 // --target, whose second one is an error. An unknown option or subcommand
 // is an error that names the known ones it most likely meant; an ambiguous
 // prefix of long options lists them. A missing or bad value of --format,
-// --jobs, --units or --marks (values::ReadMarks) is an error. --units
+// --jobs, --units or --marks (values::ReadMarks) is an error, and so is
+// --columns with the report, which has no columns. --units
 // metric without --marks gives the mark 0-100kmh, and names the marks'
 // speed columns in km/h (speed_at_660_ft_kmh); with --exact, which writes
 // the model's floats in the program's units, it is an error. Vehicle values are

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/column_option.h"
 #include "commands/spec_sheet_options.h"
 #include "formats/formula_report.h"
 #include "formats/mark_report.h"
@@ -124,7 +125,8 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
 std::string EstimateText(const VehicleInput& vehicle,
                          formats::OutputFormat format, bool formulas,
                          formats::NumberStyle numbers,
-                         std::span<const Mark> marks, UnitSystem units) {
+                         std::span<const Mark> marks, UnitSystem units,
+                         const formats::ColumnChoice* choice) {
   const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
   if (format == formats::OutputFormat::kReport) {
     std::string text = ReportText(vehicle, estimate, units);
@@ -133,9 +135,10 @@ std::string EstimateText(const VehicleInput& vehicle,
     return text;
   }
   std::string text;
-  formats::AppendHeader(text, format, false, formulas, {}, marks, units);
+  formats::AppendHeader(text, format, false, formulas, {}, marks, units,
+                        choice);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
-                             formulas, numbers, {}, marks, units);
+                             formulas, numbers, {}, marks, units, choice);
   return text;
 }
 
@@ -152,14 +155,19 @@ Outcome WriteWhole(running::Output& output, std::string_view text) {
 Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
+  const auto choice = ChosenColumns(
+      arguments, formats::RowColumns(false, arguments.formulas, {},
+                                     arguments.marks, arguments.units));
+  if (!choice) return {kExitUsage, choice.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   if (std::string note = SpecSheetNote(arguments, *vehicle); !note.empty()) {
     Note(io, note);
   }
-  return WriteWhole(*output, EstimateText(*vehicle, arguments.format,
-                                          arguments.formulas, arguments.numbers,
-                                          arguments.marks, arguments.units));
+  return WriteWhole(
+      *output, EstimateText(*vehicle, arguments.format, arguments.formulas,
+                            arguments.numbers, arguments.marks, arguments.units,
+                            *choice ? &**choice : nullptr));
 }
 
 }  // namespace quorvel::commands

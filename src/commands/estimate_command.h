@@ -40,13 +40,15 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
 // The text the subcommand writes for `vehicle` in `format`; `formulas` adds
 // the classic rules (columns, or a block under the report), `marks` the
 // marks (columns, or lines under the report); `numbers` says how CSV and
-// JSON write the figures, `units` in which system everything is written.
+// JSON write the figures, `units` in which system everything is written,
+// `choice` which columns CSV and JSON write (all when null).
 // Precondition: Validate(vehicle.spec, RangeSet::kPhysical) accepts it.
 std::string EstimateText(
     const VehicleInput& vehicle, formats::OutputFormat format,
     bool formulas = false,
     formats::NumberStyle numbers = formats::NumberStyle::kReport,
-    std::span<const Mark> marks = {}, UnitSystem units = UnitSystem::kImperial);
+    std::span<const Mark> marks = {}, UnitSystem units = UnitSystem::kImperial,
+    const formats::ColumnChoice* choice = nullptr);
 
 // Writes `text` to `output` and commits it: the result of a subcommand that
 // writes all at once (estimate, trace, match), whole or not at all.

@@ -125,6 +125,17 @@ CompletedOption Completed(const values::Option& option) {
         completed.words.emplace_back(kind.name);
       }
       break;
+    case values::Completion::kColumns:
+      completed.offer = Offer::kList;
+      // Every row's columns but a file's own and the marks', which depend
+      // on what is given.
+      for (const formats::RowColumn& column : formats::RowColumns(true, true)) {
+        completed.words.push_back(column.name);
+        if (column.otherName != column.name) {
+          completed.words.push_back(column.otherName);
+        }
+      }
+      break;
   }
   return completed;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "commands/column_option.h"
 #include "commands/estimate_command.h"
 #include "commands/sweep_count.h"
 #include "commands/sweep_plot.h"
@@ -26,6 +27,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   formats::OutputFormat format, bool formulas,
                                   formats::NumberStyle numbers,
                                   std::span<const Mark> marks, UnitSystem units,
+                                  const formats::ColumnChoice* choice,
                                   const SweepPlot* plot) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) *
@@ -39,7 +41,8 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     const Estimate estimate =
         EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               estimate, formulas, numbers, {}, marks, units);
+                               estimate, formulas, numbers, {}, marks, units,
+                               choice);
     if (plot != nullptr) {
       AppendChartValues(*plot, grid, vehicle, estimate, output.values);
     }
@@ -96,14 +99,21 @@ Outcome WriteCount(const CommandIo& io, formats::OutputFormat format,
 
 // The header row, when this run writes one: concatenated in order, the
 // shards' outputs are the whole sweep's.
-std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
+std::string HeaderOf(const Arguments& arguments, const Slice& slice,
+                     const formats::ColumnChoice* choice) {
   std::string header;
   if (slice.shard && slice.shard->index != 1 && !arguments.sweep.header) {
     return header;
   }
   formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
-                        arguments.marks, arguments.units);
+                        arguments.marks, arguments.units, choice);
   return header;
+}
+
+// The rows' columns, from which --columns chooses.
+std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
+  return formats::RowColumns(false, arguments.formulas, {}, arguments.marks,
+                             arguments.units);
 }
 
 // The header and the rows of the combinations of `slice`, written to
@@ -111,8 +121,8 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
 // values added to it. Returns how many rows were left out.
 [[nodiscard]] std::expected<std::int64_t, std::string> StreamRows(
     const Arguments& arguments, int jobs, std::shared_ptr<const SweepGrid> grid,
-    const Slice& slice, const SweepPlot* plan, SweepPlotDrawing* drawing,
-    running::Output& output) {
+    const Slice& slice, std::shared_ptr<const formats::ColumnChoice> choice,
+    const SweepPlot* plan, SweepPlotDrawing* drawing, running::Output& output) {
   running::StreamedRun::ChunkValues addValues;
   if (drawing != nullptr) {
     addValues = [drawing](const running::ChunkOutput& chunk) {
@@ -121,7 +131,8 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
   }
   const CombinationRange range = slice.range;
   running::StreamedRun run(jobs, output, range.size(), std::move(addValues));
-  if (auto written = run.Write(HeaderOf(arguments, slice)); !written) {
+  if (auto written = run.Write(HeaderOf(arguments, slice, choice.get()));
+      !written) {
     return std::unexpected(written.error());
   }
   const std::size_t rowBytes =
@@ -139,9 +150,10 @@ std::string HeaderOf(const Arguments& arguments, const Slice& slice) {
     const std::int64_t end = std::min(range.end, begin + chunkRows);
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = run.Submit(
-            [grid, begin, end, format, formulas, numbers, marks, units, plan] {
+            [grid, begin, end, format, formulas, numbers, marks, units, choice,
+             plan] {
               return ComputeChunk(*grid, begin, end, format, formulas, numbers,
-                                  *marks, units, plan);
+                                  *marks, units, choice.get(), plan);
             },
             rows * rowBytes);
         !submitted) {
@@ -245,6 +257,12 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
+  auto chosen = ChosenColumns(arguments, SweepColumns(arguments));
+  if (!chosen) return {kExitUsage, chosen.error()};
+  std::shared_ptr<const formats::ColumnChoice> choice;
+  if (*chosen) {
+    choice = std::make_shared<const formats::ColumnChoice>(std::move(**chosen));
+  }
   if (arguments.sweep.count) {
     return WriteCount(io, arguments.format, slice->range.size(),
                       CountFitting(*grid, slice->range));
@@ -263,7 +281,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   const SweepPlot* plan = *plot ? &**plot : nullptr;
   std::optional<SweepPlotDrawing> drawing;
   if (plan != nullptr) drawing.emplace(*plan, *grid);
-  const auto skipped = StreamRows(arguments, jobs, grid, *slice, plan,
+  const auto skipped = StreamRows(arguments, jobs, grid, *slice, choice, plan,
                                   drawing ? &*drawing : nullptr, *output);
   // Rows stopped by standard output's reader going away still leave the
   // chart whole: it is written before the run ends as that reader asks.

@@ -149,7 +149,8 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             const ColumnMap& columns,
                             std::span<const std::string_view> cells,
                             std::string_view reason, bool formulas,
-                            std::span<const Mark> marks, UnitSystem units) {
+                            std::span<const Mark> marks, UnitSystem units,
+                            const ColumnChoice* choice) {
   std::optional<GivenCell> name;
   if (columns.name) name = CellAt(cells, *columns.name);
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
@@ -184,7 +185,7 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
     }
   }
   AppendRejectedRow(out, format, name, inputs, reason, formulas, passed, marks,
-                    units);
+                    units, choice);
 }
 
 std::expected<ColumnMap, std::string> MapColumns(
@@ -316,11 +317,11 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells, bool formulas,
                     NumberStyle numbers, std::span<const Mark> marks,
-                    UnitSystem units) {
+                    UnitSystem units, const ColumnChoice* choice) {
   const auto vehicle = BatchRowVehicle(columns, cells);
   if (!vehicle) {
     AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
-                           formulas, marks, units);
+                           formulas, marks, units, choice);
     return true;
   }
   std::optional<std::string_view> name;
@@ -328,7 +329,7 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
   AppendComputedRow(out, format, name, *vehicle,
                     EstimateVehicle(vehicle->spec, vehicle->fixed, marks),
-                    formulas, numbers, passed, marks, units);
+                    formulas, numbers, passed, marks, units, choice);
   return false;
 }
 

@@ -79,15 +79,16 @@ std::string PassedColumnsNote(const ColumnMap& columns);
 // the field count differs from the header's, a cell is not a number of its
 // column's kind, or the vehicle is not accepted (Validate). `formulas` adds
 // the classic rules' columns and `marks` theirs, as AppendHeader's do;
-// `numbers` says how the figures are written and `units` in which system
-// the columns are (AppendComputedRow).
+// `numbers` says how the figures are written, `units` in which system
+// the columns are and `choice` which are written (AppendComputedRow).
 bool AppendBatchRow(std::string& out, OutputFormat format,
                     const ColumnMap& columns,
                     std::span<const std::string_view> cells,
                     bool formulas = false,
                     NumberStyle numbers = NumberStyle::kReport,
                     std::span<const Mark> marks = {},
-                    UnitSystem units = UnitSystem::kImperial);
+                    UnitSystem units = UnitSystem::kImperial,
+                    const ColumnChoice* choice = nullptr);
 
 // Appends the output row of an input row rejected for `reason` before its
 // values were read (a record past the reader's limits): its cells as given,
@@ -97,7 +98,8 @@ void AppendRejectedBatchRow(std::string& out, OutputFormat format,
                             std::span<const std::string_view> cells,
                             std::string_view reason, bool formulas = false,
                             std::span<const Mark> marks = {},
-                            UnitSystem units = UnitSystem::kImperial);
+                            UnitSystem units = UnitSystem::kImperial,
+                            const ColumnChoice* choice = nullptr);
 
 }  // namespace quorvel::formats
 

@@ -1,6 +1,8 @@
 #include "formats/row_format.h"
 
+#include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "formats/json_writer.h"
 #include "formats/unit_columns.h"
@@ -68,13 +70,28 @@ class RowWriter {
  public:
   using Braces = JsonObject::Braces;
 
+  // With a choice (not null), the row's cells are counted as they come,
+  // those chosen kept aside and written in the choice's order by End.
   RowWriter(std::string& out, OutputFormat format, NumberStyle numbers,
-            UnitSystem units, Braces braces = Braces::kWith)
-      : out_(out), numbers_(numbers), units_(units) {
-    if (format == OutputFormat::kJson) json_.emplace(out, braces);
+            UnitSystem units, Braces braces = Braces::kWith,
+            const ColumnChoice* choice = nullptr)
+      : out_(out),
+        cells_(choice != nullptr ? Kept().text : out),
+        spans_(Kept().spans),
+        numbers_(numbers),
+        units_(units),
+        choice_(choice) {
+    if (choice_ != nullptr) {
+      cells_.clear();
+      spans_.assign(choice_->names.size(), Span{});
+    }
+    if (format == OutputFormat::kJson) {
+      json_.emplace(cells_, choice_ != nullptr ? Braces::kWithout : braces);
+    }
   }
 
   void Text(std::string_view column, std::string_view text) {
+    if (!Take()) return;
     if (json_) {
       json_->String(column, text);
       return;
@@ -85,6 +102,7 @@ class RowWriter {
   // An input, of `quantity`, in the row's units.
   void Number(std::string_view column, const ParameterValue& value,
               Quantity quantity) {
+    if (!Take()) return;
     const Unit& unit = UnitOf(quantity, units_);
     std::visit(
         [&](auto number) {
@@ -98,33 +116,36 @@ class RowWriter {
           }
           Separate();
           if constexpr (std::is_same_v<decltype(number), float>) {
-            AppendInput(out_, number, unit);
+            AppendInput(cells_, number, unit);
           } else {
-            AppendShortest(out_, number);
+            AppendShortest(cells_, number);
           }
         },
         value);
   }
   // A computed figure, of `quantity`, in the row's number style and units.
   void Figure(std::string_view column, float value, Quantity quantity) {
+    if (!Take()) return;
     const Unit& unit = UnitOf(quantity, units_);
     if (json_) {
       json_->Figure(column, value, numbers_, unit);
       return;
     }
     Separate();
-    AppendFigure(out_, value, numbers_, unit);
+    AppendFigure(cells_, value, numbers_, unit);
   }
   // true or false: a JSON boolean, a CSV word.
   void Boolean(std::string_view column, bool value) {
+    if (!Take()) return;
     if (json_) {
       json_->Boolean(column, value);
       return;
     }
     Separate();
-    out_.append(value ? "true" : "false");
+    cells_.append(value ? "true" : "false");
   }
   void Missing(std::string_view column) {
+    if (!Take()) return;
     if (json_) {
       json_->Null(column);
       return;
@@ -141,6 +162,7 @@ class RowWriter {
   }
   // A copied cell: text, and in JSON null when the row lacks it.
   void Passed(const PassedCell& passed) {
+    if (!Take()) return;
     if (!json_) {
       Separate();
       if (passed.cell) AppendCsvField(*passed.cell);
@@ -151,35 +173,100 @@ class RowWriter {
     }
   }
   void End() {
+    if (choice_ != nullptr) {
+      EndChosen();
+      return;
+    }
     if (json_) json_->Close();
     out_.push_back('\n');
   }
 
  private:
+  // Where a cell stands in cells_.
+  struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+
+  // The chosen cells of a row, and where each stands in `text`: one per
+  // thread, kept for the next row, so that a row allocates nothing once the
+  // first has grown them.
+  struct KeptCells {
+    std::string text;
+    std::vector<Span> spans;  // in the choice's order
+  };
+  static KeptCells& Kept() {
+    thread_local KeptCells kept;
+    return kept;
+  }
+
+  // Whether the next cell is written: all are without a choice; with one,
+  // the chosen, each kept apart from the one before.
+  bool Take() {
+    if (choice_ == nullptr) return true;
+    CloseSpan();
+    const std::int32_t place = choice_->places[next_++];
+    if (place == ColumnChoice::kLeftOut) return false;
+    open_ = place;
+    spans_[static_cast<std::size_t>(place)].begin = cells_.size();
+    return true;
+  }
+
+  // Ends the cell last taken. JSON's members come with the comma that
+  // separates them, which the cell leaves out: a member starts with its
+  // key's quote.
+  void CloseSpan() {
+    if (open_ == ColumnChoice::kLeftOut) return;
+    Span& span = spans_[static_cast<std::size_t>(open_)];
+    if (json_ && span.begin < cells_.size() && cells_[span.begin] == ',') {
+      ++span.begin;
+    }
+    span.end = cells_.size();
+    open_ = ColumnChoice::kLeftOut;
+  }
+
+  void EndChosen() {
+    CloseSpan();
+    if (json_) out_.push_back('{');
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+      if (i > 0) out_.push_back(',');
+      out_.append(cells_, spans_[i].begin, spans_[i].end - spans_[i].begin);
+    }
+    if (json_) out_.push_back('}');
+    out_.push_back('\n');
+  }
+
+  // A chosen cell is written alone: End separates them.
   void Separate() {
-    if (!first_) out_.push_back(',');
+    if (!first_ && choice_ == nullptr) cells_.push_back(',');
     first_ = false;
   }
 
   // Quoted when it holds a comma, a quote or a line break (CR or LF).
   void AppendCsvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-      out_.append(text);
+      cells_.append(text);
       return;
     }
-    out_.push_back('"');
+    cells_.push_back('"');
     for (char c : text) {
-      if (c == '"') out_.push_back('"');
-      out_.push_back(c);
+      if (c == '"') cells_.push_back('"');
+      cells_.push_back(c);
     }
-    out_.push_back('"');
+    cells_.push_back('"');
   }
 
   std::string& out_;
+  // Where cells are written: `out_`, or with a choice Kept().text.
+  std::string& cells_;
+  std::vector<Span>& spans_;  // with a choice
   NumberStyle numbers_;
   UnitSystem units_;
   std::optional<JsonObject> json_;
   bool first_ = true;
+  const ColumnChoice* choice_;
+  std::size_t next_ = 0;  // the row's next column
+  std::int32_t open_ = ColumnChoice::kLeftOut;
 };
 
 void AppendEmptyMarks(RowWriter& row, std::span<const Mark> marks) {
@@ -254,6 +341,16 @@ void AppendEmptyFormulas(RowWriter& row, UnitSystem units) {
   }
 }
 
+// A speed column named in `from`'s unit renamed for `to`'s.
+std::string SpeedColumnIn(std::string_view column, UnitSystem from,
+                          UnitSystem to) {
+  const std::string_view suffix = UnitOf(Quantity::kSpeed, from).columnSuffix;
+  if (from == to || !column.ends_with(suffix)) return std::string(column);
+  std::string renamed(column.substr(0, column.size() - suffix.size()));
+  renamed += UnitOf(Quantity::kSpeed, to).columnSuffix;
+  return renamed;
+}
+
 // The parameters a row writes as its inputs.
 constexpr std::span<const Parameter, kInputCount> kInputs(
     kCommandLineParameters.data(), kInputCount);
@@ -314,9 +411,15 @@ std::string FigureColumnList(FigureChoice choice, UnitSystem units) {
 
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
                   bool formulas, std::span<const std::string> passed,
-                  std::span<const Mark> marks, UnitSystem units) {
+                  std::span<const Mark> marks, UnitSystem units,
+                  const ColumnChoice* choice) {
   if (format == OutputFormat::kJson) return;
   RowWriter names(out, format, NumberStyle::kExact, units);
+  if (choice != nullptr) {
+    for (const std::string& column : choice->names) names.Text(column, column);
+    names.End();
+    return;
+  }
   if (withName) names.Text(kNameColumn, kNameColumn);
   for (const std::string& column : passed) names.Text(column, column);
   if (withName || !passed.empty()) out.push_back(',');
@@ -334,8 +437,9 @@ void AppendComputedRow(std::string& out, OutputFormat format,
                        const VehicleInput& vehicle, const Estimate& estimate,
                        bool formulas, NumberStyle numbers,
                        std::span<const PassedCell> passed,
-                       std::span<const Mark> marks, UnitSystem units) {
-  RowWriter row(out, format, numbers, units);
+                       std::span<const Mark> marks, UnitSystem units,
+                       const ColumnChoice* choice) {
+  RowWriter row(out, format, numbers, units, RowWriter::Braces::kWith, choice);
   if (name) row.Text(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
   AppendVehicle(row, vehicle, estimate, marks, units);
@@ -350,9 +454,11 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        const std::array<GivenCell, kInputCount>& inputs,
                        std::string_view reason, bool formulas,
                        std::span<const PassedCell> passed,
-                       std::span<const Mark> marks, UnitSystem units) {
+                       std::span<const Mark> marks, UnitSystem units,
+                       const ColumnChoice* choice) {
   // A rejected row has no figures: its style shows in none of its cells.
-  RowWriter row(out, format, NumberStyle::kExact, units);
+  RowWriter row(out, format, NumberStyle::kExact, units,
+                RowWriter::Braces::kWith, choice);
   if (name) row.Given(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
   for (const Parameter& parameter : kInputs) {
@@ -366,6 +472,42 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
   status.append(reason);
   row.Text(kStatusColumn, status);
   row.End();
+}
+
+std::vector<RowColumn> RowColumns(bool withName, bool formulas,
+                                  std::span<const std::string> passed,
+                                  std::span<const Mark> marks,
+                                  UnitSystem units) {
+  const UnitSystem other = units == UnitSystem::kImperial
+                               ? UnitSystem::kMetric
+                               : UnitSystem::kImperial;
+  std::vector<RowColumn> columns;
+  const auto add = [&](std::string_view name, std::string_view otherName) {
+    columns.push_back({std::string(name), std::string(otherName)});
+  };
+  if (withName) add(kNameColumn, kNameColumn);
+  for (const std::string& column : passed) add(column, column);
+  for (const Parameter& parameter : kInputs) {
+    add(ParameterColumn(parameter, units), ParameterColumn(parameter, other));
+  }
+  for (const Figure& figure : kFigures) {
+    add(FigureColumn(figure, units), FigureColumn(figure, other));
+  }
+  for (const Mark& mark : marks) {
+    add(mark.timeColumn, mark.timeColumn);
+    if (!mark.speedColumn.empty()) {
+      add(mark.speedColumn, SpeedColumnIn(mark.speedColumn, units, other));
+    }
+  }
+  if (formulas) {
+    for (std::size_t i = 0; i < std::size(kFormulaColumns); ++i) {
+      add(kFormulaColumns[i].time, kFormulaColumns[i].time);
+      add(FormulaSpeedColumn(i, units), FormulaSpeedColumn(i, other));
+    }
+  }
+  add(kWithinModelColumn, kWithinModelColumn);
+  add(kStatusColumn, kStatusColumn);
+  return columns;
 }
 
 void AppendVehicleColumnNames(std::string& out, UnitSystem units) {

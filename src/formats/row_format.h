@@ -27,7 +27,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "formats/column_choice.h"
 #include "formats/number_style.h"
 #include "model/command_line_parameters.h"
 #include "model/estimate.h"
@@ -57,12 +59,22 @@ struct PassedCell {
 // huntington_quarter_mile_speed_mph, then fox_ and hale_) before
 // within_model_ranges, so for every Append* below. `passed` names the copied
 // columns, written after the name. `marks` adds their columns after the
-// figures, so for every Append* below that takes them.
+// figures, so for every Append* below that takes them. A `choice` (from
+// the RowColumns of the same arguments) writes the chosen columns alone, in
+// its order, so for every Append* below that takes one.
 void AppendHeader(std::string& out, OutputFormat format, bool withName,
                   bool formulas = false,
                   std::span<const std::string> passed = {},
                   std::span<const Mark> marks = {},
-                  UnitSystem units = UnitSystem::kImperial);
+                  UnitSystem units = UnitSystem::kImperial,
+                  const ColumnChoice* choice = nullptr);
+
+// The columns AppendHeader writes for the same arguments, each also by its
+// name in the other system of units: what --columns chooses from.
+std::vector<RowColumn> RowColumns(bool withName, bool formulas = false,
+                                  std::span<const std::string> passed = {},
+                                  std::span<const Mark> marks = {},
+                                  UnitSystem units = UnitSystem::kImperial);
 
 // A computed row: status "ok", or "no solution" with the figures empty
 // (the frontal area and the classic rules' figures are still known). A
@@ -79,7 +91,8 @@ void AppendComputedRow(std::string& out, OutputFormat format,
                        NumberStyle numbers = NumberStyle::kReport,
                        std::span<const PassedCell> passed = {},
                        std::span<const Mark> marks = {},
-                       UnitSystem units = UnitSystem::kImperial);
+                       UnitSystem units = UnitSystem::kImperial,
+                       const ColumnChoice* choice = nullptr);
 
 // A rejected row: the input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status
@@ -91,7 +104,8 @@ void AppendRejectedRow(std::string& out, OutputFormat format,
                        std::string_view reason, bool formulas = false,
                        std::span<const PassedCell> passed = {},
                        std::span<const Mark> marks = {},
-                       UnitSystem units = UnitSystem::kImperial);
+                       UnitSystem units = UnitSystem::kImperial,
+                       const ColumnChoice* choice = nullptr);
 
 // The output columns from the inputs to the last figure, then
 // within_model_ranges (no name, no classic rules, no status), joined by

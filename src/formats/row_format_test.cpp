@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "model/classic_formulas.h"
@@ -11,6 +12,7 @@
 #include "model/figures.h"
 #include "model/match_figure.h"
 #include "model/testing/sample_vehicles.h"
+#include "values/mark_text.h"
 
 namespace quorvel::formats {
 namespace {
@@ -303,6 +305,169 @@ TEST(RowFormatTest, JsonHasNoHeader) {
   std::string out;
   AppendHeader(out, OutputFormat::kJson, true);
   EXPECT_EQ(out, "");
+}
+
+// A line's CSV cells; none of these rows' cells is quoted.
+std::vector<std::string> CsvCells(std::string line) {
+  std::vector<std::string> cells;
+  line.pop_back();
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    cells.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) return cells;
+    start = comma + 1;
+  }
+}
+
+// The chosen columns are the whole row's cells under those names, in the
+// order given, in either format, for computed and rejected rows alike; a
+// name of the other system of units stands for the row's own.
+TEST(RowFormatTest, ChosenColumnsAreTheRowsCellsInTheGivenOrder) {
+  struct Case {
+    std::string_view list;
+    bool withName;
+    bool formulas;
+    std::string_view marks;
+    UnitSystem units;
+    std::vector<std::string> header;  // as the chosen header names them
+  };
+  const std::vector<std::string> passed = {"year", "make"};
+  const Case cases[] = {
+      {"status,quarter_mile_time_s,horsepower",
+       false,
+       false,
+       "",
+       UnitSystem::kImperial,
+       {"status", "quarter_mile_time_s", "horsepower"}},
+      {"make,name,weight_lb,year",
+       true,
+       false,
+       "",
+       UnitSystem::kImperial,
+       {"make", "name", "weight_lb", "year"}},
+      {"fox_quarter_mile_speed_mph,within_model_ranges,"
+       "huntington_quarter_mile_time_s",
+       false,
+       true,
+       "",
+       UnitSystem::kImperial,
+       {"fox_quarter_mile_speed_mph", "within_model_ranges",
+        "huntington_quarter_mile_time_s"}},
+      {"speed_at_660_ft_mph,time_to_100_kmh_s,top_speed_mph",
+       false,
+       false,
+       "0-100kmh,eighth",
+       UnitSystem::kImperial,
+       {"speed_at_660_ft_mph", "time_to_100_kmh_s", "top_speed_mph"}},
+      // Metric rows by their own names and by the imperial ones.
+      {"weight_kg,horsepower,quarter_mile_speed_kmh,hale_quarter_mile_speed_"
+       "mph,"
+       "speed_at_660_ft_mph,time_to_100_kmh_s",
+       false,
+       true,
+       "0-100kmh,eighth",
+       UnitSystem::kMetric,
+       {"weight_kg", "power_kw", "quarter_mile_speed_kmh",
+        "hale_quarter_mile_speed_kmh", "speed_at_660_ft_kmh",
+        "time_to_100_kmh_s"}},
+      {"status", false, false, "", UnitSystem::kMetric, {"status"}},
+  };
+  const VehicleInput vehicle = DefaultInput();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    std::vector<Mark> marks;
+    if (!c.marks.empty()) marks = *values::ReadMarks(c.marks);
+    for (Mark& mark : marks) {
+      if (!mark.speedColumn.empty()) {
+        mark.speedColumn =
+            ColumnInUnit(mark.speedColumn, UnitOf(Quantity::kSpeed, c.units));
+      }
+    }
+    const std::span<const std::string> rowPassed =
+        c.withName ? std::span<const std::string>(passed)
+                   : std::span<const std::string>();
+    const PassedCell passedCells[] = {{"year", "1999"}, {"make", std::nullopt}};
+    const std::span<const PassedCell> cells =
+        c.withName ? std::span<const PassedCell>(passedCells)
+                   : std::span<const PassedCell>();
+    const std::optional<std::string_view> name =
+        c.withName ? std::optional<std::string_view>("car") : std::nullopt;
+    const auto choice = ChooseColumns(
+        c.list, RowColumns(c.withName, c.formulas, rowPassed, marks, c.units));
+    ASSERT_TRUE(choice) << choice.error();
+    EXPECT_EQ(choice->names, c.header);
+    const Estimate estimate =
+        EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
+    std::array<GivenCell, kInputCount> inputs;
+    inputs[0] = "lots";
+    const auto writeRows = [&](OutputFormat format,
+                               const ColumnChoice* chosen) {
+      std::string text;
+      AppendHeader(text, format, c.withName, c.formulas, rowPassed, marks,
+                   c.units, chosen);
+      AppendComputedRow(text, format, name, vehicle, estimate, c.formulas,
+                        NumberStyle::kReport, cells, marks, c.units, chosen);
+      AppendRejectedRow(
+          text, format,
+          c.withName ? std::optional<GivenCell>("car") : std::nullopt, inputs,
+          "why", c.formulas, cells, marks, c.units, chosen);
+      return text;
+    };
+    // CSV: each line's cells picked from the whole row's by the header.
+    std::istringstream all(writeRows(OutputFormat::kCsv, nullptr));
+    std::istringstream chosen(writeRows(OutputFormat::kCsv, &*choice));
+    std::string allLine, chosenLine;
+    std::getline(all, allLine);
+    const std::vector<std::string> header = CsvCells(allLine + "\n");
+    std::getline(chosen, chosenLine);
+    EXPECT_EQ(CsvCells(chosenLine + "\n"), c.header);
+    for (int row = 0; row < 2; ++row) {
+      ASSERT_TRUE(std::getline(all, allLine));
+      ASSERT_TRUE(std::getline(chosen, chosenLine));
+      const std::vector<std::string> whole = CsvCells(allLine + "\n");
+      std::vector<std::string> picked;
+      for (const std::string& column : c.header) {
+        const auto at = std::ranges::find(header, column);
+        ASSERT_NE(at, header.end()) << column;
+        picked.push_back(whole[static_cast<std::size_t>(at - header.begin())]);
+      }
+      EXPECT_EQ(CsvCells(chosenLine + "\n"), picked);
+    }
+    EXPECT_FALSE(std::getline(chosen, chosenLine));
+    // JSON: the whole object's members under those keys, in that order.
+    std::istringstream allJson(writeRows(OutputFormat::kJson, nullptr));
+    std::istringstream chosenJson(writeRows(OutputFormat::kJson, &*choice));
+    for (int row = 0; row < 2; ++row) {
+      ASSERT_TRUE(std::getline(allJson, allLine));
+      ASSERT_TRUE(std::getline(chosenJson, chosenLine));
+      const Json whole = Json::parse(allLine);
+      const Json picked = Json::parse(chosenLine);
+      EXPECT_EQ(Keys(picked), c.header);
+      for (const std::string& column : c.header) {
+        EXPECT_EQ(picked[column], whole[column]) << column;
+      }
+    }
+  }
+}
+
+// Without a choice nothing changes; the chosen cells of one row do not
+// leak into the next.
+TEST(RowFormatTest, ChosenRowsFollowOneAnother) {
+  const auto choice = ChooseColumns("status,horsepower", RowColumns(false));
+  ASSERT_TRUE(choice);
+  VehicleInput vehicle = DefaultInput();
+  std::string out;
+  AppendHeader(out, OutputFormat::kCsv, false, false, {}, {},
+               UnitSystem::kImperial, &*choice);
+  for (const float horsepower : {345.0f, 100.5f}) {
+    vehicle.spec.horsepower = horsepower;
+    AppendComputedRow(out, OutputFormat::kCsv, std::nullopt, vehicle,
+                      EstimateVehicle(vehicle.spec), false,
+                      NumberStyle::kReport, {}, {}, UnitSystem::kImperial,
+                      &*choice);
+  }
+  EXPECT_EQ(out, "status,horsepower\nok,345\nok,100.5\n");
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ enum class OptionId : std::uint8_t {
   kCurbWeight,
   kLoad,
   kGears,
+  kColumns,
   kHelp,
 };
 
@@ -100,6 +101,7 @@ enum class Completion : std::uint8_t {
   kParameters,  // the solvable parameters' columns, comma-separated
   kTargets,     // FIGURE= of a figure column or mark
   kGearboxes,   // the gearbox kinds
+  kColumns,     // the rows' columns, comma-separated
 };
 
 // Where --help adds a list made from another table after the option's
@@ -243,6 +245,30 @@ inline constexpr auto kOptions = std::to_array<Option>({
      {Command::kEstimate, Command::kBatch, Command::kSweep},
      "add the quarter mile by the classic rules of Huntington, Fox and Hale, "
      "from the power and the weight alone"},
+    {OptionId::kColumns,
+     "columns",
+     0,
+     "LIST",
+     {Command::kEstimate, Command::kSweep},
+     "CSV and JSON: only these columns, comma-separated, in this order, of "
+     "those the row has: the inputs, the figures, the marks' and the classic "
+     "rules' columns, within_model_ranges and status, each as the header "
+     "calls it or as the other system of units does (weight_kg or "
+     "weight_lb); a column the row does not have is a usage error. Not with "
+     "--format report",
+     Completion::kColumns},
+    {OptionId::kColumns,
+     "columns",
+     0,
+     "LIST",
+     {Command::kBatch},
+     "only these columns, comma-separated, in this order, of those the row "
+     "has: name and the columns copied from the file, the inputs, the "
+     "figures, the marks' and the classic rules' columns, within_model_ranges "
+     "and status, each as the header calls it or as the other system of "
+     "units does (weight_kg or weight_lb); a column the row does not have is "
+     "a usage error",
+     Completion::kColumns},
     {OptionId::kExact,
      "exact",
      0,
