@@ -403,7 +403,7 @@ TEST(ArgumentsOfOptionsTest, RefuseWhatIsNoExactOptionOnceWithItsKindOfValue) {
        "unknown member 'horse'; did you mean 'horsepower'?"},
       {Command::kEstimate,
        {{"w", Kind::kText, "3000"}},
-       "unknown member 'w'; did you mean 'weight', 'windshield-area', "
+       "unknown member 'w'; did you mean 'width', 'weight', 'windshield-area', "
        "'windshield-angle' or 'wheelspin-time'?"},
       {Command::kEstimate,
        {{"hp", Kind::kText, "300"}},

@@ -79,7 +79,7 @@ TEST(AnswerPostTest, MembersAreExactNamesGivenOnce) {
       {"estimate", R"({"horse": 300})",
        "unknown member 'horse'; did you mean 'horsepower'?"},
       {"estimate", R"({"w": 3000})",
-       "unknown member 'w'; did you mean 'weight', 'windshield-area', "
+       "unknown member 'w'; did you mean 'width', 'weight', 'windshield-area', "
        "'windshield-angle' or 'wheelspin-time'?"},
       {"estimate", R"({"form": "csv"})",
        "unknown member 'form'; did you mean 'format' or 'formulas'?"},
