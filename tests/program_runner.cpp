@@ -356,4 +356,11 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+bool IsUsageError(const ProgramResult& result, std::string_view message) {
+  const std::string& error = result.stderrText;
+  return result.exitStatus == 2 && result.stdoutText.empty() &&
+         error.starts_with("quorvel: " + std::string(message) + " (see") &&
+         error.find('\n') == error.size() - 1;
+}
+
 }  // namespace quorvel::testing

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,11 @@ std::string ReadFile(const std::string& path);
 
 // Writes `text` as the whole of the file at `path`, byte for byte.
 void WriteText(const std::string& path, const std::string& text);
+
+// True when `result` is a usage error whose message is `message`: status 2,
+// nothing on standard output, and one line on standard error,
+// "quorvel: MESSAGE (see ...)".
+bool IsUsageError(const ProgramResult& result, std::string_view message);
 
 // The names of the files in `folder`, sorted: what a run left behind.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);

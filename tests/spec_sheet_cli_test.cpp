@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "io/testing/lines.h"
 #include "program_runner.h"
 
 namespace quorvel::testing {
@@ -152,12 +151,8 @@ TEST(SpecSheetCliTest, AValueGivenBothWaysIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     const ProgramResult result = RunQuorvel(c.arguments);
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_TRUE(result.stdoutText.empty());
-    EXPECT_TRUE(
-        result.stderrText.starts_with("quorvel: " + c.message + " (see"))
-        << result.stderrText;
-    EXPECT_EQ(Lines(result.stderrText).size(), 1u);
+    EXPECT_TRUE(IsUsageError(result, c.message))
+        << result.exitStatus << " " << result.stderrText;
   }
 }
 

@@ -11,9 +11,7 @@
 namespace quorvel::commands {
 namespace {
 
-constexpr Command kSubcommands[] = {
-    Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
-    Command::kTrace,    Command::kPlot,  Command::kServe};
+using values::kSubcommands;
 
 // The parser and the help both read the option table; a subcommand's help
 // lists exactly the options its parser accepts, each once.
@@ -34,8 +32,10 @@ TEST(HelpTextTest, ListsEachOptionTheSubcommandAccepts) {
           !parsed && parsed.error().message.starts_with("unknown option");
       const values::Option* row = values::FindOption(option.id, command);
       EXPECT_EQ(unknown, row == nullptr);
+      // An entry starts its line; the name inside another entry's text
+      // does not count.
       const std::string entry =
-          "  " +
+          "\n  " +
           (option.shortName != 0 ? std::string("-") + option.shortName + ", "
                                  : std::string()) +
           name;

@@ -17,10 +17,7 @@
 namespace quorvel::commands {
 namespace {
 
-// The subcommands, in the order the program's usage lists them.
-constexpr std::array kSubcommands = {
-    Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
-    Command::kTrace,    Command::kPlot,  Command::kServe};
+using values::kSubcommands;
 
 // Backslashes and hyphens escaped, and characters beyond ASCII (m², °)
 // named by their code points, which roff reads whatever the page's

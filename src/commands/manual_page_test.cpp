@@ -18,12 +18,10 @@
 namespace quorvel::commands {
 namespace {
 
+using values::kSubcommands;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr Command kSubcommands[] = {
-    Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
-    Command::kTrace,    Command::kPlot,  Command::kServe};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -58,7 +58,8 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
        "'sixty_to_eighty_s' is not a figure to match (accepted: " +
            formats::FigureColumnList(formats::FigureChoice::kMatchable) +
            ", or by their metric names quarter_mile_speed_kmh, "
-           "top_speed_kmh; or a mark, for its time, or a mark's time_to_ or speed_at_ "
+           "top_speed_kmh; or a mark, for its time, or a mark's time_to_ or "
+           "speed_at_ "
            "column; marks are 0-Skmh or 0-Smph",
        ""},
       {"=13.2", std::nullopt, 0, "'' is not a figure to match", ""},

@@ -20,10 +20,7 @@
 namespace quorvel::commands {
 namespace {
 
-// The subcommands, in the order the program's usage lists them.
-constexpr std::array kSubcommands = {
-    Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
-    Command::kTrace,    Command::kPlot,  Command::kServe};
+using values::kSubcommands;
 
 // How a shell offers an option's argument.
 enum class Offer {

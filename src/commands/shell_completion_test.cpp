@@ -17,12 +17,10 @@
 namespace quorvel::commands {
 namespace {
 
+using values::kSubcommands;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr Command kSubcommands[] = {
-    Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
-    Command::kTrace,    Command::kPlot,  Command::kServe};
 
 // The names of the options `command` takes by the tables: the rows its help
 // lists, short and long, and the vehicle options where it reads a vehicle.

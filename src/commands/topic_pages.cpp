@@ -125,8 +125,14 @@ std::string SpecSheetForms() {
   std::string spelled;
   for (const GearboxKind& kind : kGearboxes) {
     if (kind.code.empty()) continue;
-    codes += "8" + std::string(kind.code) + " " + std::string(kind.name) + ", ";
-    spelled += "8-speed " + std::string(kind.name) + ", ";
+    codes += '8';
+    codes += kind.code;
+    codes += ' ';
+    codes += kind.name;
+    codes += ", ";
+    spelled += "8-speed ";
+    spelled += kind.name;
+    spelled += ", ";
   }
   return "--gearbox also takes a gearbox as spec sheets write it, the number "
          "of gears with the kind: " +
@@ -176,9 +182,7 @@ std::string FormatsPage() {
   for (const values::Option& option : values::kOptions) {
     if (option.id != values::OptionId::kFormat) continue;
     std::string names;
-    for (Command command :
-         {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
-          Command::kTrace}) {
+    for (Command command : values::kSubcommands) {
       if (!option.commands.Has(command)) continue;
       if (!names.empty()) names += ", ";
       names += CommandName(command);
@@ -200,9 +204,7 @@ std::string FormatsPage() {
 std::string ExitStatusesPage() {
   std::string text = "quorvel as a whole:\n";
   text += ExitStatusLines(Command::kHelp);
-  for (Command command :
-       {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
-        Command::kTrace, Command::kPlot, Command::kServe}) {
+  for (Command command : values::kSubcommands) {
     text += '\n';
     text += CommandName(command);
     text += ":\n";

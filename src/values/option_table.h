@@ -33,6 +33,11 @@ enum class Command : std::uint8_t {
   kServe
 };
 
+// The subcommands, in the order the program's usage lists them.
+inline constexpr std::array kSubcommands = {
+    Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+    Command::kTrace,    Command::kPlot,  Command::kServe};
+
 // A set of subcommands.
 class CommandSet {
  public:
@@ -299,7 +304,8 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "units",
      0,
      "SYSTEM",
-     {Command::kMatch},
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
      "imperial (the default) or metric: every figure, input, column, label "
      "and chart axis in kW, kg, m2, kg/m3, km/h, m and N (power_kw, "
      "weight_kg, quarter_mile_speed_kmh), each figure its float times the "
@@ -310,27 +316,8 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "default air density reads 1.031 kg/m3: the model's calibrated value "
      "(0.002 slug/ft3 = 1.0307577 kg/m3), thinner than sea-level air (about "
      "1.225 kg/m3). Metric does not go with --exact, "
-     "whose floats are in the program's units",
-     Completion::kWords,
-     option_table_internal::kUnitSystems},
-    {OptionId::kUnits,
-     "units",
-     0,
-     "SYSTEM",
-     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kTrace,
-      Command::kPlot},
-     "imperial (the default) or metric: every figure, input, column, label "
-     "and chart axis in kW, kg, m2, kg/m3, km/h, m and N (power_kw, "
-     "weight_kg, quarter_mile_speed_kmh), each figure its float times the "
-     "unit's size, rounded to the same decimals, each input the shortest text "
-     "of its unit that reads back as its float. Times, counts, percentages, "
-     "angles and the drag coefficient are the same; the times to 60, 80 and "
-     "100 mph keep their speeds and say so (zero_to_sixty_s is 0-60 mph). The "
-     "default air density reads 1.031 kg/m3: the model's calibrated value "
-     "(0.002 slug/ft3 = 1.0307577 kg/m3), thinner than sea-level air (about "
-     "1.225 kg/m3). Metric does not go with --exact, "
-     "whose floats are in the program's units (metric adds the mark 0-100kmh "
-     "unless --marks is given)",
+     "whose floats are in the program's units; it adds the mark 0-100kmh "
+     "where --marks is taken and not given",
      Completion::kWords,
      option_table_internal::kUnitSystems},
     {OptionId::kYes,
