@@ -2,11 +2,12 @@
 """How close quorvel comes to measured cars, and how its gearbox presets
 were found.
 
-Runs the program on the road tests in data/road-tests.csv, each car entered
-by the input rules the README's "Your car" gives (SAE net horsepower, curb
-weight plus 180 lb, frontal area 0.84 x width x height, drag coefficient
-0.30 up to 60 in tall else 0.35, gears - 1 available shifts, wheelspin at
-its default), and prints:
+Runs the program on the road tests in data/road-tests.csv, given to
+`quorvel batch` as they are: its spec-sheet columns (hp_sae_net, curb_lb,
+width_in, height_in, trans) enter each car by the input rules the README's
+"Your car" gives (SAE net horsepower, curb weight plus 180 lb, frontal area
+0.84 x width x height, drag coefficient 0.30 up to 60 in tall else 0.35,
+gears - 1 available shifts, wheelspin at its default), and prints:
 
   table  the README's accuracy table (bias, MAE and RMS of 0-60, quarter-mile
          time and trap speed for each way of entering a car)
@@ -25,43 +26,16 @@ import math
 import subprocess
 import sys
 
-DRIVER_LB = 180
-FRONTAL_AREA_FACTOR = 0.84
-TALL_IN = 60
+# The gearbox kinds by their code in the column trans ("8AT"): the fit
+# finds one shift time for each.
 KINDS = {"MT": "manual", "AT": "automatic", "DCT": "dual-clutch"}
+# The road tests' columns that enter a car; the others are what was measured.
+SPEC_COLUMNS = ["name", "hp_sae_net", "curb_lb", "width_in", "height_in",
+                "trans"]
 # The grids the fit searches: shift times in hundredths of a second, and
 # the gear spread (first gear's top speed is the top speed over the spread).
 SHIFT_TIMES = [t / 100 for t in range(0, 201)]
 SPREADS = [s / 20 for s in range(22, 121)]  # 1.1 to 6.0
-
-
-def read_cars(path):
-    cars = []
-    with open(path, newline="") as f:
-        for row in csv.DictReader(f):
-            trans = row["trans"]
-            gears = int("".join(c for c in trans if c.isdigit()))
-            kind = KINDS[trans.lstrip("0123456789")]
-            width, height = float(row["width_in"]), float(row["height_in"])
-            cars.append({
-                "name": row["name"],
-                "horsepower": row["hp_sae_net"],
-                "weight_lb": str(int(row["curb_lb"]) + DRIVER_LB),
-                "frontal_area_sqft": "%.3f" % (FRONTAL_AREA_FACTOR * width *
-                                               height / 144),
-                "drag_coefficient": "0.30" if height <= TALL_IN else "0.35",
-                "available_shifts": str(gears - 1),
-                "gears": gears,
-                "kind": kind,
-                "zero_to_sixty_s": float(row["zero_to_60_s"]),
-                "quarter_mile_time_s": float(row["quarter_mile_s"]),
-                "quarter_mile_speed_mph": float(row["trap_mph"]),
-            })
-    return cars
-
-
-INPUT_COLUMNS = ["horsepower", "weight_lb", "frontal_area_sqft",
-                 "drag_coefficient", "available_shifts"]
 
 
 def run(quorvel, args, rows=None):
@@ -81,8 +55,32 @@ def run(quorvel, args, rows=None):
     return list(csv.DictReader(io.StringIO(done.stdout)))
 
 
-def car_inputs(car):
-    return {column: car[column] for column in INPUT_COLUMNS}
+INPUT_COLUMNS = ["horsepower", "weight_lb", "frontal_area_sqft",
+                 "drag_coefficient", "available_shifts"]
+
+
+def read_cars(quorvel, path):
+    """The road tests as the program enters them from the file as it is:
+    the inputs batch computed, its figures with the gearbox presets, and
+    what was measured."""
+    with open(path, newline="") as f:
+        rows = list(csv.DictReader(f))
+    entered = run(quorvel, ["batch", path])
+    cars = []
+    for row, program in zip(rows, entered):
+        if program["status"] != "ok":
+            sys.exit("road_tests: %s: %s" % (row["name"], program["status"]))
+        car = {column: program[column] for column in INPUT_COLUMNS}
+        car.update({
+            "row": {column: row[column] for column in SPEC_COLUMNS},
+            "gears": int(program["available_shifts"]) + 1,
+            "kind": KINDS[row["trans"].lstrip("0123456789")],
+            "zero_to_sixty_s": float(row["zero_to_60_s"]),
+            "quarter_mile_time_s": float(row["quarter_mile_s"]),
+            "quarter_mile_speed_mph": float(row["trap_mph"]),
+        })
+        cars.append(car)
+    return cars
 
 
 def shifts_before(gears, trap, top, spread):
@@ -107,7 +105,7 @@ def grid(quorvel, cars):
     for car in cars:
         for shifts in range(0, car["gears"]):
             for time in SHIFT_TIMES:
-                row = car_inputs(car)
+                row = dict(car["row"])
                 row["quarter_mile_shifts"] = str(shifts)
                 row["shift_time_s"] = "%.2f" % time
                 rows.append(row)
@@ -212,13 +210,12 @@ def number(text):
     return float(text) if text else None
 
 
-def batch_figures(quorvel, cars, extra):
-    rows = []
-    for car in cars:
-        row = car_inputs(car)
-        row["quarter_mile_shifts"] = "auto"
-        row.update(extra(car))
-        rows.append(row)
+def batch_figures(quorvel, path, cars, extra):
+    """The program's figures for the road tests, with the classic rules':
+    the file as it is, or with the columns `extra` gives each car."""
+    if extra is None:
+        return run(quorvel, ["batch", "--formulas", path])
+    rows = [dict(car["row"], **extra) for car in cars]
     return run(quorvel, ["batch", "--formulas", "-"], rows)
 
 
@@ -240,13 +237,15 @@ def calibrated(quorvel, car):
     return rows[0] if rows else None
 
 
-def print_table(quorvel, cars):
+def print_table(quorvel, path, cars):
     check_presets(quorvel, cars)
     columns = ["zero_to_sixty_s", "quarter_mile_time_s",
                "quarter_mile_speed_mph"]
-    fixed = batch_figures(quorvel, cars, lambda car: {})
-    presets = batch_figures(quorvel, cars,
-                            lambda car: {"gearbox": car["kind"]})
+    # Fixed values: the program's default shift time, which a shift time
+    # given beside the gearbox takes the place of.
+    default = run(quorvel, ["estimate", "--format", "csv"])[0]["shift_time_s"]
+    fixed = batch_figures(quorvel, path, cars, {"shift_time_s": default})
+    presets = batch_figures(quorvel, path, cars, None)
     print("| entered as | 0-60 bias | MAE | RMS | quarter-mile bias | MAE "
           "| RMS | trap bias | MAE | RMS |")
     print("|---|---|---|---|---|---|---|---|---|---|")
@@ -285,12 +284,12 @@ def main():
     if len(sys.argv) != 4 or sys.argv[3] not in ("table", "fit"):
         sys.exit(__doc__.rsplit("Usage: ", 1)[1].strip())
     quorvel, path, what = sys.argv[1:]
-    cars = read_cars(path)
+    cars = read_cars(quorvel, path)
     prepare(quorvel, cars)
     if what == "fit":
         print_fit(cars)
     else:
-        print_table(quorvel, cars)
+        print_table(quorvel, path, cars)
 
 
 if __name__ == "__main__":

@@ -331,7 +331,8 @@ TEST(CliBatchTest, MalformedInputLeavesNoOutputFile) {
        "windshield_area_m2, windshield_angle_deg, wheelspin_time_s, "
        "available_shifts, quarter_mile_shifts, shift_time_s, "
        "drivetrain_efficiency_pct, air_density_slug_ft3, air_density_kg_m3, "
-       "frontal_area_sqft, frontal_area_m2, gearbox); "
+       "frontal_area_sqft, frontal_area_m2, width_in, width_mm, height_in, "
+       "height_mm, curb_lb, curb_kg, load_lb, load_kg, gears, gearbox); "
        "did you mean 'horsepower'? "
        "(see 'quorvel batch --help')"},
       {"",

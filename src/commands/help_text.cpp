@@ -89,8 +89,14 @@ constexpr std::string_view kBatch =
 
 // Around the frontal area's column, named from its table.
 constexpr std::string_view kBatchRows =
-    "A column gearbox names a kind of gearbox as --gearbox does, and\n"
+    "A column gearbox (or trans, transmission) names a gearbox as\n"
+    "--gearbox does (automatic, 8AT, 6-speed manual), and\n"
     "quarter_mile_shifts may be auto ('quorvel help gearboxes').\n"
+    "Spec-sheet columns, as the options of those names: width_in and\n"
+    "height_in (or mm: Width (mm)), curb_lb (Curb weight (kg)), load_lb,\n"
+    "gears; hp_sae_net is the horsepower. Each is refused beside the value\n"
+    "it gives (curb_lb with weight_lb): in the header for the whole file, in\n"
+    "a row's cells for that row. data/road-tests.csv reads as it is.\n"
     "Names in any case, spaces, '_' and '-' alike (Drag Coefficient);\n"
     "a value's name may be its option's (weight, frontal area) or hp,\n"
     "bhp, power, cd, mass, with a unit in parentheses or after it\n"

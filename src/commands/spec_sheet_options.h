@@ -1,7 +1,7 @@
 // The spec sheet's options (--width, --height, --curb-weight, --load,
 // --gears, and a --gearbox that says its gears) turned into the vehicle's
-// values by the README's "Your car" rules (model/spec_sheet.h), and refused
-// beside the vehicle options they stand for.
+// values by the rules batch's columns share (values/spec_sheet_values.h),
+// named as options.
 
 #ifndef QUORVEL_COMMANDS_SPEC_SHEET_OPTIONS_H_
 #define QUORVEL_COMMANDS_SPEC_SHEET_OPTIONS_H_

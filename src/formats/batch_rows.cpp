@@ -55,6 +55,11 @@ std::optional<std::size_t>* Slot(ColumnMap& columns,
       return &columns.name;
     case VehicleColumn::Kind::kGearbox:
       return &columns.gearbox;
+    case VehicleColumn::Kind::kSpecSheet: {
+      const auto index = static_cast<std::size_t>(column.sheetValue);
+      if (!columns.sheet[index]) columns.sheetUnits[index] = column.sheetUnit;
+      return &columns.sheet[index];
+    }
     case VehicleColumn::Kind::kParameter:
       break;
   }
@@ -143,6 +148,34 @@ std::string_view NumberCell(const ColumnMap& columns, std::string_view cell,
   return buffer;
 }
 
+// The spec sheet a row gives, a cell without a unit of its own taking its
+// column's; `cells` null: the header's, each of its columns counting as
+// given, where a row gives its non-empty cells.
+values::SpecSheet RowSpecSheet(const ColumnMap& columns,
+                               const std::span<const std::string_view>* cells) {
+  values::SpecSheet sheet;
+  sheet.gearboxName = columns.gearboxName;
+  for (std::size_t i = 0; i < values::kSpecSheetValueCount; ++i) {
+    values::SpecSheetEntry& entry = sheet.values[i];
+    entry.name = columns.sheetNames[i];
+    if (!columns.sheet[i]) continue;
+    if (cells == nullptr) {
+      entry.text.emplace();
+      continue;
+    }
+    std::string buffer;
+    const std::string_view cell =
+        NumberCell(columns, (*cells)[*columns.sheet[i]], buffer);
+    if (cell.empty()) continue;
+    entry.text = std::string(cell);
+    if (!columns.sheetUnits[i].empty() &&
+        values::SplitUnit(cell).unit.empty()) {
+      *entry.text += columns.sheetUnits[i];
+    }
+  }
+  return sheet;
+}
+
 }  // namespace
 
 void AppendRejectedBatchRow(std::string& out, OutputFormat format,
@@ -215,8 +248,28 @@ std::expected<ColumnMap, std::string> MapColumns(
     }
     *slot = i;
   }
+  for (std::size_t i = 0; i < values::kSpecSheetValueCount; ++i) {
+    columns.sheetNames[i] = columns.sheet[i]
+                                ? header[*columns.sheet[i]]
+                                : std::string(SpecSheetColumnName(
+                                      static_cast<values::SpecSheetValue>(i)));
+  }
+  if (columns.gearbox) columns.gearboxName = header[*columns.gearbox];
+  std::vector<ParameterId> given;
+  for (const Parameter& parameter : kCommandLineParameters) {
+    if (columns.parameters[static_cast<std::size_t>(parameter.id)]) {
+      given.push_back(parameter.id);
+    }
+  }
+  if (std::string conflict = values::SpecSheetConflict(
+          RowSpecSheet(columns, nullptr), given, values::Naming::kColumn);
+      !conflict.empty()) {
+    return std::unexpected(conflict);
+  }
   const bool readsVehicle =
       columns.gearbox ||
+      std::ranges::any_of(
+          columns.sheet, [](const auto& index) { return index.has_value(); }) ||
       std::ranges::any_of(columns.parameters,
                           [](const auto& index) { return index.has_value(); });
   if (!readsVehicle) {
@@ -288,9 +341,31 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
     }
     SetValue(vehicle, parameter.id, reading->value);
   }
+  std::optional<values::GearboxReading> gearbox;
+  values::SpecSheet sheet = RowSpecSheet(columns, &cells);
   if (columns.gearbox && !cells[*columns.gearbox].empty()) {
-    auto geared = values::ApplyGearbox(vehicle, cells[*columns.gearbox], given,
-                                       values::Naming::kColumn);
+    auto reading =
+        values::ReadGearbox(cells[*columns.gearbox], values::Naming::kColumn);
+    if (!reading) return std::unexpected(reading.error());
+    gearbox = *reading;
+    sheet.gearboxGears = reading->gears;
+    sheet.gearboxText = cells[*columns.gearbox];
+  }
+  const bool quarterMileGiven =
+      std::ranges::find(given, ParameterId::kQuarterMileShifts) != given.end();
+  auto applied =
+      values::ApplySpecSheet(vehicle, sheet, values::Naming::kColumn, given);
+  if (!applied) return std::unexpected(applied.error());
+  vehicle = *applied;
+  // Gears given ask for the shifts to be counted, unless the row gives them.
+  if (!quarterMileGiven &&
+      (sheet[values::SpecSheetValue::kGears].text || sheet.gearboxGears)) {
+    countShifts = true;
+  }
+  if (gearbox) {
+    auto geared =
+        values::ApplyGearbox(vehicle, *gearbox->kind, cells[*columns.gearbox],
+                             given, values::Naming::kColumn);
     if (!geared) return std::unexpected(geared.error());
     vehicle = *geared;
   }

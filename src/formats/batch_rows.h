@@ -17,6 +17,7 @@
 #include "model/command_line_parameters.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
+#include "values/spec_sheet_values.h"
 #include "values/unit_text.h"
 
 namespace quorvel::formats {
@@ -26,6 +27,14 @@ struct ColumnMap {
   std::size_t fieldCount = 0;  // the header's
   std::optional<std::size_t> name;
   std::optional<std::size_t> gearbox;  // the column gearbox
+  // The spec sheet's columns, in SpecSheetValue order, and the unit each
+  // header names ("mm"; empty: inches or lb).
+  std::array<std::optional<std::size_t>, values::kSpecSheetValueCount> sheet;
+  std::array<std::string, values::kSpecSheetValueCount> sheetUnits;
+  // How messages name them: as the header does, or as the program writes
+  // a column the file lacks ("height_in"); and the gearbox's column.
+  std::array<std::string, values::kSpecSheetValueCount> sheetNames;
+  std::string gearboxName = "gearbox";
   // In ParameterId order, kCommandLineParameters' columns.
   std::array<std::optional<std::size_t>, kCommandLineParameterCount> parameters;
   // The unit each parameter's column names ("weight_kg"); none: the
@@ -49,9 +58,13 @@ struct ColumnMap {
 // names. Two columns of one parameter ("hp" and "horsepower", or in two
 // units) are an error naming both. A header with no column of a parameter
 // or the gearbox is an error naming the columns found and those accepted
-// (NoVehicleColumnMessage). An empty name in the last column, the mark of a
-// comma ending every line, is a column of nothing and is neither read nor
-// copied. `decimalComma`: the rows' numbers write decimal commas.
+// (NoVehicleColumnMessage). Spec-sheet columns beside the columns of what
+// they give (a curb weight and a weight, a width and a frontal area) or
+// without their partner (a width without a height, a load without a curb
+// weight) are an error (values::SpecSheetConflict). An empty name in the last
+// column, the mark of a comma ending every line, is a column of nothing and is
+// neither read nor copied. `decimalComma`: the rows' numbers write decimal
+// commas.
 [[nodiscard]] std::expected<ColumnMap, std::string> MapColumns(
     std::span<const std::string> header, bool decimalComma = false);
 
@@ -66,11 +79,15 @@ std::string PassedColumnsNote(const ColumnMap& columns);
 
 // The vehicle of one input row; missing columns and empty cells take their
 // defaults.
+// The spec-sheet cells and the gearbox apply as the options do
+// (values::ApplySpecSheet), the shifts counted when the gears are given and
+// the quarter-mile shifts are not.
 // Errors (the rejection's reason): the field count differs from the
-// header's, a cell is not a number of its column's kind, the vehicle is
-// not accepted (Validate), a further parameter lies outside its limits, or
-// the frontal area is given with grill, windshield or angle
-// (SettleFrontalArea).
+// header's, a cell is not a number of its column's kind, the spec-sheet
+// cells are refused (a width without a height, gears other than the
+// gearbox's, ...), the vehicle is not accepted (Validate), a further
+// parameter lies outside its limits, or the frontal area is given with
+// grill, windshield or angle (SettleFrontalArea).
 [[nodiscard]] std::expected<VehicleInput, std::string> BatchRowVehicle(
     const ColumnMap& columns, std::span<const std::string_view> cells);
 

@@ -48,7 +48,8 @@ const std::string kAccepted =
     "windshield_area_m2, windshield_angle_deg, wheelspin_time_s, "
     "available_shifts, quarter_mile_shifts, shift_time_s, "
     "drivetrain_efficiency_pct, air_density_slug_ft3, air_density_kg_m3, "
-    "frontal_area_sqft, frontal_area_m2, gearbox";
+    "frontal_area_sqft, frontal_area_m2, width_in, width_mm, height_in, "
+    "height_mm, curb_lb, curb_kg, load_lb, load_kg, gears, gearbox";
 
 TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
   const struct {
@@ -106,6 +107,39 @@ TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
       {"the name alone, a comma ending the line", "name,\n",
        NoVehicleColumnMessage({"name"})},
       {"the gearbox alone", "gearbox\n", ""},
+      // The spec sheet's columns, refused for the whole file beside what
+      // they give or without their partner.
+      {"the road tests' columns",
+       "article,year,name,hp_sae_net,trans,width_in,height_in,curb_lb,"
+       "zero_to_60_s\n",
+       ""},
+      {"spelled out",
+       "Name,HP,Curb weight (lb),Load (lb),Width (mm),Height (in),Gears,"
+       "Transmission\n",
+       ""},
+      {"a spec-sheet column alone", "gears\n", ""},
+      {"a curb weight and a weight", "curb_lb,weight_lb\n",
+       "weight_lb cannot be given with curb_lb, whose sum with load_lb is "
+       "the weight: give one of them"},
+      {"a width and a frontal area", "Width (mm),Height (mm),frontal_area_m2\n",
+       "Width (mm) and Height (mm) give the frontal area, so "
+       "frontal_area_sqft cannot be given with them"},
+      {"a height and a grill area", "width_in,height_in,grill_area_sqft\n",
+       "width_in and height_in give the frontal area, so grill_area_sqft "
+       "cannot be given with them"},
+      {"a width without a height", "hp,Width (mm)\n",
+       "Width (mm) needs height_in: the frontal area is 0.84 x width x "
+       "height"},
+      {"a load without a curb weight", "hp,load_kg\n",
+       "load_kg is what the car carries beyond curb_lb: give that too"},
+      {"the gears and the available shifts", "Gears,available_shifts\n",
+       "Gears gives the available shifts, so available_shifts cannot be "
+       "given with it"},
+      {"two names of the gearbox", "trans,gearbox\n",
+       "columns 'trans' and 'gearbox' give the same value; keep one"},
+      {"a spec-sheet value twice", "curb_lb,Curb weight (kg)\n",
+       "columns 'curb_lb' and 'Curb weight (kg)' give the same value; keep "
+       "one"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,6 +416,102 @@ TEST(AppendBatchRowTest, FiguresEqualTheCoresBitForBit) {
   }
   // The sample reaches both kinds of cells.
   EXPECT_GT(marksMissed, 0);
+}
+
+// A row's spec-sheet cells give the vehicle as the options do: written
+// for comparison as weight, frontal area, drag coefficient, available and
+// quarter-mile shifts and shift time, or the rejection's reason.
+std::string SheetRow(const std::string& header,
+                     std::vector<std::string_view> cells) {
+  const auto columns = MapColumns(FirstRecord(header));
+  EXPECT_TRUE(columns.has_value()) << columns.error();
+  const auto vehicle = BatchRowVehicle(*columns, cells);
+  if (!vehicle) return "rejected: " + vehicle.error();
+  const std::optional<float> area = vehicle->spec.frontalArea;
+  return ShortestText(vehicle->spec.weightPounds) + " " +
+         (area ? ShortestText(*area) : "-") + " " +
+         ShortestText(vehicle->spec.dragCoefficient) + " " +
+         std::to_string(vehicle->spec.availableShifts) + " " +
+         std::to_string(vehicle->spec.quarterMileShifts) + " " +
+         ShortestText(vehicle->fixed.shiftTime);
+}
+
+TEST(BatchRowVehicleTest, SpecSheetCellsGiveTheVehicle) {
+  const std::string roadTest =
+      "name,hp_sae_net,trans,width_in,height_in,curb_lb\n";
+  const std::string spelled =
+      "Curb weight (kg),Load (lb),Width (mm),Height (mm),Gears,"
+      "Transmission,quarter_mile_shifts,drag_coefficient\n";
+  const struct {
+    std::string name;
+    const std::string& header;
+    std::vector<std::string_view> cells;
+    std::string vehicle;
+  } cases[] = {
+      // The README's example: 0.84 x 73.5 x 58.2 / 144 = 24.953 sq ft,
+      // 0.30 up to 60 in tall, 4071 + 180 lb, 8 gears counted from 3rd.
+      {"the road tests' columns",
+       roadTest,
+       {"Car", "335", "8AT", "73.5", "58.2", "4071"},
+       "4251 24.953 0.3 7 2 0.38"},
+      {"a tall car, a manual",
+       roadTest,
+       {"Van", "200", "6MT", "74", "70", "4000"},
+       "4180 30.217 0.35 5 3 0.53"},
+      {"a gearbox by kind alone leaves the shifts at their defaults",
+       roadTest,
+       {"Car", "335", "automatic", "73.5", "58.2", "4071"},
+       "4251 24.953 0.3 5 2 0.38"},
+      {"empty cells take the defaults",
+       roadTest,
+       {"Car", "335", "", "", "", ""},
+       "3400 - 0.29 5 2 0.7"},
+      {"metric cells, the gears twice alike, shifts and drag given",
+       spelled,
+       {"1800", "300", "1867", "1478", "8", "8AT", "4", "0.28"},
+       "4268.321 24.95 0.28 7 4 0.38"},
+      {"a cell's own unit",
+       spelled,
+       {"3968 lb", "", "73.5in", "58.2 in", "", "", "", ""},
+       "4148 24.953 0.3 5 2 0.7"},
+      {"a width without its height",
+       roadTest,
+       {"Car", "335", "8AT", "73.5", "", "4071"},
+       "rejected: width_in needs height_in: the frontal area is 0.84 x width "
+       "x height"},
+      {"a load without a curb weight",
+       spelled,
+       {"", "300", "", "", "", "", "", ""},
+       "rejected: Load (lb) is what the car carries beyond Curb weight (kg): "
+       "give that too"},
+      {"the gears unlike the gearbox's",
+       spelled,
+       {"", "", "", "", "6", "8AT", "", ""},
+       "rejected: Transmission 8AT has 8 gears, but Gears is 6: give one of "
+       "them"},
+      {"a bad length",
+       roadTest,
+       {"Car", "335", "8AT", "wide", "58.2", "4071"},
+       "rejected: width_in 'wide' is not a plain decimal number"},
+      {"a length in another unit",
+       roadTest,
+       {"Car", "335", "8AT", "2 m", "58.2", "4071"},
+       "rejected: width_in '2 m': a length takes in or mm"},
+      {"a weight out of range",
+       roadTest,
+       {"Car", "335", "8AT", "73.5", "58.2", "30000"},
+       "rejected: curb_lb 30000 and load_lb 180 give weight_lb 30180, "
+       "outside the accepted range 200 to 20000"},
+      {"an unknown gearbox",
+       roadTest,
+       {"Car", "335", "9XT", "73.5", "58.2", "4071"},
+       "rejected: gearbox '9XT' is not a gearbox (accepted: manual, "
+       "automatic, dual-clutch, single-speed, or gears and kind as 8AT, 6MT, "
+       "7DCT or 8-speed automatic, and 1 for single-speed)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SheetRow(c.header, c.cells), c.vehicle) << c.name;
+  }
 }
 
 }  // namespace

@@ -18,10 +18,43 @@ struct ColumnAlias {
   ParameterId id;
 };
 constexpr ColumnAlias kColumnAliases[] = {
-    {"hp", ParameterId::kHorsepower},    {"bhp", ParameterId::kHorsepower},
-    {"power", ParameterId::kHorsepower}, {"cd", ParameterId::kDragCoefficient},
+    {"hp", ParameterId::kHorsepower},
+    {"bhp", ParameterId::kHorsepower},
+    {"power", ParameterId::kHorsepower},
+    {"cd", ParameterId::kDragCoefficient},
     {"mass", ParameterId::kWeight},
+    {"hp sae net", ParameterId::kHorsepower},
 };
+
+// The spec sheet's values by name, as the road tests and spec sheets head
+// them; a length is in inches and a weight in lb unless a unit follows.
+enum class SheetUnits { kLength, kWeight, kNone };
+struct SheetName {
+  std::string_view name;
+  values::SpecSheetValue value;
+  SheetUnits units;
+};
+constexpr SheetName kSheetNames[] = {
+    {"width", values::SpecSheetValue::kWidth, SheetUnits::kLength},
+    {"height", values::SpecSheetValue::kHeight, SheetUnits::kLength},
+    {"curb weight", values::SpecSheetValue::kCurbWeight, SheetUnits::kWeight},
+    {"curb", values::SpecSheetValue::kCurbWeight, SheetUnits::kWeight},
+    {"load", values::SpecSheetValue::kLoad, SheetUnits::kWeight},
+    {"gears", values::SpecSheetValue::kGears, SheetUnits::kNone},
+};
+// The spec-sheet columns as the program names them, a length in inches
+// and a weight in lb (SpecSheetColumnName), and as messages list them, in
+// each unit.
+constexpr std::string_view kSheetColumns[] = {
+    "width_in", "height_in", "curb_lb", "load_lb", "gears",
+};
+constexpr std::string_view kSheetColumnsInEachUnit[] = {
+    "width_in", "width_mm", "height_in", "height_mm", "curb_lb",
+    "curb_kg",  "load_lb",  "load_kg",   "gears",
+};
+
+// The gearbox column's other names: the road tests' and spec sheets'.
+constexpr std::string_view kGearboxAliases[] = {"trans", "transmission"};
 
 constexpr std::string_view kNameColumn = "name";
 // Read, not written: the output gives the shift time and counts it set.
@@ -57,20 +90,74 @@ struct WrittenName {
   VehicleColumn column;
 };
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && values::EditDistance(a, b) == 0;
+}
+
+const SheetName* FindSheetName(std::string_view name) {
+  const std::string folded = Folded(name);
+  for (const SheetName& sheet : kSheetNames) {
+    if (Folded(sheet.name) == folded) return &sheet;
+  }
+  return nullptr;
+}
+
+// Empty when `unit` is one the spec-sheet value `sheet` is read in;
+// otherwise why not.
+std::string SheetUnitProblem(const SheetName& sheet, std::string_view unit) {
+  switch (sheet.units) {
+    case SheetUnits::kLength:
+      if (EqualIgnoringCase(unit, "in") || EqualIgnoringCase(unit, "mm")) {
+        return {};
+      }
+      return "a length takes in or mm";
+    case SheetUnits::kWeight: {
+      const auto written = values::UnitFor(unit, Quantity::kMass);
+      return written ? std::string() : written.error();
+    }
+    case SheetUnits::kNone:
+      break;
+  }
+  return "the gears are a count, without a unit";
+}
+
+VehicleColumn SheetColumn(const SheetName& sheet, std::string_view unit) {
+  return {VehicleColumn::Kind::kSpecSheet,
+          nullptr,
+          {},
+          sheet.value,
+          std::string(unit)};
+}
+
 std::vector<WrittenName> MakeWrittenNames() {
   std::vector<WrittenName> names = {
-      {std::string(kNameColumn), {VehicleColumn::Kind::kName, nullptr, {}}}};
+      {std::string(kNameColumn),
+       {VehicleColumn::Kind::kName, nullptr, {}, {}, {}}}};
   for (const Parameter& parameter : kCommandLineParameters) {
-    names.push_back({std::string(parameter.column),
-                     {VehicleColumn::Kind::kParameter, &parameter, {}}});
+    names.push_back(
+        {std::string(parameter.column),
+         {VehicleColumn::Kind::kParameter, &parameter, {}, {}, {}}});
     for (const Unit* unit : OtherUnits(parameter.quantity)) {
       names.push_back({ColumnInUnit(parameter.column, *unit),
-                       {VehicleColumn::Kind::kParameter, &parameter,
-                        values::Spelt(*unit)}});
+                       {VehicleColumn::Kind::kParameter,
+                        &parameter,
+                        values::Spelt(*unit),
+                        {},
+                        {}}});
     }
   }
+  for (const std::string_view column : kSheetColumnsInEachUnit) {
+    const std::size_t split = column.find('_');
+    const std::string_view unit =
+        split == std::string_view::npos ? "" : column.substr(split + 1);
+    const SheetName* sheet = FindSheetName(column.substr(0, split));
+    names.push_back(
+        {std::string(column),
+         SheetColumn(*sheet, unit == "in" || unit == "lb" ? std::string_view()
+                                                          : unit)});
+  }
   names.push_back({std::string(kGearboxColumn),
-                   {VehicleColumn::Kind::kGearbox, nullptr, {}}});
+                   {VehicleColumn::Kind::kGearbox, nullptr, {}, {}, {}}});
   return names;
 }
 
@@ -159,7 +246,8 @@ std::vector<NameAndUnit> TrailingUnits(std::string_view column) {
 std::expected<VehicleColumn, std::string> InUnit(std::string_view column,
                                                  const NamedValue& named,
                                                  std::string_view unit) {
-  VehicleColumn read{VehicleColumn::Kind::kParameter, named.parameter, {}};
+  VehicleColumn read{
+      VehicleColumn::Kind::kParameter, named.parameter, {}, {}, {}};
   if (unit.empty()) return read;
   auto written = values::UnitFor(unit, named.parameter->quantity);
   if (!written) {
@@ -170,11 +258,42 @@ std::expected<VehicleColumn, std::string> InUnit(std::string_view column,
   return read;
 }
 
+// The spec-sheet column `column` names when its name is one of
+// kSheetNames with no unit or with one after it in `unit`; an error for a
+// unit the value is not read in.
+std::expected<VehicleColumn, std::string> SheetColumnInUnit(
+    std::string_view column, const SheetName& sheet, std::string_view unit) {
+  if (unit.empty()) return SheetColumn(sheet, unit);
+  if (std::string problem = SheetUnitProblem(sheet, unit); !problem.empty()) {
+    return std::unexpected("column " + values::Quoted(column) + ": " + problem);
+  }
+  return SheetColumn(sheet, unit);
+}
+
+// A spec-sheet name with a unit after a space, '_' or '-' ("curb_lb",
+// "width mm"), the longest name first; empty for none.
+std::optional<VehicleColumn> SheetNameWithUnit(std::string_view column) {
+  for (std::size_t i = column.size(); i-- > 1;) {
+    const char c = column[i];
+    if (c != ' ' && c != '_' && c != '-') continue;
+    const SheetName* sheet = FindSheetName(column.substr(0, i));
+    const std::string_view unit = column.substr(i + 1);
+    if (sheet != nullptr && !unit.empty() &&
+        SheetUnitProblem(*sheet, unit).empty()) {
+      return SheetColumn(*sheet, unit);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::expected<std::optional<VehicleColumn>, std::string> ReadVehicleColumn(
     std::string_view column) {
   if (const auto bracketed = BracketedUnit(column)) {
+    if (const SheetName* sheet = FindSheetName(bracketed->name)) {
+      return SheetColumnInUnit(column, *sheet, bracketed->unit);
+    }
     const NamedValue* named = FindNamedValue(bracketed->name);
     if (named == nullptr) return std::nullopt;
     return InUnit(column, *named, bracketed->unit);
@@ -183,9 +302,18 @@ std::expected<std::optional<VehicleColumn>, std::string> ReadVehicleColumn(
   for (const WrittenName& written : WrittenNames()) {
     if (Folded(written.name) == folded) return written.column;
   }
+  for (const std::string_view alias : kGearboxAliases) {
+    if (Folded(alias) == folded) {
+      return VehicleColumn{VehicleColumn::Kind::kGearbox, nullptr, {}, {}, {}};
+    }
+  }
+  if (const SheetName* sheet = FindSheetName(column)) {
+    return SheetColumn(*sheet, {});
+  }
   if (const NamedValue* named = FindNamedValue(column)) {
     return InUnit(column, *named, {});
   }
+  if (auto sheet = SheetNameWithUnit(column)) return *sheet;
   for (const NameAndUnit& split : TrailingUnits(column)) {
     if (const NamedValue* named = FindNamedValue(split.name)) {
       return InUnit(column, *named, split.unit);
@@ -285,6 +413,10 @@ std::string NoVehicleColumnMessage(const std::vector<std::string>& columns) {
                values::Quoted(meant);
   }
   return message;
+}
+
+std::string_view SpecSheetColumnName(values::SpecSheetValue value) {
+  return kSheetColumns[static_cast<std::size_t>(value)];
 }
 
 }  // namespace quorvel::formats

@@ -16,35 +16,45 @@
 #include <vector>
 
 #include "model/parameters.h"
+#include "values/spec_sheet_values.h"
 #include "values/unit_text.h"
 
 namespace quorvel::formats {
 
 // What a column the program reads holds.
 struct VehicleColumn {
-  enum class Kind { kName, kGearbox, kParameter };
+  enum class Kind { kName, kGearbox, kParameter, kSpecSheet };
   Kind kind = Kind::kName;
   const Parameter* parameter = nullptr;  // kParameter: one of the command
                                          // line's
   values::WrittenUnit unit;  // kParameter: its cells' unit; none: the
                              // program's
+  // kSpecSheet: which value, and the unit its cells are in as the header
+  // writes it ("mm"); empty: inches for a length, lb for a weight.
+  values::SpecSheetValue sheetValue = values::SpecSheetValue::kWidth;
+  std::string sheetUnit;
 };
 
 // The column the header's name `column` gives; empty for a column the
-// program does not read. Read are: "name", "gearbox", each parameter's
+// program does not read. Read are: "name", "gearbox" (or "trans",
+// "transmission"), each parameter's
 // column as the program writes it and in its other units ("weight_lb",
 // "weight_kg", "power_kw"), each vehicle option's name ("weight",
 // "frontal-area") and the common names of the table in vehicle_columns.cpp
 // ("hp", "cd", "mass"), any of these
 // last two with a unit after it ("weight kg") or in parentheses ("Weight
-// (kg)"). Error: such a name with a unit that is not one of its value's
-// ("Weight (kW)", "Weight (kgs)"), the message naming the column and what
-// the value takes.
+// (kg)"), and the spec sheet's values: "width" and "height" (in inches, or
+// with in or mm after them: "width_in", "Width (mm)"), "curb weight" or
+// "curb" and "load" (in lb, or with lb or kg: "curb_lb", "Curb weight
+// (kg)"), "gears". Error: such a name with a unit that is not one of its
+// value's ("Weight (kW)", "Weight (kgs)", "Width (cm)"), the message naming
+// the column and what the value takes.
 [[nodiscard]] std::expected<std::optional<VehicleColumn>, std::string>
 ReadVehicleColumn(std::string_view column);
 
 // The names the program writes for the columns it reads, as messages list
-// them: name, each parameter's column in each unit, gearbox.
+// them: name, each parameter's column in each unit, gearbox, the spec
+// sheet's columns in each unit (width_in, width_mm, ..., gears).
 const std::vector<std::string_view>& WrittenColumnNames();
 
 // The names `column`, a column the program does not read, is a slip of
@@ -58,6 +68,10 @@ std::vector<std::string> SlippedColumnNames(std::string_view column);
 // value: the columns found, the names accepted, and the accepted name
 // nearest one of the columns when one is near.
 std::string NoVehicleColumnMessage(const std::vector<std::string>& columns);
+
+// The name a spec-sheet value's column is written with in messages when
+// the file has none: "width_in", "height_in", "curb_lb", "load_lb", "gears".
+std::string_view SpecSheetColumnName(values::SpecSheetValue value);
 
 }  // namespace quorvel::formats
 

@@ -19,6 +19,9 @@ std::string ReadAs(std::string_view column) {
       return "name";
     case VehicleColumn::Kind::kGearbox:
       return "gearbox";
+    case VehicleColumn::Kind::kSpecSheet:
+      return "sheet " + std::string(SpecSheetColumnName((*read)->sheetValue)) +
+             ((*read)->sheetUnit.empty() ? "" : " in " + (*read)->sheetUnit);
     case VehicleColumn::Kind::kParameter:
       break;
   }
@@ -64,11 +67,28 @@ TEST(ReadVehicleColumnTest, HeadersReadAsTheirValueAndUnit) {
       {"power", "horsepower"},
       {"Cd", "drag_coefficient"},
       {"Mass (kg)", "weight_lb in kg"},
+      {"hp_sae_net", "horsepower"},
+      {"trans", "gearbox"},
+      {"Transmission", "gearbox"},
+      // The spec sheet's values as the road tests and spec sheets head
+      // them: a length in inches and a weight in lb unless a unit is said.
+      {"width_in", "sheet width_in"},
+      {"Width (mm)", "sheet width_in in mm"},
+      {"width mm", "sheet width_in in mm"},
+      {"height", "sheet height_in"},
+      {"Height (in)", "sheet height_in in in"},
+      {"HEIGHT_MM", "sheet height_in in mm"},
+      {"curb_lb", "sheet curb_lb"},
+      {"Curb weight (lb)", "sheet curb_lb in lb"},
+      {"Curb Weight kg", "sheet curb_lb in kg"},
+      {"Load (lb)", "sheet load_lb in lb"},
+      {"load_kg", "sheet load_lb in kg"},
+      {"Gears", "sheet gears"},
       // Columns the program does not read.
       {"year", ""},
-      {"height", ""},
-      {"Height (mm)", ""},
       {"weight class", ""},
+      {"width cm", ""},
+      {"curb side", ""},
       {"power steering", ""},
       {"name (first)", ""},
       {"cdA", ""},
@@ -85,6 +105,12 @@ TEST(ReadVehicleColumnTest, HeadersReadAsTheirValueAndUnit) {
        "lb or kg"},
       {"Cd (%)",
        "error: column 'Cd (%)': write the number alone, without a unit"},
+      {"Width (cm)", "error: column 'Width (cm)': a length takes in or mm"},
+      {"Curb weight (kW)",
+       "error: column 'Curb weight (kW)': kW is a unit of power; a weight "
+       "takes lb or kg"},
+      {"Gears (s)",
+       "error: column 'Gears (s)': the gears are a count, without a unit"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadAs(c.column), c.readAs) << c.column;
