@@ -246,17 +246,16 @@ void BeginStop(evutil_socket_t, short, void* argument) {
 }
 
 [[nodiscard]] std::expected<void, std::string> SetUp(
-    Worker& worker, const ServerSettings& settings) {
+    Worker& worker, const ServerSettings& settings, int listeningFd) {
   worker.settings = &settings;
   worker.base = event_base_new();
   if (worker.base == nullptr) {
     return std::unexpected(std::string("cannot make an event loop"));
   }
   worker.http = evhttp_new(worker.base);
-  // The socket is shared: freeing a worker's listener must not close it.
-  evconnlistener* listener =
-      evconnlistener_new(worker.base, nullptr, nullptr, LEV_OPT_CLOSE_ON_EXEC,
-                         0, settings.listeningFd);
+  evconnlistener* listener = evconnlistener_new(
+      worker.base, nullptr, nullptr,
+      LEV_OPT_CLOSE_ON_FREE | LEV_OPT_CLOSE_ON_EXEC, 0, listeningFd);
   if (worker.http == nullptr || listener == nullptr) {
     if (listener != nullptr) evconnlistener_free(listener);
     return std::unexpected(std::string("cannot make an HTTP server"));
@@ -291,9 +290,9 @@ std::expected<void, std::string> Serve(const ServerSettings& settings) {
   evthread_use_pthreads();
   std::vector<std::unique_ptr<Worker>> workers;
   std::expected<void, std::string> made;
-  for (int i = 0; i < settings.threads && made; ++i) {
+  for (std::size_t i = 0; i < settings.listeningFds.size() && made; ++i) {
     workers.push_back(std::make_unique<Worker>());
-    made = SetUp(*workers.back(), settings);
+    made = SetUp(*workers.back(), settings, settings.listeningFds[i]);
   }
   std::vector<std::thread> threads;
   if (made) {
