@@ -135,6 +135,9 @@ std::string EstimateText(const VehicleInput& vehicle,
     return text;
   }
   std::string text;
+  // A header and a row fit (about 0.7 KB of JSON, less of CSV): one
+  // allocation rather than one each time the row outgrows the text.
+  text.reserve(1024);
   formats::AppendHeader(text, format, false, formulas, {}, marks, units,
                         choice);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
