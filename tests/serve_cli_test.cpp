@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -682,6 +683,55 @@ TEST_F(ServeTest, ConcurrentClientsGetTheCommandLinesFigures) {
   for (int i = 0; i < kClients; ++i) EXPECT_EQ(matches[i], kRequests) << i;
 }
 
+// The nanoseconds each thread of process `pid` but its first (which waits
+// for the stop signal) has run, by thread id.
+std::map<std::string, long long> WorkerRunTimes(pid_t pid) {
+  std::map<std::string, long long> times;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    const std::string id = task.path().filename().string();
+    if (id == std::to_string(pid)) continue;
+    times[id] = std::stoll(ReadFile(task.path().string() + "/schedstat"));
+  }
+  return times;
+}
+
+TEST(ServeLifecycle, ConnectionsSpreadOverTheWorkers) {
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  const std::string expected =
+      RunQuorvel({"estimate", "--format", "json"}).stdoutText;
+  // The workers start after the URL is printed: one that had not yet
+  // started has run for no time before.
+  auto before = WorkerRunTimes(server.pid());
+  // A burst of connections, a request each, from several clients at once.
+  constexpr int kClients = 8;
+  constexpr int kRequests = 100;
+  std::atomic<int> correct{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&] {
+      for (int r = 0; r < kRequests; ++r) {
+        const HttpAnswer answer =
+            server.Post("estimate", R"({"format":"json"})");
+        if (answer.status == 200 && answer.body == expected) ++correct;
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(correct, kClients * kRequests);
+  const auto after = WorkerRunTimes(server.pid());
+  long long total = 0;
+  for (const auto& [id, time] : after) total += time - before[id];
+  // Each worker did a fair part of the work: at least a quarter of its
+  // share (an accept queue of its own, the kernel choosing by connection).
+  for (const auto& [id, time] : after) {
+    EXPECT_GE(4 * static_cast<long long>(after.size()) * (time - before.at(id)),
+              total)
+        << "worker " << id << " of " << after.size();
+  }
+}
+
 TEST(ServeLifecycle, StopsWithStatusZeroOnSigintAndSigterm) {
   for (const int signal : {SIGINT, SIGTERM}) {
     Server server;
@@ -804,14 +854,46 @@ TEST(ServeLifecycle, AnAnswerInFlightAtTheStopIsWhole) {
   EXPECT_TRUE(answer.body == expected.stdoutText);
 }
 
+// A listening socket on a free port of 127.0.0.1, SO_REUSEPORT when
+// `shared`, as another program of this user would hold it.
+int ListeningSocket(bool shared) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  if (shared) setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(fd, 4);
+  return fd;
+}
+
+int PortOf(int fd) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
+}
+
 TEST(ServeLifecycle, APortInUseIsOneLineAndStatusTwo) {
+  // Held by another quorvel serve (whose SO_REUSEPORT sockets a second
+  // one of the same user could join), by a plain socket and by another
+  // program's SO_REUSEPORT socket.
   Server first;
   ASSERT_GT(first.port(), 0);
-  const std::string address = "127.0.0.1:" + std::to_string(first.port());
-  const ProgramResult second = RunQuorvel({"serve", "--listen", address});
-  EXPECT_EQ(second.exitStatus, 2);
-  EXPECT_EQ(second.stderrText, "quorvel: " + address + " is in use\n");
-  EXPECT_EQ(second.stdoutText, "");
+  const int plain = ListeningSocket(false);
+  const int shared = ListeningSocket(true);
+  for (const int port : {first.port(), PortOf(plain), PortOf(shared)}) {
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    const ProgramResult second = RunQuorvel({"serve", "--listen", address});
+    EXPECT_EQ(second.exitStatus, 2) << address;
+    EXPECT_EQ(second.stderrText, "quorvel: " + address + " is in use\n");
+    EXPECT_EQ(second.stdoutText, "");
+  }
+  close(plain);
+  close(shared);
+  // The first still answers alone.
+  EXPECT_EQ(first.Post("estimate", "{}").status, 200);
 }
 
 TEST(ServeLifecycle, BadListenAddressesAreUsageErrors) {

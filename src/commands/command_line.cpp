@@ -512,7 +512,7 @@ struct NamedEntry {
 // The options a request may name for `command`: its own from the option
 // table and, where it reads a vehicle, the vehicle options, in the order
 // --help lists them.
-std::vector<NamedEntry> NamedEntries(Command command) {
+std::vector<NamedEntry> MakeNamedEntries(Command command) {
   std::vector<NamedEntry> entries;
   for (const values::Option* own : values::OptionsOf(command)) {
     entries.push_back({own->name, own->id, own->takesArgument()});
@@ -523,6 +523,21 @@ std::vector<NamedEntry> NamedEntries(Command command) {
     }
   }
   return entries;
+}
+
+// MakeNamedEntries, made once for every subcommand: the server reads them
+// for every request, and they never change.
+std::span<const NamedEntry> NamedEntries(Command command) {
+  static const auto all = [] {
+    std::vector<std::pair<Command, std::vector<NamedEntry>>> made;
+    for (const CommandTraits& traits : kCommands) {
+      made.emplace_back(traits.command, MakeNamedEntries(traits.command));
+    }
+    return made;
+  }();
+  const auto found = std::ranges::find(
+      all, command, &std::pair<Command, std::vector<NamedEntry>>::first);
+  return found->second;
 }
 
 // The message for `name`, which names none of `entries`: the options it
@@ -702,7 +717,7 @@ std::expected<Arguments, UsageError> ArgumentsOfOptions(
   if (auto once = CheckEachNamedOnce(options); !once) {
     return fail(once.error());
   }
-  const std::vector<NamedEntry> entries = NamedEntries(command);
+  const std::span<const NamedEntry> entries = NamedEntries(command);
   Arguments arguments = StartArguments(*traits);
   ReadLater later;
   for (const NamedOption& given : options) {

@@ -135,6 +135,9 @@ std::string EstimateText(const VehicleInput& vehicle,
     return text;
   }
   std::string text;
+  // A header and a row fit (about 0.7 KB of JSON, less of CSV): one
+  // allocation rather than one each time the row outgrows the text.
+  text.reserve(1024);
   formats::AppendHeader(text, format, false, formulas, {}, marks, units,
                         choice);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
@@ -155,9 +158,16 @@ Outcome WriteWhole(running::Output& output, std::string_view text) {
 Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
   const auto vehicle = VehicleFromOptions(arguments);
   if (!vehicle) return {kExitUsage, vehicle.error()};
-  const auto choice = ChosenColumns(
-      arguments, formats::RowColumns(false, arguments.formulas, {},
-                                     arguments.marks, arguments.units));
+  // The columns to choose from are listed only when --columns is given:
+  // listing them costs more than writing the one row (the server answers
+  // estimates many times a second).
+  std::expected<std::optional<formats::ColumnChoice>, std::string> choice =
+      std::nullopt;
+  if (arguments.columns) {
+    choice = ChosenColumns(
+        arguments, formats::RowColumns(false, arguments.formulas, {},
+                                       arguments.marks, arguments.units));
+  }
   if (!choice) return {kExitUsage, choice.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};

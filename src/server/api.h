@@ -57,8 +57,8 @@ struct ApiAnswer {
 // once. Errors are JSON objects {"error": MESSAGE}: 400 with the command
 // line's message (without its pointer to --help) for what it refuses, for
 // a member that names no option of the endpoint ("unknown member 'horse';
-// did you mean 'horsepower'?") and for a trace without a solution; 404 for an unknown endpoint; 413 past a cap; 415 for a batch
-// sent as JSON.
+// did you mean 'horsepower'?") and for a trace without a solution; 404 for an
+// unknown endpoint; 413 past a cap; 415 for a batch sent as JSON.
 ApiAnswer AnswerPost(const ApiRequest& request);
 
 // The answer to GET /api/parameters: the vehicle options (option and

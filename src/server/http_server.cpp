@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <charconv>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -71,27 +72,28 @@ constexpr timeval kAcceptPause = {0, 100'000};
 // handed the HTTP server, not the worker.
 thread_local Worker* threadWorker = nullptr;
 
-void Send(evhttp_request* request, int status, std::string_view contentType,
+void Send(evhttp_request* request, int status, const char* contentType,
           std::string_view body, bool api) {
   evkeyvalq* headers = evhttp_request_get_output_headers(request);
-  evhttp_add_header(headers, "Content-Type", std::string(contentType).c_str());
+  evhttp_add_header(headers, "Content-Type", contentType);
   evhttp_add_header(headers, "Content-Security-Policy", kContentSecurityPolicy);
   evhttp_add_header(headers, "X-Content-Type-Options", "nosniff");
   evhttp_add_header(headers, "X-Frame-Options", "DENY");
   evhttp_add_header(headers, "Referrer-Policy", "no-referrer");
   evhttp_add_header(headers, "Cache-Control", api ? "no-store" : "no-cache");
-  evbuffer* buffer = evbuffer_new();
+  // Written straight into the request's own output buffer.
   if (evhttp_request_get_command(request) != EVHTTP_REQ_HEAD) {
-    evbuffer_add(buffer, body.data(), body.size());
+    evbuffer_add(evhttp_request_get_output_buffer(request), body.data(),
+                 body.size());
   }
-  evhttp_send_reply(request, status, nullptr, buffer);
-  evbuffer_free(buffer);
+  evhttp_send_reply(request, status, nullptr, nullptr);
 }
 
 void SendAnswer(evhttp_request* request, const ApiAnswer& answer) {
   evkeyvalq* headers = evhttp_request_get_output_headers(request);
-  evhttp_add_header(headers, "Quorvel-Exit-Status",
-                    std::to_string(answer.exitStatus).c_str());
+  char status[16] = {};
+  std::to_chars(status, status + sizeof status - 1, answer.exitStatus);
+  evhttp_add_header(headers, "Quorvel-Exit-Status", status);
   // One header, the notes a line each: repeated headers would be joined
   // with commas, which the notes themselves hold.
   if (!answer.notes.empty()) {
@@ -102,19 +104,20 @@ void SendAnswer(evhttp_request* request, const ApiAnswer& answer) {
     }
     evhttp_add_header(headers, "Quorvel-Notes", HeaderSafe(notes).c_str());
   }
-  Send(request, answer.httpStatus, answer.contentType, answer.body, true);
+  Send(request, answer.httpStatus, answer.contentType.c_str(), answer.body,
+       true);
 }
 
 void SendError(evhttp_request* request, int status, std::string_view message) {
   SendAnswer(request, ErrorAnswer(status, message));
 }
 
-std::string_view Body(evhttp_request* request, std::string& storage) {
+// The request's body, made contiguous where it lies rather than copied.
+std::string_view Body(evhttp_request* request) {
   evbuffer* input = evhttp_request_get_input_buffer(request);
   const std::size_t length = evbuffer_get_length(input);
-  storage.resize(length);
-  if (length > 0) evbuffer_copyout(input, storage.data(), length);
-  return storage;
+  if (length == 0) return {};
+  return {reinterpret_cast<const char*>(evbuffer_pullup(input, -1)), length};
 }
 
 void AnswerApi(evhttp_request* request, std::string_view path) {
@@ -142,12 +145,11 @@ void AnswerApi(evhttp_request* request, std::string_view path) {
               "for batch and plot, CSV (text/csv)");
     return;
   }
-  std::string storage;
   ApiRequest api;
   api.endpoint = endpoint;
   api.bodyKind =
       kind == BodyKind::kCsv ? ApiRequest::Body::kCsv : ApiRequest::Body::kJson;
-  api.body = Body(request, storage);
+  api.body = Body(request);
   const char* query =
       evhttp_uri_get_query(evhttp_request_get_evhttp_uri(request));
   api.query = query != nullptr ? query : "";
@@ -202,7 +204,8 @@ void HandleRequest(evhttp_request* request, void* argument) {
     return;
   }
   if (const page::PageAsset* asset = page::FindPageAsset(path)) {
-    Send(request, 200, asset->contentType, asset->body, false);
+    // The page's types are literals (page_assets.cpp): ended by a NUL.
+    Send(request, 200, asset->contentType.data(), asset->body, false);
     return;
   }
   SendError(request, 404, "no such page");
@@ -246,17 +249,16 @@ void BeginStop(evutil_socket_t, short, void* argument) {
 }
 
 [[nodiscard]] std::expected<void, std::string> SetUp(
-    Worker& worker, const ServerSettings& settings) {
+    Worker& worker, const ServerSettings& settings, int listeningFd) {
   worker.settings = &settings;
   worker.base = event_base_new();
   if (worker.base == nullptr) {
     return std::unexpected(std::string("cannot make an event loop"));
   }
   worker.http = evhttp_new(worker.base);
-  // The socket is shared: freeing a worker's listener must not close it.
-  evconnlistener* listener =
-      evconnlistener_new(worker.base, nullptr, nullptr, LEV_OPT_CLOSE_ON_EXEC,
-                         0, settings.listeningFd);
+  evconnlistener* listener = evconnlistener_new(
+      worker.base, nullptr, nullptr,
+      LEV_OPT_CLOSE_ON_FREE | LEV_OPT_CLOSE_ON_EXEC, 0, listeningFd);
   if (worker.http == nullptr || listener == nullptr) {
     if (listener != nullptr) evconnlistener_free(listener);
     return std::unexpected(std::string("cannot make an HTTP server"));
@@ -291,9 +293,9 @@ std::expected<void, std::string> Serve(const ServerSettings& settings) {
   evthread_use_pthreads();
   std::vector<std::unique_ptr<Worker>> workers;
   std::expected<void, std::string> made;
-  for (int i = 0; i < settings.threads && made; ++i) {
+  for (std::size_t i = 0; i < settings.listeningFds.size() && made; ++i) {
     workers.push_back(std::make_unique<Worker>());
-    made = SetUp(*workers.back(), settings);
+    made = SetUp(*workers.back(), settings, settings.listeningFds[i]);
   }
   std::vector<std::thread> threads;
   if (made) {

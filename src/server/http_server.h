@@ -1,5 +1,6 @@
 // The HTTP server: worker threads, each with an event loop of its own
-// (libevent's evhttp) accepting on one shared listening socket, that check
+// (libevent's evhttp) accepting on a listening socket of its own (all on
+// one port, SO_REUSEPORT, so the kernel spreads connections), that check
 // every request (request_checks.h), answer the page's files and the API,
 // and set the headers that keep another site out. Each request is answered
 // on the thread that read it, so no queue of requests grows inside the
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "server/request_checks.h"
 
@@ -27,9 +29,10 @@ inline constexpr int kMaxHeaderBytes = 16 * 1024;
 inline constexpr std::chrono::seconds kStopGrace{5};
 
 struct ServerSettings {
-  int listeningFd = -1;  // bound and listening (BindListening)
+  // Bound and listening (BindListening), a worker each; the workers'
+  // listeners close them.
+  std::vector<int> listeningFds;
   HostPolicy hosts;
-  int threads = 1;
 };
 
 // Serves until SIGINT or SIGTERM, then stops accepting, lets the answers in

@@ -9,6 +9,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::server {
 
@@ -31,16 +32,26 @@ struct ListenAddress {
 // The URL of the page at `address` on `port`: "http://127.0.0.1:8040/".
 std::string PageUrl(const ListenAddress& address, std::uint16_t port);
 
-// A listening TCP socket (non-blocking, close-on-exec) bound to `address`,
-// and the port it got (the one asked, or a free one for port 0). Errors:
-// the port in use ("127.0.0.1:8040 is in use"), an address not on this
-// machine, no permission.
-struct BoundSocket {
-  int fd;
-  std::uint16_t port;
+// `count` listening TCP sockets (non-blocking, close-on-exec) bound to
+// `address` on one port with SO_REUSEPORT, so that the kernel spreads the
+// connections over them, one per worker; the port they got (the one asked,
+// or a free one for port 0); and the port's claim, an abstract Unix socket
+// named after the address, held while serving. SO_REUSEPORT lets every
+// socket of the same user join the port, another quorvel serve's too: the
+// claim refuses a second quorvel serve, and a plain bind tried first
+// refuses a port any other program holds. Errors: the port in use
+// ("127.0.0.1:8040 is in use"), an address not on this machine, no
+// permission.
+struct BoundSockets {
+  std::vector<int> fds;
+  int claimFd = -1;
+  std::uint16_t port = 0;
 };
-[[nodiscard]] std::expected<BoundSocket, std::string> BindListening(
-    const ListenAddress& address, int backlog);
+[[nodiscard]] std::expected<BoundSockets, std::string> BindListening(
+    const ListenAddress& address, int backlog, int count);
+
+// Closes the sockets and the claim.
+void CloseAll(const BoundSockets& sockets);
 
 }  // namespace quorvel::server
 

@@ -1,5 +1,8 @@
 #include "server/listen_address.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "gtest/gtest.h"
@@ -54,15 +57,60 @@ TEST(ReadListenAddress, RefusesNamesAndBadPorts) {
   }
 }
 
-TEST(BindListening, PortZeroPicksAFreePortAndATakenOneIsRefused) {
-  const auto first = BindListening(*ReadListenAddress("127.0.0.1:0"), 4);
-  ASSERT_TRUE(first.has_value()) << first.error();
-  EXPECT_GT(first->port, 0);
-  const std::string taken = "127.0.0.1:" + std::to_string(first->port);
-  const auto second = BindListening(*ReadListenAddress(taken), 4);
-  ASSERT_FALSE(second.has_value());
-  EXPECT_EQ(second.error(), taken + " is in use");
-  close(first->fd);
+// The port `fd` is bound to.
+int PortOf(int fd) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  return ntohs(address.sin_port);
+}
+
+TEST(BindListening, PortZeroGivesEverySocketOneFreePort) {
+  const auto bound = BindListening(*ReadListenAddress("127.0.0.1:0"), 4, 3);
+  ASSERT_TRUE(bound.has_value()) << bound.error();
+  EXPECT_GT(bound->port, 0);
+  ASSERT_EQ(bound->fds.size(), 3u);
+  for (const int fd : bound->fds) EXPECT_EQ(PortOf(fd), bound->port);
+  EXPECT_GE(bound->claimFd, 0);
+  CloseAll(*bound);
+  // Closed, the port and its claim are free again.
+  const std::string again = "127.0.0.1:" + std::to_string(bound->port);
+  const auto rebound = BindListening(*ReadListenAddress(again), 4, 2);
+  ASSERT_TRUE(rebound.has_value()) << rebound.error();
+  CloseAll(*rebound);
+}
+
+// A listening socket on a free port of 127.0.0.1, SO_REUSEPORT when
+// `shared`, as another program would hold it.
+int ListeningElsewhere(bool shared) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  if (shared) setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(fd, 4);
+  return fd;
+}
+
+TEST(BindListening, APortHeldElsewhereIsRefused) {
+  // Another program's socket, plain or SO_REUSEPORT of this same user
+  // (which the shared sockets would otherwise join), and a server of this
+  // program holding its port.
+  const auto server = BindListening(*ReadListenAddress("127.0.0.1:0"), 4, 2);
+  ASSERT_TRUE(server.has_value()) << server.error();
+  const int plain = ListeningElsewhere(false);
+  const int shared = ListeningElsewhere(true);
+  for (const int port : {PortOf(plain), PortOf(shared), int{server->port}}) {
+    const std::string taken = "127.0.0.1:" + std::to_string(port);
+    const auto refused = BindListening(*ReadListenAddress(taken), 4, 2);
+    ASSERT_FALSE(refused.has_value()) << taken;
+    EXPECT_EQ(refused.error(), taken + " is in use");
+  }
+  close(plain);
+  close(shared);
+  CloseAll(*server);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ commands::Outcome RunServe(const commands::Arguments& arguments) {
       arguments.serve.listen ? std::string_view(*arguments.serve.listen)
                              : kDefaultListen);
   if (!address) return {commands::kExitUsage, address.error()};
-  const auto bound = BindListening(*address, kListenBacklog);
+  const auto bound = BindListening(*address, kListenBacklog, WorkerThreads());
   if (!bound) return {commands::kExitUsage, bound.error(), false};
 
   // Taken by sigwait in Serve: blocked before any worker thread starts,
@@ -68,12 +68,12 @@ commands::Outcome RunServe(const commands::Arguments& arguments) {
   if (arguments.serve.open) OpenBrowser(url);
 
   ServerSettings settings;
-  settings.listeningFd = bound->fd;
+  settings.listeningFds = bound->fds;
   settings.hosts = MakeHostPolicy(
       *address, arguments.serve.allowHosts.value_or(std::string()));
-  settings.threads = WorkerThreads();
   const auto served = Serve(settings);
-  close(bound->fd);
+  // The listeners closed the sockets; the claim goes last.
+  close(bound->claimFd);
   if (!served) return {commands::kExitWriteFailed, served.error(), false};
   return {};
 }
