@@ -166,6 +166,47 @@ TEST(MatchCliTest, TargetsOutOfReachAnswerTheNearestWithStatusOne) {
   EXPECT_GT(figures["zero_to_hundred_s"].get<float>(), 13.0f);
 }
 
+// In metric the line names the solved parameter, its range and the
+// answer in the metric unit, and the nearest figure in the target's.
+TEST(MatchCliTest, MetricOutOfReachIsSaidInMetric) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--target", "quarter_mile_time_s=3", "--solve", "power_kw"},
+       "quorvel: quarter_mile_time_s 3.000 is out of reach by power_kw "
+       "within 0.7456999 to 3728.4994: the nearest is "},
+      {{"--target", "quarter_mile_speed_kmh=50", "--solve", "weight_kg"},
+       "quorvel: quarter_mile_speed_kmh 50.000 is out of reach by weight_kg "
+       "within 90.718474 to 9071.847: the nearest is "},
+      {{"--target", "quarter_mile_speed_kmh=900"},
+       "quorvel: quarter_mile_speed_kmh 900.000 is out of reach by power_kw "
+       "within 0.7456999 to 3728.4994: the nearest is "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    std::vector<std::string> arguments = {"match", "--units", "metric",
+                                          "--format", "json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = RunQuorvel(arguments);
+    EXPECT_EQ(result.exitStatus, 1) << result.stderrText;
+    EXPECT_TRUE(result.stderrText.starts_with(c.message)) << result.stderrText;
+    // The answer as the JSON's value writes it.
+    const std::size_t value = result.stdoutText.find("\"value\":") + 8;
+    const std::string written = result.stdoutText.substr(
+        value, result.stdoutText.find(',', value) - value);
+    EXPECT_TRUE(result.stderrText.ends_with(" at " + written + "\n"))
+        << result.stderrText << written;
+  }
+  // The report's line on the answer says the range so too.
+  const ProgramResult report = RunQuorvel(
+      {"match", "--units", "metric", "--target", "quarter_mile_time_s=3"});
+  EXPECT_NE(report.stdoutText.find(
+                "no power_kw from 0.7456999 to 3728.4994 comes that far;"),
+            std::string::npos)
+      << report.stdoutText;
+}
+
 TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
   const struct {
     std::vector<std::string> arguments;

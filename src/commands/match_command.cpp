@@ -53,6 +53,21 @@ std::string SolvedText(const MatchGoal& goal, float value, UnitSystem units) {
   return values::ShortestTextIn(value, SolvedUnit(goal, units));
 }
 
+// The range the solved parameter is sought in, as the command line
+// accepts it: in the program's units as RangeText writes it, in metric as
+// the shortest texts of the metric unit its name (power_kw) says.
+std::string SolvedRange(const MatchGoal& goal, UnitSystem units) {
+  const Parameter& parameter = ParameterOf(goal.solve);
+  if (HasProgramSize(SolvedUnit(goal, units))) {
+    return values::RangeText(parameter);
+  }
+  // Every solvable parameter whose unit differs between the systems is a
+  // float.
+  return SolvedText(goal, std::get<float>(parameter.physicalLowest), units) +
+         " to " +
+         SolvedText(goal, std::get<float>(parameter.physicalHighest), units);
+}
+
 // "quarter_mile_time_s 13.210", the target as given.
 std::string TargetText(const MatchGoal& goal) {
   const std::string_view column =
@@ -77,8 +92,8 @@ std::string AnswerLines(const MatchGoal& goal, const MatchAnswer& answer,
               " lie on either side;";
       break;
     case MatchStatus::kOutOfReach:
-      text += "no " + solved + " from " +
-              values::RangeText(ParameterOf(goal.solve)) + " comes that far;";
+      text += "no " + solved + " from " + SolvedRange(goal, units) +
+              " comes that far;";
       break;
   }
   return text + "\n";
@@ -104,22 +119,30 @@ std::string ReportHead(const MatchQuery& query, const MatchResult& result,
          lines + "  the report below is at " + at + "\n";
 }
 
-// The line on standard error for the first answer out of reach.
-std::string OutOfReachMessage(const MatchGoal& goal,
-                              const MatchAnswer& answer) {
+// The line on standard error for the first answer out of reach, in
+// `units` as the answer's fields are; the nearest figure in the unit the
+// target was given in.
+std::string OutOfReachMessage(const MatchGoal& goal, const MatchAnswer& answer,
+                              UnitSystem units) {
   std::string message = TargetText(goal) + " is out of reach by " +
-                        std::string(SolvedName(goal)) + " within " +
-                        values::RangeText(ParameterOf(goal.solve)) + ": ";
+                        std::string(SolvedName(goal, units)) + " within " +
+                        SolvedRange(goal, units) + ": ";
+  const std::string value = SolvedText(goal, answer.value, units);
   const std::optional<float> nearest =
       TargetValue(answer.estimate, goal.figure);
   const std::optional<std::int64_t> printed =
       nearest ? PrintedThousandths(*nearest) : std::nullopt;
   if (!printed) {
-    return message + "no value gives the figure; the answer is " +
-           ShortestText(answer.value);
+    return message + "no value gives the figure; the answer is " + value;
   }
-  return message + "the nearest is " + ThousandthsText(*printed) + " at " +
-         ShortestText(answer.value);
+  message += "the nearest is ";
+  if (goal.column.empty()) {
+    message += ThousandthsText(*printed);
+  } else {
+    formats::AppendFigure(message, *nearest, formats::NumberStyle::kReport,
+                          TargetUnit(goal.column, goal.figure));
+  }
+  return message + " at " + value;
 }
 
 // "" for the first goal, "_2" for the second.
@@ -585,7 +608,8 @@ Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   for (std::size_t i = 0; i < query->goals.size(); ++i) {
     if (result->answers[i].status == MatchStatus::kOutOfReach) {
       return {kExitOutOfReach,
-              OutOfReachMessage(query->goals[i], result->answers[i])};
+              OutOfReachMessage(query->goals[i], result->answers[i],
+                                arguments.units)};
     }
   }
   return {};

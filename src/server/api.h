@@ -57,8 +57,8 @@ struct ApiAnswer {
 // once. Errors are JSON objects {"error": MESSAGE}: 400 with the command
 // line's message (without its pointer to --help) for what it refuses, for
 // a member that names no option of the endpoint ("unknown member 'horse';
-// did you mean 'horsepower'?") and for a trace without a solution; 404 for an unknown endpoint; 413 past a cap; 415 for a batch
-// sent as JSON.
+// did you mean 'horsepower'?") and for a trace without a solution; 404 for an
+// unknown endpoint; 413 past a cap; 415 for a batch sent as JSON.
 ApiAnswer AnswerPost(const ApiRequest& request);
 
 // The answer to GET /api/parameters: the vehicle options (option and
@@ -68,7 +68,8 @@ ApiAnswer AnswerPost(const ApiRequest& request);
 // the gearbox kinds with their shift times, as one JSON object: what the
 // page builds its fields from. `query` may ask for a system of units,
 // "units=imperial" (the default) or "units=metric": then the columns are
-// renamed for it (ColumnInUnit: weight_kg, power_kw, top_speed_kmh), the
+// renamed for it as the rows name them (formats::FigureColumn: weight_kg,
+// power_kw, top_speed_kmh, zero_to_sixty_mph_s), the
 // units are its, the values and ranges are the shortest texts of its unit
 // that read back as the program's floats (so a slider between two limits
 // stays within them), and each option says the unit a value is written
