@@ -207,6 +207,75 @@ TEST(MatchCliTest, MetricOutOfReachIsSaidInMetric) {
       << report.stdoutText;
 }
 
+// --columns on match: the answer's and the calibrated car's columns in the
+// order given, by either system's names; JSON flat; a column the answer
+// lacks refused with the nearest.
+TEST(MatchCliTest, ColumnsChooseTheAnswersColumns) {
+  const std::vector<std::string> base = {"match", "--target",
+                                         "quarter_mile_time_s=13.2"};
+  const auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = base;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return RunQuorvel(arguments);
+  };
+  const ProgramResult whole = run({"--format", "json"});
+  ASSERT_EQ(whole.exitStatus, 0) << whole.stderrText;
+  const Json all = Json::parse(whole.stdoutText);
+
+  const ProgramResult csv = run(
+      {"--format", "csv", "--columns", "top_speed_mph,value,status,weight_kg"});
+  ASSERT_EQ(csv.exitStatus, 0) << csv.stderrText;
+  const std::vector<std::string> lines = Lines(csv.stdoutText);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "top_speed_mph,value,status,weight_lb");
+  const std::vector<std::string> cells = Cells(lines[1]);
+  ASSERT_EQ(cells.size(), 4u) << lines[1];
+  EXPECT_EQ(std::stof(cells[0]), all["figures"]["top_speed_mph"].get<float>());
+  EXPECT_EQ(std::stof(cells[1]), all["value"].get<float>());
+  EXPECT_EQ(cells[2], "exact");
+  EXPECT_EQ(std::stof(cells[3]), all["figures"]["weight_lb"].get<float>());
+
+  const ProgramResult json =
+      run({"--format", "json", "--columns",
+           "within_model_ranges,solve,quarter_mile_time_s"});
+  ASSERT_EQ(json.exitStatus, 0) << json.stderrText;
+  EXPECT_EQ(std::count(json.stdoutText.begin(), json.stdoutText.end(), '\n'),
+            1);
+  Json want;
+  want["within_model_ranges"] = all["figures"]["within_model_ranges"];
+  want["solve"] = "horsepower";
+  want["quarter_mile_time_s"] = all["figures"]["quarter_mile_time_s"];
+  EXPECT_EQ(Json::parse(json.stdoutText), want) << json.stdoutText;
+
+  // A second target's columns and a mark's.
+  const ProgramResult two =
+      RunQuorvel({"match", "--format", "csv", "--target",
+                  "quarter_mile_speed_mph=105", "--target", "eighth=8.5",
+                  "--columns", "value_2,time_to_660_ft_s,solve_2"});
+  ASSERT_EQ(two.exitStatus, 0) << two.stderrText;
+  EXPECT_TRUE(two.stdoutText.starts_with("value_2,time_to_660_ft_s,solve_2\n"))
+      << two.stdoutText;
+  EXPECT_TRUE(two.stdoutText.ends_with(",shift_time_s\n")) << two.stdoutText;
+
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } refused[] = {
+      {{"--format", "csv", "--columns", "value,vlaue"}, "did you mean 'value'"},
+      {{"--format", "csv", "--columns", "status,name"},
+       "'name' is not a column of these rows"},
+      {{"--columns", "value"}, "add --format csv or --format json"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments.back());
+    const ProgramResult result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.stdoutText, "");
+    EXPECT_NE(result.stderrText.find(c.message), std::string::npos)
+        << result.stderrText;
+  }
+}
+
 TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
   const struct {
     std::vector<std::string> arguments;
