@@ -166,6 +166,116 @@ TEST(MatchCliTest, TargetsOutOfReachAnswerTheNearestWithStatusOne) {
   EXPECT_GT(figures["zero_to_hundred_s"].get<float>(), 13.0f);
 }
 
+// In metric the line names the solved parameter, its range and the
+// answer in the metric unit, and the nearest figure in the target's.
+TEST(MatchCliTest, MetricOutOfReachIsSaidInMetric) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--target", "quarter_mile_time_s=3", "--solve", "power_kw"},
+       "quorvel: quarter_mile_time_s 3.000 is out of reach by power_kw "
+       "within 0.7456999 to 3728.4994: the nearest is "},
+      {{"--target", "quarter_mile_speed_kmh=50", "--solve", "weight_kg"},
+       "quorvel: quarter_mile_speed_kmh 50.000 is out of reach by weight_kg "
+       "within 90.718474 to 9071.847: the nearest is "},
+      {{"--target", "quarter_mile_speed_kmh=900"},
+       "quorvel: quarter_mile_speed_kmh 900.000 is out of reach by power_kw "
+       "within 0.7456999 to 3728.4994: the nearest is "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    std::vector<std::string> arguments = {"match", "--units", "metric",
+                                          "--format", "json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ProgramResult result = RunQuorvel(arguments);
+    EXPECT_EQ(result.exitStatus, 1) << result.stderrText;
+    EXPECT_TRUE(result.stderrText.starts_with(c.message)) << result.stderrText;
+    // The answer as the JSON's value writes it.
+    const std::size_t value = result.stdoutText.find("\"value\":") + 8;
+    const std::string written = result.stdoutText.substr(
+        value, result.stdoutText.find(',', value) - value);
+    EXPECT_TRUE(result.stderrText.ends_with(" at " + written + "\n"))
+        << result.stderrText << written;
+  }
+  // The report's line on the answer says the range so too.
+  const ProgramResult report = RunQuorvel(
+      {"match", "--units", "metric", "--target", "quarter_mile_time_s=3"});
+  EXPECT_NE(report.stdoutText.find(
+                "no power_kw from 0.7456999 to 3728.4994 comes that far;"),
+            std::string::npos)
+      << report.stdoutText;
+}
+
+// --columns on match: the answer's and the calibrated car's columns in the
+// order given, by either system's names; JSON flat; a column the answer
+// lacks refused with the nearest.
+TEST(MatchCliTest, ColumnsChooseTheAnswersColumns) {
+  const std::vector<std::string> base = {"match", "--target",
+                                         "quarter_mile_time_s=13.2"};
+  const auto run = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = base;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return RunQuorvel(arguments);
+  };
+  const ProgramResult whole = run({"--format", "json"});
+  ASSERT_EQ(whole.exitStatus, 0) << whole.stderrText;
+  const Json all = Json::parse(whole.stdoutText);
+
+  const ProgramResult csv = run(
+      {"--format", "csv", "--columns", "top_speed_mph,value,status,weight_kg"});
+  ASSERT_EQ(csv.exitStatus, 0) << csv.stderrText;
+  const std::vector<std::string> lines = Lines(csv.stdoutText);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "top_speed_mph,value,status,weight_lb");
+  const std::vector<std::string> cells = Cells(lines[1]);
+  ASSERT_EQ(cells.size(), 4u) << lines[1];
+  EXPECT_EQ(std::stof(cells[0]), all["figures"]["top_speed_mph"].get<float>());
+  EXPECT_EQ(std::stof(cells[1]), all["value"].get<float>());
+  EXPECT_EQ(cells[2], "exact");
+  EXPECT_EQ(std::stof(cells[3]), all["figures"]["weight_lb"].get<float>());
+
+  const ProgramResult json =
+      run({"--format", "json", "--columns",
+           "within_model_ranges,solve,quarter_mile_time_s"});
+  ASSERT_EQ(json.exitStatus, 0) << json.stderrText;
+  EXPECT_EQ(std::count(json.stdoutText.begin(), json.stdoutText.end(), '\n'),
+            1);
+  Json want;
+  want["within_model_ranges"] = all["figures"]["within_model_ranges"];
+  want["solve"] = "horsepower";
+  want["quarter_mile_time_s"] = all["figures"]["quarter_mile_time_s"];
+  EXPECT_EQ(Json::parse(json.stdoutText), want) << json.stdoutText;
+
+  // A second target's columns and a mark's.
+  const ProgramResult two =
+      RunQuorvel({"match", "--format", "csv", "--target",
+                  "quarter_mile_speed_mph=105", "--target", "eighth=8.5",
+                  "--columns", "value_2,time_to_660_ft_s,solve_2"});
+  ASSERT_EQ(two.exitStatus, 0) << two.stderrText;
+  EXPECT_TRUE(two.stdoutText.starts_with("value_2,time_to_660_ft_s,solve_2\n"))
+      << two.stdoutText;
+  EXPECT_TRUE(two.stdoutText.ends_with(",shift_time_s\n")) << two.stdoutText;
+
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } refused[] = {
+      {{"--format", "csv", "--columns", "value,vlaue"}, "did you mean 'value'"},
+      {{"--format", "csv", "--columns", "status,name"},
+       "'name' is not a column of these rows"},
+      {{"--columns", "value"}, "add --format csv or --format json"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments.back());
+    const ProgramResult result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.stdoutText, "");
+    EXPECT_NE(result.stderrText.find(c.message), std::string::npos)
+        << result.stderrText;
+  }
+}
+
 TEST(MatchCliTest, BadTargetsAndSolvesAreUsageErrors) {
   const struct {
     std::vector<std::string> arguments;

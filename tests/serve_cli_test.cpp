@@ -637,9 +637,9 @@ TEST_F(ServeTest, ParametersInMetricNameTheMetricColumnsAndUnits) {
                         R"("quarter-mile speed","unit":"km/h",)"));
   EXPECT_THAT(metricAnswer.body,
               HasSubstr(R"({"column":"top_speed_wind_force_n",)"));
-  // The times keep their columns: 0-60 mph stays 0-60 mph.
+  // The times keep their speeds, 0-60 mph stays 0-60 mph, and say so.
   EXPECT_THAT(metricAnswer.body,
-              HasSubstr(R"({"column":"zero_to_sixty_s","label":)"));
+              HasSubstr(R"({"column":"zero_to_sixty_mph_s","label":)"));
 
   for (const auto& [query, message] :
        {std::pair{"units=si", "units 'si' is imperial or metric"},

@@ -33,6 +33,11 @@ constexpr Renamed kRenamed[] = {
     {"windshield_area_sqft", "windshield_area_m2", Quantity::kArea, true},
     {"air_density_slug_ft3", "air_density_kg_m3", Quantity::kDensity, true},
     {"frontal_area_sqft", "frontal_area_m2", Quantity::kArea, false},
+    // The times to the report's mph marks, the same seconds, say the mph.
+    {"zero_to_sixty_s", "zero_to_sixty_mph_s", Quantity::kTime, false},
+    {"zero_to_eighty_s", "zero_to_eighty_mph_s", Quantity::kTime, false},
+    {"zero_to_hundred_s", "zero_to_hundred_mph_s", Quantity::kTime, false},
+    {"sixty_to_eighty_s", "sixty_to_eighty_mph_s", Quantity::kTime, false},
     {"quarter_mile_speed_mph", "quarter_mile_speed_kmh", Quantity::kSpeed,
      false},
     {"quarter_mile_wind_force_lb", "quarter_mile_wind_force_n",
@@ -219,6 +224,46 @@ TEST(UnitsCliTest, MetricRowsReadBackAsTheSameCars) {
     // The figures the file held are copied ahead of the row computed anew.
     EXPECT_TRUE(readBack[i].ends_with(rows[i])) << readBack[i];
   }
+}
+
+// Where a figure's column is named, in metric the mph times are named so;
+// where either system's names are taken, the imperial name still is.
+TEST(UnitsCliTest,
+     TheMphTimesAreNamedByTheirMetricColumnsWhereColumnsAreNamed) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* output;
+  } cases[] = {
+      {{"estimate", "--units", "metric", "--format", "csv", "--columns",
+        "zero_to_sixty_s,sixty_to_eighty_mph_s"},
+       "zero_to_sixty_mph_s,sixty_to_eighty_mph_s\n"},
+      {{"estimate", "--units", "metric", "--format", "json", "--columns",
+        "zero_to_hundred_mph_s"},
+       "{\"zero_to_hundred_mph_s\":"},
+      {{"estimate", "--format", "csv", "--columns", "zero_to_eighty_mph_s"},
+       "zero_to_eighty_s\n"},
+      {{"sweep", "--units", "metric", "--horsepower", "100:200:100", "--plot",
+        "/dev/stdout", "--y", "zero_to_sixty_mph_s"},
+       "power_kw,"},
+      {{"match", "--units", "metric", "--format", "csv", "--target",
+        "zero_to_sixty_mph_s=6"},
+       "solve,low,high,value,status,power_kw,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const ProgramResult result = RunQuorvel(c.arguments);
+    EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
+    EXPECT_TRUE(result.stdoutText.starts_with(c.output)) << result.stdoutText;
+  }
+  // sweep's --y names the columns of the run's units; the other system's
+  // name of one is answered with it.
+  const ProgramResult y =
+      RunQuorvel({"sweep", "--units", "metric", "--horsepower", "100:200:100",
+                  "--plot", "/dev/stdout", "--y", "zero_to_sixty_s"});
+  EXPECT_EQ(y.exitStatus, 2);
+  EXPECT_NE(y.stderrText.find("did you mean 'zero_to_sixty_mph_s'?"),
+            std::string::npos)
+      << y.stderrText;
 }
 
 TEST(UnitsCliTest, JsonNamesTheMetricColumns) {

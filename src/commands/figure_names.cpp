@@ -16,6 +16,15 @@ std::string FigureSuggestion(std::string_view given,
       continue;
     }
     columns.push_back(formats::FigureColumn(figure, units));
+    // A name of the other system, too far in letters from its name in
+    // `units` to be taken for a slip of it, is still that figure.
+    const UnitSystem other = units == UnitSystem::kMetric
+                                 ? UnitSystem::kImperial
+                                 : UnitSystem::kMetric;
+    if (given == formats::FigureColumn(figure, other) &&
+        given != columns.back()) {
+      return "; " + values::DidYouMean(std::vector{columns.back()});
+    }
   }
   const std::string question =
       values::DidYouMean(values::SuggestedNames(given, columns));

@@ -13,7 +13,8 @@
 namespace quorvel::commands {
 
 // "; did you mean 'top_speed_mph'?" when `given` is a slip of one or more
-// figures' output columns among `choice`, named in `units`; empty
+// figures' output columns among `choice`, named in `units`, or one's name
+// in the other system (zero_to_sixty_s for zero_to_sixty_mph_s); empty
 // otherwise.
 [[nodiscard]] std::string FigureSuggestion(
     std::string_view given, formats::FigureChoice choice,

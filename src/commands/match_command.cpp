@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "commands/column_option.h"
 #include "commands/estimate_command.h"
 #include "commands/figure_names.h"
 #include "commands/match_figure_text.h"
@@ -53,6 +54,21 @@ std::string SolvedText(const MatchGoal& goal, float value, UnitSystem units) {
   return values::ShortestTextIn(value, SolvedUnit(goal, units));
 }
 
+// The range the solved parameter is sought in, as the command line
+// accepts it: in the program's units as RangeText writes it, in metric as
+// the shortest texts of the metric unit its name (power_kw) says.
+std::string SolvedRange(const MatchGoal& goal, UnitSystem units) {
+  const Parameter& parameter = ParameterOf(goal.solve);
+  if (HasProgramSize(SolvedUnit(goal, units))) {
+    return values::RangeText(parameter);
+  }
+  // Every solvable parameter whose unit differs between the systems is a
+  // float.
+  return SolvedText(goal, std::get<float>(parameter.physicalLowest), units) +
+         " to " +
+         SolvedText(goal, std::get<float>(parameter.physicalHighest), units);
+}
+
 // "quarter_mile_time_s 13.210", the target as given.
 std::string TargetText(const MatchGoal& goal) {
   const std::string_view column =
@@ -77,8 +93,8 @@ std::string AnswerLines(const MatchGoal& goal, const MatchAnswer& answer,
               " lie on either side;";
       break;
     case MatchStatus::kOutOfReach:
-      text += "no " + solved + " from " +
-              values::RangeText(ParameterOf(goal.solve)) + " comes that far;";
+      text += "no " + solved + " from " + SolvedRange(goal, units) +
+              " comes that far;";
       break;
   }
   return text + "\n";
@@ -104,22 +120,30 @@ std::string ReportHead(const MatchQuery& query, const MatchResult& result,
          lines + "  the report below is at " + at + "\n";
 }
 
-// The line on standard error for the first answer out of reach.
-std::string OutOfReachMessage(const MatchGoal& goal,
-                              const MatchAnswer& answer) {
+// The line on standard error for the first answer out of reach, in
+// `units` as the answer's fields are; the nearest figure in the unit the
+// target was given in.
+std::string OutOfReachMessage(const MatchGoal& goal, const MatchAnswer& answer,
+                              UnitSystem units) {
   std::string message = TargetText(goal) + " is out of reach by " +
-                        std::string(SolvedName(goal)) + " within " +
-                        values::RangeText(ParameterOf(goal.solve)) + ": ";
+                        std::string(SolvedName(goal, units)) + " within " +
+                        SolvedRange(goal, units) + ": ";
+  const std::string value = SolvedText(goal, answer.value, units);
   const std::optional<float> nearest =
       TargetValue(answer.estimate, goal.figure);
   const std::optional<std::int64_t> printed =
       nearest ? PrintedThousandths(*nearest) : std::nullopt;
   if (!printed) {
-    return message + "no value gives the figure; the answer is " +
-           ShortestText(answer.value);
+    return message + "no value gives the figure; the answer is " + value;
   }
-  return message + "the nearest is " + ThousandthsText(*printed) + " at " +
-         ShortestText(answer.value);
+  message += "the nearest is ";
+  if (goal.column.empty()) {
+    message += ThousandthsText(*printed);
+  } else {
+    formats::AppendFigure(message, *nearest, formats::NumberStyle::kReport,
+                          TargetUnit(goal.column, goal.figure));
+  }
+  return message + " at " + value;
 }
 
 // "" for the first goal, "_2" for the second.
@@ -230,6 +254,93 @@ void AppendAnswerJson(std::string& out, const MatchQuery& query,
   object.CloseNested();
   object.Close();
   out.push_back('\n');
+}
+
+// The pieces of `text` between its commas.
+std::vector<std::string_view> Pieces(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    pieces.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return pieces;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+// The columns match writes, in order, by their names in `units` and in the
+// other system: each goal's five, the calibrated car's, the marks'.
+std::vector<formats::RowColumn> MatchColumns(const MatchQuery& query,
+                                             UnitSystem units) {
+  const UnitSystem other = units == UnitSystem::kMetric ? UnitSystem::kImperial
+                                                        : UnitSystem::kMetric;
+  std::vector<formats::RowColumn> columns;
+  for (std::size_t i = 0; i < query.goals.size(); ++i) {
+    for (const char* name : {"solve", "low", "high", "value", "status"}) {
+      std::string column = name;
+      column += GoalSuffix(i);  // not name + ...: g++ 12's -Wrestrict
+      columns.push_back({column, column});
+    }
+  }
+  std::string names;
+  std::string otherNames;
+  formats::AppendVehicleColumnNames(names, units);
+  formats::AppendVehicleColumnNames(otherNames, other);
+  const std::vector<std::string_view> otherPieces = Pieces(otherNames);
+  for (std::size_t i = 0; const std::string_view name : Pieces(names)) {
+    columns.push_back({std::string(name), std::string(otherPieces[i++])});
+  }
+  for (const Mark& mark : GoalMarks(query)) {
+    columns.push_back({mark.timeColumn, mark.timeColumn});
+    if (mark.speedColumn.empty()) continue;
+    columns.push_back(
+        {ColumnInUnit(mark.speedColumn, UnitOf(Quantity::kSpeed, units)),
+         ColumnInUnit(mark.speedColumn, UnitOf(Quantity::kSpeed, other))});
+  }
+  return columns;
+}
+
+// The chosen cells of `full`, the whole answer as AppendAnswerCsv or
+// AppendAnswerJson writes it, in the choice's order. JSON's chosen members
+// are one flat object: the order given is kept across the answer's members
+// and the figures' (no name is both). No cell holds a comma: the names and
+// statuses are words, the rest numbers, booleans, empty or null.
+std::string ChosenAnswer(std::string_view full, formats::OutputFormat format,
+                         const formats::ColumnChoice& choice) {
+  std::string_view row = full.substr(0, full.size() - 1);  // the LF
+  std::string flat;
+  if (format == formats::OutputFormat::kCsv) {
+    row.remove_prefix(row.find('\n') + 1);  // the header
+  } else {
+    // {answer's members,"figures":{figures' members}}
+    constexpr std::string_view kNested = "\"figures\":{";
+    const std::size_t nested = row.find(kNested);
+    const std::size_t figures = nested + kNested.size();
+    flat.append(row.substr(1, nested - 1));
+    flat.append(row.substr(figures, row.size() - figures - 2));
+    row = flat;
+  }
+  std::vector<std::string_view> chosen(choice.names.size());
+  for (std::size_t column = 0; const std::string_view cell : Pieces(row)) {
+    const std::int32_t place = choice.places[column++];
+    if (place != formats::ColumnChoice::kLeftOut) {
+      chosen[static_cast<std::size_t>(place)] = cell;
+    }
+  }
+  std::string text;
+  if (format == formats::OutputFormat::kCsv) {
+    for (std::size_t i = 0; i < choice.names.size(); ++i) {
+      text.append(i > 0 ? "," : "").append(choice.names[i]);
+    }
+    text.push_back('\n');
+  } else {
+    text.push_back('{');
+  }
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    text.append(i > 0 ? "," : "").append(chosen[i]);
+  }
+  if (format == formats::OutputFormat::kJson) text.push_back('}');
+  text.push_back('\n');
+  return text;
 }
 
 }  // namespace
@@ -543,7 +654,8 @@ std::expected<MatchResult, std::string> SolveMatch(const MatchQuery& query) {
 
 std::string MatchText(const MatchQuery& query, const MatchResult& result,
                       formats::OutputFormat format,
-                      formats::NumberStyle numbers, UnitSystem units) {
+                      formats::NumberStyle numbers, UnitSystem units,
+                      const formats::ColumnChoice* choice) {
   std::string text;
   switch (format) {
     case formats::OutputFormat::kReport:
@@ -562,12 +674,16 @@ std::string MatchText(const MatchQuery& query, const MatchResult& result,
       AppendAnswerJson(text, query, result, numbers, units);
       break;
   }
+  if (choice != nullptr) return ChosenAnswer(text, format, *choice);
   return text;
 }
 
 Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   const auto query = MatchQueryFromArguments(arguments);
   if (!query) return {kExitUsage, query.error()};
+  const auto choice =
+      ChosenColumns(arguments, MatchColumns(*query, arguments.units));
+  if (!choice) return {kExitUsage, choice.error()};
   auto output = io.open(arguments.outputPath);
   if (!output) return {kExitWriteFailed, output.error()};
   if (std::string note = SpecSheetNote(arguments, query->vehicle);
@@ -578,14 +694,16 @@ Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
   if (!result) return {kExitUsage, result.error()};
   if (Outcome written =
           WriteWhole(*output, MatchText(*query, *result, arguments.format,
-                                        arguments.numbers, arguments.units));
+                                        arguments.numbers, arguments.units,
+                                        *choice ? &**choice : nullptr));
       written.status != kExitOk) {
     return written;
   }
   for (std::size_t i = 0; i < query->goals.size(); ++i) {
     if (result->answers[i].status == MatchStatus::kOutOfReach) {
       return {kExitOutOfReach,
-              OutOfReachMessage(query->goals[i], result->answers[i])};
+              OutOfReachMessage(query->goals[i], result->answers[i],
+                                arguments.units)};
     }
   }
   return {};

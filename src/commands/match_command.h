@@ -14,6 +14,7 @@
 #include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
+#include "formats/column_choice.h"
 #include "model/command_line_parameters.h"
 #include "model/match.h"
 
@@ -120,12 +121,16 @@ struct MatchResult {
 // high and value in its unit, as the vehicle's columns are; the report's
 // head names the solved parameter and writes its values so too ("about 107
 // kW", "power_kw 106.9 to 107.1"), names the target as given and writes the
-// speeds in km/h, and the report under it is metric.
+// speeds in km/h, and the report under it is metric. A `choice` (of
+// --columns, among the columns above by either system's names) writes the
+// chosen columns alone, in its order; in JSON as one flat object, the
+// chosen figures no longer nested. Precondition: no choice with kReport.
 std::string MatchText(
     const MatchQuery& query, const MatchResult& result,
     formats::OutputFormat format,
     formats::NumberStyle numbers = formats::NumberStyle::kReport,
-    UnitSystem units = UnitSystem::kImperial);
+    UnitSystem units = UnitSystem::kImperial,
+    const formats::ColumnChoice* choice = nullptr);
 
 // Runs the subcommand and writes to standard output: status 0 for an exact
 // or between answer, 1 for an answer out of reach (with a line on standard

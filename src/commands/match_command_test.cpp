@@ -57,9 +57,10 @@ TEST(MatchTargetTest, ReadsFigureAndValueAsTheReportRounds) {
       {"sixty_to_eighty_s=2.5", std::nullopt, 0,
        "'sixty_to_eighty_s' is not a figure to match (accepted: " +
            formats::FigureColumnList(formats::FigureChoice::kMatchable) +
-           ", or by their metric names quarter_mile_speed_kmh, "
-           "top_speed_kmh; or a mark, for its time, or a mark's time_to_ or "
-           "speed_at_ "
+           ", or by their metric names zero_to_sixty_mph_s, "
+           "zero_to_eighty_mph_s, zero_to_hundred_mph_s, "
+           "quarter_mile_speed_kmh, top_speed_kmh; or a mark, for its time, or "
+           "a mark's time_to_ or speed_at_ "
            "column; marks are 0-Skmh or 0-Smph",
        ""},
       {"=13.2", std::nullopt, 0, "'' is not a figure to match", ""},

@@ -82,7 +82,8 @@ std::string UnitsPage() {
              "back as its float; output columns are renamed for the unit "
              "(weight_kg, power_kw, quarter_mile_speed_kmh). The times to 60, "
              "80 and 100 mph stay the model's figures, labelled with their "
-             "speed in mph (\"Zero to sixty mph time in seconds:\"), and the "
+             "speed in mph (\"Zero to sixty mph time in seconds:\", "
+             "zero_to_sixty_mph_s, sixty_to_eighty_mph_s), and the "
              "mark 0-100kmh is added beside them; match takes the metric "
              "columns as targets (quarter_mile_speed_kmh=137) and solves "
              "power_kw or weight_kg.",

@@ -11,8 +11,9 @@
 //
 // Every function that writes columns takes the system of units to write
 // them in: metric names each column of a quantity with a metric unit by
-// that unit (ColumnInUnit: weight_kg, power_kw, quarter_mile_speed_kmh),
-// writes a figure as AppendFigure does in its unit and an input as the
+// that unit (ColumnInUnit: weight_kg, power_kw, quarter_mile_speed_kmh)
+// and the times to the report's mph marks by their mph (FigureColumn:
+// zero_to_sixty_mph_s), writes a figure as AppendFigure does in its unit and an input as the
 // shortest text in its unit that reads back as its float (AppendInput).
 // Times, counts, percentages, angles and the drag coefficient are the same
 // in both, and so are the number and order of the columns. A mark's speed

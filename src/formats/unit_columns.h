@@ -15,7 +15,9 @@
 namespace quorvel::formats {
 
 // The figure's output column in `units`: its column in the imperial
-// system, ColumnInUnit of it in the metric one.
+// system, ColumnInUnit of it in the metric one, except that a time to one
+// of the report's mph marks names the mph there (zero_to_sixty_mph_s,
+// sixty_to_eighty_mph_s).
 std::string_view FigureColumn(const Figure& figure, UnitSystem units);
 
 // The parameter's output column (one of kCommandLineParameters) in `units`.

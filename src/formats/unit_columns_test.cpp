@@ -7,15 +7,19 @@
 namespace quorvel::formats {
 namespace {
 
-// Metric renames the columns of quantities whose unit it changes, and only
-// those; imperial keeps every table's name.
+// Metric renames the columns of quantities whose unit it changes, and the
+// times to the report's mph marks, which name the mph; imperial keeps every
+// table's name.
 TEST(UnitColumnsTest, MetricRenamesTheColumnsOfConvertedQuantities) {
   const struct {
     FigureId figure;
     const char* metric;
   } figures[] = {
       {FigureId::kFrontalArea, "frontal_area_m2"},
-      {FigureId::kZeroToSixty, "zero_to_sixty_s"},
+      {FigureId::kZeroToSixty, "zero_to_sixty_mph_s"},
+      {FigureId::kSixtyToEighty, "sixty_to_eighty_mph_s"},
+      {FigureId::kQuarterMileTime, "quarter_mile_time_s"},
+      {FigureId::kTopSpeedTime, "top_speed_time_s"},
       {FigureId::kQuarterMileSpeed, "quarter_mile_speed_kmh"},
       {FigureId::kQuarterMileWindForce, "quarter_mile_wind_force_n"},
       {FigureId::kTopSpeedDistance, "top_speed_distance_m"},

@@ -16,6 +16,7 @@
 #include "formats/csv_reader.h"
 #include "formats/figure_words.h"
 #include "formats/json_writer.h"
+#include "formats/unit_columns.h"
 #include "model/command_line_parameters.h"
 #include "model/estimate.h"
 #include "model/figures.h"
@@ -452,7 +453,7 @@ ApiAnswer Catalog(std::string_view query) {
     first = false;
     const Unit& unit = UnitOf(figure.quantity, *system);
     formats::JsonObject object(out);
-    object.String("column", ColumnInUnit(figure.column, unit));
+    object.String("column", formats::FigureColumn(figure, *system));
     object.String("label", formats::FigureLabel(figure.id));
     object.String("unit", unit.symbol);
     object.Boolean("matchable", figure.matchable);

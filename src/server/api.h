@@ -68,7 +68,8 @@ ApiAnswer AnswerPost(const ApiRequest& request);
 // the gearbox kinds with their shift times, as one JSON object: what the
 // page builds its fields from. `query` may ask for a system of units,
 // "units=imperial" (the default) or "units=metric": then the columns are
-// renamed for it (ColumnInUnit: weight_kg, power_kw, top_speed_kmh), the
+// renamed for it as the rows name them (formats::FigureColumn: weight_kg,
+// power_kw, top_speed_kmh, zero_to_sixty_mph_s), the
 // units are its, the values and ranges are the shortest texts of its unit
 // that read back as the program's floats (so a slider between two limits
 // stays within them), and each option says the unit a value is written

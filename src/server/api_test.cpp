@@ -52,6 +52,33 @@ TEST(CatalogTest, MetricValuesReadBackAsTheProgramsOwn) {
   }
 }
 
+// The page finds a figure in an answer's header by the catalog's column:
+// in either system the catalog's figures are the header's, in its order.
+TEST(CatalogTest, FiguresAreNamedAsTheRowsNameThem) {
+  for (const char* units : {"imperial", "metric"}) {
+    SCOPED_TRACE(units);
+    const auto catalog =
+        nlohmann::json::parse(Catalog(std::string("units=") + units).body);
+    ApiRequest request;
+    request.endpoint = "estimate";
+    const std::string body =
+        std::string(R"({"format":"csv","units":")") + units + "\"}";
+    request.body = body;
+    const ApiAnswer rows = AnswerPost(request);
+    ASSERT_EQ(rows.httpStatus, 200) << rows.body;
+    const std::string header = rows.body.substr(0, rows.body.find('\n'));
+    std::size_t at = 0;
+    for (const auto& figure : catalog["figures"]) {
+      const std::string column = figure["column"].get<std::string>();
+      const std::size_t found = header.find("," + column + ",", at);
+      ASSERT_NE(found, std::string::npos) << column << " in " << header;
+      at = found + 1;
+    }
+  }
+  const auto metric = nlohmann::json::parse(Catalog("units=metric").body);
+  EXPECT_EQ(metric["figures"][1]["column"], "zero_to_sixty_mph_s");
+}
+
 ApiRequest JsonRequest(std::string_view endpoint, std::string_view json) {
   ApiRequest request;
   request.endpoint = endpoint;

@@ -274,6 +274,20 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "units does (weight_kg or weight_lb); a column the row does not have is "
      "a usage error",
      Completion::kColumns},
+    {OptionId::kColumns,
+     "columns",
+     0,
+     "LIST",
+     {Command::kMatch},
+     "CSV and JSON: only these columns, comma-separated, in this order, of "
+     "those the answer has: solve, low, high, value and status (solve_2 and "
+     "so on for a second target), the calibrated car's inputs and figures, "
+     "within_model_ranges and the targets' marks' columns, each as the header "
+     "calls it or as the other system of units does (weight_kg or "
+     "weight_lb); a column the answer does not have is a usage error. JSON's "
+     "chosen members are one object, the figures no longer nested. Not with "
+     "--format report",
+     Completion::kColumns},
     {OptionId::kExact,
      "exact",
      0,
