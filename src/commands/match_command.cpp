@@ -28,10 +28,6 @@
 namespace quorvel::commands {
 namespace {
 
-// An answer out of reach ends like a batch with rejected rows: the output
-// is written, and the status tells a script to look at it.
-constexpr int kExitOutOfReach = kExitRejected;
-
 // Thousandths as the report prints the figure: "13.210", "-0.005".
 std::string ThousandthsText(std::int64_t thousandths) {
   return ScaledText(thousandths, 3);
@@ -104,7 +100,8 @@ std::string ReportHead(const MatchQuery& query, const MatchResult& result,
          lines + "  the report below is at " + at + "\n";
 }
 
-// The line on standard error for the first answer out of reach.
+}  // namespace
+
 std::string OutOfReachMessage(const MatchGoal& goal,
                               const MatchAnswer& answer) {
   std::string message = TargetText(goal) + " is out of reach by " +
@@ -121,6 +118,8 @@ std::string OutOfReachMessage(const MatchGoal& goal,
   return message + "the nearest is " + ThousandthsText(*printed) + " at " +
          ShortestText(answer.value);
 }
+
+namespace {
 
 // "" for the first goal, "_2" for the second.
 std::string GoalSuffix(std::size_t index) {
@@ -582,10 +581,14 @@ Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
       written.status != kExitOk) {
     return written;
   }
-  for (std::size_t i = 0; i < query->goals.size(); ++i) {
-    if (result->answers[i].status == MatchStatus::kOutOfReach) {
+  return MatchEnd(*query, *result);
+}
+
+Outcome MatchEnd(const MatchQuery& query, const MatchResult& result) {
+  for (std::size_t i = 0; i < query.goals.size(); ++i) {
+    if (result.answers[i].status == MatchStatus::kOutOfReach) {
       return {kExitOutOfReach,
-              OutOfReachMessage(query->goals[i], result->answers[i])};
+              OutOfReachMessage(query.goals[i], result.answers[i])};
     }
   }
   return {};
