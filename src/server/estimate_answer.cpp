@@ -1,7 +1,6 @@
 #include "server/estimate_answer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <variant>
 #include <vector>
 

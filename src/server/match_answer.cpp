@@ -9,7 +9,6 @@
 #include "formats/unit_columns.h"
 #include "model/match_target.h"
 #include "server/estimate_answer.h"
-#include "values/unit_value.h"
 #include "values/vehicle_options.h"
 
 namespace quorvel::server {
