@@ -538,6 +538,109 @@ TEST_F(ServeTest, RefusesForeignHostsAndOrigins) {
   EXPECT_EQ(Exchange(port, "GET /api/parameters HTTP/1.0\r\n\r\n").status, 421);
 }
 
+// Under /api/v1/ every refusal is data, the server's own checks of Host,
+// Origin, method and content type included; the unversioned paths keep
+// their message alone.
+TEST_F(ServeTest, VersionedRefusalsAreDataWithACode) {
+  const int port = server_->port();
+  const std::string local = "127.0.0.1:" + std::to_string(port);
+  const struct {
+    std::string request;
+    int status;
+    std::string code;
+  } cases[] = {
+      {"POST /api/v1/estimate HTTP/1.1\r\nHost: attacker.example\r\n"
+       "Connection: close\r\nContent-Type: application/json\r\n"
+       "Content-Length: 2\r\n\r\n{}",
+       421, "host_refused"},
+      {"POST /api/v1/estimate HTTP/1.1\r\nHost: " + local +
+           "\r\nOrigin: http://attacker.example\r\nConnection: close\r\n"
+           "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}",
+       403, "origin_refused"},
+      {Request("GET", "/api/v1/estimate", port), 405, "method_not_allowed"},
+      {Request("POST", "/api/v1/parameters", port, "application/json", "{}"),
+       405, "method_not_allowed"},
+      {Request("POST", "/api/v1/estimate", port, "text/plain", "{}"), 415,
+       "unsupported_media_type"},
+      {Request("POST", "/api/v1/estimat", port, "application/json", "{}"), 404,
+       "not_found"},
+      {Request("POST", "/api/v1/", port, "application/json", "{}"), 404,
+       "not_found"},
+      {Request("POST", "/api/v1/sweep", port, "application/json",
+               R"({"horsepower":"1:5000:0.1"})"),
+       413, "too_large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    const HttpAnswer answer = Exchange(port, c.request);
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(answer.Header("Content-Type"), "application/json");
+    EXPECT_THAT(answer.body,
+                ::testing::MatchesRegex(R"(\{"error":\{"message":"[^"]+",)"
+                                        R"("member":null,"code":")" +
+                                        c.code + "\"\\}\\}\n"));
+    EXPECT_EQ(answer.Header("Quorvel-Exit-Status"), "2");
+  }
+  const HttpAnswer old =
+      Exchange(port,
+               "POST /api/estimate HTTP/1.1\r\nHost: attacker.example\r\n"
+               "Connection: close\r\nContent-Type: application/json\r\n"
+               "Content-Length: 2\r\n\r\n{}");
+  EXPECT_EQ(old.status, 421);
+  EXPECT_THAT(old.body, StartsWith("{\"error\":\"the Host header"));
+}
+
+// The versioned estimate's figures are the command line's, figure by
+// figure, for the same options: the numbers of its JSON row, in either
+// system, marks included.
+TEST_F(ServeTest, VersionedEstimateHasTheCommandLinesFigures) {
+  const struct {
+    std::vector<std::string> options;
+    std::string json;
+  } cases[] = {
+      {{"--horsepower", "310", "--weight", "3100"},
+       R"({"horsepower": 310, "weight": 3100})"},
+      {{"--horsepower", "220kW", "--weight", "1400kg", "--units", "metric",
+        "--marks", "0-100kmh,eighth"},
+       R"({"horsepower": "220kW", "weight": "1400kg", "units": "metric",
+           "marks": "0-100kmh,eighth"})"},
+      {{"--horsepower", "95", "--weight", "4300", "--marks", "0-150mph"},
+       R"({"horsepower": 95, "weight": 4300, "marks": "0-150mph"})"},
+  };
+  const std::regex figure(
+      R"re("([a-z0-9_]+_(s|mph|kmh|ft|m|lb|n|sqft|m2))":(-?[0-9.]+|null))re");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::vector<std::string> words = {"estimate"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    words.insert(words.end(), {"--format", "json"});
+    const std::string row = RunQuorvel(words).stdoutText;
+    const HttpAnswer answer = Exchange(
+        server_->port(), Request("POST", "/api/v1/estimate", server_->port(),
+                                 "application/json", c.json));
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    int compared = 0;
+    for (auto it = std::sregex_iterator(row.begin(), row.end(), figure);
+         it != std::sregex_iterator(); ++it) {
+      const std::string column = (*it)[1].str();
+      // Inputs (weight_lb, wheelspin_time_s) are in the vehicle part.
+      if (answer.body.find("\"" + column + "\":{\"label\"") ==
+          std::string::npos) {
+        continue;
+      }
+      EXPECT_THAT(answer.body, HasSubstr("\"" + column + "\":{\"label\":"))
+          << column;
+      const std::regex value(
+          "\"" + column + R"(":\{"label":"[^"]*","value":)" +
+          std::regex_replace((*it)[3].str(), std::regex(R"(\.)"), R"(\.)") +
+          ",");
+      EXPECT_TRUE(std::regex_search(answer.body, value)) << column;
+      ++compared;
+    }
+    EXPECT_GE(compared, 13);
+  }
+}
+
 TEST(ServeAllowHost, AcceptsTheNamesGiven) {
   Server server({"--allow-host", "quorvel.test, cars.internal"});
   for (const std::string host : {"quorvel.test", "CARS.internal:80"}) {

@@ -257,38 +257,48 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
   }
 }
 
-[[nodiscard]] std::expected<void, std::string> ReadValues(
-    Command command, const ReadLater& texts, Arguments& arguments) {
+// A value that does not read, with the option it belongs to.
+struct ValueError {
+  std::string_view option;  // empty when about more than one
+  std::string message;
+};
+
+[[nodiscard]] std::expected<void, ValueError> ReadValues(Command command,
+                                                         const ReadLater& texts,
+                                                         Arguments& arguments) {
+  const auto fail = [](std::string_view option, std::string message) {
+    return std::unexpected(ValueError{option, std::move(message)});
+  };
   if (texts.format && command == Command::kTrace) {
     auto format = ReadTraceFormat(*texts.format);
-    if (!format) return std::unexpected(format.error());
+    if (!format) return fail("format", format.error());
     arguments.trace.format = *format;
   } else if (texts.format) {
     auto format = ReadFormat(*texts.format, command);
-    if (!format) return std::unexpected(format.error());
+    if (!format) return fail("format", format.error());
     arguments.format = *format;
   }
   if (texts.jobs) {
     auto jobs = ReadJobs(*texts.jobs);
-    if (!jobs) return std::unexpected(jobs.error());
+    if (!jobs) return fail("jobs", jobs.error());
     arguments.run.jobs = *jobs;
   }
   if (texts.units) {
     auto units = ReadUnits(*texts.units, command);
-    if (!units) return std::unexpected(units.error());
+    if (!units) return fail("units", units.error());
     arguments.units = *units;
   }
   // The report is the dialogue's lines, not columns to choose from.
   if (arguments.columns && arguments.format == formats::OutputFormat::kReport) {
-    return std::unexpected(
-        "--columns chooses the columns of CSV and JSON rows: add --format csv "
-        "or --format json");
+    return fail("columns",
+                "--columns chooses the columns of CSV and JSON rows: add "
+                "--format csv or --format json");
   }
   const bool metric = arguments.units == UnitSystem::kMetric;
   if (metric && arguments.numbers == formats::NumberStyle::kExact) {
-    return std::unexpected(
-        "--exact writes the model's floats, which are in the program's "
-        "units: it does not go with --units metric");
+    return fail({},
+                "--exact writes the model's floats, which are in the "
+                "program's units: it does not go with --units metric");
   }
   // match aims at the standard figures alone, and takes no marks.
   const bool takesMarks =
@@ -296,7 +306,7 @@ void NameMarksIn(std::vector<Mark>& marks, UnitSystem units) {
   if (texts.marks || (metric && takesMarks)) {
     auto marks = values::ReadMarks(texts.marks ? std::string_view(*texts.marks)
                                                : kMetricMarks);
-    if (!marks) return std::unexpected(marks.error());
+    if (!marks) return fail("marks", marks.error());
     arguments.marks = std::move(*marks);
     NameMarksIn(arguments.marks, arguments.units);
   }
@@ -485,7 +495,7 @@ struct VehicleValue {
     }
   }
   if (auto read = ReadValues(traits.command, later, arguments); !read) {
-    return fail(read.error());
+    return fail(std::move(read.error().message));
   }
   for (int i = optind; i < argc; ++i) arguments.operands.emplace_back(argv[i]);
   if (arguments.operands.size() > traits.maxOperands && !arguments.help) {
@@ -560,50 +570,54 @@ std::string UnknownMember(std::string_view name,
          (suggestion.empty() ? "" : "; " + suggestion);
 }
 
-// An error for the first name of `options` given twice, other than
-// target's, whose count TakeOwnOption checks.
-[[nodiscard]] std::expected<void, std::string> CheckEachNamedOnce(
-    std::span<const NamedOption> options) {
+// The first name of `options` given twice, other than target's, whose
+// count TakeOwnOption checks; empty when each is given once.
+std::string_view NamedTwice(std::span<const NamedOption> options) {
   for (std::size_t i = 0; i < options.size(); ++i) {
     const std::string_view name = options[i].name;
     if (name == "target") continue;
     for (std::size_t j = 0; j < i; ++j) {
-      if (options[j].name == name) {
-        return std::unexpected("member " + values::Quoted(name) +
-                               " is a list; only target takes more than one "
-                               "value");
-      }
+      if (options[j].name == name) return name;
     }
   }
   return {};
 }
 
 // Takes one option a request names, found among `entries` by its exact
-// name.
-[[nodiscard]] std::expected<void, std::string> TakeNamedOption(
-    const NamedOption& given, std::span<const NamedEntry> entries,
-    Arguments& arguments, ReadLater& later) {
+// name; an error names its fault.
+[[nodiscard]] std::expected<void, std::pair<UsageFault, std::string>>
+TakeNamedOption(const NamedOption& given, std::span<const NamedEntry> entries,
+                Arguments& arguments, ReadLater& later) {
+  const auto fail = [](UsageFault fault, std::string message) {
+    return std::unexpected(std::pair(fault, std::move(message)));
+  };
   const auto entry = std::ranges::find(entries, given.name, &NamedEntry::name);
   if (entry == entries.end()) {
-    return std::unexpected(UnknownMember(given.name, entries));
+    return fail(UsageFault::kUnknownName, UnknownMember(given.name, entries));
   }
+  std::expected<void, std::string> taken;
   switch (given.kind) {
     case NamedOption::Kind::kLeftOut:
       return {};
     case NamedOption::Kind::kTrue:
       if (entry->takesArgument) {
-        return std::unexpected("option " +
-                               values::Quoted("--" + std::string(given.name)) +
-                               " needs a value");
+        return fail(UsageFault::kBadValue,
+                    "option " + values::Quoted("--" + std::string(given.name)) +
+                        " needs a value");
       }
-      return TakeOption(entry->found, "", arguments, later);
+      taken = TakeOption(entry->found, "", arguments, later);
+      break;
     case NamedOption::Kind::kText:
       if (!entry->takesArgument) {
-        return std::unexpected(values::Quoted(given.name) +
-                               " takes no value: give it true or false");
+        return fail(UsageFault::kBadValue,
+                    values::Quoted(given.name) +
+                        " takes no value: give it true or false");
       }
-      return TakeOption(entry->found, given.text, arguments, later);
+      taken = TakeOption(entry->found, given.text, arguments, later);
+      break;
   }
+  // Only a third target is refused as it is taken.
+  if (!taken) return fail(UsageFault::kGivenTwice, std::move(taken.error()));
   return {};
 }
 
@@ -708,14 +722,20 @@ std::expected<Arguments, UsageError> ParseArguments(int argc, char** argv) {
 
 std::expected<Arguments, UsageError> ArgumentsOfOptions(
     Command command, std::span<const NamedOption> options) {
-  const auto fail = [command](std::string message) {
-    return std::unexpected(UsageError{command, std::move(message)});
+  const auto fail = [command](std::string message, std::string_view option,
+                              UsageFault fault) {
+    return std::unexpected(
+        UsageError{command, std::move(message), std::string(option), fault});
   };
   const auto traits =
       std::ranges::find(kCommands, command, &CommandTraits::command);
-  if (traits == std::end(kCommands)) return fail("no subcommand");
-  if (auto once = CheckEachNamedOnce(options); !once) {
-    return fail(once.error());
+  if (traits == std::end(kCommands)) {
+    return fail("no subcommand", {}, UsageFault::kOther);
+  }
+  if (const std::string_view twice = NamedTwice(options); !twice.empty()) {
+    return fail("member " + values::Quoted(twice) +
+                    " is a list; only target takes more than one value",
+                twice, UsageFault::kGivenTwice);
   }
   const std::span<const NamedEntry> entries = NamedEntries(command);
   Arguments arguments = StartArguments(*traits);
@@ -723,11 +743,13 @@ std::expected<Arguments, UsageError> ArgumentsOfOptions(
   for (const NamedOption& given : options) {
     if (auto taken = TakeNamedOption(given, entries, arguments, later);
         !taken) {
-      return fail(taken.error());
+      return fail(std::move(taken.error().second), given.name,
+                  taken.error().first);
     }
   }
   if (auto read = ReadValues(command, later, arguments); !read) {
-    return fail(read.error());
+    return fail(std::move(read.error().message), read.error().option,
+                UsageFault::kBadValue);
   }
   return arguments;
 }

@@ -129,11 +129,28 @@ struct Arguments {
   RunOptions run;
 };
 
+// What a usage error is about, for a caller that places it beside the
+// option it names without reading its message: a name that is no option,
+// an option given twice (or a third target), a value that does not read,
+// a value outside what is accepted; kOther for the rest.
+enum class UsageFault {
+  kOther,
+  kUnknownName,
+  kGivenTwice,
+  kBadValue,
+  kOutOfRange
+};
+
 // The usage error: one line naming the problem; the caller adds where to
 // find help.
 struct UsageError {
   Command command;  // the subcommand whose help to point to (kHelp: none)
   std::string message;
+  // The option the message is about, by its long name ("horsepower"), as
+  // ArgumentsOfOptions and the vehicle's reader know it; empty where it is
+  // about no one option.
+  std::string option = {};
+  UsageFault fault = UsageFault::kOther;
 };
 
 // Parses argv (argc >= 2). A subcommand accepts only its own options: the
@@ -183,7 +200,11 @@ struct NamedOption {
 // nearest names, none when none is near); true for an option that takes
 // a value, "option '--horsepower' needs a value"; a text for a flag,
 // "'formulas' takes no value: give it true or false"; then the command
-// line's own messages for --target and the values read here.
+// line's own messages for --target and the values read here. Each error
+// carries the option it is about and its fault (a name given twice and a
+// third target kGivenTwice, an unknown name kUnknownName, the others
+// kBadValue), the option empty for --exact with --units metric, which is
+// about both.
 [[nodiscard]] std::expected<Arguments, UsageError> ArgumentsOfOptions(
     Command command, std::span<const NamedOption> options);
 

@@ -470,5 +470,72 @@ TEST(ArgumentsOfOptionsTest, RefuseWhatIsNoExactOptionOnceWithItsKindOfValue) {
   }
 }
 
+// A refusal names the option it is about and what is wrong with it, as
+// data, so that a request's error can be placed beside its member.
+TEST(ArgumentsOfOptionsTest, RefusalsCarryTheirOptionAndFault) {
+  struct Case {
+    Command command;
+    std::vector<NamedOption> options;
+    std::string option;
+    UsageFault fault;
+  };
+  const Case cases[] = {
+      {Command::kEstimate,
+       {{"weight", Kind::kText, "1"}, {"horse", Kind::kText, "300"}},
+       "horse",
+       UsageFault::kUnknownName},
+      {Command::kEstimate,
+       {{"weight", Kind::kText, "1"}, {"weight", Kind::kLeftOut}},
+       "weight",
+       UsageFault::kGivenTwice},
+      {Command::kMatch,
+       {{"target", Kind::kText, "a=1"},
+        {"target", Kind::kText, "b=2"},
+        {"target", Kind::kText, "c=3"}},
+       "target",
+       UsageFault::kGivenTwice},
+      {Command::kEstimate,
+       {{"horsepower", Kind::kTrue}},
+       "horsepower",
+       UsageFault::kBadValue},
+      {Command::kEstimate,
+       {{"formulas", Kind::kText, "yes"}},
+       "formulas",
+       UsageFault::kBadValue},
+      {Command::kTrace,
+       {{"format", Kind::kText, "xml"}},
+       "format",
+       UsageFault::kBadValue},
+      {Command::kSweep,
+       {{"jobs", Kind::kText, "0"}},
+       "jobs",
+       UsageFault::kBadValue},
+      {Command::kEstimate,
+       {{"units", Kind::kText, "imperal"}},
+       "units",
+       UsageFault::kBadValue},
+      {Command::kEstimate,
+       {{"marks", Kind::kText, "0-60 parsecs"}},
+       "marks",
+       UsageFault::kBadValue},
+      {Command::kEstimate,
+       {{"columns", Kind::kText, "top_speed_mph"}},
+       "columns",
+       UsageFault::kBadValue},
+      // About two options at once: no one member.
+      {Command::kEstimate,
+       {{"units", Kind::kText, "metric"}, {"exact", Kind::kTrue}},
+       "",
+       UsageFault::kBadValue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const auto refused = ArgumentsOfOptions(c.command, c.options);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().option, c.option);
+    EXPECT_EQ(refused.error().fault, c.fault);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::commands

@@ -15,6 +15,7 @@
 #include "values/frontal_area_text.h"
 #include "values/gearbox_text.h"
 #include "values/parameter_text.h"
+#include "values/vehicle_options.h"
 
 namespace quorvel::commands {
 namespace {
@@ -44,8 +45,13 @@ bool CountsShifts(const Arguments& arguments) {
          });
 }
 
-std::expected<VehicleInput, std::string> VehicleFromOptions(
+std::expected<VehicleInput, UsageError> ReadVehicleOptions(
     const Arguments& arguments) {
+  const auto fail = [&arguments](std::string message, std::string_view option,
+                                 UsageFault fault) {
+    return std::unexpected(UsageError{arguments.command, std::move(message),
+                                      std::string(option), fault});
+  };
   VehicleInput vehicle = DefaultInput();
   std::vector<ParameterId> given;
   for (const auto& [id, text] : arguments.vehicleOptions) {
@@ -56,45 +62,66 @@ std::expected<VehicleInput, std::string> VehicleFromOptions(
       continue;
     }
     const Parameter& parameter = ParameterOf(id);
+    const std::string_view option = values::OptionName(id);
     auto reading =
         values::ReadParameterValue(parameter, text, values::Naming::kOption);
-    if (!reading) return std::unexpected(reading.error());
+    if (!reading) {
+      return fail(std::move(reading.error()), option, UsageFault::kBadValue);
+    }
     if (std::string problem = values::RangeProblem(
             parameter, reading->value, values::Naming::kOption, reading->unit);
         !problem.empty()) {
-      return std::unexpected(problem);
+      return fail(std::move(problem), option, UsageFault::kOutOfRange);
     }
     SetValue(vehicle, id, reading->value);
   }
+  constexpr std::string_view kGearbox = "gearbox";
   std::optional<values::GearboxReading> gearbox;
   if (arguments.gearbox) {
     auto reading =
         values::ReadGearbox(*arguments.gearbox, values::Naming::kOption);
-    if (!reading) return std::unexpected(reading.error());
+    if (!reading) {
+      return fail(std::move(reading.error()), kGearbox, UsageFault::kBadValue);
+    }
     gearbox = *reading;
   }
   auto sheet = ApplySpecSheet(
       vehicle, arguments,
       gearbox ? gearbox->gears : std::optional<std::int32_t>{}, given);
-  if (!sheet) return std::unexpected(sheet.error());
+  if (!sheet) return fail(std::move(sheet.error()), {}, UsageFault::kBadValue);
   vehicle = *sheet;
   if (gearbox) {
     auto geared =
         values::ApplyGearbox(vehicle, *gearbox->kind, *arguments.gearbox, given,
                              values::Naming::kOption);
-    if (!geared) return std::unexpected(geared.error());
+    if (!geared) {
+      return fail(std::move(geared.error()), kGearbox, UsageFault::kBadValue);
+    }
     vehicle = *geared;
   }
   if (std::string problem = values::VehicleProblem(
           vehicle.spec, values::Naming::kOption, DefaultedParameters(given));
       !problem.empty()) {
-    return std::unexpected(problem);
+    const auto violation = Validate(vehicle.spec, RangeSet::kPhysical);
+    return fail(std::move(problem),
+                violation ? values::OptionName(violation->parameter)
+                          : std::string_view{},
+                UsageFault::kOutOfRange);
   }
   if (std::string conflict = values::FrontalAreaConflict(given);
       !conflict.empty()) {
-    return std::unexpected(conflict);
+    return fail(std::move(conflict),
+                values::OptionName(ParameterId::kFrontalArea),
+                UsageFault::kBadValue);
   }
   return CountsShifts(arguments) ? WithShiftsCounted(vehicle) : vehicle;
+}
+
+std::expected<VehicleInput, std::string> VehicleFromOptions(
+    const Arguments& arguments) {
+  auto vehicle = ReadVehicleOptions(arguments);
+  if (!vehicle) return std::unexpected(std::move(vehicle.error().message));
+  return std::move(*vehicle);
 }
 
 std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,

@@ -30,6 +30,15 @@ bool CountsShifts(const Arguments& arguments);
 [[nodiscard]] std::expected<VehicleInput, std::string> VehicleFromOptions(
     const Arguments& arguments);
 
+// VehicleFromOptions with its error's option and fault as data: a value
+// that does not read is kBadValue, one outside the accepted range or a
+// pair of shifts that does not fit kOutOfRange (the option the first
+// violation names), a gearbox that does not read or apply kBadValue on
+// "gearbox", --frontal-area with the parts kBadValue on "frontal-area", a
+// spec sheet's value that does not apply kBadValue naming no option.
+[[nodiscard]] std::expected<VehicleInput, UsageError> ReadVehicleOptions(
+    const Arguments& arguments);
+
 // The dialogue's report of `vehicle` and its estimate with LF line ends, or
 // one line saying that the run has no solution; then, for a vehicle outside
 // the model's ranges, a blank line and one naming the values outside them.

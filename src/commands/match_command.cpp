@@ -29,10 +29,6 @@
 namespace quorvel::commands {
 namespace {
 
-// An answer out of reach ends like a batch with rejected rows: the output
-// is written, and the status tells a script to look at it.
-constexpr int kExitOutOfReach = kExitRejected;
-
 // Thousandths as the report prints the figure: "13.210", "-0.005".
 std::string ThousandthsText(std::int64_t thousandths) {
   return ScaledText(thousandths, 3);
@@ -120,9 +116,8 @@ std::string ReportHead(const MatchQuery& query, const MatchResult& result,
          lines + "  the report below is at " + at + "\n";
 }
 
-// The line on standard error for the first answer out of reach, in
-// `units` as the answer's fields are; the nearest figure in the unit the
-// target was given in.
+}  // namespace
+
 std::string OutOfReachMessage(const MatchGoal& goal, const MatchAnswer& answer,
                               UnitSystem units) {
   std::string message = TargetText(goal) + " is out of reach by " +
@@ -145,6 +140,8 @@ std::string OutOfReachMessage(const MatchGoal& goal, const MatchAnswer& answer,
   }
   return message + " at " + value;
 }
+
+namespace {
 
 // "" for the first goal, "_2" for the second.
 std::string GoalSuffix(std::size_t index) {
@@ -699,11 +696,15 @@ Outcome RunMatch(const Arguments& arguments, const CommandIo& io) {
       written.status != kExitOk) {
     return written;
   }
-  for (std::size_t i = 0; i < query->goals.size(); ++i) {
-    if (result->answers[i].status == MatchStatus::kOutOfReach) {
+  return MatchEnd(*query, *result, arguments.units);
+}
+
+Outcome MatchEnd(const MatchQuery& query, const MatchResult& result,
+                 UnitSystem units) {
+  for (std::size_t i = 0; i < query.goals.size(); ++i) {
+    if (result.answers[i].status == MatchStatus::kOutOfReach) {
       return {kExitOutOfReach,
-              OutOfReachMessage(query->goals[i], result->answers[i],
-                                arguments.units)};
+              OutOfReachMessage(query.goals[i], result.answers[i], units)};
     }
   }
   return {};

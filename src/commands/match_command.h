@@ -132,6 +132,22 @@ std::string MatchText(
     UnitSystem units = UnitSystem::kImperial,
     const formats::ColumnChoice* choice = nullptr);
 
+// An answer out of reach ends like a batch with rejected rows: the output
+// is written, and the status tells a script to look at it.
+inline constexpr int kExitOutOfReach = kExitRejected;
+
+// The line on standard error for an answer out of reach: the target, the
+// solved parameter's range and the nearest figure it gives, in `units` as
+// the answer's fields are; the nearest figure in the unit the target was
+// given in.
+std::string OutOfReachMessage(const MatchGoal& goal, const MatchAnswer& answer,
+                              UnitSystem units);
+
+// How the subcommand ends once `result` is written: kExitOutOfReach with
+// the first out-of-reach answer's line in `units`, else status 0.
+[[nodiscard]] Outcome MatchEnd(const MatchQuery& query,
+                               const MatchResult& result, UnitSystem units);
+
 // Runs the subcommand and writes to standard output: status 0 for an exact
 // or between answer, 1 for an answer out of reach (with a line on standard
 // error), 2 for a usage error, 3 for a failed write.

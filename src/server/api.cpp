@@ -22,6 +22,9 @@
 #include "model/figures.h"
 #include "model/gearbox.h"
 #include "model/match_figure.h"
+#include "server/api_error.h"
+#include "server/estimate_answer.h"
+#include "server/match_answer.h"
 #include "server/request_members.h"
 #include "values/parameter_text.h"
 #include "values/unit_value.h"
@@ -55,10 +58,16 @@ constexpr std::string_view kJsonType = "application/json";
 constexpr std::string_view kJsonLinesType = "application/x-ndjson";
 constexpr std::string_view kSvgType = "image/svg+xml";
 
+ApiError MembersRefusal(const MembersError& error) {
+  return {
+      400, error.message, error.member,
+      error.givenTwice ? ErrorCode::kDuplicateMember : ErrorCode::kBadRequest};
+}
+
 // The arguments the command line would have for `members`, each found by
 // its exact name: a text is the option's value, true sets a flag, false
 // and null leave the option out.
-[[nodiscard]] std::expected<Arguments, std::string> ArgumentsOf(
+[[nodiscard]] std::expected<Arguments, ApiError> ArgumentsOf(
     Command command, const std::vector<Member>& members) {
   std::vector<commands::NamedOption> options;
   options.reserve(members.size());
@@ -70,33 +79,37 @@ constexpr std::string_view kSvgType = "image/svg+xml";
     options.push_back({member.key, kind, member.text});
   }
   auto arguments = commands::ArgumentsOfOptions(command, options);
-  if (!arguments) return std::unexpected(std::move(arguments.error().message));
+  if (!arguments) return std::unexpected(RefusalOf(arguments.error()));
   return std::move(*arguments);
 }
 
 // An error for what a request may not ask of the server: files, threads,
 // help.
-[[nodiscard]] std::expected<void, std::string> CheckAllowed(
+[[nodiscard]] std::expected<void, ApiError> CheckAllowed(
     const Arguments& arguments) {
+  const auto refuse = [](std::string_view member, std::string message) {
+    return std::unexpected(ApiError{
+        400, std::move(message), std::string(member), ErrorCode::kNotAllowed});
+  };
   if (arguments.help) {
-    return std::unexpected(
-        "--help is the command line's; the API is described "
-        "in the README");
+    return refuse("help",
+                  "--help is the command line's; the API is described "
+                  "in the README");
   }
   if (arguments.outputPath) {
-    return std::unexpected(
-        "--output writes a file, and the server touches none: the answer is "
-        "the response");
+    return refuse("output",
+                  "--output writes a file, and the server touches none: the "
+                  "answer is the response");
   }
   if (arguments.plot.batchPath) {
-    return std::unexpected(
-        "--batch reads a file, and the server touches none: send the CSV as "
-        "the request body (Content-Type: text/csv)");
+    return refuse("batch",
+                  "--batch reads a file, and the server touches none: send "
+                  "the CSV as the request body (Content-Type: text/csv)");
   }
   if (arguments.run.jobs) {
-    return std::unexpected(
-        "--jobs is the server's: each request is computed on "
-        "one thread");
+    return refuse("jobs",
+                  "--jobs is the server's: each request is computed on "
+                  "one thread");
   }
   return {};
 }
@@ -129,13 +142,18 @@ std::int64_t CountRecords(std::string_view body, std::int64_t limit) {
   return std::max<std::int64_t>(records, 0);
 }
 
+ApiError TooLarge(std::string message, std::string_view member = {}) {
+  return {413, std::move(message), std::string(member), ErrorCode::kTooLarge};
+}
+
 std::string Plural(std::int64_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) +
          (count == 1 ? "" : "s");
 }
 
-// An error when a request passes a cap: the 413 answer's message.
-[[nodiscard]] std::expected<void, std::string> CheckWithinCaps(
+// An error when a request passes a cap: the 413 answer's message, and
+// for a trace the member that would bring it within.
+[[nodiscard]] std::expected<void, ApiError> CheckWithinCaps(
     const Arguments& arguments, std::string_view body) {
   switch (arguments.command) {
     case Command::kSweep: {
@@ -143,20 +161,20 @@ std::string Plural(std::int64_t count, std::string_view noun) {
       const auto grid = commands::SweepGrid::Make(arguments);
       if (grid && !arguments.sweep.count && grid->rows() > kMaxSweepRows) {
         return std::unexpected(
-            "the sweep has " + Plural(grid->rows(), "combination") +
-            ", more than the server computes for one request (" +
-            std::to_string(kMaxSweepRows) +
-            "); the command line has no such limit");
+            TooLarge("the sweep has " + Plural(grid->rows(), "combination") +
+                     ", more than the server computes for one request (" +
+                     std::to_string(kMaxSweepRows) +
+                     "); the command line has no such limit"));
       }
       return {};
     }
     case Command::kBatch: {
       const std::int64_t rows = CountRecords(body, kMaxBatchRows);
       if (rows > kMaxBatchRows) {
-        return std::unexpected(
+        return std::unexpected(TooLarge(
             "the batch has more than " + std::to_string(kMaxBatchRows) +
             " rows, more than the server computes for one request; the "
-            "command line has no such limit");
+            "command line has no such limit"));
       }
       return {};
     }
@@ -170,10 +188,11 @@ std::string Plural(std::int64_t count, std::string_view noun) {
       const std::int64_t rows =
           estimate.figures->run.steps.lastStep / *every + 1 + 4;
       if (rows > kMaxTraceRows) {
-        return std::unexpected(
+        return std::unexpected(TooLarge(
             "the trace has about " + Plural(rows, "row") +
-            ", more than the server writes for one request (" +
-            std::to_string(kMaxTraceRows) + "); take a longer --every");
+                ", more than the server writes for one request (" +
+                std::to_string(kMaxTraceRows) + "); take a longer --every",
+            "every"));
       }
       return {};
     }
@@ -230,7 +249,7 @@ commands::Outcome Run(const Arguments& arguments,
 // Where a request asks for a chart: sweep's {"plot": true}; false and
 // null ask for none. Removed from `members`, since the command line's
 // --plot names a file.
-[[nodiscard]] std::expected<bool, std::string> TakeChartMember(
+[[nodiscard]] std::expected<bool, ApiError> TakeChartMember(
     std::vector<Member>& members) {
   const auto plot =
       std::ranges::find(members, std::string("plot"), &Member::key);
@@ -238,8 +257,9 @@ commands::Outcome Run(const Arguments& arguments,
   const Member::Kind kind = plot->kind;
   members.erase(plot);
   if (kind == Member::Kind::kText) {
-    return std::unexpected(std::string(
-        "plot is true or false: the chart is the answer, not a file"));
+    return std::unexpected(ApiError{
+        400, "plot is true or false: the chart is the answer, not a file",
+        "plot", ErrorCode::kBadValue});
   }
   return kind == Member::Kind::kTrue;
 }
@@ -255,24 +275,27 @@ std::string EndpointList() {
 
 // The system GET /api/parameters is asked for: "units=imperial" or
 // "units=metric", imperial when not given.
-[[nodiscard]] std::expected<UnitSystem, std::string> CatalogSystem(
+[[nodiscard]] std::expected<UnitSystem, ApiError> CatalogSystem(
     std::string_view query) {
-  auto members = ParseQueryMembers(query);
-  if (!members) return std::unexpected(members.error());
+  auto members = ReadQueryMembers(query);
+  if (!members) return std::unexpected(MembersRefusal(members.error()));
   UnitSystem system = UnitSystem::kImperial;
   for (const Member& member : *members) {
     if (member.key != "units") {
-      return std::unexpected(
-          "/api/parameters takes units=imperial or "
-          "units=metric, not " +
-          values::Quoted(member.key));
+      return std::unexpected(ApiError{400,
+                                      "/api/parameters takes units=imperial "
+                                      "or units=metric, not " +
+                                          values::Quoted(member.key),
+                                      member.key, ErrorCode::kUnknownMember});
     }
     if (member.kind == Member::Kind::kText && member.text == "metric") {
       system = UnitSystem::kMetric;
     } else if (member.kind != Member::Kind::kText ||
                member.text != "imperial") {
-      return std::unexpected("units " + values::Quoted(member.text) +
-                             " is imperial or metric");
+      return std::unexpected(ApiError{
+          400,
+          "units " + values::Quoted(member.text) + " is imperial or metric",
+          member.key, ErrorCode::kBadValue});
     }
   }
   return system;
@@ -308,7 +331,187 @@ std::string_view InputUnit(const Unit& unit) {
   }
 }
 
+// The unversioned paths' error for `error`: its status and message.
+ApiAnswer ErrorAnswer(const ApiError& error) {
+  ApiAnswer answer = server::ErrorAnswer(error.httpStatus, error.message);
+  answer.exitStatus = error.exitStatus;
+  return answer;
+}
+
+// The subcommands that read one vehicle from the options.
+bool ReadsOneVehicle(Command command) {
+  return command == Command::kEstimate || command == Command::kTrace ||
+         command == Command::kMatch || command == Command::kPlot;
+}
+
+// A request read and checked, ready to run.
+struct Prepared {
+  Command command = Command::kEstimate;
+  Arguments arguments;
+  bool chart = false;  // sweep's {"plot": true}
+  bool csvBody = false;
+  // Under /api/v1/: whether the request asked for the command line's
+  // bytes ("format"), and how many of the run's points estimate adds.
+  bool formatGiven = false;
+  int points = 0;
+};
+
+// Where a versioned estimate asks for the run's points: {"points": true}
+// for kMostPoints, a whole number from 2 to kMostPoints for that many,
+// false or null for none. Removed from `members`: no option of that name.
+[[nodiscard]] std::expected<int, ApiError> TakePointsMember(
+    std::vector<Member>& members) {
+  const auto found =
+      std::ranges::find(members, std::string("points"), &Member::key);
+  if (found == members.end()) return 0;
+  const Member member = *found;
+  members.erase(found);
+  if (member.kind == Member::Kind::kTrue) return kMostPoints;
+  if (member.kind != Member::Kind::kText) return 0;
+  int count = 0;
+  const char* end = member.text.data() + member.text.size();
+  const auto read = std::from_chars(member.text.data(), end, count);
+  if (read.ec != std::errc() || read.ptr != end || count < 2 ||
+      count > kMostPoints) {
+    return std::unexpected(ApiError{
+        400,
+        "points " + values::Quoted(member.text) +
+            " is true or a whole number from 2 to " +
+            std::to_string(kMostPoints),
+        "points",
+        read.ec == std::errc() && read.ptr == end ? ErrorCode::kOutOfRange
+                                                  : ErrorCode::kBadValue});
+  }
+  return count;
+}
+
+// Reads `request` into the subcommand's arguments and checks what every
+// path checks: the endpoint, the body's kind, the members, what the server
+// refuses and its caps. `versioned` for /api/v1/, where estimate also
+// takes "points".
+[[nodiscard]] std::expected<Prepared, ApiError> Prepare(
+    const ApiRequest& request, bool versioned) {
+  const auto endpoint =
+      std::ranges::find(kEndpoints, request.endpoint, &Endpoint::name);
+  if (endpoint == std::end(kEndpoints)) {
+    return std::unexpected(
+        ApiError{404,
+                 "no endpoint " + values::Quoted(request.endpoint) + " under " +
+                     (versioned ? "/api/v1/" : "/api/") +
+                     " (accepted: " + EndpointList() + ", and GET parameters)",
+                 {},
+                 ErrorCode::kNotFound});
+  }
+  Prepared prepared;
+  prepared.command = endpoint->command;
+  prepared.csvBody = request.bodyKind == ApiRequest::Body::kCsv;
+  if (endpoint->command == Command::kBatch && !prepared.csvBody) {
+    return std::unexpected(
+        ApiError{415,
+                 "batch reads a CSV file: send it as the request body "
+                 "with Content-Type text/csv, the options in the query "
+                 "string",
+                 {},
+                 ErrorCode::kUnsupportedMediaType});
+  }
+  if (prepared.csvBody && endpoint->command != Command::kBatch &&
+      endpoint->command != Command::kPlot) {
+    return std::unexpected(
+        ApiError{415,
+                 std::string(endpoint->name) +
+                     " reads no file: send its options as a JSON object with "
+                     "Content-Type application/json",
+                 {},
+                 ErrorCode::kUnsupportedMediaType});
+  }
+  auto members = prepared.csvBody ? ReadQueryMembers(request.query)
+                                  : ReadJsonMembers(request.body);
+  if (!members) return std::unexpected(MembersRefusal(members.error()));
+  if (endpoint->command == Command::kSweep) {
+    auto taken = TakeChartMember(*members);
+    if (!taken) return std::unexpected(taken.error());
+    prepared.chart = *taken;
+  }
+  if (versioned && endpoint->command == Command::kEstimate) {
+    auto points = TakePointsMember(*members);
+    if (!points) return std::unexpected(points.error());
+    prepared.points = *points;
+  }
+  prepared.formatGiven =
+      std::ranges::any_of(members.value(), [](const Member& m) {
+        return m.key == "format" && m.kind == Member::Kind::kText;
+      });
+  auto arguments = ArgumentsOf(endpoint->command, *members);
+  if (!arguments) return std::unexpected(arguments.error());
+  if (auto allowed = CheckAllowed(*arguments); !allowed) {
+    return std::unexpected(allowed.error());
+  }
+  if (auto within = CheckWithinCaps(*arguments, request.body); !within) {
+    return std::unexpected(within.error());
+  }
+  prepared.arguments = std::move(*arguments);
+  return prepared;
+}
+
+// Runs the subcommand of `prepared` as the command line would: its
+// output as the answer, its notes and exit status beside it.
+[[nodiscard]] std::expected<ApiAnswer, ApiError> Execute(
+    Prepared& prepared, const ApiRequest& request) {
+  Arguments& arguments = prepared.arguments;
+  std::string rows;
+  std::string svg;
+  ApiAnswer answer;
+  commands::CommandIo io;
+  io.open = [&rows, &svg](const std::optional<std::string>& path)
+      -> std::expected<running::Output, running::WriteError> {
+    return running::Output::Memory(path ? svg : rows);
+  };
+  io.note = [&answer](std::string_view note) {
+    answer.notes.emplace_back(note);
+  };
+  MemorySource source(request.body);
+  if (prepared.command == Command::kPlot) {
+    arguments.outputPath = std::string(kChartName);
+  }
+  if (prepared.chart) arguments.sweep.plotPath = std::string(kChartName);
+  if (prepared.csvBody) {
+    io.input = &source;
+    io.inputName = kBodyName;
+    if (prepared.command == Command::kPlot) {
+      arguments.plot.batchPath = std::string(kBodyName);
+    }
+  }
+
+  const commands::Outcome outcome = Run(arguments, io);
+  const bool drawn = prepared.chart || prepared.command == Command::kPlot;
+  std::string& body = drawn ? svg : rows;
+  if (outcome.status == commands::kExitUsage ||
+      outcome.status == commands::kExitWriteFailed || body.empty()) {
+    const bool failed = outcome.status == commands::kExitWriteFailed;
+    return std::unexpected(
+        ApiError{failed ? 500 : 400,
+                 outcome.message,
+                 {},
+                 failed ? ErrorCode::kWriteFailed : ErrorCode::kBadRequest,
+                 outcome.status});
+  }
+  answer.contentType = ContentType(arguments, prepared.chart);
+  answer.body = std::move(body);
+  answer.exitStatus = outcome.status;
+  if (!outcome.message.empty()) answer.notes.push_back(outcome.message);
+  return answer;
+}
+
 }  // namespace
+
+ApiAnswer DataErrorAnswer(const ApiError& error) {
+  ApiAnswer answer;
+  answer.httpStatus = error.httpStatus;
+  answer.contentType = kJsonType;
+  answer.body = ErrorBody(error);
+  answer.exitStatus = error.exitStatus;
+  return answer;
+}
 
 ApiAnswer ErrorAnswer(int httpStatus, std::string_view message) {
   ApiAnswer answer;
@@ -323,89 +526,43 @@ ApiAnswer ErrorAnswer(int httpStatus, std::string_view message) {
 }
 
 ApiAnswer AnswerPost(const ApiRequest& request) {
-  const auto endpoint =
-      std::ranges::find(kEndpoints, request.endpoint, &Endpoint::name);
-  if (endpoint == std::end(kEndpoints)) {
-    return ErrorAnswer(404, "no endpoint " + values::Quoted(request.endpoint) +
-                                " under /api/ (accepted: " + EndpointList() +
-                                ", and GET parameters)");
-  }
-  const bool csvBody = request.bodyKind == ApiRequest::Body::kCsv;
-  if (endpoint->command == Command::kBatch && !csvBody) {
-    return ErrorAnswer(415,
-                       "batch reads a CSV file: send it as the request body "
-                       "with Content-Type text/csv, the options in the query "
-                       "string");
-  }
-  if (csvBody && endpoint->command != Command::kBatch &&
-      endpoint->command != Command::kPlot) {
-    return ErrorAnswer(415, std::string(endpoint->name) +
-                                " reads no file: send its options as a JSON "
-                                "object with Content-Type application/json");
-  }
-  auto members = csvBody ? ParseQueryMembers(request.query)
-                         : ParseJsonMembers(request.body);
-  if (!members) return ErrorAnswer(400, members.error());
-  bool chart = false;
-  if (endpoint->command == Command::kSweep) {
-    auto taken = TakeChartMember(*members);
-    if (!taken) return ErrorAnswer(400, taken.error());
-    chart = *taken;
-  }
-  auto arguments = ArgumentsOf(endpoint->command, *members);
-  if (!arguments) return ErrorAnswer(400, arguments.error());
-  if (auto allowed = CheckAllowed(*arguments); !allowed) {
-    return ErrorAnswer(400, allowed.error());
-  }
-  if (auto within = CheckWithinCaps(*arguments, request.body); !within) {
-    return ErrorAnswer(413, within.error());
-  }
-
-  std::string rows;
-  std::string svg;
-  ApiAnswer answer;
-  commands::CommandIo io;
-  io.open = [&rows, &svg](const std::optional<std::string>& path)
-      -> std::expected<running::Output, running::WriteError> {
-    return running::Output::Memory(path ? svg : rows);
-  };
-  io.note = [&answer](std::string_view note) {
-    answer.notes.emplace_back(note);
-  };
-  MemorySource source(request.body);
-  if (endpoint->command == Command::kPlot) {
-    arguments->outputPath = std::string(kChartName);
-  }
-  if (chart) arguments->sweep.plotPath = std::string(kChartName);
-  if (csvBody) {
-    io.input = &source;
-    io.inputName = kBodyName;
-    if (endpoint->command == Command::kPlot) {
-      arguments->plot.batchPath = std::string(kBodyName);
-    }
-  }
-
-  const commands::Outcome outcome = Run(*arguments, io);
-  const bool drawn = chart || endpoint->command == Command::kPlot;
-  std::string& body = drawn ? svg : rows;
-  if (outcome.status == commands::kExitUsage ||
-      outcome.status == commands::kExitWriteFailed || body.empty()) {
-    ApiAnswer error =
-        ErrorAnswer(outcome.status == commands::kExitWriteFailed ? 500 : 400,
-                    outcome.message);
-    error.exitStatus = outcome.status;
-    return error;
-  }
-  answer.contentType = ContentType(*arguments, chart);
-  answer.body = std::move(body);
-  answer.exitStatus = outcome.status;
-  if (!outcome.message.empty()) answer.notes.push_back(outcome.message);
-  return answer;
+  auto prepared = Prepare(request, false);
+  if (!prepared) return ErrorAnswer(prepared.error());
+  auto answer = Execute(*prepared, request);
+  if (!answer) return ErrorAnswer(answer.error());
+  return std::move(*answer);
 }
 
-ApiAnswer Catalog(std::string_view query) {
+ApiAnswer AnswerPostV1(const ApiRequest& request) {
+  auto prepared = Prepare(request, true);
+  if (!prepared) return DataErrorAnswer(prepared.error());
+  const Arguments& arguments = prepared->arguments;
+  // A vehicle's values refused with the member each is about; the
+  // subcommand would refuse the same with the message alone.
+  if (ReadsOneVehicle(arguments.command) && !arguments.plot.batchPath) {
+    if (auto vehicle = commands::ReadVehicleOptions(arguments); !vehicle) {
+      return DataErrorAnswer(RefusalOf(vehicle.error()));
+    }
+  }
+  if (!prepared->formatGiven && (arguments.command == Command::kEstimate ||
+                                 arguments.command == Command::kMatch)) {
+    auto answer = arguments.command == Command::kEstimate
+                      ? EstimateData(arguments, prepared->points)
+                      : MatchData(arguments);
+    if (!answer) return DataErrorAnswer(answer.error());
+    return std::move(*answer);
+  }
+  auto answer = Execute(*prepared, request);
+  if (!answer) return DataErrorAnswer(answer.error());
+  return std::move(*answer);
+}
+
+ApiAnswer Catalog(std::string_view query, bool versioned) {
   const auto system = CatalogSystem(query);
-  if (!system) return ErrorAnswer(400, system.error());
+  if (!system) {
+    return versioned ? DataErrorAnswer(system.error())
+                     : ErrorAnswer(system.error());
+  }
   const bool metric = *system == UnitSystem::kMetric;
   ApiAnswer answer;
   answer.contentType = kJsonType;

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "server/api_error.h"
+
 namespace quorvel::server {
 
 // The largest request body the server reads; the HTTP layer answers a
@@ -61,6 +63,16 @@ struct ApiAnswer {
 // unknown endpoint; 413 past a cap; 415 for a batch sent as JSON.
 ApiAnswer AnswerPost(const ApiRequest& request);
 
+// The answer to a POST under /api/v1/: the same checks as AnswerPost, every
+// error in the data shape of api_error.h (DataErrorAnswer), each with the
+// member it is about and its code. estimate and match answer their parts
+// as data (estimate_answer.h, where "points": true or a count adds the
+// run's points; match_answer.h) unless the request gives "format", which
+// asks for the command line's bytes as AnswerPost answers them; the other
+// endpoints answer as AnswerPost does. Safe to call from several threads
+// at once.
+ApiAnswer AnswerPostV1(const ApiRequest& request);
+
 // The answer to GET /api/parameters: the vehicle options (option and
 // column names, unit, default, the accepted and the model's ranges), the
 // figures (column, label, unit, whether match can aim at them), the
@@ -77,11 +89,16 @@ ApiAnswer AnswerPost(const ApiRequest& request);
 // and how many of its unit make one of the program's, the double nearest
 // as its shortest text ("perProgramUnit": "0.45359237"), for converting a
 // field's text. The object's "units" member names the system. Errors: 400 for
-// another parameter or system.
-ApiAnswer Catalog(std::string_view query = {});
+// another parameter or system, in the data shape when `versioned`
+// (GET /api/v1/parameters).
+ApiAnswer Catalog(std::string_view query = {}, bool versioned = false);
 
 // An error answer: {"error": message} with `httpStatus`.
 ApiAnswer ErrorAnswer(int httpStatus, std::string_view message);
+
+// An error answer under /api/v1/: {"error": {"message", "member", "code"}}
+// with the error's status and exit status.
+ApiAnswer DataErrorAnswer(const ApiError& error);
 
 }  // namespace quorvel::server
 

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "formats/unit_columns.h"
 #include "model/command_line_parameters.h"
 #include "model/units.h"
 #include "values/number_text.h"
 #include "values/unit_value.h"
+#include "values/vehicle_options.h"
 
 namespace quorvel::server {
 namespace {
@@ -232,6 +235,337 @@ TEST(AnswerPostTest, ThreadsAnswerAtOnceAsAlone) {
       EXPECT_EQ(answers[t][i].notes, alone[r].notes);
     }
   }
+}
+
+ApiAnswer PostJsonV1(std::string_view endpoint, std::string_view json) {
+  return AnswerPostV1(JsonRequest(endpoint, json));
+}
+
+// Every refusal under /api/v1/ is one shape, with the member the message is
+// about and a code, whichever reader found the fault: the members' parser,
+// the typed reader, a value's reader, the server's own checks.
+TEST(AnswerPostV1Test, ErrorsCarryTheirMemberAndCode) {
+  const struct {
+    std::string_view endpoint;
+    std::string_view json;
+    int status;
+    std::string_view member;  // empty: null
+    std::string_view code;
+  } cases[] = {
+      {"estimate", R"({"horse": 300})", 400, "horse", "unknown_member"},
+      {"estimate", R"({"weight": 1, "weight": 2})", 400, "weight",
+       "duplicate_member"},
+      {"estimate", R"({"weight": [1, 2]})", 400, "weight", "duplicate_member"},
+      {"match", R"({"target": ["quarter_mile_time_s=13", "top_speed_mph=150",
+                    "zero_to_sixty_s=5"]})",
+       400, "target", "duplicate_member"},
+      {"estimate", R"({"weight": {"lb": 3}})", 400, "weight", "bad_request"},
+      {"estimate", R"({"weight": "heavy"})", 400, "weight", "bad_value"},
+      {"estimate", R"({"horsepower": "300 kg"})", 400, "horsepower",
+       "bad_value"},
+      {"trace", R"({"horsepower": 9000})", 400, "horsepower", "out_of_range"},
+      {"match", R"({"drag-coefficient": 0.01, "target": "top_speed_mph=150"})",
+       400, "drag-coefficient", "out_of_range"},
+      {"estimate", R"({"available-shifts": 1, "quarter-mile-shifts": 3})", 400,
+       "quarter-mile-shifts", "out_of_range"},
+      {"estimate", R"({"gearbox": "warp"})", 400, "gearbox", "bad_value"},
+      {"match", R"({})", 400, "target", "bad_value"},
+      {"match", R"({"target": "top_speed=150"})", 400, "target", "bad_value"},
+      {"match", R"({"target": "top_speed_mph=150", "solve": "colour"})", 400,
+       "solve", "bad_value"},
+      {"estimate", R"({"frontal-area": 20, "grill-area": 9})", 400,
+       "frontal-area", "bad_value"},
+      {"estimate", R"({"format": "xml"})", 400, "format", "bad_value"},
+      {"estimate", R"({"units": "furlongs"})", 400, "units", "bad_value"},
+      {"estimate", R"({"marks": "0-60 parsecs"})", 400, "marks", "bad_value"},
+      {"estimate", R"({"columns": "top_speed_mph"})", 400, "columns",
+       "bad_value"},
+      {"estimate", R"({"formulas": "yes"})", 400, "formulas", "bad_value"},
+      {"estimate", R"({"horsepower": true})", 400, "horsepower", "bad_value"},
+      {"estimate", R"({"points": 801})", 400, "points", "out_of_range"},
+      {"estimate", R"({"points": "many"})", 400, "points", "bad_value"},
+      {"estimate", R"({"output": "x.csv"})", 400, "output", "not_allowed"},
+      {"sweep", R"({"jobs": 2})", 400, "jobs", "not_allowed"},
+      {"sweep", R"({"plot": "a.svg"})", 400, "plot", "bad_value"},
+      {"sweep", R"({"horsepower": "100:1000:0.01", "weight": "1000:5000:1"})",
+       413, "", "too_large"},
+      {"trace", R"({"every": 0.001, "weight": 20000, "horsepower": 1})", 413,
+       "every", "too_large"},
+      {"batch", R"({})", 415, "", "unsupported_media_type"},
+      {"estimat", R"({})", 404, "", "not_found"},
+      {"estimate", R"([1])", 400, "", "bad_request"},
+      {"estimate", R"({"exact": true, "units": "metric"})", 400, "",
+       "bad_value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    const ApiAnswer answer = PostJsonV1(c.endpoint, c.json);
+    EXPECT_EQ(answer.httpStatus, c.status);
+    EXPECT_EQ(answer.contentType, "application/json");
+    const auto body = nlohmann::json::parse(answer.body);
+    ASSERT_EQ(body.size(), 1u) << answer.body;
+    const auto& error = body.at("error");
+    ASSERT_EQ(error.size(), 3u) << answer.body;
+    EXPECT_FALSE(error.at("message").get<std::string>().empty());
+    if (c.member.empty()) {
+      EXPECT_TRUE(error.at("member").is_null()) << answer.body;
+    } else {
+      EXPECT_EQ(error.at("member"), c.member) << answer.body;
+    }
+    EXPECT_EQ(error.at("code"), c.code) << answer.body;
+  }
+}
+
+// The unversioned paths answer the same refusals as before: the message
+// alone.
+TEST(AnswerPostV1Test, TheUnversionedErrorsKeepTheirShape) {
+  const ApiAnswer old = PostJson("estimate", R"({"horsepower": 9000})");
+  const ApiAnswer v1 = PostJsonV1("estimate", R"({"horsepower": 9000})");
+  EXPECT_EQ(old.body,
+            ErrorBody("--horsepower 9000 is outside the accepted range 1 to "
+                      "5000"));
+  EXPECT_EQ(nlohmann::json::parse(v1.body)["error"]["message"],
+            nlohmann::json::parse(old.body)["error"]);
+}
+
+// A vehicle drawn at random, within the physical ranges and often outside
+// the model's, as a request's members in `units`' own units.
+nlohmann::json RandomVehicle(std::mt19937& random, bool metric) {
+  const auto uniform = [&random](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  const auto text = [](double value, int decimals) {
+    std::string written = std::to_string(value);
+    return written.substr(0, written.find('.') + 1 + decimals);
+  };
+  nlohmann::json vehicle;
+  vehicle["horsepower"] =
+      metric ? text(uniform(40, 900), 1) + "kW" : text(uniform(50, 1200), 1);
+  vehicle["weight"] = metric ? text(uniform(500, 3500), 0) + "kg"
+                             : text(uniform(1000, 7000), 0);
+  vehicle["drag-coefficient"] = text(uniform(0.15, 0.7), 3);
+  if (random() % 2 == 0) {
+    vehicle["wheelspin-time"] = text(uniform(0, 4), 2);
+  }
+  if (random() % 3 == 0) vehicle["available-shifts"] = 4 + random() % 4;
+  if (random() % 3 == 0) vehicle["shift-time"] = text(uniform(0.1, 1.5), 2);
+  return vehicle;
+}
+
+// estimate's structured answer holds the figures the command line writes
+// for the same options (its JSON row, the report's digits), the vehicle as
+// its row echoes it and whether it lies within the model's ranges, over
+// many vehicles in both systems, with marks.
+TEST(AnswerPostV1Test, EstimateHasTheCommandLinesFigures) {
+  std::mt19937 random(20261214);
+  constexpr const char* kMarks[] = {"", "0-100kmh,eighth", "30-70mph,1000ft",
+                                    "0-200kmh"};
+  for (int i = 0; i < 120; ++i) {
+    const bool metric = i % 2 == 1;
+    nlohmann::json request = RandomVehicle(random, metric);
+    if (metric) request["units"] = "metric";
+    if (const std::string marks = kMarks[i % 4]; !marks.empty()) {
+      request["marks"] = marks;
+    }
+    const std::string data = request.dump();
+    SCOPED_TRACE(data);
+    const ApiAnswer answer = PostJsonV1("estimate", data);
+    ASSERT_EQ(answer.httpStatus, 200) << answer.body;
+    request["format"] = "json";
+    const ApiAnswer line = PostJson("estimate", request.dump());
+    ASSERT_EQ(line.httpStatus, 200) << line.body;
+    const auto v1 = nlohmann::json::parse(answer.body);
+    const auto row = nlohmann::json::parse(line.body);
+    EXPECT_EQ(v1["units"], metric ? "metric" : "imperial");
+    EXPECT_EQ(v1["exitStatus"], line.exitStatus);
+    EXPECT_EQ(v1["notes"], nlohmann::json(line.notes));
+    const UnitSystem units =
+        metric ? UnitSystem::kMetric : UnitSystem::kImperial;
+    std::size_t compared = 0;
+    for (const auto* part : {"figures", "marks"}) {
+      for (const auto& [column, figure] : v1[part].items()) {
+        ASSERT_TRUE(row.contains(column)) << column;
+        EXPECT_EQ(figure["value"], row[column]) << column;
+        EXPECT_EQ(figure["text"].is_null(), row[column].is_null()) << column;
+        ++compared;
+      }
+    }
+    // Each figure column of the row is in the answer.
+    EXPECT_EQ(compared + kInputCount + 2, row.size());
+    bool outside = false;
+    for (std::size_t p = 0; p < kInputCount; ++p) {
+      const Parameter& parameter = kCommandLineParameters[p];
+      const auto& value = v1["vehicle"][values::OptionName(parameter.id)];
+      EXPECT_EQ(value["value"], row[formats::ParameterColumn(parameter, units)])
+          << parameter.column;
+      EXPECT_EQ(value["unit"], UnitOf(parameter.quantity, units).symbol);
+      outside = outside || value["outsideModel"].get<bool>();
+    }
+    EXPECT_EQ(outside, !row["within_model_ranges"].get<bool>());
+  }
+}
+
+// The figures' texts are the report's: the command line's report prints
+// each of them beside its label (all but the frontal area, which it does
+// not print).
+TEST(AnswerPostV1Test, EstimateTextsAreTheReportsAndFormatIsTheCommandLines) {
+  const std::string request = R"({"horsepower": 420, "weight": "1600kg"})";
+  const auto v1 = nlohmann::json::parse(PostJsonV1("estimate", request).body);
+  const ApiAnswer report = PostJson("estimate", request);
+  for (const auto& [column, figure] : v1["figures"].items()) {
+    if (column == "frontal_area_sqft") continue;
+    // Appended, not " " + text + "\n", which g++ 12 warns of wrongly
+    // (-Wrestrict).
+    std::string printed = " ";
+    printed += figure["text"].get<std::string>();
+    printed += '\n';
+    EXPECT_NE(report.body.find(printed), std::string::npos) << column;
+  }
+  for (const char* format : {"report", "csv", "json"}) {
+    const std::string asked = R"({"horsepower": 420, "weight": "1600kg", )"
+                              R"("format": ")" +
+                              std::string(format) + "\"}";
+    const ApiAnswer old = PostJson("estimate", asked);
+    const ApiAnswer v1Bytes = PostJsonV1("estimate", asked);
+    EXPECT_EQ(v1Bytes.body, old.body) << format;
+    EXPECT_EQ(v1Bytes.contentType, old.contentType) << format;
+  }
+}
+
+// A run the quarter mile is not reached in has no figures but the frontal
+// area; a mark beyond the run's reach is null.
+TEST(AnswerPostV1Test, EstimateUnreachedFiguresAreNull) {
+  const auto v1 = nlohmann::json::parse(
+      PostJsonV1("estimate", R"({"horsepower": 90, "weight": 4000,
+                                 "marks": "0-150mph"})")
+          .body);
+  EXPECT_TRUE(v1["hasSolution"].get<bool>());
+  EXPECT_TRUE(v1["figures"]["zero_to_hundred_s"]["value"].is_null());
+  EXPECT_TRUE(v1["figures"]["zero_to_hundred_s"]["text"].is_null());
+  EXPECT_TRUE(v1["marks"]["time_to_150_mph_s"]["value"].is_null());
+  EXPECT_FALSE(v1["figures"]["zero_to_sixty_s"]["value"].is_null());
+  EXPECT_TRUE(v1["vehicle"]["horsepower"]["outsideModel"].get<bool>());
+  EXPECT_FALSE(v1["vehicle"]["weight"]["outsideModel"].get<bool>());
+  EXPECT_FALSE(v1.contains("points"));
+}
+
+// The points are the run's, at most as many as asked, ascending in time,
+// from the start to the quarter mile's speed and distance.
+TEST(AnswerPostV1Test, EstimatePointsAreTheRunReduced) {
+  for (const auto& [asked, most] :
+       {std::pair{"true", 800}, {"40", 40}, {"2", 2}}) {
+    SCOPED_TRACE(asked);
+    const auto v1 = nlohmann::json::parse(
+        PostJsonV1(
+            "estimate",
+            std::string(R"({"units": "metric", "points": )") + asked + "}")
+            .body);
+    const auto& points = v1["points"];
+    EXPECT_EQ(points["columns"],
+              nlohmann::json({"time_s", "speed_kmh", "distance_m"}));
+    const auto& rows = points["rows"];
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_LE(rows.size(), static_cast<std::size_t>(most));
+    EXPECT_EQ(rows.front(), nlohmann::json({0.0, 0.0, 0.0}));
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_GT(rows[i][0].get<double>(), rows[i - 1][0].get<double>());
+      EXPECT_GE(rows[i][2].get<double>(), rows[i - 1][2].get<double>());
+    }
+    EXPECT_EQ(rows.back()[1], v1["figures"]["quarter_mile_speed_kmh"]["value"]);
+    EXPECT_EQ(rows.back()[2], v1["figures"]["simulation_distance_m"]["value"]);
+  }
+}
+
+// The other endpoints answer the command line's bytes, as the unversioned
+// paths do.
+TEST(AnswerPostV1Test, OtherEndpointsAnswerAsBefore) {
+  for (const auto& [endpoint, json] :
+       {std::pair{"trace", R"({"every": "100", "format": "csv"})"},
+        {"sweep", R"({"horsepower": "200:400:100"})"},
+        {"plot", R"({"horsepower": 300})"}}) {
+    SCOPED_TRACE(json);
+    const ApiAnswer old = PostJson(endpoint, json);
+    const ApiAnswer v1 = PostJsonV1(endpoint, json);
+    EXPECT_EQ(v1.httpStatus, old.httpStatus);
+    EXPECT_EQ(v1.body, old.body);
+  }
+}
+
+// match's structured answer holds what the command line's JSON says for
+// the same options (the solved values, their ranges and status, the
+// calibrated car's figures), its report's plain first line, its notes and
+// exit status: one target and two, both systems, targets within reach and
+// out of it.
+TEST(AnswerPostV1Test, MatchHasTheCommandLinesAnswer) {
+  std::mt19937 random(1214);
+  for (int i = 0; i < 40; ++i) {
+    const bool metric = i % 2 == 1;
+    const bool pair = i % 4 >= 2;
+    nlohmann::json request = RandomVehicle(random, metric);
+    request.erase("horsepower");
+    request.erase("shift-time");
+    if (metric) request["units"] = "metric";
+    // Times from 9 to 19 s, some out of reach of the horsepower's range.
+    const double time = 9.0 + (random() % 10000) / 1000.0;
+    const std::string speed = std::to_string(60 + random() % 70);
+    if (pair) {
+      request["target"] = {"quarter_mile_time_s=" + std::to_string(time),
+                           metric ? "quarter_mile_speed_kmh=" + speed
+                                  : "quarter_mile_speed_mph=" + speed};
+    } else {
+      request["target"] = "quarter_mile_time_s=" + std::to_string(time);
+    }
+    const std::string data = request.dump();
+    SCOPED_TRACE(data);
+    const ApiAnswer answer = PostJsonV1("match", data);
+    request["format"] = "json";
+    const ApiAnswer line = PostJson("match", request.dump());
+    request["format"] = "report";
+    const ApiAnswer report = PostJson("match", request.dump());
+    ASSERT_EQ(answer.httpStatus, line.httpStatus) << answer.body;
+    if (line.httpStatus != 200) {
+      EXPECT_EQ(nlohmann::json::parse(answer.body)["error"]["message"],
+                nlohmann::json::parse(line.body)["error"]);
+      continue;
+    }
+    const auto v1 = nlohmann::json::parse(answer.body);
+    const auto row = nlohmann::json::parse(line.body);
+    // Each part once: the car's parts follow the answers' in one object.
+    EXPECT_EQ(answer.body.find("\"units\":"), answer.body.rfind("\"units\":"));
+    EXPECT_EQ(v1["exitStatus"], line.exitStatus);
+    EXPECT_EQ(answer.exitStatus, line.exitStatus);
+    EXPECT_EQ(v1["notes"], nlohmann::json(line.notes));
+    EXPECT_EQ(answer.notes, line.notes);
+    EXPECT_EQ("  " + v1["summary"].get<std::string>() + "\n",
+              report.body.substr(0, report.body.find('\n') + 1));
+    ASSERT_EQ(v1["solved"].size(), pair ? 2u : 1u);
+    for (std::size_t g = 0; g < v1["solved"].size(); ++g) {
+      const auto& solved = v1["solved"][g];
+      const std::string suffix = g == 0 ? "" : "_2";
+      EXPECT_EQ(solved["column"], row["solve" + suffix]);
+      for (const char* part : {"low", "high", "value", "status"}) {
+        EXPECT_EQ(solved[part], row[part + suffix]) << part;
+      }
+    }
+    const auto& figures = row["figures"];
+    for (const auto* part : {"figures", "marks"}) {
+      for (const auto& [column, figure] : v1[part].items()) {
+        EXPECT_EQ(figure["value"], figures[column]) << column;
+      }
+    }
+  }
+}
+
+// GET /api/v1/parameters is the catalog; its refusal is data.
+TEST(CatalogTest, VersionedRefusalsAreData) {
+  EXPECT_EQ(Catalog("units=metric", true).body, Catalog("units=metric").body);
+  const auto error =
+      nlohmann::json::parse(Catalog("unit=metric", true).body)["error"];
+  EXPECT_EQ(error["member"], "unit");
+  EXPECT_EQ(error["code"], "unknown_member");
+  EXPECT_EQ(Catalog("unit=metric").body,
+            ErrorBody("/api/parameters takes units=imperial or units=metric, "
+                      "not 'unit'"));
 }
 
 }  // namespace

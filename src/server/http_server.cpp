@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <memory>
@@ -32,6 +33,14 @@ constexpr char kContentSecurityPolicy[] =
     "base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
 
 constexpr std::string_view kApiPrefix = "/api/";
+// The versioned API's paths, whose every answer, refusals included, is
+// data (api_error.h).
+constexpr std::string_view kApiV1Prefix = "/api/v1/";
+
+bool IsVersioned(std::string_view path) {
+  return path.starts_with(kApiV1Prefix) ||
+         path == kApiV1Prefix.substr(0, kApiV1Prefix.size() - 1);
+}
 
 // A header value of any bytes, as the page reads it back with
 // decodeURIComponent: every byte outside printable ASCII, and '%',
@@ -108,8 +117,15 @@ void SendAnswer(evhttp_request* request, const ApiAnswer& answer) {
        true);
 }
 
-void SendError(evhttp_request* request, int status, std::string_view message) {
-  SendAnswer(request, ErrorAnswer(status, message));
+// A refusal: under /api/v1/ in the data shape, with the code of its status
+// and no member; elsewhere {"error": message}.
+void SendError(evhttp_request* request, int status, std::string_view message,
+               bool versioned) {
+  SendAnswer(request,
+             versioned
+                 ? DataErrorAnswer(ApiError{
+                       status, std::string(message), {}, CodeOfStatus(status)})
+                 : ErrorAnswer(status, message));
 }
 
 // The request's body, made contiguous where it lies rather than copied.
@@ -121,20 +137,27 @@ std::string_view Body(evhttp_request* request) {
 }
 
 void AnswerApi(evhttp_request* request, std::string_view path) {
-  const std::string_view endpoint = path.substr(kApiPrefix.size());
+  const bool versioned = IsVersioned(path);
+  const std::string_view endpoint =
+      versioned ? path.substr(std::min(path.size(), kApiV1Prefix.size()))
+                : path.substr(kApiPrefix.size());
   const evhttp_cmd_type method = evhttp_request_get_command(request);
   if (endpoint == "parameters") {
     if (method != EVHTTP_REQ_GET && method != EVHTTP_REQ_HEAD) {
-      SendError(request, 405, "/api/parameters is read with GET");
+      SendError(request, 405,
+                versioned ? "/api/v1/parameters is read with GET"
+                          : "/api/parameters is read with GET",
+                versioned);
       return;
     }
     const char* query =
         evhttp_uri_get_query(evhttp_request_get_evhttp_uri(request));
-    SendAnswer(request, Catalog(query != nullptr ? query : ""));
+    SendAnswer(request, Catalog(query != nullptr ? query : "", versioned));
     return;
   }
   if (method != EVHTTP_REQ_POST) {
-    SendError(request, 405, "the API's subcommands are asked with POST");
+    SendError(request, 405, "the API's subcommands are asked with POST",
+              versioned);
     return;
   }
   const BodyKind kind = BodyKindOf(evhttp_find_header(
@@ -142,7 +165,8 @@ void AnswerApi(evhttp_request* request, std::string_view path) {
   if (kind == BodyKind::kOther) {
     SendError(request, 415,
               "a request's body is JSON (Content-Type application/json) or, "
-              "for batch and plot, CSV (text/csv)");
+              "for batch and plot, CSV (text/csv)",
+              versioned);
     return;
   }
   ApiRequest api;
@@ -153,7 +177,7 @@ void AnswerApi(evhttp_request* request, std::string_view path) {
   const char* query =
       evhttp_uri_get_query(evhttp_request_get_evhttp_uri(request));
   api.query = query != nullptr ? query : "";
-  SendAnswer(request, AnswerPost(api));
+  SendAnswer(request, versioned ? AnswerPostV1(api) : AnswerPost(api));
 }
 
 void Completed(evhttp_request*, void* argument) {
@@ -176,31 +200,34 @@ void HandleRequest(evhttp_request* request, void* argument) {
   worker->inFlight.fetch_add(1);
   SendAtOnce(request);
   evhttp_request_set_on_complete_cb(request, Completed, worker);
+  const char* rawPath =
+      evhttp_uri_get_path(evhttp_request_get_evhttp_uri(request));
+  const std::string_view path = rawPath != nullptr ? rawPath : "/";
+  const bool versioned = IsVersioned(path);
   const evkeyvalq* headers = evhttp_request_get_input_headers(request);
   const char* host =
       evhttp_find_header(const_cast<evkeyvalq*>(headers), "Host");
   if (!HostAllowed(host, worker->settings->hosts)) {
     SendError(request, 421,
               "the Host header names no address this server answers for "
-              "(give the name with --allow-host)");
+              "(give the name with --allow-host)",
+              versioned);
     return;
   }
   if (!OriginAllowed(
           evhttp_find_header(const_cast<evkeyvalq*>(headers), "Origin"),
           host)) {
-    SendError(request, 403, "requests from another site's pages are refused");
+    SendError(request, 403, "requests from another site's pages are refused",
+              versioned);
     return;
   }
-  const char* rawPath =
-      evhttp_uri_get_path(evhttp_request_get_evhttp_uri(request));
-  const std::string_view path = rawPath != nullptr ? rawPath : "/";
   if (path.starts_with(kApiPrefix)) {
     AnswerApi(request, path);
     return;
   }
   const evhttp_cmd_type method = evhttp_request_get_command(request);
   if (method != EVHTTP_REQ_GET && method != EVHTTP_REQ_HEAD) {
-    SendError(request, 405, "the page is read with GET");
+    SendError(request, 405, "the page is read with GET", false);
     return;
   }
   if (const page::PageAsset* asset = page::FindPageAsset(path)) {
@@ -208,7 +235,7 @@ void HandleRequest(evhttp_request* request, void* argument) {
     Send(request, 200, asset->contentType.data(), asset->body, false);
     return;
   }
-  SendError(request, 404, "no such page");
+  SendError(request, 404, "no such page", false);
 }
 
 // On the worker's own thread: stops accepting, then ends the loop once no

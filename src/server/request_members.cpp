@@ -60,8 +60,10 @@ class MemberCollector {
   // key given twice.
   bool key(Json::string_t& name) {
     if (std::ranges::find(keys_, name) != keys_.end()) {
+      twice_ = true;
       return Fail("member " + values::Quoted(name) +
-                  " is given twice (a list is written as an array)");
+                      " is given twice (a list is written as an array)",
+                  name);
     }
     keys_.push_back(name);
     key_ = std::move(name);
@@ -80,8 +82,11 @@ class MemberCollector {
                 std::string(reason));
   }
 
-  [[nodiscard]] std::expected<std::vector<Member>, std::string> Result() && {
-    if (!error_.empty()) return std::unexpected("bad JSON " + error_);
+  [[nodiscard]] std::expected<std::vector<Member>, MembersError> Result() && {
+    if (!error_.empty()) {
+      return std::unexpected(
+          MembersError{"bad JSON " + error_, std::move(member_), twice_});
+    }
     return std::move(members_);
   }
 
@@ -94,11 +99,15 @@ class MemberCollector {
   bool NotAnObject() { return Fail("the request body is not a JSON object"); }
   bool Nested() {
     return Fail("member " + values::Quoted(key_) +
-                " holds an object or an array of arrays; values are "
-                "strings, numbers, true, false, null or an array of them");
+                    " holds an object or an array of arrays; values are "
+                    "strings, numbers, true, false, null or an array of them",
+                key_);
   }
-  bool Fail(std::string error) {
-    if (error_.empty()) error_ = std::move(error);
+  bool Fail(std::string error, std::string_view member = {}) {
+    if (error_.empty()) {
+      error_ = std::move(error);
+      member_ = member;
+    }
     return false;
   }
 
@@ -107,6 +116,8 @@ class MemberCollector {
   std::string key_;
   int depth_ = 0;
   std::string error_;
+  std::string member_;  // the member the error is about, if one
+  bool twice_ = false;
 };
 
 int HexDigit(char c) {
@@ -140,7 +151,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::expected<std::vector<Member>, std::string> ParseJsonMembers(
+std::expected<std::vector<Member>, MembersError> ReadJsonMembers(
     std::string_view body) {
   MemberCollector collector;
   // The collector keeps the first reason the reading stopped for.
@@ -148,7 +159,14 @@ std::expected<std::vector<Member>, std::string> ParseJsonMembers(
   return std::move(collector).Result();
 }
 
-std::expected<std::vector<Member>, std::string> ParseQueryMembers(
+std::expected<std::vector<Member>, std::string> ParseJsonMembers(
+    std::string_view body) {
+  auto members = ReadJsonMembers(body);
+  if (!members) return std::unexpected(std::move(members.error().message));
+  return std::move(*members);
+}
+
+std::expected<std::vector<Member>, MembersError> ReadQueryMembers(
     std::string_view query) {
   std::vector<Member> members;
   while (!query.empty()) {
@@ -158,23 +176,32 @@ std::expected<std::vector<Member>, std::string> ParseQueryMembers(
     if (part.empty()) continue;
     const std::size_t equals = part.find('=');
     auto key = Decoded(part.substr(0, equals));
-    if (!key) return std::unexpected(key.error());
+    if (!key) return std::unexpected(MembersError{key.error(), {}});
     Member member{std::move(*key), Member::Kind::kTrue, {}};
     if (equals != std::string_view::npos) {
       auto value = Decoded(part.substr(equals + 1));
-      if (!value) return std::unexpected(value.error());
+      if (!value)
+        return std::unexpected(MembersError{value.error(), member.key});
       member.kind = Member::Kind::kText;
       member.text = std::move(*value);
     }
     for (const Member& earlier : members) {
       if (earlier.key == member.key) {
-        return std::unexpected("query parameter " + values::Quoted(member.key) +
-                               " is given twice");
+        return std::unexpected(MembersError{
+            "query parameter " + values::Quoted(member.key) + " is given twice",
+            member.key, true});
       }
     }
     members.push_back(std::move(member));
   }
   return members;
+}
+
+std::expected<std::vector<Member>, std::string> ParseQueryMembers(
+    std::string_view query) {
+  auto members = ReadQueryMembers(query);
+  if (!members) return std::unexpected(std::move(members.error().message));
+  return std::move(*members);
 }
 
 }  // namespace quorvel::server

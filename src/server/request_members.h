@@ -29,6 +29,21 @@ struct Member {
 [[nodiscard]] std::expected<std::vector<Member>, std::string> ParseJsonMembers(
     std::string_view body);
 
+// Why the members could not be read, with the member the reason is about:
+// a key given twice (`givenTwice`) or a member holding what is no value;
+// `member` is empty when the body as a whole is at fault.
+struct MembersError {
+  std::string message;
+  std::string member;
+  bool givenTwice = false;
+};
+
+// ParseJsonMembers and ParseQueryMembers with their errors' member.
+[[nodiscard]] std::expected<std::vector<Member>, MembersError> ReadJsonMembers(
+    std::string_view body);
+[[nodiscard]] std::expected<std::vector<Member>, MembersError> ReadQueryMembers(
+    std::string_view query);
+
 // The parameters of a query string ("format=json&formulas"), percent-
 // and plus-decoded: "name=value" is a text, a bare "name" is true. Errors:
 // a bad percent escape, a name given twice.
