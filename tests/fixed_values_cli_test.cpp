@@ -100,25 +100,31 @@ std::string FirstCells(const std::string& text, std::size_t count) {
   return cut;
 }
 
-// Batch's output, in either number style, read back by batch gives the
-// same rows: a given area comes back as the given area, a computed one from
-// the same three inputs.
+// Batch's output, in either number style and either system of units, read
+// back by batch gives the same rows: a given area comes back as the given
+// area (176.37 sq ft is 16.385 m2 to three decimals, another car), a
+// computed one from the same three inputs.
 TEST(FixedValuesCliTest, OwnOutputReadsBack) {
   const std::string input =
       "name,horsepower,frontal_area_sqft,shift_time_s,"
       "drivetrain_efficiency_pct,air_density_slug_ft3,grill_area_sqft\n"
       "given,300,21.5,0.3,85,0.0023,\n"
+      "odd,300,176.37,,,,\n"
+      "fine,300,24.9531,,,,\n"
       "computed,300,,,,,12.3\n";
   for (const std::vector<std::string>& style :
        {std::vector<std::string>{"batch"},
-        std::vector<std::string>{"batch", "--exact"}}) {
+        std::vector<std::string>{"batch", "--exact"},
+        std::vector<std::string>{"batch", "--units", "metric"}}) {
     SCOPED_TRACE(style.size());
     const ProgramResult first = RunQuorvel(style, input);
     ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
-    EXPECT_NE(first.stdoutText.find(
-                  "\ngiven,300,0.29,3400,,,,1,5,2,0.3,85,0.0023,21.5"),
-              std::string::npos)
-        << first.stdoutText;
+    if (style.size() < 3) {  // imperial
+      EXPECT_NE(first.stdoutText.find(
+                    "\ngiven,300,0.29,3400,,,,1,5,2,0.3,85,0.0023,21.5,"),
+                std::string::npos)
+          << first.stdoutText;
+    }
     // The name, the twelve inputs and the frontal area.
     const std::string inputs = FirstCells(first.stdoutText, 14);
     const ProgramResult again = RunQuorvel(style, inputs);
@@ -153,8 +159,8 @@ TEST(FixedValuesCliTest, FrontalAreaColumnBesideTheThree) {
                      "\"windshield_angle_deg\":null,"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("\"frontal_area_sqft\":15.000,"), std::string::npos)
-      << out;
+  // The given area is an input, written as its shortest text.
+  EXPECT_NE(out.find("\"frontal_area_sqft\":15,"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -106,6 +107,11 @@ void ExpectConverted(const std::string& imperial, const std::string& exact,
     // another; the defaults that stand in for missing ones are the
     // program's, and converted.
     const bool rejected = row.back().starts_with("rejected");
+    // A given frontal area leaves grill, windshield and angle empty and is
+    // an input, written as one: its shortest text reads back as its float.
+    const auto grill = std::ranges::find(header, "grill_area_sqft");
+    const bool areaGiven = !rejected && grill != header.end() &&
+                           row[grill - header.begin()].empty();
     for (std::size_t column = 0; column < header.size(); ++column) {
       const std::string where = header[column] + " in " + metricLines[line];
       const Renamed* renamed = RenamedColumn(header[column]);
@@ -127,7 +133,8 @@ void ExpectConverted(const std::string& imperial, const std::string& exact,
       }
       const float value = std::strtof(exactRow[column].c_str(), nullptr);
       const double size = MetricSize(renamed->quantity);
-      if (renamed->input) {
+      if (renamed->input ||
+          (areaGiven && header[column] == "frontal_area_sqft")) {
         // The text of kilograms reads back as the float of pounds.
         EXPECT_EQ(static_cast<float>(
                       std::strtod(metricRow[column].c_str(), nullptr) / size),

@@ -391,6 +391,13 @@ void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
     }
   }
   for (const Figure& figure : kFigures) {
+    // A given frontal area is an input: its shortest text in the row's unit
+    // reads back as the same car, where a figure's decimals may not.
+    if (figure.id == FigureId::kFrontalArea && vehicle.spec.frontalArea) {
+      row.Number(FigureColumn(figure, units), *vehicle.spec.frontalArea,
+                 figure.quantity);
+      continue;
+    }
     AppendFigureOrMissing(row, FigureColumn(figure, units),
                           FigureValue(estimate, figure.id), figure.quantity);
   }

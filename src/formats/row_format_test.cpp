@@ -13,6 +13,7 @@
 #include "model/match_figure.h"
 #include "model/testing/sample_vehicles.h"
 #include "values/mark_text.h"
+#include "values/unit_value.h"
 
 namespace quorvel::formats {
 namespace {
@@ -137,6 +138,44 @@ TEST(RowFormatTest, NoSolutionKeepsTheFrontalAreaOnly) {
   // The other figures empty, then within_model_ranges and the status.
   EXPECT_EQ(csv, "345,0.29,3400,9.72,13.61,22,1,5,2,0.7,90,0.002,14.818" +
                      std::string(kFigureCount, ',') + "true,no solution\n");
+}
+
+// A given frontal area is an input: in either system of units its cell
+// reads back as the same float (176.37 sq ft is 16.385 m2 to three decimals,
+// which reads back as 176.36667 sq ft), in CSV and in JSON.
+TEST(RowFormatTest, GivenFrontalAreaReadsBackAsTheSameCar) {
+  for (const float area : {176.37f, 24.9531f, 22.5f}) {
+    VehicleInput vehicle = DefaultInput();
+    vehicle.spec.frontalArea = area;
+    const Estimate estimate = EstimateVehicle(vehicle.spec);
+    for (const UnitSystem units :
+         {UnitSystem::kImperial, UnitSystem::kMetric}) {
+      const Unit& unit = UnitOf(Quantity::kArea, units);
+      const std::string column = units == UnitSystem::kMetric
+                                     ? "frontal_area_m2"
+                                     : "frontal_area_sqft";
+      std::string json;
+      AppendComputedRow(json, OutputFormat::kJson, std::nullopt, vehicle,
+                        estimate, false, NumberStyle::kReport, {}, {}, units);
+      // The number as written, which a parse to float would round.
+      const std::string key = "\"" + column + "\":";
+      const std::size_t at = json.find(key);
+      ASSERT_NE(at, std::string::npos) << json;
+      const std::size_t start = at + key.size();
+      const std::string number =
+          json.substr(start, json.find_first_of(",}", start) - start);
+      const auto read = values::ReadFloatIn(number, unit);
+      ASSERT_TRUE(read.has_value()) << json;
+      EXPECT_EQ(*read, area) << column << " " << number;
+      EXPECT_EQ(number, values::ShortestTextIn(area, unit));
+      std::string csv;
+      AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle,
+                        estimate, false, NumberStyle::kReport, {}, {}, units);
+      EXPECT_NE(csv.find("," + values::ShortestTextIn(area, unit) + ","),
+                std::string::npos)
+          << csv;
+    }
+  }
 }
 
 // A vehicle outside the model's ranges (the dialogue's) is computed and
