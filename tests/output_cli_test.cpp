@@ -276,6 +276,24 @@ TEST(OutputPermissionTest, RootKeepsTheOwnerAndGroup) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// Root passes the kernel's permission checks, yet a read-only file of its
+// own is refused as the manual says (status 3, the file kept); the test
+// needs root, as the others here do.
+TEST(OutputPermissionTest, RootIsRefusedItsOwnReadOnlyFile) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "a user other than root is refused by the kernel";
+  ScratchFolder folder;
+  const std::string path = folder.File("mine.csv");
+  WriteText(path, "old\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  const ProgramResult result = RunArgv(Sweep(path));
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.stderrText,
+            "quorvel: cannot write '" + path + "': Permission denied\n");
+  EXPECT_EQ(ReadFile(path), "old\n");
+  EXPECT_EQ(ModeOf(path), 0444u);
+}
+
 struct SignalRoute {
   const char* name;
   bool unprivileged;

@@ -109,6 +109,11 @@ std::expected<OutputTarget, std::string> FindOutputTarget(
   if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
     return std::unexpected(Reason(errno));
   }
+  // Root passes faccessat whatever the mode; a file that grants no one
+  // write is still refused, even the user's own, as a read-only file is.
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return std::unexpected(Reason(EACCES));
+  }
   target.replaced =
       ReplacedFile{status.st_mode & 07777, status.st_uid, status.st_gid};
   return target;

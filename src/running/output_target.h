@@ -53,8 +53,9 @@ struct OutputTarget {
 // What --output `path` writes to. Errors are the reason of "cannot write
 // 'FILE': REASON": an unusable descriptor (closed, or open for reading
 // only), a folder, a socket, a block device, an existing regular file that
-// this process may not write (checked with its effective user and groups),
-// or what lstat(2), readlink(2) and stat(2) report. A missing file, or one
+// this process may not write (checked with its effective user and groups)
+// or that grants no one write (read-only: refused to root too), or what
+// lstat(2), readlink(2) and stat(2) report. A missing file, or one
 // in a missing folder, is no error here: creating it tells.
 [[nodiscard]] std::expected<OutputTarget, std::string> FindOutputTarget(
     const std::string& path);

@@ -137,5 +137,42 @@ TEST(FindOutputTargetTest, TellsWhatThePathNamesAndRefusesWhatCannotBeWritten) {
   ::close(pipeFds[1]);
 }
 
+// A read-only file is refused even to its owner, and even to root, whom
+// the kernel would let write it: the manual promises the refusal. Root may
+// still replace another user's writable file, as a shell's redirect would.
+TEST(FindOutputTargetTest, RefusesAReadOnlyFileEvenToRoot) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "root alone passes the kernel's permission checks";
+  }
+  testing::ScratchFolder folder;
+  const std::string base = folder.path().string() + "/";
+  const struct {
+    std::string name;
+    mode_t mode;
+    bool otherOwner;
+    bool refused;
+  } cases[] = {
+      {"own-444.csv", 0444, false, true},  {"own-400.csv", 0400, false, true},
+      {"own-000.csv", 0000, false, true},  {"own-644.csv", 0644, false, false},
+      {"other-444.csv", 0444, true, true}, {"other-644.csv", 0644, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = base + c.name;
+    std::ofstream(path) << "x";
+    if (c.otherOwner) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const auto target = FindOutputTarget(path);
+    if (c.refused) {
+      ASSERT_FALSE(target.has_value());
+      EXPECT_EQ(target.error(), std::strerror(EACCES));
+    } else {
+      EXPECT_TRUE(target.has_value()) << target.error();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::running
