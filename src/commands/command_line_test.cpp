@@ -485,7 +485,7 @@ TEST(ArgumentsOfOptionsTest, RefusalsCarryTheirOptionAndFault) {
        "horse",
        UsageFault::kUnknownName},
       {Command::kEstimate,
-       {{"weight", Kind::kText, "1"}, {"weight", Kind::kLeftOut}},
+       {{"weight", Kind::kText, "1"}, {"weight", Kind::kLeftOut, {}}},
        "weight",
        UsageFault::kGivenTwice},
       {Command::kMatch,
@@ -495,7 +495,7 @@ TEST(ArgumentsOfOptionsTest, RefusalsCarryTheirOptionAndFault) {
        "target",
        UsageFault::kGivenTwice},
       {Command::kEstimate,
-       {{"horsepower", Kind::kTrue}},
+       {{"horsepower", Kind::kTrue, {}}},
        "horsepower",
        UsageFault::kBadValue},
       {Command::kEstimate,
@@ -524,7 +524,7 @@ TEST(ArgumentsOfOptionsTest, RefusalsCarryTheirOptionAndFault) {
        UsageFault::kBadValue},
       // About two options at once: no one member.
       {Command::kEstimate,
-       {{"units", Kind::kText, "metric"}, {"exact", Kind::kTrue}},
+       {{"units", Kind::kText, "metric"}, {"exact", Kind::kTrue, {}}},
        "",
        UsageFault::kBadValue},
   };

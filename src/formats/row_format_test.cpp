@@ -171,9 +171,10 @@ TEST(RowFormatTest, GivenFrontalAreaReadsBackAsTheSameCar) {
       std::string csv;
       AppendComputedRow(csv, OutputFormat::kCsv, std::nullopt, vehicle,
                         estimate, false, NumberStyle::kReport, {}, {}, units);
-      EXPECT_NE(csv.find("," + values::ShortestTextIn(area, unit) + ","),
-                std::string::npos)
-          << csv;
+      std::string cell = ",";
+      cell += values::ShortestTextIn(area, unit);
+      cell += ',';
+      EXPECT_NE(csv.find(cell), std::string::npos) << csv;
     }
   }
 }
