@@ -282,8 +282,9 @@ std::string Described(const Arguments& a) {
   for (const auto& [id, value] : a.vehicleOptions) {
     text += std::to_string(static_cast<int>(id)) + "=" + value + ",";
   }
-  text += "|" + std::to_string(static_cast<int>(a.format)) +
-          std::to_string(a.help) + std::to_string(a.formulas) +
+  text += '|';
+  text += std::to_string(static_cast<int>(a.format)) + std::to_string(a.help) +
+          std::to_string(a.formulas) +
           std::to_string(static_cast<int>(a.numbers)) +
           std::to_string(static_cast<int>(a.units)) +
           std::to_string(static_cast<int>(a.trace.format)) +
@@ -293,7 +294,9 @@ std::string Described(const Arguments& a) {
     text += mark.timeColumn + "/" + mark.speedColumn + ",";
   }
   for (const std::string& target : a.match.targets) text += target + ",";
-  text += "|" + (a.run.jobs ? std::to_string(*a.run.jobs) : "-") + "|";
+  text += '|';
+  text += a.run.jobs ? std::to_string(*a.run.jobs) : "-";
+  text += '|';
   for (const auto* value : {&a.outputPath, &a.gearbox, &a.match.solve,
                             &a.trace.every, &a.sweep.plotPath, &a.sweep.figures,
                             &a.sweep.shard, &a.plot.batchPath}) {
