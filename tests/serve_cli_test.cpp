@@ -24,6 +24,7 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "program_runner.h"
+#include "server/testing/loopback_socket.h"
 
 namespace quorvel::testing {
 namespace {
@@ -957,20 +958,6 @@ TEST(ServeLifecycle, AnAnswerInFlightAtTheStopIsWhole) {
   EXPECT_TRUE(answer.body == expected.stdoutText);
 }
 
-// A listening socket on a free port of 127.0.0.1, SO_REUSEPORT when
-// `shared`, as another program of this user would hold it.
-int ListeningSocket(bool shared) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  if (shared) setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(fd, 4);
-  return fd;
-}
-
 int PortOf(int fd) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
@@ -984,8 +971,8 @@ TEST(ServeLifecycle, APortInUseIsOneLineAndStatusTwo) {
   // program's SO_REUSEPORT socket.
   Server first;
   ASSERT_GT(first.port(), 0);
-  const int plain = ListeningSocket(false);
-  const int shared = ListeningSocket(true);
+  const int plain = ListeningOnLoopback(false);
+  const int shared = ListeningOnLoopback(true);
   for (const int port : {first.port(), PortOf(plain), PortOf(shared)}) {
     const std::string address = "127.0.0.1:" + std::to_string(port);
     const ProgramResult second = RunQuorvel({"serve", "--listen", address});

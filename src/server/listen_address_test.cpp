@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "gtest/gtest.h"
+#include "server/testing/loopback_socket.h"
 
 namespace quorvel::server {
 namespace {
@@ -80,28 +81,14 @@ TEST(BindListening, PortZeroGivesEverySocketOneFreePort) {
   CloseAll(*rebound);
 }
 
-// A listening socket on a free port of 127.0.0.1, SO_REUSEPORT when
-// `shared`, as another program would hold it.
-int ListeningElsewhere(bool shared) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  if (shared) setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(fd, 4);
-  return fd;
-}
-
 TEST(BindListening, APortHeldElsewhereIsRefused) {
   // Another program's socket, plain or SO_REUSEPORT of this same user
   // (which the shared sockets would otherwise join), and a server of this
   // program holding its port.
   const auto server = BindListening(*ReadListenAddress("127.0.0.1:0"), 4, 2);
   ASSERT_TRUE(server.has_value()) << server.error();
-  const int plain = ListeningElsewhere(false);
-  const int shared = ListeningElsewhere(true);
+  const int plain = quorvel::testing::ListeningOnLoopback(false);
+  const int shared = quorvel::testing::ListeningOnLoopback(true);
   for (const int port : {PortOf(plain), PortOf(shared), int{server->port}}) {
     const std::string taken = "127.0.0.1:" + std::to_string(port);
     const auto refused = BindListening(*ReadListenAddress(taken), 4, 2);
