@@ -1,7 +1,7 @@
-// A vehicle file with the spec sheet's columns: data/road-tests.csv as it
-// is, whose cars batch computes as the spec-sheet options compute them, and
-// the refusals of a value given both ways, for the whole file when its
-// header gives both and for a row when its cells do.
+// A vehicle file with a car's spec sheet's columns: data/road-tests.csv as it
+// is, whose cars batch computes as the options --width, --height and the rest
+// compute them, and the refusals of a value given both ways, for the whole file
+// when its header gives both and for a row when its cells do.
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,10 @@ TEST(SpecSheetColumnsCliTest, RoadTestsThroughBatchEqualTheOptions) {
         // the measured top_speed_mph), then estimate's row: its CSV line,
         // or its JSON object's members.
         const std::vector<std::string> lines = Lines(one.stdoutText);
-        const std::string row =
-            format == "csv" ? "," + lines.back() : "," + lines.back().substr(1);
+        // Appended in steps: g++ 12 warns, wrongly, of an overlap in "," +.
+        std::string row = ",";
+        row += format == "csv" ? std::string_view(lines.back())
+                               : std::string_view(lines.back()).substr(1);
         const std::string line =
             LineAt(file.stdoutText, format == "csv" ? car.line : car.line - 1);
         EXPECT_TRUE(line.ends_with(row)) << line << "\n" << row;

@@ -44,7 +44,7 @@ struct MatchOptions {
   std::optional<std::string> solve;
 };
 
-// The spec sheet's values, as typed: the vehicles' readers turn them into
+// A car's spec sheet's values, as typed: the vehicles' readers turn them into
 // vehicle options by the README's rules (sweep refuses them).
 struct SpecSheetOptions {
   std::optional<std::string> width;       // --width

@@ -306,10 +306,13 @@ MatchResult ResultAt(const MatchQuery& query, MatchStatus status, float low,
 }
 
 MatchQuery DefaultQuery() {
-  return {
-      DefaultInput(),
-      false,
-      {{ParameterId::kWeight, FigureId::kQuarterMileSpeed, 107582, "107.582"}}};
+  return {DefaultInput(),
+          false,
+          {{ParameterId::kWeight,
+            FigureId::kQuarterMileSpeed,
+            107582,
+            "107.582",
+            {}}}};
 }
 
 struct StatusCase {

@@ -1,4 +1,4 @@
-// The spec sheet's options (--width, --height, --curb-weight, --load,
+// A car's spec sheet's options (--width, --height, --curb-weight, --load,
 // --gears, and a --gearbox that says its gears) turned into the vehicle's
 // values by the rules batch's columns share (values/spec_sheet_values.h),
 // named as options.
@@ -17,7 +17,7 @@
 
 namespace quorvel::commands {
 
-// `vehicle` with the spec sheet's values applied, `given` the vehicle
+// `vehicle` with a car's spec sheet's values applied, `given` the vehicle
 // options given, to which the parameters they set are added: the weight
 // (curb weight and load), the frontal area (width and height), the drag
 // coefficient by the height unless given, the available shifts (gears - 1,

@@ -120,7 +120,7 @@ std::string MarksPage() {
              0);
 }
 
-// The spec sheet's forms --gearbox takes, from the kinds' codes.
+// A car's spec sheet's forms --gearbox takes, from the kinds' codes.
 std::string SpecSheetForms() {
   std::string codes;
   std::string spelled;

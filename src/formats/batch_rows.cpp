@@ -148,7 +148,7 @@ std::string_view NumberCell(const ColumnMap& columns, std::string_view cell,
   return buffer;
 }
 
-// The spec sheet a row gives, a cell without a unit of its own taking its
+// A car's spec sheet a row gives, a cell without a unit of its own taking its
 // column's; `cells` null: the header's, each of its columns counting as
 // given, where a row gives its non-empty cells.
 values::SpecSheet RowSpecSheet(const ColumnMap& columns,

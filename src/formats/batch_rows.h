@@ -27,7 +27,7 @@ struct ColumnMap {
   std::size_t fieldCount = 0;  // the header's
   std::optional<std::size_t> name;
   std::optional<std::size_t> gearbox;  // the column gearbox
-  // The spec sheet's columns, in SpecSheetValue order, and the unit each
+  // A car's spec sheet's columns, in SpecSheetValue order, and the unit each
   // header names ("mm"; empty: inches or lb).
   std::array<std::optional<std::size_t>, values::kSpecSheetValueCount> sheet;
   std::array<std::string, values::kSpecSheetValueCount> sheetUnits;
@@ -79,11 +79,11 @@ std::string PassedColumnsNote(const ColumnMap& columns);
 
 // The vehicle of one input row; missing columns and empty cells take their
 // defaults.
-// The spec-sheet cells and the gearbox apply as the options do
+// A car's spec-sheet cells and the gearbox apply as the options do
 // (values::ApplySpecSheet), the shifts counted when the gears are given and
 // the quarter-mile shifts are not.
 // Errors (the rejection's reason): the field count differs from the
-// header's, a cell is not a number of its column's kind, the spec-sheet
+// header's, a cell is not a number of its column's kind, a car's spec-sheet
 // cells are refused (a width without a height, gears other than the
 // gearbox's, ...), the vehicle is not accepted (Validate), a further
 // parameter lies outside its limits, or the frontal area is given with

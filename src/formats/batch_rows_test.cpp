@@ -107,7 +107,7 @@ TEST(MapColumnsTest, HeadersInAnyOrderAndSubset) {
       {"the name alone, a comma ending the line", "name,\n",
        NoVehicleColumnMessage({"name"})},
       {"the gearbox alone", "gearbox\n", ""},
-      // The spec sheet's columns, refused for the whole file beside what
+      // A car's spec sheet's columns, refused for the whole file beside what
       // they give or without their partner.
       {"the road tests' columns",
        "article,year,name,hp_sae_net,trans,width_in,height_in,curb_lb,"

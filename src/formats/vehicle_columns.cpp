@@ -26,7 +26,7 @@ constexpr ColumnAlias kColumnAliases[] = {
     {"hp sae net", ParameterId::kHorsepower},
 };
 
-// The spec sheet's values by name, as the road tests and spec sheets head
+// A car's spec sheet's values by name, as the road tests and spec sheets head
 // them; a length is in inches and a weight in lb unless a unit follows.
 enum class SheetUnits { kLength, kWeight, kNone };
 struct SheetName {
@@ -42,7 +42,7 @@ constexpr SheetName kSheetNames[] = {
     {"load", values::SpecSheetValue::kLoad, SheetUnits::kWeight},
     {"gears", values::SpecSheetValue::kGears, SheetUnits::kNone},
 };
-// The spec-sheet columns as the program names them, a length in inches
+// A car's spec-sheet columns as the program names them, a length in inches
 // and a weight in lb (SpecSheetColumnName), and as messages list them, in
 // each unit.
 constexpr std::string_view kSheetColumns[] = {
@@ -102,7 +102,7 @@ const SheetName* FindSheetName(std::string_view name) {
   return nullptr;
 }
 
-// Empty when `unit` is one the spec-sheet value `sheet` is read in;
+// Empty when `unit` is one a car's spec-sheet value `sheet` is read in;
 // otherwise why not.
 std::string SheetUnitProblem(const SheetName& sheet, std::string_view unit) {
   switch (sheet.units) {
@@ -258,7 +258,7 @@ std::expected<VehicleColumn, std::string> InUnit(std::string_view column,
   return read;
 }
 
-// The spec-sheet column `column` names when its name is one of
+// A car's spec-sheet column `column` names when its name is one of
 // kSheetNames with no unit or with one after it in `unit`; an error for a
 // unit the value is not read in.
 std::expected<VehicleColumn, std::string> SheetColumnInUnit(

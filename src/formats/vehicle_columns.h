@@ -43,7 +43,7 @@ struct VehicleColumn {
 // "frontal-area") and the common names of the table in vehicle_columns.cpp
 // ("hp", "cd", "mass"), any of these
 // last two with a unit after it ("weight kg") or in parentheses ("Weight
-// (kg)"), and the spec sheet's values: "width" and "height" (in inches, or
+// (kg)"), and a car's spec sheet's values: "width" and "height" (in inches, or
 // with in or mm after them: "width_in", "Width (mm)"), "curb weight" or
 // "curb" and "load" (in lb, or with lb or kg: "curb_lb", "Curb weight
 // (kg)"), "gears". Error: such a name with a unit that is not one of its
@@ -53,7 +53,7 @@ struct VehicleColumn {
 ReadVehicleColumn(std::string_view column);
 
 // The names the program writes for the columns it reads, as messages list
-// them: name, each parameter's column in each unit, gearbox, the spec
+// them: name, each parameter's column in each unit, gearbox, a car's spec
 // sheet's columns in each unit (width_in, width_mm, ..., gears).
 const std::vector<std::string_view>& WrittenColumnNames();
 

@@ -70,7 +70,7 @@ TEST(ReadVehicleColumnTest, HeadersReadAsTheirValueAndUnit) {
       {"hp_sae_net", "horsepower"},
       {"trans", "gearbox"},
       {"Transmission", "gearbox"},
-      // The spec sheet's values as the road tests and spec sheets head
+      // A car's spec sheet's values as the road tests and spec sheets head
       // them: a length in inches and a weight in lb unless a unit is said.
       {"width_in", "sheet width_in"},
       {"Width (mm)", "sheet width_in in mm"},

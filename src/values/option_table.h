@@ -426,8 +426,8 @@ inline constexpr auto kOptions = std::to_array<Option>({
      HelpList::kGearboxKinds},
     // A kind of gearbox is no value to vary: sweep says what to give instead.
     {OptionId::kGearbox, "gearbox", 0, "KIND", {Command::kSweep}, ""},
-    // The spec sheet's values, which the README's "Your car" rules turn into
-    // the vehicle options (model/spec_sheet.h).
+    // A car's spec sheet's values, which the README's "Your car" rules turn
+    // into the vehicle options (model/spec_sheet.h).
     {OptionId::kWidth,
      "width",
      0,

@@ -1,4 +1,4 @@
-// The spec sheet's values (width, height, curb weight, load, gears, and a
+// A car's spec sheet's values (width, height, curb weight, load, gears, and a
 // gearbox that says its gears) applied to a vehicle by the README's "Your
 // car" rules (model/spec_sheet.h), and refused beside the vehicle values
 // they stand for: one set of rules for the command line's options and for a
@@ -21,7 +21,7 @@
 
 namespace quorvel::values {
 
-// The spec sheet's values, in the order of SpecSheet::values.
+// A car's spec sheet's values, in the order of SpecSheet::values.
 enum class SpecSheetValue : std::uint8_t {
   kWidth,
   kHeight,
@@ -39,7 +39,7 @@ struct SpecSheetEntry {
   std::string name;
 };
 
-// The spec sheet as given.
+// A car's spec sheet as given.
 struct SpecSheet {
   std::array<SpecSheetEntry, kSpecSheetValueCount> values;
   // The gears the gearbox says ("8AT"), when it says them, and the
