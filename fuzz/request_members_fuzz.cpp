@@ -2,13 +2,15 @@
 // API request's members: as a JSON body and as a query string. Checks what
 // the API relies on: a JSON body is accepted exactly when nlohmann/json's
 // own reading of the document is a flat object whose keys are each given
-// once, and then its members are that object's, in order, numbers as
-// written; the members accepted, written back (JSON with every value a
-// string, a query with every byte escaped), read back the same; every
-// refusal is one line that says what was wrong. The members accepted are
-// then read as each endpoint's options, as the API reads them: a refusal
-// is one line, and what is taken is taken by exact names alone and
-// exactly as the command line takes the words "--NAME=TEXT" and "--NAME".
+// once and hold no NUL, within the caps on members and marks (past them a
+// 413 that names the cap), and then its members are that object's, in
+// order, numbers as written; the members accepted, written back (JSON with
+// every value a string, a query with every byte escaped), read back the
+// same; every refusal is one line that says what was wrong. The members
+// accepted are then read as each endpoint's options, as the API reads them:
+// a refusal is one line, and what is taken is taken by exact names alone
+// and exactly as the command line takes the words "--NAME=TEXT" and
+// "--NAME".
 
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +28,10 @@
 
 namespace {
 
+using quorvel::server::kMaxRequestMembers;
 using quorvel::server::Member;
-using quorvel::server::ParseJsonMembers;
-using quorvel::server::ParseQueryMembers;
+using quorvel::server::ReadJsonMembers;
+using quorvel::server::ReadQueryMembers;
 using Kind = Member::Kind;
 using Ordered = nlohmann::ordered_json;
 using quorvel::commands::Arguments;
@@ -53,6 +56,13 @@ void CheckRefusal(const std::string& message, std::string_view start) {
   Check(message.starts_with(start));
   Check(message.size() > start.size());
   Check(message.find('\n') == std::string::npos);
+}
+
+// A refusal past a cap: one line naming the cap.
+void CheckCapRefusal(const std::string& message) {
+  Check(message.starts_with("the request gives more than ") ||
+        message.starts_with("--marks lists more than "));
+  CheckRefusal(message, "");
 }
 
 // One JSON value of the DOM against the member read for it.
@@ -188,7 +198,7 @@ void CheckOptions(const std::vector<Member>& members) {
 }
 
 void CheckJson(std::string_view body) {
-  const auto members = ParseJsonMembers(body);
+  const auto members = ReadJsonMembers(body);
   // The DOM keeps one value of a key given twice; the keys as read tell.
   std::vector<std::string> keysRead;
   const Ordered document = Ordered::parse(
@@ -211,18 +221,27 @@ void CheckJson(std::string_view body) {
       keyTwice = keysRead[i] == keysRead[j];
     }
   }
+  bool keyNul = false;
+  for (const std::string& key : keysRead) {
+    keyNul = keyNul || key.find('\0') != std::string::npos;
+  }
   if (!members) {
-    CheckRefusal(members.error(), "bad JSON ");
-    Check(!flat || keyTwice);
+    if (members.error().tooLarge) {
+      CheckCapRefusal(members.error().message);
+      return;
+    }
+    CheckRefusal(members.error().message, "bad JSON ");
+    Check(!flat || keyTwice || keyNul);
     return;
   }
-  Check(flat && !keyTwice);
+  Check(flat && !keyTwice && !keyNul);
+  Check(values.size() <= kMaxRequestMembers);
   Check(values.size() == members->size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     Check(keys[i] == (*members)[i].key);
     Check(SameValue(*values[i], (*members)[i]));
   }
-  const auto again = ParseJsonMembers(AsJson(*members));
+  const auto again = ReadJsonMembers(AsJson(*members));
   Check(again.has_value() && Same(*again, *members));
   CheckOptions(*members);
 }
@@ -239,15 +258,21 @@ std::string Escaped(std::string_view text) {
 }
 
 void CheckQuery(std::string_view query) {
-  const auto members = ParseQueryMembers(query);
+  const auto members = ReadQueryMembers(query);
   if (!members) {
-    const std::string& error = members.error();
+    const std::string& error = members.error().message;
+    if (members.error().tooLarge) {
+      CheckCapRefusal(error);
+      return;
+    }
     Check(error.starts_with("bad percent escape in the query '") ||
           error.starts_with("query parameter '"));
     CheckRefusal(error, "");
     return;
   }
+  Check(members->size() <= kMaxRequestMembers);
   for (std::size_t i = 0; i < members->size(); ++i) {
+    Check((*members)[i].key.find('\0') == std::string::npos);
     for (std::size_t j = 0; j < i; ++j) {
       Check((*members)[j].key != (*members)[i].key);
     }
@@ -263,7 +288,7 @@ void CheckQuery(std::string_view query) {
       written += Escaped(member.text);
     }
   }
-  const auto again = ParseQueryMembers(written);
+  const auto again = ReadQueryMembers(written);
   Check(again.has_value() && Same(*again, *members));
   CheckOptions(*members);
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -639,6 +640,68 @@ TEST_F(ServeTest, VersionedEstimateHasTheCommandLinesFigures) {
       ++compared;
     }
     EXPECT_GE(compared, 13);
+  }
+}
+
+// The members of a request are read in time linear in its size, and past
+// the stated caps refused with 413 before any is read as an option, on
+// both paths in their error shape; a NUL in a name is refused rather than
+// cutting it.
+TEST_F(ServeTest, RequestReadingIsBoundedAndExact) {
+  std::string targets = R"({"target":[)";
+  for (int i = 0; i < 100'000; ++i) targets += i ? ",1" : "1";
+  targets += "]}";
+  std::string marks = R"({"marks":")";
+  for (int i = 0; i < 101; ++i) marks += i ? ",60ft" : "60ft";
+  marks += "\"}";
+  const struct {
+    std::string endpoint;
+    std::string body;
+    int status;
+    std::string error;
+    std::string member;  // /api/v1/'s, its start
+    std::string code;
+  } cases[] = {
+      {"match", targets, 413,
+       "the request gives more than 1000 members, the most one request may "
+       "give",
+       "target", "too_large"},
+      {"estimate", marks, 413,
+       "--marks lists more than 100 marks, the most one request may list",
+       "marks", "too_large"},
+      {"estimate", "{\"" + std::string(200'000, 'h') + "\":1}", 400,
+       "unknown member 'hhhhh", "hhhhh", "unknown_member"},
+      {"estimate", R"({"horsepower\u0000x":300})", 400,
+       "bad JSON member 'horsepower\\\\x00x' holds a NUL byte",
+       "horsepower\\u0000x", "bad_request"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string path : {"/api/", "/api/v1/"}) {
+      SCOPED_TRACE(path + c.endpoint + " " + c.body.substr(0, 40));
+      const auto start = std::chrono::steady_clock::now();
+      const HttpAnswer answer = Exchange(
+          server_->port(), Request("POST", path + c.endpoint, server_->port(),
+                                   "application/json", c.body));
+      // Far inside the 10 s the client is given; once it took minutes.
+      EXPECT_LT(std::chrono::steady_clock::now() - start,
+                std::chrono::seconds(5));
+      EXPECT_EQ(answer.status, c.status);
+      if (path == "/api/") {
+        EXPECT_THAT(answer.body, StartsWith("{\"error\":\"" + c.error));
+        continue;
+      }
+      EXPECT_THAT(answer.body,
+                  StartsWith("{\"error\":{\"message\":\"" + c.error));
+      EXPECT_THAT(answer.body, HasSubstr("\"member\":\"" + c.member));
+      EXPECT_THAT(answer.body, HasSubstr("\"code\":\"" + c.code + "\"}}"));
+    }
+  }
+  // "?%00&name=secret" once read as "--" and an operand.
+  for (const std::string path : {"/api/batch", "/api/v1/batch"}) {
+    const HttpAnswer nul =
+        server_->PostCsv(path + "?%00&name=secret", "horsepower\n300\n");
+    EXPECT_EQ(nul.status, 400) << path;
+    EXPECT_THAT(nul.body, HasSubstr("holds a NUL byte")) << path;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
 
 #include "model/command_line_parameters.h"
@@ -573,12 +574,12 @@ std::string UnknownMember(std::string_view name,
 // The first name of `options` given twice, other than target's, whose
 // count TakeOwnOption checks; empty when each is given once.
 std::string_view NamedTwice(std::span<const NamedOption> options) {
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const std::string_view name = options[i].name;
-    if (name == "target") continue;
-    for (std::size_t j = 0; j < i; ++j) {
-      if (options[j].name == name) return name;
-    }
+  // A hash set: a request of many members costs time linear in its size.
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(options.size());
+  for (const NamedOption& option : options) {
+    if (option.name == "target") continue;
+    if (!seen.insert(option.name).second) return option.name;
   }
   return {};
 }

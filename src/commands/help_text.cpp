@@ -240,9 +240,10 @@ constexpr std::string_view kServe =
     "and no request touches a file.\n";
 
 constexpr std::string_view kServeLimits =
-    "Limits: request bodies 1 MiB, sweeps 10000 combinations, batches 10000\n"
-    "rows, traces 100000 rows (more is answered with 413); 10 s to read a\n"
-    "request or write an answer; a worker thread a core, at most 8.\n";
+    "Limits: request bodies 1 MiB, 1000 members (an array's values each)\n"
+    "and 100 marks a request, sweeps 10000 combinations, batches 10000 rows,\n"
+    "traces 100000 rows (more is answered with 413); 10 s to read a request\n"
+    "or write an answer; a worker thread a core, at most 8.\n";
 
 constexpr std::string_view kServeStatuses =
     "  0  stopped by SIGINT or SIGTERM\n"

@@ -59,6 +59,9 @@ constexpr std::string_view kJsonLinesType = "application/x-ndjson";
 constexpr std::string_view kSvgType = "image/svg+xml";
 
 ApiError MembersRefusal(const MembersError& error) {
+  if (error.tooLarge) {
+    return {413, error.message, error.member, ErrorCode::kTooLarge};
+  }
   return {
       400, error.message, error.member,
       error.givenTwice ? ErrorCode::kDuplicateMember : ErrorCode::kBadRequest};

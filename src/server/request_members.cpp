@@ -4,12 +4,21 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "values/parameter_text.h"
 
 namespace quorvel::server {
 namespace {
+
+// The refusal of a request past kMaxRequestMembers, naming the member
+// that went past it.
+MembersError TooManyMembers(std::string member) {
+  return {"the request gives more than " + std::to_string(kMaxRequestMembers) +
+              " members, the most one request may give",
+          std::move(member), false, true};
+}
 
 // Collects the members of the one object as nlohmann/json reads it: a
 // value is a member; an array of values repeats its member once for each.
@@ -59,13 +68,15 @@ class MemberCollector {
   // The keys read, not the members' (an empty array gives none), tell a
   // key given twice.
   bool key(Json::string_t& name) {
-    if (std::ranges::find(keys_, name) != keys_.end()) {
+    if (name.find('\0') != std::string::npos) {
+      return Fail("member " + values::Quoted(name) + " holds a NUL byte", name);
+    }
+    if (!keys_.insert(name).second) {
       twice_ = true;
       return Fail("member " + values::Quoted(name) +
                       " is given twice (a list is written as an array)",
                   name);
     }
-    keys_.push_back(name);
     key_ = std::move(name);
     return true;
   }
@@ -83,6 +94,7 @@ class MemberCollector {
   }
 
   [[nodiscard]] std::expected<std::vector<Member>, MembersError> Result() && {
+    if (tooMany_) return std::unexpected(TooManyMembers(member_));
     if (!error_.empty()) {
       return std::unexpected(
           MembersError{"bad JSON " + error_, std::move(member_), twice_});
@@ -93,6 +105,13 @@ class MemberCollector {
  private:
   bool Add(Member::Kind kind, std::string text) {
     if (depth_ == 0) return NotAnObject();
+    if (members_.size() == kMaxRequestMembers) {
+      if (error_.empty()) {
+        tooMany_ = true;
+        member_ = key_;
+      }
+      return false;
+    }
     members_.push_back({key_, kind, std::move(text)});
     return true;
   }
@@ -112,13 +131,41 @@ class MemberCollector {
   }
 
   std::vector<Member> members_;
-  std::vector<std::string> keys_;
+  // A hash set: a body of many keys costs time linear in its size.
+  std::unordered_set<std::string> keys_;
+  bool tooMany_ = false;
   std::string key_;
   int depth_ = 0;
   std::string error_;
   std::string member_;  // the member the error is about, if one
   bool twice_ = false;
 };
+
+// An error for a "marks" text of more marks than a request may list,
+// counted by their commas before any is read.
+[[nodiscard]] std::expected<void, MembersError> CheckMarksCap(
+    const std::vector<Member>& members) {
+  for (const Member& member : members) {
+    if (member.key != "marks" || member.kind != Member::Kind::kText) continue;
+    if (static_cast<std::size_t>(std::ranges::count(member.text, ',')) >=
+        kMaxRequestMarks) {
+      return std::unexpected(MembersError{
+          "--marks lists more than " + std::to_string(kMaxRequestMarks) +
+              " marks, the most one request may list",
+          member.key, false, true});
+    }
+  }
+  return {};
+}
+
+// The members read, or the first of the caps they pass.
+[[nodiscard]] std::expected<std::vector<Member>, MembersError> WithinCaps(
+    std::vector<Member> members) {
+  if (auto marks = CheckMarksCap(members); !marks) {
+    return std::unexpected(std::move(marks.error()));
+  }
+  return members;
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -156,7 +203,9 @@ std::expected<std::vector<Member>, MembersError> ReadJsonMembers(
   MemberCollector collector;
   // The collector keeps the first reason the reading stopped for.
   nlohmann::json::sax_parse(body, &collector);
-  return std::move(collector).Result();
+  auto members = std::move(collector).Result();
+  if (!members) return members;
+  return WithinCaps(std::move(*members));
 }
 
 std::expected<std::vector<Member>, std::string> ParseJsonMembers(
@@ -169,6 +218,7 @@ std::expected<std::vector<Member>, std::string> ParseJsonMembers(
 std::expected<std::vector<Member>, MembersError> ReadQueryMembers(
     std::string_view query) {
   std::vector<Member> members;
+  std::unordered_set<std::string> names;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view part = query.substr(0, amp);
@@ -177,6 +227,14 @@ std::expected<std::vector<Member>, MembersError> ReadQueryMembers(
     const std::size_t equals = part.find('=');
     auto key = Decoded(part.substr(0, equals));
     if (!key) return std::unexpected(MembersError{key.error(), {}});
+    if (members.size() == kMaxRequestMembers) {
+      return std::unexpected(TooManyMembers(std::move(*key)));
+    }
+    if (key->find('\0') != std::string::npos) {
+      return std::unexpected(MembersError{
+          "query parameter " + values::Quoted(*key) + " holds a NUL byte",
+          *key});
+    }
     Member member{std::move(*key), Member::Kind::kTrue, {}};
     if (equals != std::string_view::npos) {
       auto value = Decoded(part.substr(equals + 1));
@@ -185,16 +243,14 @@ std::expected<std::vector<Member>, MembersError> ReadQueryMembers(
       member.kind = Member::Kind::kText;
       member.text = std::move(*value);
     }
-    for (const Member& earlier : members) {
-      if (earlier.key == member.key) {
-        return std::unexpected(MembersError{
-            "query parameter " + values::Quoted(member.key) + " is given twice",
-            member.key, true});
-      }
+    if (!names.insert(member.key).second) {
+      return std::unexpected(MembersError{
+          "query parameter " + values::Quoted(member.key) + " is given twice",
+          member.key, true});
     }
     members.push_back(std::move(member));
   }
-  return members;
+  return WithinCaps(std::move(members));
 }
 
 std::expected<std::vector<Member>, std::string> ParseQueryMembers(

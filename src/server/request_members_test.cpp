@@ -96,12 +96,15 @@ TEST(ParseJsonMembers, RefusesWhatIsNoFlatObject) {
       {R"({"a":"\q"})", "bad JSON at byte "},
       {R"({"a":"\udc00"})", "bad JSON at byte "},
       {"{\"a\":\"\xff\"}", "bad JSON at byte "},
+      // A NUL would cut the key where a C string ends.
+      {R"({"a\u0000b":1})", "bad JSON member 'a\\x00b' holds a NUL byte"},
   };
   for (const Case& c : cases) {
-    const auto members = ParseJsonMembers(c.body);
+    const auto members = ReadJsonMembers(c.body);
     ASSERT_FALSE(members.has_value()) << c.body;
-    EXPECT_TRUE(members.error().starts_with(c.error))
-        << c.body << ": " << members.error();
+    EXPECT_FALSE(members.error().tooLarge) << c.body;
+    EXPECT_TRUE(members.error().message.starts_with(c.error))
+        << c.body << ": " << members.error().message;
   }
 }
 
@@ -115,12 +118,84 @@ TEST(ParseQueryMembers, DecodesNamesAndValues) {
 }
 
 TEST(ParseQueryMembers, RefusesBadEscapesAndRepeats) {
-  EXPECT_EQ(ParseQueryMembers("a=%4").error(),
-            "bad percent escape in the query '%4'");
-  EXPECT_EQ(ParseQueryMembers("a=%zz").error(),
-            "bad percent escape in the query '%zz'");
-  EXPECT_EQ(ParseQueryMembers("format=csv&format=json").error(),
-            "query parameter 'format' is given twice");
+  const struct {
+    std::string query;
+    std::string error;
+  } cases[] = {
+      {"a=%4", "bad percent escape in the query '%4'"},
+      {"a=%zz", "bad percent escape in the query '%zz'"},
+      {"format=csv&format=json", "query parameter 'format' is given twice"},
+      // A NUL in a name would cut it: "?%00&name=secret" must not be read
+      // as a name "" and an operand.
+      {"%00&name=secret", "query parameter '\\x00' holds a NUL byte"},
+      {"na%00me=x", "query parameter 'na\\x00me' holds a NUL byte"},
+  };
+  for (const auto& c : cases) {
+    const auto members = ReadQueryMembers(c.query);
+    ASSERT_FALSE(members.has_value()) << c.query;
+    EXPECT_FALSE(members.error().tooLarge) << c.query;
+    EXPECT_EQ(members.error().message, c.error);
+  }
+  // A NUL in a value is the value's, for its reader to refuse.
+  EXPECT_TRUE(ParseQueryMembers("name=a%00b").has_value());
+}
+
+// The caps hold at their limits exactly, for a JSON body and a query, and
+// past them refuse as too large, naming the member that went past, before
+// any member is read as an option.
+TEST(RequestMembersCaps, RefuseMoreMembersOrMarksThanStated) {
+  const auto json = [](std::size_t count) {
+    std::string body = R"({"target":[)";
+    for (std::size_t i = 0; i < count; ++i) body += i ? ",1" : "1";
+    return body + "]}";
+  };
+  const auto query = [](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += (i ? "&n" : "n") + std::to_string(i);
+    }
+    return text;
+  };
+  const auto marks = [](std::size_t count) {
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) list += i ? ",60ft" : "60ft";
+    return list;
+  };
+  const std::string members =
+      "the request gives more than 1000 members, the most one request may "
+      "give";
+  const std::string listed =
+      "--marks lists more than 100 marks, the most one request may list";
+  const struct {
+    std::string text;
+    bool isJson;
+    std::string error;  // empty: accepted
+    std::string member;
+  } cases[] = {
+      {json(kMaxRequestMembers), true, "", ""},
+      {json(kMaxRequestMembers + 1), true, members, "target"},
+      {json(500'000), true, members, "target"},
+      {query(kMaxRequestMembers), false, "", ""},
+      {query(kMaxRequestMembers + 1), false, members, "n1000"},
+      {R"({"marks":")" + marks(kMaxRequestMarks) + "\"}", true, "", ""},
+      {R"({"marks":")" + marks(kMaxRequestMarks + 1) + "\"}", true, listed,
+       "marks"},
+      {"marks=" + marks(kMaxRequestMarks), false, "", ""},
+      {"marks=" + marks(kMaxRequestMarks + 1), false, listed, "marks"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const auto read =
+        c.isJson ? ReadJsonMembers(c.text) : ReadQueryMembers(c.text);
+    if (c.error.empty()) {
+      EXPECT_TRUE(read.has_value()) << read.error().message;
+      continue;
+    }
+    ASSERT_FALSE(read.has_value());
+    EXPECT_TRUE(read.error().tooLarge);
+    EXPECT_EQ(read.error().message, c.error);
+    EXPECT_EQ(read.error().member, c.member);
+  }
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ std::vector<std::string_view> NearestNames(
     std::string_view given, std::span<const std::string_view> known) {
   std::vector<std::pair<int, std::string_view>> near;
   for (const std::string_view name : known) {
+    // Each edit changes the length by one at most: a name far longer than
+    // any known one is near none, found without an edit distance over its
+    // whole length.
+    const std::size_t longer = std::max(given.size(), name.size());
+    const std::size_t shorter = std::min(given.size(), name.size());
+    if (longer - shorter > static_cast<std::size_t>(SlipAllowance(name))) {
+      continue;
+    }
     const int distance = EditDistance(given, name);
     if (distance > 0 && distance <= SlipAllowance(name)) {
       near.emplace_back(distance, name);
@@ -56,14 +64,16 @@ std::vector<std::string_view> SuggestedNames(
     std::string_view given, std::span<const std::string_view> known,
     std::span<const Abbreviation> abbreviations) {
   for (const Abbreviation& abbreviation : abbreviations) {
-    if (EditDistance(given, abbreviation.shortForm) == 0 &&
+    if (given.size() == abbreviation.shortForm.size() &&
+        EditDistance(given, abbreviation.shortForm) == 0 &&
         std::ranges::find(known, abbreviation.name) != known.end()) {
       return {abbreviation.name};
     }
   }
   std::vector<std::string_view> sameLetters;
   for (const std::string_view name : known) {
-    if (name != given && EditDistance(given, name) == 0) {
+    if (name.size() == given.size() && name != given &&
+        EditDistance(given, name) == 0) {
       sameLetters.push_back(name);
     }
   }
