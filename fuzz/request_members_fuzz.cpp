@@ -11,6 +11,8 @@
 // a refusal is one line, and what is taken is taken by exact names alone
 // and exactly as the command line takes the words "--NAME=TEXT" and
 // "--NAME".
+//
+// The same bytes are read as a Host header too (CheckHostHeader).
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "commands/command_line.h"
+#include "server/request_checks.h"
 #include "server/request_members.h"
 #include "values/option_table.h"
 #include "values/vehicle_options.h"
@@ -30,6 +33,7 @@ namespace {
 
 using quorvel::server::kMaxRequestMembers;
 using quorvel::server::Member;
+using quorvel::server::ReadHostHeader;
 using quorvel::server::ReadJsonMembers;
 using quorvel::server::ReadQueryMembers;
 using Kind = Member::Kind;
@@ -293,6 +297,31 @@ void CheckQuery(std::string_view query) {
   CheckOptions(*members);
 }
 
+// The bytes as a Host header: what is accepted is a lower-case host of
+// printable ASCII without blanks or brackets and a port of 1 to 65535, and
+// written back as a client would send it, reads back the same.
+void CheckHostHeader(std::string_view header) {
+  const auto read = ReadHostHeader(header);
+  if (!read) return;
+  Check(header.find('\0') == std::string_view::npos);
+  Check(!read->host.empty());
+  for (const char c : read->host) {
+    Check(c > ' ' && c < 0x7F && !(c >= 'A' && c <= 'Z') && c != '[' &&
+          c != ']');
+  }
+  Check(!read->port || *read->port >= 1);
+  std::string written = read->host.find(':') == std::string::npos
+                            ? read->host
+                            : "[" + read->host + "]";
+  if (read->port) {
+    written += ':';
+    written += std::to_string(*read->port);
+  }
+  const auto again = ReadHostHeader(written);
+  Check(again.has_value() && again->host == read->host &&
+        again->port == read->port);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -300,5 +329,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckJson(bytes);
   CheckQuery(bytes);
+  CheckHostHeader(bytes);
   return 0;
 }

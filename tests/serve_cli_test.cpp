@@ -523,6 +523,19 @@ TEST_F(ServeTest, RefusesForeignHostsAndOrigins) {
       {"Host: " + local + "\r\nOrigin: http://attacker.example\r\n", 403},
       {"Host: " + local + "\r\nOrigin: null\r\n", 403},
       {"Host: " + local + "\r\nOrigin: https://" + local + "\r\n", 403},
+      // The port, when given, is the listening one; a bad one is malformed.
+      {"Host: 127.0.0.1:1\r\n", 421},
+      {"Host: 127.0.0.1\r\n", 200},
+      {"Host: 127.0.0.1:99999999999999999999\r\n", 400},
+      {"Host: 127.0.0.1:+" + std::to_string(port) + "\r\n", 400},
+      {"Host: [127.0.0.1]:" + std::to_string(port) + "\r\n", 400},
+      {"Host: [127.0.0.1]\r\n", 400},
+      // A header the server reads is given once: the first must not win
+      // silently.
+      {"Host: " + local + "\r\nHost: attacker.example\r\n", 400},
+      {"Host: " + local + "\r\nOrigin: http://" + local +
+           "\r\nOrigin: http://attacker.example\r\n",
+       400},
   };
   for (const HostCase& c : cases) {
     SCOPED_TRACE(c.headers);
@@ -538,6 +551,19 @@ TEST_F(ServeTest, RefusesForeignHostsAndOrigins) {
   }
   // HTTP/1.0 without a Host header names no host.
   EXPECT_EQ(Exchange(port, "GET /api/parameters HTTP/1.0\r\n\r\n").status, 421);
+  // Content-Length given twice, or with a sign, is refused whole.
+  for (const std::string lengths :
+       {"Content-Length: 2\r\nContent-Length: 2\r\n",
+        "Content-Length: +2\r\n"}) {
+    SCOPED_TRACE(lengths);
+    const HttpAnswer answer =
+        Exchange(port, "POST /api/estimate HTTP/1.1\r\nHost: " + local +
+                           "\r\nConnection: close\r\nContent-Type: "
+                           "application/json\r\n" +
+                           lengths + "\r\n{}");
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_THAT(answer.body, HasSubstr("Content-Length"));
+  }
 }
 
 // Under /api/v1/ every refusal is data, the server's own checks of Host,
@@ -571,6 +597,24 @@ TEST_F(ServeTest, VersionedRefusalsAreDataWithACode) {
       {Request("POST", "/api/v1/sweep", port, "application/json",
                R"({"horsepower":"1:5000:0.1"})"),
        413, "too_large"},
+      // The strict headers' refusals are data too.
+      {"POST /api/v1/estimate HTTP/1.1\r\nHost: 127.0.0.1:1\r\n"
+       "Connection: close\r\nContent-Type: application/json\r\n"
+       "Content-Length: 2\r\n\r\n{}",
+       421, "host_refused"},
+      {"POST /api/v1/estimate HTTP/1.1\r\nHost: [127.0.0.1]\r\n"
+       "Connection: close\r\nContent-Type: application/json\r\n"
+       "Content-Length: 2\r\n\r\n{}",
+       400, "bad_request"},
+      {"POST /api/v1/estimate HTTP/1.1\r\nHost: " + local +
+           "\r\nHost: " + local +
+           "\r\nConnection: close\r\nContent-Type: application/json\r\n"
+           "Content-Length: 2\r\n\r\n{}",
+       400, "bad_request"},
+      {"POST /api/v1/estimate HTTP/1.1\r\nHost: " + local +
+           "\r\nConnection: close\r\nContent-Type: application/json\r\n"
+           "Content-Length: +2\r\n\r\n{}",
+       400, "bad_request"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);
@@ -705,20 +749,59 @@ TEST_F(ServeTest, RequestReadingIsBoundedAndExact) {
   }
 }
 
+// Notes past the header's 4096 bytes are counted, not sent: a client reads
+// the header whatever the request made.
+TEST_F(ServeTest, NotesHeaderIsBounded) {
+  std::string header = "horsepower";
+  for (int i = 0; i < 1023; ++i) {
+    header += ",unknown_" + std::to_string(1000 + i) + std::string(287, 'c');
+  }
+  const HttpAnswer answer = server_->PostCsv(
+      "/api/batch", header + "\n300" + std::string(1023, ',') + "\n");
+  EXPECT_EQ(answer.status, 200);
+  const std::string notes = answer.Header("Quorvel-Notes");
+  EXPECT_FALSE(notes.empty());
+  EXPECT_LE(notes.size(), 4096u);
+  EXPECT_TRUE(notes.ends_with("more notes)") || notes.ends_with("more note)") ||
+              notes.ends_with("..."))
+      << notes.substr(notes.size() > 200 ? notes.size() - 200 : 0);
+}
+
 TEST(ServeAllowHost, AcceptsTheNamesGiven) {
-  Server server({"--allow-host", "quorvel.test, cars.internal"});
-  for (const std::string host : {"quorvel.test", "CARS.internal:80"}) {
-    EXPECT_EQ(Exchange(server.port(), "GET / HTTP/1.1\r\nHost: " + host +
+  Server server({"--allow-host", "quorvel.test, cars.internal:80"});
+  const std::string port = std::to_string(server.port());
+  const struct {
+    std::string host;
+    int status;
+  } cases[] = {
+      {"quorvel.test", 200},
+      {"quorvel.test:" + port, 200},
+      {"CARS.internal:80", 200},
+      {"cars.internal:" + port, 200},
+      // a port belongs to the name it was given with
+      {"quorvel.test:80", 421},
+      {"127.0.0.1:80", 421},
+      {"other.test", 421},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Exchange(server.port(), "GET / HTTP/1.1\r\nHost: " + c.host +
                                           "\r\nConnection: close\r\n\r\n")
                   .status,
-              200)
-        << host;
+              c.status)
+        << c.host;
   }
-  EXPECT_EQ(Exchange(server.port(),
-                     "GET / HTTP/1.1\r\nHost: other.test\r\nConnection: "
-                     "close\r\n\r\n")
-                .status,
-            421);
+}
+
+TEST(ServeAllowHost, ABadPortIsAUsageError) {
+  ProgramOptions program;
+  program.argv = {QUORVEL_BINARY, "serve",        "--listen",
+                  "127.0.0.1:0",  "--allow-host", "cars.test:70000"};
+  const ProgramResult result = RunProgram(program);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_THAT(result.stderrText,
+              StartsWith("quorvel: --allow-host 'cars.test:70000' is no NAME "
+                         "or NAME:PORT"));
+  EXPECT_EQ(result.stdoutText, "");
 }
 
 TEST_F(ServeTest, ServesThePageWithItsPolicy) {

@@ -242,12 +242,14 @@ constexpr std::string_view kServe =
 constexpr std::string_view kServeLimits =
     "Limits: request bodies 1 MiB, 1000 members (an array's values each)\n"
     "and 100 marks a request, sweeps 10000 combinations, batches 10000 rows,\n"
-    "traces 100000 rows (more is answered with 413); 10 s to read a request\n"
-    "or write an answer; a worker thread a core, at most 8.\n";
+    "traces 100000 rows (more is answered with 413); the Quorvel-Notes\n"
+    "header 4096 bytes (the first notes, then how many more); 10 s to read\n"
+    "a request or write an answer; a worker thread a core, at most 8.\n";
 
 constexpr std::string_view kServeStatuses =
     "  0  stopped by SIGINT or SIGTERM\n"
-    "  2  usage error: unknown option, a bad --listen, the port in use\n"
+    "  2  usage error: unknown option, a bad --listen or --allow-host, the\n"
+    "     port in use\n"
     "  3  the server could not start (no memory, no thread)\n";
 
 // The exit statuses of each subcommand, the ones that apply to it alone.

@@ -22,6 +22,7 @@
 
 #include "page/page_assets.h"
 #include "server/api.h"
+#include "server/notes_header.h"
 
 namespace quorvel::server {
 namespace {
@@ -40,25 +41,6 @@ constexpr std::string_view kApiV1Prefix = "/api/v1/";
 bool IsVersioned(std::string_view path) {
   return path.starts_with(kApiV1Prefix) ||
          path == kApiV1Prefix.substr(0, kApiV1Prefix.size() - 1);
-}
-
-// A header value of any bytes, as the page reads it back with
-// decodeURIComponent: every byte outside printable ASCII, and '%',
-// escaped.
-std::string HeaderSafe(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string safe;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte > 0x7E || c == '%') {
-      safe += '%';
-      safe += kHex[byte >> 4];
-      safe += kHex[byte & 0xF];
-    } else {
-      safe += c;
-    }
-  }
-  return safe;
 }
 
 struct Worker {
@@ -103,15 +85,9 @@ void SendAnswer(evhttp_request* request, const ApiAnswer& answer) {
   char status[16] = {};
   std::to_chars(status, status + sizeof status - 1, answer.exitStatus);
   evhttp_add_header(headers, "Quorvel-Exit-Status", status);
-  // One header, the notes a line each: repeated headers would be joined
-  // with commas, which the notes themselves hold.
   if (!answer.notes.empty()) {
-    std::string notes;
-    for (const std::string& note : answer.notes) {
-      if (!notes.empty()) notes.push_back('\n');
-      notes += note;
-    }
-    evhttp_add_header(headers, "Quorvel-Notes", HeaderSafe(notes).c_str());
+    evhttp_add_header(headers, "Quorvel-Notes",
+                      NotesHeader(answer.notes).c_str());
   }
   Send(request, answer.httpStatus, answer.contentType.c_str(), answer.body,
        true);
@@ -204,21 +180,14 @@ void HandleRequest(evhttp_request* request, void* argument) {
       evhttp_uri_get_path(evhttp_request_get_evhttp_uri(request));
   const std::string_view path = rawPath != nullptr ? rawPath : "/";
   const bool versioned = IsVersioned(path);
-  const evkeyvalq* headers = evhttp_request_get_input_headers(request);
-  const char* host =
-      evhttp_find_header(const_cast<evkeyvalq*>(headers), "Host");
-  if (!HostAllowed(host, worker->settings->hosts)) {
-    SendError(request, 421,
-              "the Host header names no address this server answers for "
-              "(give the name with --allow-host)",
-              versioned);
-    return;
+  std::vector<HeaderLine> headers;
+  for (const evkeyval* header =
+           evhttp_request_get_input_headers(request)->tqh_first;
+       header != nullptr; header = header->next.tqe_next) {
+    headers.push_back({header->key, header->value});
   }
-  if (!OriginAllowed(
-          evhttp_find_header(const_cast<evkeyvalq*>(headers), "Origin"),
-          host)) {
-    SendError(request, 403, "requests from another site's pages are refused",
-              versioned);
+  if (const auto refused = CheckHeaders(headers, worker->settings->hosts)) {
+    SendError(request, refused->status, refused->message, versioned);
     return;
   }
   if (path.starts_with(kApiPrefix)) {

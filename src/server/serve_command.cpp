@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "io/fd_write.h"
 #include "server/http_server.h"
@@ -48,6 +49,12 @@ commands::Outcome RunServe(const commands::Arguments& arguments) {
   if (!address) return {commands::kExitUsage, address.error()};
   const auto bound = BindListening(*address, kListenBacklog, WorkerThreads());
   if (!bound) return {commands::kExitUsage, bound.error(), false};
+  auto hosts = MakeHostPolicy(*address, bound->port,
+                              arguments.serve.allowHosts.value_or(""));
+  if (!hosts) {
+    CloseAll(*bound);
+    return {commands::kExitUsage, hosts.error()};
+  }
 
   // Taken by sigwait in Serve: blocked before any worker thread starts,
   // so that every thread inherits the mask.
@@ -69,8 +76,7 @@ commands::Outcome RunServe(const commands::Arguments& arguments) {
 
   ServerSettings settings;
   settings.listeningFds = bound->fds;
-  settings.hosts = MakeHostPolicy(
-      *address, arguments.serve.allowHosts.value_or(std::string()));
+  settings.hosts = std::move(*hosts);
   const auto served = Serve(settings);
   // The listeners closed the sockets; the claim goes last.
   close(bound->claimFd);

@@ -406,7 +406,9 @@ inline constexpr auto kOptions = std::to_array<Option>({
      {Command::kServe},
      "host names, comma-separated, that requests may name in their Host "
      "header besides the listening address and localhost (on 0.0.0.0 or ::, "
-     "any numeric address too); any other is refused with 421"},
+     "any numeric address too), each NAME or NAME:PORT: a port in the "
+     "header must be the listening one or one given here with that name "
+     "(port forwarding, proxies); any other is refused with 421"},
     {OptionId::kOpen,
      "open",
      0,
