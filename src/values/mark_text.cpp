@@ -1,8 +1,10 @@
 #include "values/mark_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "model/motion_law.h"
 #include "values/parameter_text.h"
@@ -191,20 +193,24 @@ float NearestFloatOfRatio(std::uint64_t numerator, std::uint64_t denominator) {
 
 std::expected<std::vector<Mark>, std::string> ReadMarks(std::string_view list) {
   std::vector<Mark> marks;
-  std::vector<std::string_view> texts;
+  // Each mark's text by its time column: a hash map, so that a list of many
+  // marks is read in time linear in its length.
+  std::unordered_map<std::string, std::string_view> texts;
+  const auto count =
+      static_cast<std::size_t>(std::ranges::count(list, ',')) + 1;
+  texts.reserve(count);
+  marks.reserve(count);
   while (true) {
     const std::size_t comma = list.find(',');
     const std::string_view text = list.substr(0, comma);
     auto mark = ReadMark(text);
     if (!mark) return std::unexpected("--marks " + mark.error());
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-      if (marks[i].timeColumn == mark->timeColumn) {
-        return std::unexpected("--marks " + Quoted(texts[i]) + " and " +
-                               Quoted(text) + " are the same mark");
-      }
+    const auto [earlier, added] = texts.emplace(mark->timeColumn, text);
+    if (!added) {
+      return std::unexpected("--marks " + Quoted(earlier->second) + " and " +
+                             Quoted(text) + " are the same mark");
     }
     marks.push_back(std::move(*mark));
-    texts.push_back(text);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
