@@ -462,6 +462,13 @@ TEST_F(ServeTest, RefusesWithTheCommandLinesMessagesAsJson) {
        R"({"horsepower":"1","weight":"20000","every":"0.001"})", 413,
        "the trace has about 135301 rows, more than the server writes for one "
        "request (100000); take a longer --every"},
+      // A step for each mark is counted.
+      {"trace", "application/json",
+       R"({"horsepower":"1","weight":"20000","every":"0.001",)"
+       R"("marks":"60ft,eighth"})",
+       413,
+       "the trace has about 135303 rows, more than the server writes for one "
+       "request (100000); take a longer --every"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.endpoint + " " + c.body);
@@ -503,6 +510,76 @@ TEST_F(ServeTest, CapsAnswer413) {
   EXPECT_EQ(oversized.status, 413);
   // The server still answers afterwards.
   EXPECT_EQ(server_->Post("estimate", "{}").status, 200);
+}
+
+// The answer's cells, rows times columns with the marks' columns, are
+// capped as its rows are: past the cap a 413 before any row is computed,
+// on both paths in their error shape; within it the columns counted are
+// the columns written.
+TEST_F(ServeTest, CapsAnswerCellsMarksIncluded) {
+  std::string marks;  // 40 distances, a time and a speed column each
+  for (int feet = 10; feet <= 400; feet += 10) {
+    if (!marks.empty()) marks += ',';
+    marks += std::to_string(feet);
+    marks += "ft";
+  }
+  const std::string wide =
+      R"({"horsepower":"200:299:1","weight":"3000:3099:1","marks":")" + marks +
+      "\"}";
+  std::string header = "horsepower";
+  for (int i = 0; i < 1'000; ++i) header += ",c" + std::to_string(i);
+  header += '\n';
+  std::string rows = header;
+  for (int i = 0; i < 1'000; ++i) rows += "300\n";
+  const struct {
+    std::string endpoint;
+    std::string contentType;
+    std::string body;
+    std::string error;
+    std::string member;
+  } cases[] = {
+      {"sweep", "application/json", wide,
+       "the answer has 10000 rows of 107 columns (the marks' included), "
+       "1070000 cells, more than the server writes for one request "
+       "(1000000); take fewer marks, rows or --columns; the command line "
+       "has no such limit",
+       "marks"},
+      // Short rows, but a copied column each for a wide header.
+      {"batch", "text/csv", rows,
+       "the answer has 1000 rows of 1027 columns, 1027000 cells, more than "
+       "the server writes for one request (1000000); take fewer rows or "
+       "--columns; the command line has no such limit",
+       "columns"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string path : {"/api/", "/api/v1/"}) {
+      SCOPED_TRACE(path + c.endpoint);
+      const auto start = std::chrono::steady_clock::now();
+      const HttpAnswer answer = Exchange(
+          server_->port(), Request("POST", path + c.endpoint, server_->port(),
+                                   c.contentType, c.body));
+      // Refused before the work: a tenth of a second of rows would show.
+      EXPECT_LT(std::chrono::steady_clock::now() - start,
+                std::chrono::seconds(2));
+      EXPECT_EQ(answer.status, 413);
+      EXPECT_EQ(answer.body, path == "/api/"
+                                 ? "{\"error\":\"" + c.error + "\"}\n"
+                                 : "{\"error\":{\"message\":\"" + c.error +
+                                       "\",\"member\":\"" + c.member +
+                                       "\",\"code\":\"too_large\"}}\n");
+    }
+  }
+  // The same marks on a hundred rows: the columns counted are written.
+  const HttpAnswer within = server_->Post(
+      "sweep",
+      R"({"horsepower":"200:299:1","weight":3000,"marks":")" + marks + "\"}");
+  ASSERT_EQ(within.status, 200) << within.body;
+  const std::string firstRow = within.body.substr(0, within.body.find('\n'));
+  EXPECT_EQ(std::ranges::count(firstRow, ',') + 1, 107) << firstRow;
+  const HttpAnswer few = server_->PostCsv("/api/batch", header + "300\n");
+  ASSERT_EQ(few.status, 200) << few.body;
+  const std::string fewHeader = few.body.substr(0, few.body.find('\n'));
+  EXPECT_EQ(std::ranges::count(fewHeader, ',') + 1, 1027);
 }
 
 TEST_F(ServeTest, RefusesForeignHostsAndOrigins) {

@@ -242,7 +242,8 @@ constexpr std::string_view kServe =
 constexpr std::string_view kServeLimits =
     "Limits: request bodies 1 MiB, 1000 members (an array's values each)\n"
     "and 100 marks a request, sweeps 10000 combinations, batches 10000 rows,\n"
-    "traces 100000 rows (more is answered with 413); the Quorvel-Notes\n"
+    "traces 100000 rows, answers 1000000 cells (rows x columns, the marks'\n"
+    "included; more is answered with 413 before any work); the Quorvel-Notes\n"
     "header 4096 bytes (the first notes, then how many more); 10 s to read\n"
     "a request or write an answer; a worker thread a core, at most 8.\n";
 

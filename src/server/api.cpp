@@ -13,6 +13,7 @@
 #include "commands/plot_command.h"
 #include "commands/sweep_command.h"
 #include "commands/trace_command.h"
+#include "formats/batch_rows.h"
 #include "formats/csv_reader.h"
 #include "formats/figure_words.h"
 #include "formats/json_writer.h"
@@ -22,6 +23,7 @@
 #include "model/figures.h"
 #include "model/gearbox.h"
 #include "model/match_figure.h"
+#include "server/answer_cells.h"
 #include "server/api_error.h"
 #include "server/estimate_answer.h"
 #include "server/match_answer.h"
@@ -131,18 +133,35 @@ class MemorySource : public ByteSource {
   std::string_view bytes_;
 };
 
-// The records of a CSV body after its header, counted up to one past
-// `limit`; a malformed body is left for the subcommand to describe.
-std::int64_t CountRecords(std::string_view body, std::int64_t limit) {
+// A CSV body's records after its header, counted up to one past a limit,
+// and the columns of the rows a batch writes for it (none when the header
+// does not read: the subcommand describes a malformed body).
+struct CsvShape {
+  std::int64_t records = 0;
+  std::int64_t columns = 0;
+};
+
+CsvShape ShapeOf(std::string_view body, std::int64_t limit,
+                 const Arguments& arguments) {
   MemorySource source(body);
   formats::CsvReader reader(source);
-  std::int64_t records = -1;  // the header is no row
-  while (records <= limit) {
+  CsvShape shape;
+  if (auto header = reader.Next(); header && *header && !reader.passedLimit()) {
+    const auto mapped =
+        formats::MapColumns(reader.fields(), reader.separator() == ';');
+    if (mapped) {
+      shape.columns = RowColumnCount(arguments, mapped->name.has_value(),
+                                     mapped->passedNames);
+    }
+  } else {
+    return shape;
+  }
+  while (shape.records <= limit) {
     auto next = reader.Next();
     if (!next || !*next) break;
-    ++records;
+    ++shape.records;
   }
-  return std::max<std::int64_t>(records, 0);
+  return shape;
 }
 
 ApiError TooLarge(std::string message, std::string_view member = {}) {
@@ -162,24 +181,26 @@ std::string Plural(std::int64_t count, std::string_view noun) {
     case Command::kSweep: {
       // --count computes no row.
       const auto grid = commands::SweepGrid::Make(arguments);
-      if (grid && !arguments.sweep.count && grid->rows() > kMaxSweepRows) {
+      if (!grid || arguments.sweep.count) return {};
+      if (grid->rows() > kMaxSweepRows) {
         return std::unexpected(
             TooLarge("the sweep has " + Plural(grid->rows(), "combination") +
                      ", more than the server computes for one request (" +
                      std::to_string(kMaxSweepRows) +
                      "); the command line has no such limit"));
       }
-      return {};
+      return CheckAnswerCells(arguments, grid->rows(),
+                              RowColumnCount(arguments, false));
     }
     case Command::kBatch: {
-      const std::int64_t rows = CountRecords(body, kMaxBatchRows);
-      if (rows > kMaxBatchRows) {
+      const CsvShape shape = ShapeOf(body, kMaxBatchRows, arguments);
+      if (shape.records > kMaxBatchRows) {
         return std::unexpected(TooLarge(
             "the batch has more than " + std::to_string(kMaxBatchRows) +
             " rows, more than the server computes for one request; the "
             "command line has no such limit"));
       }
-      return {};
+      return CheckAnswerCells(arguments, shape.records, shape.columns);
     }
     case Command::kTrace: {
       const auto vehicle = commands::VehicleFromOptions(arguments);
@@ -187,9 +208,11 @@ std::string Plural(std::int64_t count, std::string_view noun) {
       if (!vehicle || !every) return {};
       const Estimate estimate = EstimateVehicle(vehicle->spec, vehicle->fixed);
       if (!estimate.figures) return {};
-      // Every multiple of the interval, and at most four marked steps.
+      // Every multiple of the interval, at most four marked steps and one
+      // for each mark.
       const std::int64_t rows =
-          estimate.figures->run.steps.lastStep / *every + 1 + 4;
+          estimate.figures->run.steps.lastStep / *every + 1 + 4 +
+          static_cast<std::int64_t>(arguments.marks.size());
       if (rows > kMaxTraceRows) {
         return std::unexpected(TooLarge(
             "the trace has about " + Plural(rows, "row") +
