@@ -1,18 +1,18 @@
 // Feeds arbitrary bytes, as the network sends them, to the readers of an
-// API request's members: as a JSON body and as a query string. Checks what
-// the API relies on: a JSON body is accepted exactly when nlohmann/json's
-// own reading of the document is a flat object whose keys are each given
-// once and hold no NUL, within the caps on members and marks (past them a
-// 413 that names the cap), and then its members are that object's, in
-// order, numbers as written; the members accepted, written back (JSON with
-// every value a string, a query with every byte escaped), read back the
-// same; every refusal is one line that says what was wrong. The members
-// accepted are then read as each endpoint's options, as the API reads them:
-// a refusal is one line, and what is taken is taken by exact names alone
-// and exactly as the command line takes the words "--NAME=TEXT" and
-// "--NAME".
-//
-// The same bytes are read as a Host header too (CheckHostHeader).
+// API request's members, as a JSON body and as a query string, and to the
+// checks of its headers, as a Host header and as a block of header lines
+// (CheckHostHeader and CheckHeaderBlock say what those must do). Checks
+// what the API relies on: a JSON body is accepted exactly when
+// nlohmann/json's own reading of the document is a flat object whose keys
+// are each given once and hold no NUL, within the caps on members and marks
+// (past them a refusal that names the cap), and then its members are that
+// object's, in order, numbers as written; the members accepted, written
+// back (JSON with every value a string, a query with every byte escaped),
+// read back the same; every refusal is one line that says what was wrong.
+// The members accepted are then read as each endpoint's options, as the API
+// reads them: a refusal is one line, and what is taken is taken by exact
+// names alone and exactly as the command line takes the words "--NAME=TEXT"
+// and "--NAME".
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "commands/command_line.h"
+#include "server/listen_address.h"
 #include "server/request_checks.h"
 #include "server/request_members.h"
 #include "values/option_table.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+using quorvel::server::CheckHeaders;
+using quorvel::server::HeaderLine;
 using quorvel::server::kMaxRequestMembers;
 using quorvel::server::Member;
 using quorvel::server::ReadHostHeader;
@@ -322,6 +325,80 @@ void CheckHostHeader(std::string_view header) {
         again->port == read->port);
 }
 
+// The header names CheckHeaders reads, lower case.
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The bytes as a request's header lines ("Name: value", one a line, a line
+// without a colon skipped), checked for a server on 127.0.0.1:8040 that
+// --allow-host cars.test:8080 lets forwarded requests reach. A refusal is
+// 400, 421 or 403 with a one-line message; a header the server reads given
+// twice, or a Content-Length of anything but digits, is 400; what is
+// accepted has one Host that reads, naming the listening port or the
+// forwarded one of its name, and at most one Origin.
+void CheckHeaderBlock(std::string_view bytes) {
+  quorvel::server::ListenAddress address;
+  address.host = address.numericHost = "127.0.0.1";
+  address.port = 8040;
+  address.loopback = true;
+  const auto policy =
+      quorvel::server::MakeHostPolicy(address, 8040, "cars.test:8080");
+  Check(policy.has_value());
+  std::vector<HeaderLine> headers;
+  int hosts = 0;
+  int origins = 0;
+  int lengths = 0;
+  bool digitsOnly = true;
+  std::string_view host;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes = end == std::string_view::npos ? "" : bytes.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    HeaderLine header{line.substr(0, colon), line.substr(colon + 1)};
+    const std::string name = Lower(header.name);
+    if (name == "host") {
+      ++hosts;
+      host = header.value;
+    } else if (name == "origin") {
+      ++origins;
+    } else if (name == "content-length") {
+      ++lengths;
+      std::string_view value = header.value;
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+      digitsOnly =
+          digitsOnly && !value.empty() &&
+          value.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    headers.push_back(header);
+  }
+  const auto refused = CheckHeaders(headers, *policy);
+  if (hosts > 1 || origins > 1 || lengths > 1 || !digitsOnly) {
+    Check(refused.has_value() && refused->status == 400);
+  }
+  if (refused) {
+    Check(refused->status == 400 || refused->status == 421 ||
+          refused->status == 403);
+    CheckRefusal(refused->message, "");
+    return;
+  }
+  Check(hosts == 1 && origins <= 1);
+  const auto read = ReadHostHeader(host);
+  Check(read.has_value());
+  Check(!read->port || *read->port == 8040 ||
+        (*read->port == 8080 && read->host == "cars.test"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -330,5 +407,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   CheckJson(bytes);
   CheckQuery(bytes);
   CheckHostHeader(bytes);
+  CheckHeaderBlock(bytes);
   return 0;
 }
