@@ -2,10 +2,10 @@
 // from 1 KiB to 1 MiB, for the shapes that once cost time quadratic in it:
 // a long array of one member, many distinct keys, one long unknown key, a
 // long --marks list (each answered by AnswerPost as a request would be),
-// and the typed reader's own duplicate check over many named options with
-// no cap in front of it. Growth is linear when the bytes per second stay
-// level across sizes; Google Benchmark's fit (the _BigO and _RMS rows)
-// says the same. Not a timed test: run it by hand,
+// and, with no cap in front of them, the reader of --marks and the typed
+// reader's own duplicate check over many named options. Growth is linear when
+// the bytes per second stay level across sizes; Google Benchmark's fit (the
+// _BigO and _RMS rows) says the same. Not a timed test: run it by hand,
 //   build/release/bench/request_reading_bench
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 
 #include "commands/command_line.h"
 #include "server/api.h"
+#include "values/mark_text.h"
 
 namespace quorvel::server {
 namespace {
@@ -94,6 +95,22 @@ void BM_NamedOptionsOnce(benchmark::State& state) {
   state.SetComplexityN(static_cast<std::int64_t>(bytes));
 }
 
+// The reader of --marks without the server's cap, as the command line
+// reads a list: distinct marks ("0-1kmh,1-2kmh,..."), each looked for
+// among the earlier ones.
+void BM_ReadMarks(benchmark::State& state) {
+  std::string list;
+  for (std::size_t i = 0;
+       list.size() < static_cast<std::size_t>(state.range(0)); ++i) {
+    if (i > 0) list += ',';
+    list += std::to_string(i) + "-" + std::to_string(i + 1) + "kmh";
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(values::ReadMarks(list));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(list.size()));
+  state.SetComplexityN(static_cast<std::int64_t>(list.size()));
+}
+
 constexpr std::int64_t kSmallest = 1 << 10;
 constexpr std::int64_t kLargest = 1 << 20;
 
@@ -110,6 +127,10 @@ BENCHMARK(BM_LongUnknownKey)
     ->Range(kSmallest, kLargest)
     ->Complexity();
 BENCHMARK(BM_LongMarks)
+    ->RangeMultiplier(4)
+    ->Range(kSmallest, kLargest)
+    ->Complexity();
+BENCHMARK(BM_ReadMarks)
     ->RangeMultiplier(4)
     ->Range(kSmallest, kLargest)
     ->Complexity();
