@@ -241,6 +241,75 @@ ApiAnswer PostJsonV1(std::string_view endpoint, std::string_view json) {
   return AnswerPostV1(JsonRequest(endpoint, json));
 }
 
+// Under /api/v1/ a JSON number is in the unit of the request's system:
+// with "units": "metric", {"weight": 1540} is 1540 kg, as the command line
+// reads --weight '1540 kg' (a spec sheet's lengths in millimetres); a
+// number without a unit in either system (a count, the drag coefficient,
+// an angle) and any number in imperial are read as before. The unversioned
+// paths keep reading a number in the program's unit (above), so that they
+// answer a request as they always have.
+TEST(AnswerPostV1Test, NumbersAreInTheUnitsOfTheRequestsSystem) {
+  const struct {
+    std::string_view endpoint;
+    std::string_view members;  // after "units" and "format"
+    std::string_view told;     // as the command line is told them
+    bool sameInTheProgramsUnit;
+  } cases[] = {
+      {"estimate", R"("weight": 1540)", R"("weight": "1540 kg")", false},
+      {"estimate", R"("horsepower": 250.5)", R"("horsepower": "250.5 kW")",
+       false},
+      {"estimate", R"("frontal-area": 2.1)", R"("frontal-area": "2.1 m2")",
+       false},
+      {"estimate", R"("air-density": 1.2)", R"("air-density": "1.2 kg/m3")",
+       false},
+      {"estimate", R"("width": 1890, "height": 1450)",
+       R"("width": "1890 mm", "height": "1450 mm")", false},
+      {"estimate", R"("curb-weight": 1500, "load": 80)",
+       R"("curb-weight": "1500 kg", "load": "80 kg")", false},
+      {"estimate", R"("available-shifts": 4, "drag-coefficient": 0.3)",
+       R"("available-shifts": "4", "drag-coefficient": "0.3")", true},
+      {"estimate", R"("windshield-angle": 30)", R"("windshield-angle": "30")",
+       true},
+      {"trace", R"("weight": 1540, "every": 1)",
+       R"("weight": "1540 kg", "every": "1")", false},
+      {"match", R"("weight": 1540, "target": "quarter_mile_time_s=13")",
+       R"("weight": "1540 kg", "target": "quarter_mile_time_s=13")", false},
+      {"sweep", R"("weight": 1540, "horsepower": "200,300kW")",
+       R"("weight": "1540 kg", "horsepower": "200,300kW")", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.members);
+    const auto body = [](std::string_view units, std::string_view members) {
+      return std::string(R"({"format": "csv", "units": ")") +
+             std::string(units) + "\", " + std::string(members) + "}";
+    };
+    const ApiAnswer v1 = PostJsonV1(c.endpoint, body("metric", c.members));
+    ASSERT_EQ(v1.httpStatus, 200) << v1.body;
+    EXPECT_EQ(v1.body, PostJson(c.endpoint, body("metric", c.told)).body);
+    EXPECT_EQ(v1.body == PostJson(c.endpoint, body("metric", c.members)).body,
+              c.sameInTheProgramsUnit);
+    // In imperial a number is in the program's unit on either path (some
+    // of these are then out of range, refused alike).
+    const ApiAnswer imperialV1 =
+        PostJsonV1(c.endpoint, body("imperial", c.members));
+    const ApiAnswer imperial =
+        PostJson(c.endpoint, body("imperial", c.members));
+    ASSERT_EQ(imperialV1.httpStatus, imperial.httpStatus) << imperial.body;
+    if (imperial.httpStatus == 200) {
+      EXPECT_EQ(imperialV1.body, imperial.body);
+    } else {
+      EXPECT_EQ(nlohmann::json::parse(imperialV1.body)["error"]["message"],
+                nlohmann::json::parse(imperial.body)["error"]);
+    }
+  }
+  // A number outside the accepted range is refused in its own unit.
+  const auto refused = nlohmann::json::parse(
+      PostJsonV1("estimate", R"({"units": "metric", "weight": 9500})").body);
+  EXPECT_EQ(refused["error"]["message"],
+            "--weight 9500kg is outside the accepted range 90.718474 to "
+            "9071.847 kg");
+}
+
 // Every refusal under /api/v1/ is one shape, with the member the message is
 // about and a code, whichever reader found the fault: the members' parser,
 // the typed reader, a value's reader, the server's own checks.
@@ -476,12 +545,16 @@ TEST(AnswerPostV1Test, EstimatePointsAreTheRunReduced) {
   }
 }
 
-// The other endpoints answer the command line's bytes, as the unversioned
-// paths do.
-TEST(AnswerPostV1Test, OtherEndpointsAnswerAsBefore) {
+// "format" asks for the command line's bytes, as the unversioned paths
+// answer them, and the charts are the command line's.
+TEST(AnswerPostV1Test, FormatsAndChartsAnswerAsBefore) {
   for (const auto& [endpoint, json] :
        {std::pair{"trace", R"({"every": "100", "format": "csv"})"},
-        {"sweep", R"({"horsepower": "200:400:100"})"},
+        {"trace", R"({"every": "100", "format": "report"})"},
+        {"sweep", R"({"horsepower": "200:400:100", "format": "json"})"},
+        {"sweep", R"({"horsepower": "200:400:100", "plot": true})"},
+        {"sweep", R"({"horsepower": "200:400:100", "count": true,
+                      "format": "csv"})"},
         {"plot", R"({"horsepower": 300})"}}) {
     SCOPED_TRACE(json);
     const ApiAnswer old = PostJson(endpoint, json);
