@@ -25,6 +25,7 @@
 #include "server/api_error.h"
 #include "server/estimate_answer.h"
 #include "server/match_answer.h"
+#include "server/openapi_document.h"
 #include "server/request_members.h"
 #include "server/rows_answer.h"
 #include "server/trace_answer.h"
@@ -443,7 +444,9 @@ void WriteNumbersUnits(std::vector<Member>& members) {
         ApiError{404,
                  "no endpoint " + values::Quoted(request.endpoint) + " under " +
                      (versioned ? "/api/v1/" : "/api/") +
-                     " (accepted: " + EndpointList() + ", and GET parameters)",
+                     " (accepted: " + EndpointList() +
+                     (versioned ? ", and GET parameters and openapi.json)"
+                                : ", and GET parameters)"),
                  {},
                  ErrorCode::kNotFound});
   }
@@ -690,6 +693,21 @@ ApiAnswer AnswerPostV1(const ApiRequest& request) {
   auto answer = Execute(*prepared, request);
   if (!answer) return DataErrorAnswer(answer.error());
   return std::move(*answer);
+}
+
+bool IsGetEndpoint(std::string_view endpoint, bool versioned) {
+  return endpoint == "parameters" || (versioned && endpoint == "openapi.json");
+}
+
+ApiAnswer AnswerGet(std::string_view endpoint, std::string_view query,
+                    bool versioned) {
+  if (versioned && endpoint == "openapi.json") {
+    ApiAnswer answer;
+    answer.contentType = kJsonType;
+    answer.body = OpenApiDocument();
+    return answer;
+  }
+  return Catalog(query, versioned);
 }
 
 ApiAnswer Catalog(std::string_view query, bool versioned) {

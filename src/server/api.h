@@ -97,6 +97,15 @@ ApiAnswer AnswerPostV1(const ApiRequest& request);
 // (GET /api/v1/parameters).
 ApiAnswer Catalog(std::string_view query = {}, bool versioned = false);
 
+// Whether `endpoint` (the path after "/api/" or "/api/v1/") is read with
+// GET: "parameters", and under /api/v1/ "openapi.json".
+bool IsGetEndpoint(std::string_view endpoint, bool versioned);
+
+// The answer to a GET of such an endpoint with `query`: Catalog, or the
+// API's OpenAPI 3.1 description (openapi_document.h).
+ApiAnswer AnswerGet(std::string_view endpoint, std::string_view query,
+                    bool versioned);
+
 // An error answer: {"error": message} with `httpStatus`.
 ApiAnswer ErrorAnswer(int httpStatus, std::string_view message);
 
