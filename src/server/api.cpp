@@ -25,6 +25,7 @@
 #include "server/api_error.h"
 #include "server/estimate_answer.h"
 #include "server/match_answer.h"
+#include "server/number_units.h"
 #include "server/openapi_document.h"
 #include "server/request_members.h"
 #include "server/rows_answer.h"
@@ -322,20 +323,6 @@ std::string DoubleText(double value) {
   return std::string(text, written.ptr);
 }
 
-// The unit a value of `unit` is written with after its number, where the
-// program's unit is not also the unit: "kg", "m2" (not "m²"), "kg/m3".
-std::string_view InputUnit(const Unit& unit) {
-  if (unit.perProgramUnit == 1.0) return {};
-  switch (unit.quantity) {
-    case Quantity::kArea:
-      return "m2";
-    case Quantity::kDensity:
-      return "kg/m3";
-    default:
-      return unit.symbol;
-  }
-}
-
 // The unversioned paths' error for `error`: its status and message.
 ApiAnswer ErrorAnswer(const ApiError& error) {
   ApiAnswer answer = server::ErrorAnswer(error.httpStatus, error.message);
@@ -388,47 +375,6 @@ struct Prepared {
                                                   : ErrorCode::kBadValue});
   }
   return count;
-}
-
-// The unit of the request's system that a JSON number given to the
-// option `key` is in, where that is not the program's own: the metric
-// unit of a vehicle option's or a spec sheet's quantity. Empty for an
-// option that takes no quantity, or in imperial.
-std::string_view NumberUnit(std::string_view key, UnitSystem system) {
-  if (system == UnitSystem::kImperial) return {};
-  for (const Parameter& parameter : kCommandLineParameters) {
-    if (values::OptionName(parameter.id) == key) {
-      return InputUnit(UnitOf(parameter.quantity, system));
-    }
-  }
-  // A spec sheet's lengths are in inches, metric ones in millimetres as
-  // data sheets give them; its weights as the weight.
-  if (key == "width" || key == "height") return "mm";
-  if (key == "curb-weight" || key == "load") {
-    return InputUnit(UnitOf(Quantity::kMass, system));
-  }
-  return {};
-}
-
-// Under /api/v1/ a value given as a JSON number is in the unit of the
-// request's system ("units"), so {"units": "metric", "weight": 1540} is
-// 1540 kg: each such number gets its unit written after it, as a string
-// with its unit is read. The unversioned paths read a number in the
-// program's unit, as they always have, so that their answers to a request
-// stay what they were.
-void WriteNumbersUnits(std::vector<Member>& members) {
-  const bool metric = std::ranges::any_of(members, [](const Member& member) {
-    return member.key == "units" && member.kind == Member::Kind::kText &&
-           member.text == "metric";
-  });
-  if (!metric) return;
-  for (Member& member : members) {
-    if (!member.number) continue;
-    const std::string_view unit = NumberUnit(member.key, UnitSystem::kMetric);
-    if (unit.empty()) continue;
-    member.text += ' ';
-    member.text += unit;
-  }
 }
 
 // Reads `request` into the subcommand's arguments and checks what every
