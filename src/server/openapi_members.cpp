@@ -55,13 +55,20 @@ std::string SystemUnit(const Unit& unit) {
 Json VehicleMember(const Parameter& parameter, Command command) {
   const Unit& imperial = UnitOf(parameter.quantity, UnitSystem::kImperial);
   const Unit& metric = UnitOf(parameter.quantity, UnitSystem::kMetric);
+  // Built in steps: " " + text is what g++ 12 warns of wrongly
+  // (-Wrestrict).
+  std::string after;
+  if (!imperial.symbol.empty()) {
+    after.push_back(' ');
+    after += imperial.symbol;
+  }
   std::string description =
       std::string(values::FieldLabel(parameter.id)) + ": a number in " +
       SystemUnit(imperial) + " (in " + SystemUnit(metric) +
       " with \"units\": \"metric\"), or a string, which may carry its unit "
       "as on the command line; accepted " +
-      values::RangeText(parameter) + " " + std::string(imperial.symbol) +
-      ", the model's range " + values::RangeText(parameter, RangeSet::kModel);
+      values::RangeText(parameter) + after + ", the model's range " +
+      values::RangeText(parameter, RangeSet::kModel) + after;
   if (parameter.id == ParameterId::kQuarterMileShifts) {
     description += "; \"auto\" counts them";
   }
