@@ -204,10 +204,16 @@ TEST(AnswerPostTest, ThreadsAnswerAtOnceAsAlone) {
        .query = "format=json&marks=eighth"},
       JsonRequest("sweep", R"({"jobs": "abc"})"),
   };
+  // Each request on both paths (under /api/v1/ trace, sweep and batch
+  // answer in data), and the OpenAPI description.
+  const std::size_t kCalls = 2 * requests.size() + 1;
+  const auto call = [&requests](std::size_t i) {
+    if (i == 2 * requests.size()) return AnswerGet("openapi.json", "", true);
+    const ApiRequest& request = requests[i % requests.size()];
+    return i < requests.size() ? AnswerPost(request) : AnswerPostV1(request);
+  };
   std::vector<ApiAnswer> alone;
-  for (const ApiRequest& request : requests) {
-    alone.push_back(AnswerPost(request));
-  }
+  for (std::size_t i = 0; i < kCalls; ++i) alone.push_back(call(i));
   constexpr int kThreads = 8;
   constexpr std::size_t kRounds = 3;
   std::vector<std::vector<ApiAnswer>> answers(kThreads);
@@ -215,19 +221,20 @@ TEST(AnswerPostTest, ThreadsAnswerAtOnceAsAlone) {
     std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
-        for (std::size_t i = 0; i < kRounds * requests.size(); ++i) {
+        for (std::size_t i = 0; i < kRounds * kCalls; ++i) {
           // Each thread starts at another request, so different
           // endpoints are parsed and computed at the same moment.
-          answers[t].push_back(AnswerPost(requests[(i + t) % requests.size()]));
+          answers[t].push_back(call((i + t) % kCalls));
         }
       });
     }
   }
   for (int t = 0; t < kThreads; ++t) {
-    ASSERT_EQ(answers[t].size(), kRounds * requests.size());
+    ASSERT_EQ(answers[t].size(), kRounds * kCalls);
     for (std::size_t i = 0; i < answers[t].size(); ++i) {
-      const std::size_t r = (i + t) % requests.size();
-      SCOPED_TRACE(requests[r].body);
+      const std::size_t r = (i + t) % kCalls;
+      SCOPED_TRACE(r < 2 * requests.size() ? requests[r % requests.size()].body
+                                           : std::string_view("openapi.json"));
       EXPECT_EQ(answers[t][i].httpStatus, alone[r].httpStatus);
       EXPECT_EQ(answers[t][i].contentType, alone[r].contentType);
       EXPECT_EQ(answers[t][i].body, alone[r].body);
