@@ -13,6 +13,9 @@
 // reads them: a refusal is one line, and what is taken is taken by exact
 // names alone and exactly as the command line takes the words "--NAME=TEXT"
 // and "--NAME".
+// The members of a JSON body are read so again as /api/v1/ reads them, a
+// number in a metric request carrying its option's metric unit, which must
+// then be exactly that unit written after the number as written.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +28,7 @@
 
 #include "commands/command_line.h"
 #include "server/listen_address.h"
+#include "server/number_units.h"
 #include "server/request_checks.h"
 #include "server/request_members.h"
 #include "values/option_table.h"
@@ -74,6 +78,7 @@ void CheckCapRefusal(const std::string& message) {
 
 // One JSON value of the DOM against the member read for it.
 bool SameValue(const Ordered& value, const Member& member) {
+  if (member.number != value.is_number()) return false;
   switch (value.type()) {
     case Ordered::value_t::null:
       return member.kind == Kind::kNull;
@@ -204,6 +209,34 @@ void CheckOptions(const std::vector<Member>& members) {
   }
 }
 
+// The members as /api/v1/ reads them: in a request with "units":
+// "metric", each number of an option with a quantity has its metric unit
+// written after it, and nothing else changes; then read as the options.
+void CheckVersioned(const std::vector<Member>& members) {
+  using quorvel::server::NumberUnit;
+  bool metric = false;
+  for (const Member& member : members) {
+    metric = metric || (member.key == "units" && member.kind == Kind::kText &&
+                        member.text == "metric");
+  }
+  std::vector<Member> versioned = members;
+  quorvel::server::WriteNumbersUnits(versioned);
+  Check(versioned.size() == members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Member& given = members[i];
+    const Member& read = versioned[i];
+    Check(read.key == given.key && read.kind == given.kind &&
+          read.number == given.number);
+    const std::string_view unit =
+        metric && given.number
+            ? NumberUnit(given.key, quorvel::UnitSystem::kMetric)
+            : std::string_view();
+    Check(read.text ==
+          (unit.empty() ? given.text : given.text + " " + std::string(unit)));
+  }
+  CheckOptions(versioned);
+}
+
 void CheckJson(std::string_view body) {
   const auto members = ReadJsonMembers(body);
   // The DOM keeps one value of a key given twice; the keys as read tell.
@@ -251,6 +284,7 @@ void CheckJson(std::string_view body) {
   const auto again = ReadJsonMembers(AsJson(*members));
   Check(again.has_value() && Same(*again, *members));
   CheckOptions(*members);
+  CheckVersioned(*members);
 }
 
 // Every byte of `text` as a percent escape.

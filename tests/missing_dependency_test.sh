@@ -23,7 +23,7 @@ configure() {
 
 names_every_package() {
   for package in libxml2-utils librsvg2-bin util-linux parallel python3 \
-      chromium chromium-driver python3-selenium; do
+      chromium chromium-driver python3-selenium nodejs npm; do
     grep -q -- "(Debian: $package)" <<<"$1" || {
       echo "configure's message does not name $package:"
       echo "$1"
@@ -40,7 +40,7 @@ if (($? != 0)); then
 fi
 names_every_package "$output"
 for test in page_in_browser parallel_recipe accuracy_table_in_readme \
-    chart_cli_test svg_writer_test cli_test; do
+    api_schema chart_cli_test svg_writer_test cli_test; do
   grep -q -- "^  $test (needs " <<<"$output" || {
     echo "configure's message does not list $test as left out:"
     echo "$output"
@@ -49,7 +49,8 @@ for test in page_in_browser parallel_recipe accuracy_table_in_readme \
 done
 # The tests left out are not registered; the others are.
 registered=$(cd "$build" && ctest -N)
-for test in page_in_browser parallel_recipe accuracy_table_in_readme; do
+for test in page_in_browser parallel_recipe accuracy_table_in_readme \
+    api_schema; do
   if grep -q -- " $test\$" <<<"$registered"; then
     echo "$test is registered although its tools are missing"
     exit 1

@@ -665,6 +665,8 @@ TEST_F(ServeTest, VersionedRefusalsAreDataWithACode) {
       {Request("GET", "/api/v1/estimate", port), 405, "method_not_allowed"},
       {Request("POST", "/api/v1/parameters", port, "application/json", "{}"),
        405, "method_not_allowed"},
+      {Request("POST", "/api/v1/openapi.json", port, "application/json", "{}"),
+       405, "method_not_allowed"},
       {Request("POST", "/api/v1/estimate", port, "text/plain", "{}"), 415,
        "unsupported_media_type"},
       {Request("POST", "/api/v1/estimat", port, "application/json", "{}"), 404,
@@ -936,6 +938,17 @@ TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
   EXPECT_THAT(catalog.body,
               HasSubstr(R"({"column":"quarter_mile_time_s","label":)"
                         R"("quarter-mile time","unit":"s","matchable":true})"));
+}
+
+// The API's OpenAPI description is served under /api/v1/ alone (the
+// api_schema test validates it and the answers against it).
+TEST_F(ServeTest, ServesTheOpenApiDescription) {
+  const HttpAnswer described = server_->Get("/api/v1/openapi.json");
+  EXPECT_EQ(described.status, 200);
+  EXPECT_EQ(described.Header("Content-Type"), "application/json");
+  EXPECT_THAT(described.body, StartsWith(R"({"openapi":"3.1.0",)"));
+  EXPECT_THAT(described.body, HasSubstr(R"("/api/v1/batch":)"));
+  EXPECT_EQ(server_->Get("/api/openapi.json").status, 405);
 }
 
 // The catalog in metric: its columns, units and values (api_test checks

@@ -440,39 +440,6 @@ std::string ParameterNames(bool first) {
   return Joined(names, ", ");
 }
 
-// The parameters --solve names, separated by commas, or the defaults:
-// horsepower for one target, horsepower and shift_time_s for two.
-[[nodiscard]] std::expected<std::vector<ParameterId>, std::string>
-SolvedParameters(const Arguments& arguments, std::size_t targets) {
-  if (!arguments.match.solve) {
-    if (targets == 1) return std::vector{ParameterId::kHorsepower};
-    return std::vector{ParameterId::kHorsepower, ParameterId::kShiftTime};
-  }
-  std::vector<ParameterId> solved;
-  std::string_view rest = *arguments.match.solve;
-  while (true) {
-    const std::size_t comma = rest.find(',');
-    const auto parameter = ReadSolvedParameter(rest.substr(0, comma));
-    if (!parameter) return std::unexpected(parameter.error());
-    if (std::ranges::find(solved, *parameter) != solved.end()) {
-      return std::unexpected(
-          "--solve " + values::Quoted(*arguments.match.solve) + " names " +
-          std::string(ParameterOf(*parameter).column) + " twice");
-    }
-    solved.push_back(*parameter);
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  if (solved.size() != targets) {
-    return std::unexpected("--solve " + values::Quoted(*arguments.match.solve) +
-                           " names " + std::to_string(solved.size()) +
-                           (solved.size() == 1 ? " parameter" : " parameters") +
-                           " for " + std::to_string(targets) +
-                           " --target: each figure solves one");
-  }
-  return solved;
-}
-
 // An error when a solved parameter is given as an option too, whose value
 // would be ignored.
 [[nodiscard]] std::expected<void, std::string> CheckSolvedNotGiven(
@@ -569,6 +536,37 @@ std::string FiguresSettling(ParameterId first, ParameterId second) {
 }
 
 }  // namespace
+
+std::expected<std::vector<ParameterId>, std::string> SolvedParameters(
+    const Arguments& arguments, std::size_t targets) {
+  if (!arguments.match.solve) {
+    if (targets == 1) return std::vector{ParameterId::kHorsepower};
+    return std::vector{ParameterId::kHorsepower, ParameterId::kShiftTime};
+  }
+  std::vector<ParameterId> solved;
+  std::string_view rest = *arguments.match.solve;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const auto parameter = ReadSolvedParameter(rest.substr(0, comma));
+    if (!parameter) return std::unexpected(parameter.error());
+    if (std::ranges::find(solved, *parameter) != solved.end()) {
+      return std::unexpected(
+          "--solve " + values::Quoted(*arguments.match.solve) + " names " +
+          std::string(ParameterOf(*parameter).column) + " twice");
+    }
+    solved.push_back(*parameter);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  if (solved.size() != targets) {
+    return std::unexpected("--solve " + values::Quoted(*arguments.match.solve) +
+                           " names " + std::to_string(solved.size()) +
+                           (solved.size() == 1 ? " parameter" : " parameters") +
+                           " for " + std::to_string(targets) +
+                           " --target: each figure solves one");
+  }
+  return solved;
+}
 
 std::expected<MatchQuery, std::string> MatchQueryFromArguments(
     const Arguments& arguments) {

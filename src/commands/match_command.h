@@ -56,6 +56,13 @@ bool SolvedFirst(ParameterId parameter);
 [[nodiscard]] std::expected<ParameterId, std::string> ReadSolvedParameter(
     std::string_view text);
 
+// The parameters --solve names, separated by commas, or the defaults:
+// horsepower for one target, horsepower and shift_time_s for two. Errors: a
+// name that does not read, a name given twice, a count other than
+// `targets`.
+[[nodiscard]] std::expected<std::vector<ParameterId>, std::string>
+SolvedParameters(const Arguments& arguments, std::size_t targets);
+
 // One figure to match and the parameter solved from it.
 struct MatchGoal {
   ParameterId solve;

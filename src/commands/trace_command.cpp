@@ -39,8 +39,7 @@ Outcome RunTraceCommand(const Arguments& arguments, const CommandIo& io) {
   const std::optional<RunTrace> trace =
       TraceRun(vehicle->spec, *every, vehicle->fixed, arguments.marks);
   if (!trace) {
-    return {kExitRejected,
-            "no solution: the run does not pass the quarter mile"};
+    return {kExitRejected, std::string(kTraceNoSolution)};
   }
   return WriteWhole(*output,
                     formats::FormatTrace(*trace, arguments.trace.format,

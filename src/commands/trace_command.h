@@ -7,12 +7,17 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "commands/command_io.h"
 #include "commands/command_line.h"
 #include "commands/outcome.h"
 
 namespace quorvel::commands {
+
+// The message of a run that never passes the quarter mile.
+inline constexpr std::string_view kTraceNoSolution =
+    "no solution: the run does not pass the quarter mile";
 
 // The steps of 1 ms between the trace's rows: --every, 0.1 s when absent.
 // Errors (usage errors) name the option and the value: not a number, zero

@@ -151,6 +151,39 @@ std::optional<TraceFormat> FindTraceFormat(std::string_view name) {
   return std::nullopt;
 }
 
+std::vector<TraceColumn> TraceColumns(UnitSystem units) {
+  std::vector<TraceColumn> columns;
+  for (std::size_t column = 0; column < kValueCount; ++column) {
+    columns.push_back(
+        {ColumnName(column, units), ColumnUnit(column, units).symbol});
+  }
+  columns.push_back({std::string(kEventColumn), {}});
+  return columns;
+}
+
+void AppendTraceRowArrays(std::string& out, const RunTrace& trace,
+                          NumberStyle numbers, UnitSystem units) {
+  bool first = true;
+  for (const TraceRow& row : trace.rows) {
+    if (!first) out.push_back(',');
+    first = false;
+    out.push_back('[');
+    const RowValues values = ValuesOf(row);
+    for (std::size_t column = 0; column < kValueCount; ++column) {
+      AppendFigure(out, values.values[column], numbers,
+                   ColumnUnit(column, units));
+      out.push_back(',');
+    }
+    const std::string event = EventText(row);
+    if (event.empty()) {
+      out += "null";
+    } else {
+      AppendJsonString(out, event);
+    }
+    out.push_back(']');
+  }
+}
+
 std::string FormatTrace(const RunTrace& trace, TraceFormat format,
                         NumberStyle numbers, UnitSystem units) {
   switch (format) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/number_style.h"
 #include "model/run_trace.h"
@@ -37,6 +38,23 @@ enum class TraceFormat { kTable, kCsv, kJson };
 std::string FormatTrace(const RunTrace& trace, TraceFormat format,
                         NumberStyle numbers,
                         UnitSystem units = UnitSystem::kImperial);
+
+// A column of a trace's rows: its name in `units` and its unit's symbol
+// (empty for the event).
+struct TraceColumn {
+  std::string name;
+  std::string_view unit;
+};
+
+// The columns FormatTrace writes in `units`, in its order, the event last.
+std::vector<TraceColumn> TraceColumns(UnitSystem units);
+
+// The rows of `trace` as JSON arrays joined by commas, without the
+// enclosing brackets: each row's values in TraceColumns' order as
+// FormatTrace's JSON writes them, the event a string or null. For a client
+// that draws the run.
+void AppendTraceRowArrays(std::string& out, const RunTrace& trace,
+                          NumberStyle numbers, UnitSystem units);
 
 }  // namespace quorvel::formats
 

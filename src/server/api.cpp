@@ -27,9 +27,15 @@
 #include "server/api_error.h"
 #include "server/estimate_answer.h"
 #include "server/match_answer.h"
+#include "server/number_units.h"
+#include "server/openapi_document.h"
 #include "server/request_members.h"
+#include "server/rows_answer.h"
+#include "server/trace_answer.h"
 #include "values/parameter_text.h"
+#include "values/sweep_axis.h"
 #include "values/unit_value.h"
+#include "values/vehicle_options.h"
 
 namespace quorvel::server {
 namespace {
@@ -343,20 +349,6 @@ std::string DoubleText(double value) {
   return std::string(text, written.ptr);
 }
 
-// The unit a value of `unit` is written with after its number, where the
-// program's unit is not also the unit: "kg", "m2" (not "m²"), "kg/m3".
-std::string_view InputUnit(const Unit& unit) {
-  if (unit.perProgramUnit == 1.0) return {};
-  switch (unit.quantity) {
-    case Quantity::kArea:
-      return "m2";
-    case Quantity::kDensity:
-      return "kg/m3";
-    default:
-      return unit.symbol;
-  }
-}
-
 // The unversioned paths' error for `error`: its status and message.
 ApiAnswer ErrorAnswer(const ApiError& error) {
   ApiAnswer answer = server::ErrorAnswer(error.httpStatus, error.message);
@@ -424,7 +416,9 @@ struct Prepared {
         ApiError{404,
                  "no endpoint " + values::Quoted(request.endpoint) + " under " +
                      (versioned ? "/api/v1/" : "/api/") +
-                     " (accepted: " + EndpointList() + ", and GET parameters)",
+                     " (accepted: " + EndpointList() +
+                     (versioned ? ", and GET parameters and openapi.json)"
+                                : ", and GET parameters)"),
                  {},
                  ErrorCode::kNotFound});
   }
@@ -463,6 +457,7 @@ struct Prepared {
     if (!points) return std::unexpected(points.error());
     prepared.points = *points;
   }
+  if (versioned) WriteNumbersUnits(*members);
   prepared.formatGiven =
       std::ranges::any_of(members.value(), [](const Member& m) {
         return m.key == "format" && m.kind == Member::Kind::kText;
@@ -479,21 +474,28 @@ struct Prepared {
   return prepared;
 }
 
-// Runs the subcommand of `prepared` as the command line would: its
-// output as the answer, its notes and exit status beside it.
-[[nodiscard]] std::expected<ApiAnswer, ApiError> Execute(
-    Prepared& prepared, const ApiRequest& request) {
-  Arguments& arguments = prepared.arguments;
+// What a subcommand wrote and said: its outcome, its rows (or report) and
+// chart, and its notes on standard error.
+struct Captured {
+  commands::Outcome outcome;
   std::string rows;
   std::string svg;
-  ApiAnswer answer;
+  std::vector<std::string> notes;
+};
+
+// Runs the subcommand of `prepared` as the command line would, with memory
+// in place of its files and the request's body as its input.
+[[nodiscard]] Captured RunCaptured(Prepared& prepared,
+                                   const ApiRequest& request) {
+  Arguments& arguments = prepared.arguments;
+  Captured captured;
   commands::CommandIo io;
-  io.open = [&rows, &svg](const std::optional<std::string>& path)
+  io.open = [&captured](const std::optional<std::string>& path)
       -> std::expected<running::Output, running::WriteError> {
-    return running::Output::Memory(path ? svg : rows);
+    return running::Output::Memory(path ? captured.svg : captured.rows);
   };
-  io.note = [&answer](std::string_view note) {
-    answer.notes.emplace_back(note);
+  io.note = [&captured](std::string_view note) {
+    captured.notes.emplace_back(note);
   };
   MemorySource source(request.body);
   if (prepared.command == Command::kPlot) {
@@ -507,24 +509,80 @@ struct Prepared {
       arguments.plot.batchPath = std::string(kBodyName);
     }
   }
+  captured.outcome = Run(arguments, io);
+  return captured;
+}
 
-  const commands::Outcome outcome = Run(arguments, io);
+// The error of a subcommand that ended with a usage error or a failed
+// write.
+ApiError FailureOf(const commands::Outcome& outcome) {
+  const bool failed = outcome.status == commands::kExitWriteFailed;
+  return ApiError{failed ? 500 : 400,
+                  outcome.message,
+                  {},
+                  failed ? ErrorCode::kWriteFailed : ErrorCode::kBadRequest,
+                  outcome.status};
+}
+
+// Runs the subcommand of `prepared` as the command line would: its
+// output as the answer, its notes and exit status beside it.
+[[nodiscard]] std::expected<ApiAnswer, ApiError> Execute(
+    Prepared& prepared, const ApiRequest& request) {
+  Captured captured = RunCaptured(prepared, request);
+  const commands::Outcome& outcome = captured.outcome;
   const bool drawn = prepared.chart || prepared.command == Command::kPlot;
-  std::string& body = drawn ? svg : rows;
+  std::string& body = drawn ? captured.svg : captured.rows;
   if (outcome.status == commands::kExitUsage ||
       outcome.status == commands::kExitWriteFailed || body.empty()) {
-    const bool failed = outcome.status == commands::kExitWriteFailed;
-    return std::unexpected(
-        ApiError{failed ? 500 : 400,
-                 outcome.message,
-                 {},
-                 failed ? ErrorCode::kWriteFailed : ErrorCode::kBadRequest,
-                 outcome.status});
+    return std::unexpected(FailureOf(outcome));
   }
-  answer.contentType = ContentType(arguments, prepared.chart);
+  ApiAnswer answer;
+  answer.contentType = ContentType(prepared.arguments, prepared.chart);
   answer.body = std::move(body);
   answer.exitStatus = outcome.status;
+  answer.notes = std::move(captured.notes);
   if (!outcome.message.empty()) answer.notes.push_back(outcome.message);
+  return answer;
+}
+
+// The columns of a sweep's or batch's rows when none was written: the
+// header the subcommand writes in CSV for the same request.
+[[nodiscard]] std::vector<std::string> HeaderColumns(
+    const Prepared& prepared, const ApiRequest& request) {
+  Prepared again = prepared;
+  again.arguments.format = formats::OutputFormat::kCsv;
+  const Captured captured = RunCaptured(again, request);
+  MemorySource source(captured.rows);
+  formats::CsvReader reader(source);
+  auto header = reader.Next();
+  if (!header || !*header) return {};
+  return std::vector<std::string>(reader.fields().begin(),
+                                  reader.fields().end());
+}
+
+// sweep's and batch's answer as data: the subcommand's rows in JSON Lines
+// gathered by RowsBody.
+[[nodiscard]] std::expected<ApiAnswer, ApiError> RowsData(
+    Prepared& prepared, const ApiRequest& request) {
+  prepared.arguments.format = formats::OutputFormat::kJson;
+  Captured captured = RunCaptured(prepared, request);
+  const commands::Outcome& outcome = captured.outcome;
+  if (outcome.status == commands::kExitUsage ||
+      outcome.status == commands::kExitWriteFailed) {
+    return std::unexpected(FailureOf(outcome));
+  }
+  ApiAnswer answer;
+  answer.notes = std::move(captured.notes);
+  if (!outcome.message.empty()) answer.notes.push_back(outcome.message);
+  answer.exitStatus = outcome.status;
+  const std::string_view rows = captured.rows;
+  const std::vector<std::string> columns =
+      prepared.arguments.sweep.count ? std::vector<std::string>()
+      : rows.empty()                 ? HeaderColumns(prepared, request)
+                                     : RowKeys(rows.substr(0, rows.find('\n')));
+  answer.contentType = kJsonType;
+  answer.body = RowsBody(prepared.arguments, columns, rows, answer.notes,
+                         answer.exitStatus);
   return answer;
 }
 
@@ -570,17 +628,58 @@ ApiAnswer AnswerPostV1(const ApiRequest& request) {
       return DataErrorAnswer(RefusalOf(vehicle.error()));
     }
   }
-  if (!prepared->formatGiven && (arguments.command == Command::kEstimate ||
-                                 arguments.command == Command::kMatch)) {
-    auto answer = arguments.command == Command::kEstimate
-                      ? EstimateData(arguments, prepared->points)
-                      : MatchData(arguments);
-    if (!answer) return DataErrorAnswer(answer.error());
-    return std::move(*answer);
+  // A sweep's lists and ranges refused with the member each is about.
+  if (arguments.command == Command::kSweep) {
+    for (const auto& [id, text] : arguments.vehicleOptions) {
+      if (auto axis = values::ReadSweepAxis(ParameterOf(id), text); !axis) {
+        return DataErrorAnswer(ApiError{400, axis.error(),
+                                        std::string(values::OptionName(id)),
+                                        ErrorCode::kBadValue});
+      }
+    }
+  }
+  std::optional<std::expected<ApiAnswer, ApiError>> data;
+  if (!prepared->formatGiven && !prepared->chart) {
+    switch (arguments.command) {
+      case Command::kEstimate:
+        data = EstimateData(arguments, prepared->points);
+        break;
+      case Command::kMatch:
+        data = MatchData(arguments);
+        break;
+      case Command::kTrace:
+        data = TraceData(arguments);
+        break;
+      case Command::kSweep:
+      case Command::kBatch:
+        data = RowsData(*prepared, request);
+        break;
+      default:
+        break;
+    }
+  }
+  if (data) {
+    if (!*data) return DataErrorAnswer(data->error());
+    return std::move(**data);
   }
   auto answer = Execute(*prepared, request);
   if (!answer) return DataErrorAnswer(answer.error());
   return std::move(*answer);
+}
+
+bool IsGetEndpoint(std::string_view endpoint, bool versioned) {
+  return endpoint == "parameters" || (versioned && endpoint == "openapi.json");
+}
+
+ApiAnswer AnswerGet(std::string_view endpoint, std::string_view query,
+                    bool versioned) {
+  if (versioned && endpoint == "openapi.json") {
+    ApiAnswer answer;
+    answer.contentType = kJsonType;
+    answer.body = OpenApiDocument();
+    return answer;
+  }
+  return Catalog(query, versioned);
 }
 
 ApiAnswer Catalog(std::string_view query, bool versioned) {

@@ -65,12 +65,16 @@ ApiAnswer AnswerPost(const ApiRequest& request);
 
 // The answer to a POST under /api/v1/: the same checks as AnswerPost, every
 // error in the data shape of api_error.h (DataErrorAnswer), each with the
-// member it is about and its code. estimate and match answer their parts
-// as data (estimate_answer.h, where "points": true or a count adds the
-// run's points; match_answer.h) unless the request gives "format", which
-// asks for the command line's bytes as AnswerPost answers them; the other
-// endpoints answer as AnswerPost does. Safe to call from several threads
-// at once.
+// member it is about and its code (a sweep's list or range too).
+// estimate, match, trace, sweep and batch answer their parts as data
+// (estimate_answer.h, where "points": true or a count adds the run's
+// points; match_answer.h; trace_answer.h; rows_answer.h) unless the
+// request gives "format", which asks for the command line's bytes as
+// AnswerPost answers them; plot and a sweep's {"plot": true} answer the
+// chart as AnswerPost does. A member given as a JSON number is in the unit
+// of the request's system ("units": "metric": kg, kW, m2, kg/m3, and mm for
+// a spec sheet's lengths), where AnswerPost reads it in the program's
+// unit. Safe to call from several threads at once.
 ApiAnswer AnswerPostV1(const ApiRequest& request);
 
 // The answer to GET /api/parameters: the vehicle options (option and
@@ -92,6 +96,15 @@ ApiAnswer AnswerPostV1(const ApiRequest& request);
 // another parameter or system, in the data shape when `versioned`
 // (GET /api/v1/parameters).
 ApiAnswer Catalog(std::string_view query = {}, bool versioned = false);
+
+// Whether `endpoint` (the path after "/api/" or "/api/v1/") is read with
+// GET: "parameters", and under /api/v1/ "openapi.json".
+bool IsGetEndpoint(std::string_view endpoint, bool versioned);
+
+// The answer to a GET of such an endpoint with `query`: Catalog, or the
+// API's OpenAPI 3.1 description (openapi_document.h).
+ApiAnswer AnswerGet(std::string_view endpoint, std::string_view query,
+                    bool versioned);
 
 // An error answer: {"error": message} with `httpStatus`.
 ApiAnswer ErrorAnswer(int httpStatus, std::string_view message);

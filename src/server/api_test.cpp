@@ -204,10 +204,16 @@ TEST(AnswerPostTest, ThreadsAnswerAtOnceAsAlone) {
        .query = "format=json&marks=eighth"},
       JsonRequest("sweep", R"({"jobs": "abc"})"),
   };
+  // Each request on both paths (under /api/v1/ trace, sweep and batch
+  // answer in data), and the OpenAPI description.
+  const std::size_t kCalls = 2 * requests.size() + 1;
+  const auto call = [&requests](std::size_t i) {
+    if (i == 2 * requests.size()) return AnswerGet("openapi.json", "", true);
+    const ApiRequest& request = requests[i % requests.size()];
+    return i < requests.size() ? AnswerPost(request) : AnswerPostV1(request);
+  };
   std::vector<ApiAnswer> alone;
-  for (const ApiRequest& request : requests) {
-    alone.push_back(AnswerPost(request));
-  }
+  for (std::size_t i = 0; i < kCalls; ++i) alone.push_back(call(i));
   constexpr int kThreads = 8;
   constexpr std::size_t kRounds = 3;
   std::vector<std::vector<ApiAnswer>> answers(kThreads);
@@ -215,19 +221,20 @@ TEST(AnswerPostTest, ThreadsAnswerAtOnceAsAlone) {
     std::vector<std::jthread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
-        for (std::size_t i = 0; i < kRounds * requests.size(); ++i) {
+        for (std::size_t i = 0; i < kRounds * kCalls; ++i) {
           // Each thread starts at another request, so different
           // endpoints are parsed and computed at the same moment.
-          answers[t].push_back(AnswerPost(requests[(i + t) % requests.size()]));
+          answers[t].push_back(call((i + t) % kCalls));
         }
       });
     }
   }
   for (int t = 0; t < kThreads; ++t) {
-    ASSERT_EQ(answers[t].size(), kRounds * requests.size());
+    ASSERT_EQ(answers[t].size(), kRounds * kCalls);
     for (std::size_t i = 0; i < answers[t].size(); ++i) {
-      const std::size_t r = (i + t) % requests.size();
-      SCOPED_TRACE(requests[r].body);
+      const std::size_t r = (i + t) % kCalls;
+      SCOPED_TRACE(r < 2 * requests.size() ? requests[r % requests.size()].body
+                                           : std::string_view("openapi.json"));
       EXPECT_EQ(answers[t][i].httpStatus, alone[r].httpStatus);
       EXPECT_EQ(answers[t][i].contentType, alone[r].contentType);
       EXPECT_EQ(answers[t][i].body, alone[r].body);
@@ -239,6 +246,75 @@ TEST(AnswerPostTest, ThreadsAnswerAtOnceAsAlone) {
 
 ApiAnswer PostJsonV1(std::string_view endpoint, std::string_view json) {
   return AnswerPostV1(JsonRequest(endpoint, json));
+}
+
+// Under /api/v1/ a JSON number is in the unit of the request's system:
+// with "units": "metric", {"weight": 1540} is 1540 kg, as the command line
+// reads --weight '1540 kg' (a spec sheet's lengths in millimetres); a
+// number without a unit in either system (a count, the drag coefficient,
+// an angle) and any number in imperial are read as before. The unversioned
+// paths keep reading a number in the program's unit (above), so that they
+// answer a request as they always have.
+TEST(AnswerPostV1Test, NumbersAreInTheUnitsOfTheRequestsSystem) {
+  const struct {
+    std::string_view endpoint;
+    std::string_view members;  // after "units" and "format"
+    std::string_view told;     // as the command line is told them
+    bool sameInTheProgramsUnit;
+  } cases[] = {
+      {"estimate", R"("weight": 1540)", R"("weight": "1540 kg")", false},
+      {"estimate", R"("horsepower": 250.5)", R"("horsepower": "250.5 kW")",
+       false},
+      {"estimate", R"("frontal-area": 2.1)", R"("frontal-area": "2.1 m2")",
+       false},
+      {"estimate", R"("air-density": 1.2)", R"("air-density": "1.2 kg/m3")",
+       false},
+      {"estimate", R"("width": 1890, "height": 1450)",
+       R"("width": "1890 mm", "height": "1450 mm")", false},
+      {"estimate", R"("curb-weight": 1500, "load": 80)",
+       R"("curb-weight": "1500 kg", "load": "80 kg")", false},
+      {"estimate", R"("available-shifts": 4, "drag-coefficient": 0.3)",
+       R"("available-shifts": "4", "drag-coefficient": "0.3")", true},
+      {"estimate", R"("windshield-angle": 30)", R"("windshield-angle": "30")",
+       true},
+      {"trace", R"("weight": 1540, "every": 1)",
+       R"("weight": "1540 kg", "every": "1")", false},
+      {"match", R"("weight": 1540, "target": "quarter_mile_time_s=13")",
+       R"("weight": "1540 kg", "target": "quarter_mile_time_s=13")", false},
+      {"sweep", R"("weight": 1540, "horsepower": "200,300kW")",
+       R"("weight": "1540 kg", "horsepower": "200,300kW")", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.members);
+    const auto body = [](std::string_view units, std::string_view members) {
+      return std::string(R"({"format": "csv", "units": ")") +
+             std::string(units) + "\", " + std::string(members) + "}";
+    };
+    const ApiAnswer v1 = PostJsonV1(c.endpoint, body("metric", c.members));
+    ASSERT_EQ(v1.httpStatus, 200) << v1.body;
+    EXPECT_EQ(v1.body, PostJson(c.endpoint, body("metric", c.told)).body);
+    EXPECT_EQ(v1.body == PostJson(c.endpoint, body("metric", c.members)).body,
+              c.sameInTheProgramsUnit);
+    // In imperial a number is in the program's unit on either path (some
+    // of these are then out of range, refused alike).
+    const ApiAnswer imperialV1 =
+        PostJsonV1(c.endpoint, body("imperial", c.members));
+    const ApiAnswer imperial =
+        PostJson(c.endpoint, body("imperial", c.members));
+    ASSERT_EQ(imperialV1.httpStatus, imperial.httpStatus) << imperial.body;
+    if (imperial.httpStatus == 200) {
+      EXPECT_EQ(imperialV1.body, imperial.body);
+    } else {
+      EXPECT_EQ(nlohmann::json::parse(imperialV1.body)["error"]["message"],
+                nlohmann::json::parse(imperial.body)["error"]);
+    }
+  }
+  // A number outside the accepted range is refused in its own unit.
+  const auto refused = nlohmann::json::parse(
+      PostJsonV1("estimate", R"({"units": "metric", "weight": 9500})").body);
+  EXPECT_EQ(refused["error"]["message"],
+            "--weight 9500kg is outside the accepted range 90.718474 to "
+            "9071.847 kg");
 }
 
 // Every refusal under /api/v1/ is one shape, with the member the message is
@@ -273,6 +349,16 @@ TEST(AnswerPostV1Test, ErrorsCarryTheirMemberAndCode) {
       {"match", R"({"target": "top_speed=150"})", 400, "target", "bad_value"},
       {"match", R"({"target": "top_speed_mph=150", "solve": "colour"})", 400,
        "solve", "bad_value"},
+      {"match",
+       R"({"target": ["quarter_mile_time_s=13", "top_speed_mph=150"],
+           "solve": "weight_lb"})",
+       400, "solve", "bad_value"},
+      {"match", R"({"target": "top_speed_mph=150", "horsepower": 300})", 400,
+       "horsepower", "bad_value"},
+      {"match",
+       R"({"target": ["quarter_mile_time_s=13", "quarter_mile_speed_mph=105"],
+           "shift-time": 0.5})",
+       400, "shift-time", "bad_value"},
       {"estimate", R"({"frontal-area": 20, "grill-area": 9})", 400,
        "frontal-area", "bad_value"},
       {"estimate", R"({"format": "xml"})", 400, "format", "bad_value"},
@@ -476,12 +562,16 @@ TEST(AnswerPostV1Test, EstimatePointsAreTheRunReduced) {
   }
 }
 
-// The other endpoints answer the command line's bytes, as the unversioned
-// paths do.
-TEST(AnswerPostV1Test, OtherEndpointsAnswerAsBefore) {
+// "format" asks for the command line's bytes, as the unversioned paths
+// answer them, and the charts are the command line's.
+TEST(AnswerPostV1Test, FormatsAndChartsAnswerAsBefore) {
   for (const auto& [endpoint, json] :
        {std::pair{"trace", R"({"every": "100", "format": "csv"})"},
-        {"sweep", R"({"horsepower": "200:400:100"})"},
+        {"trace", R"({"every": "100", "format": "report"})"},
+        {"sweep", R"({"horsepower": "200:400:100", "format": "json"})"},
+        {"sweep", R"({"horsepower": "200:400:100", "plot": true})"},
+        {"sweep", R"({"horsepower": "200:400:100", "count": true,
+                      "format": "csv"})"},
         {"plot", R"({"horsepower": 300})"}}) {
     SCOPED_TRACE(json);
     const ApiAnswer old = PostJson(endpoint, json);

@@ -118,17 +118,18 @@ void AnswerApi(evhttp_request* request, std::string_view path) {
       versioned ? path.substr(std::min(path.size(), kApiV1Prefix.size()))
                 : path.substr(kApiPrefix.size());
   const evhttp_cmd_type method = evhttp_request_get_command(request);
-  if (endpoint == "parameters") {
+  if (IsGetEndpoint(endpoint, versioned)) {
     if (method != EVHTTP_REQ_GET && method != EVHTTP_REQ_HEAD) {
       SendError(request, 405,
-                versioned ? "/api/v1/parameters is read with GET"
-                          : "/api/parameters is read with GET",
+                std::string(versioned ? kApiV1Prefix : kApiPrefix) +
+                    std::string(endpoint) + " is read with GET",
                 versioned);
       return;
     }
     const char* query =
         evhttp_uri_get_query(evhttp_request_get_evhttp_uri(request));
-    SendAnswer(request, Catalog(query != nullptr ? query : "", versioned));
+    SendAnswer(request,
+               AnswerGet(endpoint, query != nullptr ? query : "", versioned));
     return;
   }
   if (method != EVHTTP_REQ_POST) {

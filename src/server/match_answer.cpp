@@ -14,21 +14,21 @@
 namespace quorvel::server {
 namespace {
 
-// The member a query's error is about: a target or --solve that does not
-// read, or no target at all; empty for a rule between them.
+// The member a query's error is about: a target that does not read, or
+// no target at all; a --solve that does not read or does not fit the
+// targets; a vehicle option that is a solved parameter too. Empty for
+// another rule.
 std::string_view QueryMember(const commands::Arguments& arguments) {
   if (arguments.match.targets.empty()) return "target";
   for (const std::string& target : arguments.match.targets) {
     if (!commands::ReadMatchTarget(target)) return "target";
   }
-  if (arguments.match.solve) {
-    std::string_view names = *arguments.match.solve;
-    while (!names.empty()) {
-      const std::size_t comma = names.find(',');
-      if (!commands::ReadSolvedParameter(names.substr(0, comma))) {
-        return "solve";
-      }
-      names = comma == std::string_view::npos ? "" : names.substr(comma + 1);
+  const auto solved =
+      commands::SolvedParameters(arguments, arguments.match.targets.size());
+  if (!solved) return "solve";
+  for (const ParameterId id : *solved) {
+    for (const auto& option : arguments.vehicleOptions) {
+      if (option.first == id) return values::OptionName(id);
     }
   }
   return {};

@@ -25,7 +25,7 @@ namespace quorvel::server {
 // "figures", "marks" of the car at the values (AppendEstimateParts),
 // "notes", "exitStatus"}. Errors: the query's, with "target"
 // or "solve" as their member where one of them does not read or is
-// missing.
+// missing, and a vehicle option's name where it is solved for too.
 [[nodiscard]] std::expected<ApiAnswer, ApiError> MatchData(
     const commands::Arguments& arguments);
 

@@ -35,13 +35,13 @@ class MemberCollector {
   // or an exponent keeps the text it was written with, which is what the
   // command line reads.
   bool number_integer(Json::number_integer_t value) {
-    return Add(Member::Kind::kText, std::to_string(value));
+    return Add(Member::Kind::kText, std::to_string(value), true);
   }
   bool number_unsigned(Json::number_unsigned_t value) {
-    return Add(Member::Kind::kText, std::to_string(value));
+    return Add(Member::Kind::kText, std::to_string(value), true);
   }
   bool number_float(Json::number_float_t, const Json::string_t& text) {
-    return Add(Member::Kind::kText, text);
+    return Add(Member::Kind::kText, text, true);
   }
   bool string(Json::string_t& value) {
     return Add(Member::Kind::kText, std::move(value));
@@ -103,7 +103,7 @@ class MemberCollector {
   }
 
  private:
-  bool Add(Member::Kind kind, std::string text) {
+  bool Add(Member::Kind kind, std::string text, bool number = false) {
     if (depth_ == 0) return NotAnObject();
     if (members_.size() == kMaxRequestMembers) {
       if (error_.empty()) {
@@ -112,7 +112,7 @@ class MemberCollector {
       }
       return false;
     }
-    members_.push_back({key_, kind, std::move(text)});
+    members_.push_back({key_, kind, std::move(text), number});
     return true;
   }
   bool NotAnObject() { return Fail("the request body is not a JSON object"); }

@@ -26,6 +26,9 @@ struct Member {
   std::string key;
   Kind kind = Kind::kText;
   std::string text;  // kText: the string's value, or the number as written
+  // A JSON number rather than a string: /api/v1/ reads it in the unit of
+  // the request's system of units.
+  bool number = false;
 };
 
 // The members of `body`, a JSON object whose values are strings, numbers,
