@@ -795,6 +795,10 @@ std::map<std::string, long long> WorkerRunTimes(pid_t pid) {
   for (const auto& task : std::filesystem::directory_iterator(tasks)) {
     const std::string id = task.path().filename().string();
     if (id == std::to_string(pid)) continue;
+    // The threads that compute longer requests are no workers.
+    if (ReadFile(task.path().string() + "/comm") == "quorvel-compute\n") {
+      continue;
+    }
     times[id] = std::stoll(ReadFile(task.path().string() + "/schedstat"));
   }
   return times;
@@ -1014,6 +1018,204 @@ TEST(ServeLifecycle, WarnsWhenListeningBeyondLoopback) {
   EXPECT_EQ(result.stderrText,
             "quorvel: warning: listening on 0.0.0.0, reachable from other "
             "machines; the page has no authentication\n");
+}
+
+// The bounds on a request's time and on the answers held: a connection
+// whose client takes nothing, opened with a small receive window so that
+// the kernel holds little of the answer for it.
+class StalledClient {
+ public:
+  StalledClient(int port, const std::string& request) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    const timeval patience = {15, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
+        0) {
+      send(fd_, request.data(), request.size(), MSG_NOSIGNAL);
+    }
+  }
+  ~StalledClient() { close(fd_); }
+  StalledClient(const StalledClient&) = delete;
+  StalledClient& operator=(const StalledClient&) = delete;
+
+  // Everything the server sends until it closes.
+  std::string ReadAll() {
+    std::string reply;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = recv(fd_, buffer, sizeof buffer, 0)) > 0) {
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    return reply;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A chunked body decoded, and whether it ended with its last (empty) chunk.
+struct Chunked {
+  std::string body;
+  bool whole = false;
+};
+Chunked Dechunk(std::string_view raw) {
+  Chunked decoded;
+  while (true) {
+    const std::size_t line = raw.find("\r\n");
+    if (line == std::string_view::npos) return decoded;
+    const std::size_t size =
+        std::stoul(std::string(raw.substr(0, line)), nullptr, 16);
+    if (size == 0) {
+      decoded.whole = raw.substr(line) == "\r\n\r\n";
+      return decoded;
+    }
+    if (raw.size() < line + 2 + size + 2) return decoded;
+    decoded.body += raw.substr(line + 2, size);
+    raw.remove_prefix(line + 2 + size + 2);
+  }
+}
+
+// A sweep of 10 000 rows as JSON lines, 7 MB: longer than a quarter of a
+// 1 MiB bound on answers, so streamed.
+constexpr char kLongSweep[] =
+    R"({"weight":"2000:3999:1","horsepower":"300:400:25","format":"json"})";
+
+// A sweep whose chart takes about a minute to compute (20 100 marks on
+// each of 10 000 rows), and whose answer, the chart, comes at its end.
+std::string MinuteLongSweep(const std::string& rows = "2000:3999:1") {
+  std::string marks;
+  for (int low = 0; low < 200; ++low) {
+    for (int high = low + 1; high <= 200; ++high) {
+      if (!marks.empty()) marks += ',';
+      marks += std::to_string(low) + "-" + std::to_string(high) + "mph";
+    }
+  }
+  return R"({"horsepower":"300:400:25","weight":")" + rows +
+         R"(","plot":true,"marks":")" + marks + "\"}";
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+TEST(ServeLimits, AnAnswerPastAQuarterOfTheBoundIsStreamedWhole) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  const ProgramResult expected =
+      RunQuorvel({"sweep", "--weight", "2000:3999:1", "--horsepower",
+                  "300:400:25", "--format", "json"});
+  const HttpAnswer answer = server.Post("sweep", kLongSweep);
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.Header("Transfer-Encoding"), "chunked");
+  EXPECT_EQ(answer.Header("X-Content-Type-Options"), "nosniff");
+  const Chunked decoded = Dechunk(answer.body);
+  EXPECT_TRUE(decoded.whole);
+  EXPECT_EQ(decoded.body.size(), expected.stdoutText.size());
+  EXPECT_TRUE(decoded.body == expected.stdoutText);
+}
+
+TEST(ServeLimits, AnAnswerLeftUntakenPastTheTimeoutIsCutShort) {
+  Server server({"--request-timeout", "1", "--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  StalledClient client(server.port(),
+                       Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const std::string reply = client.ReadAll();
+  const std::size_t end = reply.find("\r\n\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_THAT(reply, StartsWith("HTTP/1.1 200"));
+  const Chunked decoded = Dechunk(std::string_view(reply).substr(end + 4));
+  // The chunks end without the last one: the client sees the answer cut.
+  EXPECT_FALSE(decoded.whole);
+  EXPECT_LT(decoded.body.size(), std::size_t{7'000'000});
+  // The work stopped; the server answers the next request.
+  EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+}
+
+TEST(ServeLimits, AComputationPastItsTimeBeforeItsFirstByteIs503) {
+  Server server({"--request-timeout", "1"});
+  ASSERT_GT(server.port(), 0);
+  for (const bool versioned : {false, true}) {
+    const auto start = std::chrono::steady_clock::now();
+    const HttpAnswer answer =
+        server.Post(versioned ? "v1/sweep" : "sweep", MinuteLongSweep());
+    EXPECT_LT(SecondsSince(start), 3.0);
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.Header("Retry-After"), "1");
+    EXPECT_EQ(answer.Header("Content-Security-Policy"),
+              server.Get("/").Header("Content-Security-Policy"));
+    const std::string message =
+        "the request took longer than the server gives one (1 s, serve "
+        "--request-timeout)";
+    EXPECT_EQ(answer.body,
+              versioned ? "{\"error\":{\"message\":\"" + message +
+                              "\",\"member\":null,\"code\":\"unavailable\"}}\n"
+                        : "{\"error\":\"" + message + "\"}\n");
+  }
+}
+
+TEST(ServeLimits, AFullPoolAnswers503WhileTheLoopsAnswerTheRest) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  // Computations paused by clients that take nothing: as many as the pool
+  // can hold, running and waiting, whatever the cores.
+  std::vector<std::unique_ptr<StalledClient>> stalled;
+  for (int i = 0; i < 2 * 8 + 1; ++i) {
+    stalled.push_back(std::make_unique<StalledClient>(
+        server.port(), Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep)));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const HttpAnswer busy = server.Post("v1/sweep", kLongSweep);
+  EXPECT_EQ(busy.status, 503);
+  EXPECT_EQ(busy.Header("Retry-After"), "1");
+  EXPECT_THAT(busy.body, HasSubstr("\"code\":\"unavailable\""));
+  EXPECT_THAT(busy.body, HasSubstr("ask again in a moment"));
+  // The page's files and a single estimate are answered on the loops.
+  EXPECT_EQ(server.Get("/favicon.svg").status, 200);
+  EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+}
+
+TEST(ServeLifecycle, AStopCancelsAComputationThatWouldTakeAMinute) {
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  HttpAnswer answer;
+  std::thread client([&] { answer = server.Post("sweep", MinuteLongSweep()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult stopped = server.Stop();
+  EXPECT_LT(SecondsSince(start), 5.0);
+  client.join();
+  EXPECT_EQ(stopped.exitStatus, 0);
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_EQ(answer.body, "{\"error\":\"the server is stopping\"}\n");
+}
+
+TEST(ServeLifecycle, AnAnswerNotTakenWithinTheGraceIsCutAtItsEnd) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  StalledClient client(server.port(),
+                       Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult stopped = server.Stop();
+  const double took = SecondsSince(start);
+  EXPECT_EQ(stopped.exitStatus, 0);
+  EXPECT_GT(took, 3.0);  // the answer had the grace to be taken
+  EXPECT_LT(took, 5.5);
+  const std::string reply = client.ReadAll();
+  const std::size_t end = reply.find("\r\n\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_FALSE(Dechunk(std::string_view(reply).substr(end + 4)).whole);
 }
 
 }  // namespace

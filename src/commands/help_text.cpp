@@ -42,7 +42,10 @@ constexpr std::string_view kOverview =
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
     "                     [--units imperial|metric]\n"
-    "       quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n"
+    "       quorvel serve [--listen HOST:PORT] [--allow-host NAMES]\n"
+    "                     [--request-timeout SECONDS] [--max-answer-memory "
+    "MIB]\n"
+    "                     [--open]\n"
     "       quorvel help [SUBCOMMAND]\n"
     "       quorvel --help | --version\n"
     "\n"
@@ -229,7 +232,10 @@ constexpr std::string_view kExitStatuses =
     "quorvel silently, as SIGPIPE ends it.\n";
 
 constexpr std::string_view kServeUsage =
-    "Usage: quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n";
+    "Usage: quorvel serve [--listen HOST:PORT] [--allow-host NAMES]\n"
+    "                     [--request-timeout SECONDS] [--max-answer-memory "
+    "MIB]\n"
+    "                     [--open]\n";
 
 constexpr std::string_view kServe =
     "Serves a page for the browser (every vehicle value with a slider, the\n"
@@ -242,7 +248,10 @@ constexpr std::string_view kServe =
 constexpr std::string_view kServeLimits =
     "Limits: request bodies 1 MiB, sweeps 10000 combinations, batches 10000\n"
     "rows, traces 100000 rows (more is answered with 413); 10 s to read a\n"
-    "request or write an answer; a worker thread a core, at most 8.\n";
+    "request whole, however it trickles (then 408); --request-timeout for\n"
+    "its computation and answer (then 503, or the answer cut short); a\n"
+    "worker thread a core, at most 8, and as many computing threads, with as\n"
+    "many requests waiting for one (more is answered with 503).\n";
 
 constexpr std::string_view kServeStatuses =
     "  0  stopped by SIGINT or SIGTERM\n"

@@ -462,13 +462,31 @@ struct Prepared {
   std::string svg;
   ApiAnswer answer;
   commands::CommandIo io;
-  io.open = [&rows, &svg](const std::optional<std::string>& path)
+  const bool drawn = prepared.chart || prepared.command == Command::kPlot;
+  std::size_t streamed = 0;
+  io.open = [&](const std::optional<std::string>& path)
       -> std::expected<running::Output, running::WriteError> {
-    return running::Output::Memory(path ? svg : rows);
+    if (path) return running::Output::Memory(svg);
+    if (request.rows && !drawn) {
+      return running::Output::Stream([&](std::string_view bytes) {
+        streamed += bytes.size();
+        return request.rows(ContentType(arguments, false), bytes);
+      });
+    }
+    if (!request.stopped) return running::Output::Memory(rows);
+    // A chart's rows are no part of its answer: dropped as they come,
+    // where the stop is asked.
+    return running::Output::Stream(
+        [&](std::string_view bytes) -> std::expected<void, std::string> {
+          if (request.stopped()) return std::unexpected(std::string("stopped"));
+          if (!drawn) rows.append(bytes);
+          return {};
+        });
   };
   io.note = [&answer](std::string_view note) {
     answer.notes.emplace_back(note);
   };
+  io.stopped = request.stopped;
   MemorySource source(request.body);
   if (prepared.command == Command::kPlot) {
     arguments.outputPath = std::string(kChartName);
@@ -483,10 +501,10 @@ struct Prepared {
   }
 
   const commands::Outcome outcome = Run(arguments, io);
-  const bool drawn = prepared.chart || prepared.command == Command::kPlot;
   std::string& body = drawn ? svg : rows;
   if (outcome.status == commands::kExitUsage ||
-      outcome.status == commands::kExitWriteFailed || body.empty()) {
+      outcome.status == commands::kExitWriteFailed ||
+      (body.empty() && streamed == 0)) {
     const bool failed = outcome.status == commands::kExitWriteFailed;
     return std::unexpected(
         ApiError{failed ? 500 : 400,

@@ -11,6 +11,7 @@
 #define QUORVEL_SERVER_HTTP_SERVER_H_
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <vector>
@@ -21,18 +22,28 @@ namespace quorvel::server {
 
 // Pending connections the kernel holds before the workers accept them.
 inline constexpr int kListenBacklog = 128;
-// Longest a request may take to arrive, and an answer to be taken.
+// Longest a request may take to arrive whole, however it trickles (then
+// 408), and a client may leave its answer untaken.
 inline constexpr int kTimeoutSeconds = 10;
-// The largest request header block.
+// The largest request header block the server answers (431 past it).
 inline constexpr int kMaxHeaderBytes = 16 * 1024;
 // How long the answers in flight at a stop may take to finish.
 inline constexpr std::chrono::seconds kStopGrace{5};
+
+// The time one request may take from its first byte to its answer's last
+// (serve --request-timeout), by default.
+inline constexpr std::chrono::seconds kDefaultRequestTimeout{10};
+// The bytes answers may hold for their clients together (serve
+// --max-answer-memory), by default.
+inline constexpr std::size_t kDefaultAnswerMemory = std::size_t{256} << 20;
 
 struct ServerSettings {
   // Bound and listening (BindListening), a worker each; the workers'
   // listeners close them.
   std::vector<int> listeningFds;
   HostPolicy hosts;
+  std::chrono::seconds requestTimeout = kDefaultRequestTimeout;
+  std::size_t answerMemory = kDefaultAnswerMemory;
 };
 
 // Serves until SIGINT or SIGTERM, then stops accepting, lets the answers in
