@@ -1041,6 +1041,11 @@ class StalledClient {
     }
   }
   ~StalledClient() { close(fd_); }
+  // More of the request; false once the server closed the connection.
+  bool Send(const std::string& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
   StalledClient(const StalledClient&) = delete;
   StalledClient& operator=(const StalledClient&) = delete;
 
@@ -1216,6 +1221,84 @@ TEST(ServeLifecycle, AnAnswerNotTakenWithinTheGraceIsCutAtItsEnd) {
   const std::size_t end = reply.find("\r\n\r\n");
   ASSERT_NE(end, std::string::npos);
   EXPECT_FALSE(Dechunk(std::string_view(reply).substr(end + 4)).whole);
+}
+
+TEST(ServeLimits, RefusalsEvhttpWouldWriteAreTheProgramsAndClose) {
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  const int port = server.port();
+  const std::string policy = server.Get("/").Header("Content-Security-Policy");
+  struct Case {
+    std::string request;
+    int status;
+    std::string body;
+  };
+  const std::string tooLong =
+      "the request's headers are longer than the "
+      "server reads (16 KiB)";
+  const Case cases[] = {
+      {Request("TRACE", "/", port), 405,
+       "{\"error\":\"TRACE and CONNECT are not answered: the page is read "
+       "with GET, the API asked with POST\"}\n"},
+      // Without Connection: close, the connection is still closed.
+      {"CONNECT 127.0.0.1:" + std::to_string(port) +
+           " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n",
+       405,
+       "{\"error\":\"TRACE and CONNECT are not answered: the page is read "
+       "with GET, the API asked with POST\"}\n"},
+      {Request("GET", "/api/v1/parameters", port, "", "",
+               "X-Padding: " + std::string(20'000, 'a') + "\r\n"),
+       431,
+       "{\"error\":{\"message\":\"" + tooLong +
+           "\",\"member\":null,\"code\":\"headers_too_large\"}}\n"},
+      {Request("POST", "/api/estimate", port, "application/json",
+               "{\"name\":\"" + std::string(1 << 20, 'x') + "\"}"),
+       413,
+       "{\"error\":\"the request's body is longer than the server reads (1 "
+       "MiB)\"}\n"},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const HttpAnswer answer = Exchange(port, c.request);
+    // Read until the server closed, well before the client's patience.
+    EXPECT_LT(SecondsSince(start), 5.0) << c.request.substr(0, 30);
+    EXPECT_EQ(answer.status, c.status) << c.request.substr(0, 30);
+    EXPECT_EQ(answer.body, c.body);
+    EXPECT_EQ(answer.Header("Connection"), "close");
+    EXPECT_EQ(answer.Header("Content-Type"), "application/json");
+    EXPECT_EQ(answer.Header("Content-Security-Policy"), policy);
+    EXPECT_EQ(answer.Header("X-Frame-Options"), "DENY");
+  }
+}
+
+TEST(ServeLimits, ARequestTricklingInPastTenSecondsIs408) {
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  // A header line every 2 s: never idle for the 10 s evhttp waits, but
+  // not whole within 10 s.
+  StalledClient client(server.port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                          std::to_string(server.port()) +
+                                          "\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  std::string reply;
+  std::thread trickle([&] {
+    for (int line = 0; line < 8; ++line) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      if (!client.Send("X-Line: " + std::to_string(line) + "\r\n")) break;
+    }
+  });
+  reply = client.ReadAll();
+  const double took = SecondsSince(start);
+  trickle.join();
+  EXPECT_GT(took, 9.0);
+  EXPECT_LT(took, 12.0);
+  EXPECT_THAT(reply, StartsWith("HTTP/1.1 408 Request Timeout\r\n"));
+  EXPECT_THAT(reply, HasSubstr("\r\nX-Content-Type-Options: nosniff\r\n"));
+  EXPECT_THAT(reply,
+              HasSubstr("\r\n\r\n{\"error\":\"the request did not arrive "
+                        "whole within 10 s\"}\n"));
+  // A request sent at once on a new connection is answered.
+  EXPECT_EQ(server.Get("/favicon.svg").status, 200);
 }
 
 }  // namespace

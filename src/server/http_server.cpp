@@ -96,6 +96,19 @@ struct Shared {
   AnswerMemory* memory = nullptr;
 };
 
+// A connection as its whole-request deadline sees it: made for evhttp
+// (evhttp_set_bevcb) and held (bufferevent_incref) until evhttp closes
+// the connection, which says so (evhttp_connection_set_closecb) once the
+// connection is adopted, at the loop's next turn.
+struct Connection {
+  Worker* worker = nullptr;
+  bufferevent* events = nullptr;
+  event* deadline = nullptr;
+  bool adopted = false;  // its close callback set
+  bool reading = true;   // a request is on its way, not yet read whole
+  bool closeAfterAnswer = false;
+};
+
 struct Worker {
   event_base* base = nullptr;
   evhttp* http = nullptr;
@@ -110,6 +123,7 @@ struct Worker {
   // The pool's requests of this loop, by connection: a connection holds
   // one request at a time.
   std::unordered_map<evhttp_connection*, std::shared_ptr<PoolTask>> tasks;
+  std::unordered_map<bufferevent*, std::unique_ptr<Connection>> connections;
   // Work handed to the loop from the computing threads, run in order.
   std::mutex postedMutex;
   std::deque<std::function<void()>> posted;
@@ -134,6 +148,115 @@ void RunPosted(evutil_socket_t, short, void* argument) {
     posted.swap(worker->posted);
   }
   for (auto& work : posted) work();
+}
+
+void Drop(Connection& connection) {
+  Worker& worker = *connection.worker;
+  bufferevent* events = connection.events;
+  event_free(connection.deadline);
+  worker.connections.erase(events);
+  bufferevent_decref(events);
+}
+
+// The answer to a request not read whole in time, written on the socket
+// by hand: evhttp has no request to answer yet.
+const std::string& RequestTimeoutAnswer() {
+  static const std::string answer = [] {
+    const std::string body =
+        "{\"error\":\"the request did not arrive whole within " +
+        std::to_string(kTimeoutSeconds) + " s\"}\n";
+    return "HTTP/1.1 408 Request Timeout\r\nContent-Type: "
+           "application/json\r\nContent-Security-Policy: " +
+           std::string(kContentSecurityPolicy) +
+           "\r\nX-Content-Type-Options: nosniff\r\nX-Frame-Options: "
+           "DENY\r\nReferrer-Policy: no-referrer\r\nCache-Control: "
+           "no-store\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  }();
+  return answer;
+}
+
+void ConnectionClosed(evhttp_connection* connection, void* argument);
+
+// The whole-request deadline from now.
+void ArmDeadline(Connection& connection) {
+  const timeval whole = {kTimeoutSeconds, 0};
+  connection.reading = true;
+  event_add(connection.deadline, &whole);
+}
+
+// Shuts the connection's socket both ways: evhttp reads its end and lets
+// the connection go.
+void ShutDown(Connection& connection) {
+  const evutil_socket_t fd = bufferevent_getfd(connection.events);
+  if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+void DeadlinePassed(evutil_socket_t, short, void* argument) {
+  auto& connection = *static_cast<Connection*>(argument);
+  if (!connection.adopted) {
+    // evhttp set its callbacks on the events, their argument its
+    // connection, or cleared them in letting the connection go at once.
+    bufferevent_data_cb reading = nullptr;
+    void* evhttpConnection = nullptr;
+    bufferevent_getcb(connection.events, &reading, nullptr, nullptr,
+                      &evhttpConnection);
+    if (reading == nullptr) {
+      Drop(connection);
+      return;
+    }
+    connection.adopted = true;
+    evhttp_connection_set_closecb(
+        static_cast<evhttp_connection*>(evhttpConnection), ConnectionClosed,
+        connection.worker);
+    ArmDeadline(connection);
+    return;
+  }
+  if (!connection.reading) return;
+  const evutil_socket_t fd = bufferevent_getfd(connection.events);
+  if (fd >= 0) {
+    const std::string& answer = RequestTimeoutAnswer();
+    static_cast<void>(
+        send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT));
+  }
+  ShutDown(connection);
+  connection.reading = false;
+}
+
+bufferevent* NewConnection(event_base* base, void* argument) {
+  auto* worker = static_cast<Worker*>(argument);
+  bufferevent* events = bufferevent_socket_new(base, -1, BEV_OPT_CLOSE_ON_FREE);
+  if (events == nullptr) return nullptr;
+  auto connection = std::make_unique<Connection>();
+  connection->worker = worker;
+  connection->events = events;
+  connection->deadline = evtimer_new(base, DeadlinePassed, connection.get());
+  if (connection->deadline == nullptr) return events;
+  bufferevent_incref(events);
+  const timeval nextTurn = {0, 0};
+  event_add(connection->deadline, &nextTurn);
+  worker->connections[events] = std::move(connection);
+  return events;
+}
+
+Connection* ConnectionOf(Worker& worker, evhttp_connection* connection) {
+  if (connection == nullptr) return nullptr;
+  const auto found =
+      worker.connections.find(evhttp_connection_get_bufferevent(connection));
+  return found != worker.connections.end() ? found->second.get() : nullptr;
+}
+
+// An answer written whole: the next request's deadline runs from now,
+// unless the answer ends the connection.
+void RestartDeadline(Worker& worker, evhttp_request* request) {
+  if (Connection* connection =
+          ConnectionOf(worker, evhttp_request_get_connection(request))) {
+    if (connection->closeAfterAnswer) {
+      ShutDown(*connection);
+    } else {
+      ArmDeadline(*connection);
+    }
+  }
 }
 
 // How long accepting pauses after accept fails (no descriptor left, no
@@ -163,7 +286,10 @@ void Send(evhttp_request* request, int status, const char* contentType,
     evbuffer_add(evhttp_request_get_output_buffer(request), body.data(),
                  body.size());
   }
-  evhttp_send_reply(request, status, nullptr, nullptr);
+  // evhttp names the statuses of HTTP/1.1's first list only.
+  evhttp_send_reply(request, status,
+                    status == 431 ? "Request Header Fields Too Large" : nullptr,
+                    nullptr);
 }
 
 void SendAnswer(evhttp_request* request, const ApiAnswer& answer) {
@@ -228,13 +354,14 @@ void Forget(PoolTask& task) {
   if (task.connection != nullptr) task.worker->tasks.erase(task.connection);
 }
 
-void TaskCompleted(evhttp_request*, void* argument) {
+void TaskCompleted(evhttp_request* request, void* argument) {
   auto* task = static_cast<PoolTask*>(argument);
   // Forget may drop the last hold of the task.
   const auto hold = task->worker->tasks.find(task->connection);
   std::shared_ptr<PoolTask> kept;
   if (hold != task->worker->tasks.end()) kept = hold->second;
   Forget(*task);
+  RestartDeadline(*task->worker, request);
 }
 
 // The connection of a task closed (the client gone, its answer not taken
@@ -242,6 +369,7 @@ void TaskCompleted(evhttp_request*, void* argument) {
 // again.
 void ConnectionClosed(evhttp_connection* connection, void* argument) {
   auto* worker = static_cast<Worker*>(argument);
+  if (Connection* held = ConnectionOf(*worker, connection)) Drop(*held);
   const auto found = worker->tasks.find(connection);
   if (found == worker->tasks.end()) return;
   const std::shared_ptr<PoolTask> task = found->second;
@@ -365,7 +493,6 @@ void ComputeOnPool(Worker& worker, evhttp_request* request, ApiRequest& api,
   }
   worker.tasks[task->connection] = task;
   evhttp_request_set_on_complete_cb(request, TaskCompleted, task.get());
-  evhttp_connection_set_closecb(task->connection, ConnectionClosed, &worker);
 }
 
 void AnswerApi(Worker& worker, evhttp_request* request, std::string_view path) {
@@ -416,8 +543,10 @@ void AnswerApi(Worker& worker, evhttp_request* request, std::string_view path) {
   SendAnswer(request, versioned ? AnswerPostV1(api) : AnswerPost(api));
 }
 
-void Completed(evhttp_request*, void* argument) {
-  static_cast<Worker*>(argument)->inFlight.fetch_sub(1);
+void Completed(evhttp_request* request, void* argument) {
+  auto* worker = static_cast<Worker*>(argument);
+  worker->inFlight.fetch_sub(1);
+  RestartDeadline(*worker, request);
 }
 
 // An answer is written whole at once: sent without waiting for the
@@ -431,15 +560,71 @@ void SendAtOnce(evhttp_request* request) {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
+// The bytes of the request's line and header lines, as sent.
+std::size_t HeaderBytes(evhttp_request* request) {
+  std::size_t bytes = std::string_view(evhttp_request_get_uri(request)).size() +
+                      sizeof "POST  HTTP/1.1\r\n";
+  const evkeyvalq* headers = evhttp_request_get_input_headers(request);
+  for (const evkeyval* header = headers->tqh_first; header != nullptr;
+       header = header->next.tqe_next) {
+    bytes += std::string_view(header->key).size() +
+             std::string_view(header->value).size() + sizeof ": \r\n" - 1;
+  }
+  return bytes;
+}
+
+// A refusal after which the connection is closed: what follows the
+// request on it is not to be read as another.
+void SendErrorAndClose(evhttp_request* request, int status,
+                       std::string_view message, bool versioned) {
+  evhttp_add_header(evhttp_request_get_output_headers(request), "Connection",
+                    "close");
+  SendError(request, status, message, versioned);
+}
+
 void HandleRequest(evhttp_request* request, void* argument) {
   auto* worker = static_cast<Worker*>(argument);
   worker->inFlight.fetch_add(1);
   SendAtOnce(request);
   evhttp_request_set_on_complete_cb(request, Completed, worker);
+  // Read whole in time: the deadline waits for the next request.
+  evhttp_connection* connection = evhttp_request_get_connection(request);
+  if (Connection* held = ConnectionOf(*worker, connection)) {
+    held->reading = false;
+    event_del(held->deadline);
+  }
+  evhttp_connection_set_closecb(connection, ConnectionClosed, worker);
   const char* rawPath =
       evhttp_uri_get_path(evhttp_request_get_evhttp_uri(request));
   const std::string_view path = rawPath != nullptr ? rawPath : "/";
   const bool versioned = IsVersioned(path);
+  const evhttp_cmd_type command = evhttp_request_get_command(request);
+  if (command == EVHTTP_REQ_TRACE || command == EVHTTP_REQ_CONNECT) {
+    // evhttp keeps a CONNECT's connection open whatever the answer says.
+    if (Connection* held = ConnectionOf(*worker, connection)) {
+      held->closeAfterAnswer = true;
+    }
+    SendErrorAndClose(request, 405,
+                      "TRACE and CONNECT are not answered: the page is read "
+                      "with GET, the API asked with POST",
+                      versioned);
+    return;
+  }
+  if (HeaderBytes(request) > kMaxHeaderBytes) {
+    SendErrorAndClose(request, 431,
+                      "the request's headers are longer than the server "
+                      "reads (16 KiB)",
+                      versioned);
+    return;
+  }
+  if (evbuffer_get_length(evhttp_request_get_input_buffer(request)) >
+      kMaxBodyBytes) {
+    SendErrorAndClose(request, 413,
+                      "the request's body is longer than the server reads "
+                      "(1 MiB)",
+                      versioned);
+    return;
+  }
   const evkeyvalq* headers = evhttp_request_get_input_headers(request);
   const char* host =
       evhttp_find_header(const_cast<evkeyvalq*>(headers), "Host");
@@ -550,11 +735,20 @@ void BeginStop(evutil_socket_t, short, void* argument) {
   evhttp_set_allowed_methods(
       worker.http, EVHTTP_REQ_GET | EVHTTP_REQ_HEAD | EVHTTP_REQ_POST |
                        EVHTTP_REQ_PUT | EVHTTP_REQ_DELETE | EVHTTP_REQ_OPTIONS |
-                       EVHTTP_REQ_PATCH);
-  evhttp_set_max_body_size(worker.http, static_cast<ev_ssize_t>(kMaxBodyBytes));
-  evhttp_set_max_headers_size(worker.http, kMaxHeaderBytes);
+                       EVHTTP_REQ_PATCH | EVHTTP_REQ_TRACE |
+                       EVHTTP_REQ_CONNECT);
+  // evhttp's own limits are set past the program's, which HandleRequest
+  // checks, so that a refusal between the two is the program's answer;
+  // past evhttp's, evhttp refuses by itself (413 for the body, 400 for
+  // the headers), as it does a malformed request line and an Expect it
+  // does not know (417).
+  evhttp_set_max_body_size(
+      worker.http, static_cast<ev_ssize_t>(kEvhttpBodyFactor * kMaxBodyBytes));
+  evhttp_set_max_headers_size(worker.http,
+                              kEvhttpHeaderFactor * kMaxHeaderBytes);
   evhttp_set_timeout(worker.http, kTimeoutSeconds);
   evhttp_set_gencb(worker.http, HandleRequest, &worker);
+  evhttp_set_bevcb(worker.http, NewConnection, &worker);
   return {};
 }
 
@@ -567,6 +761,10 @@ void TearDown(Worker& worker) {
   if (worker.stopPoll != nullptr) event_free(worker.stopPoll);
   if (worker.acceptAgain != nullptr) event_free(worker.acceptAgain);
   if (worker.http != nullptr) evhttp_free(worker.http);
+  // Those evhttp let go before their first request was read.
+  while (!worker.connections.empty()) {
+    Drop(*worker.connections.begin()->second);
+  }
   if (worker.base != nullptr) event_base_free(worker.base);
 }
 

@@ -26,7 +26,12 @@ inline constexpr int kListenBacklog = 128;
 // 408), and a client may leave its answer untaken.
 inline constexpr int kTimeoutSeconds = 10;
 // The largest request header block the server answers (431 past it).
-inline constexpr int kMaxHeaderBytes = 16 * 1024;
+inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+// How many times the program's limits evhttp's own are: between the two
+// the program refuses in its own words (431, 413); past evhttp's, evhttp
+// does, in its own.
+inline constexpr std::size_t kEvhttpHeaderFactor = 4;
+inline constexpr std::size_t kEvhttpBodyFactor = 2;
 // How long the answers in flight at a stop may take to finish.
 inline constexpr std::chrono::seconds kStopGrace{5};
 
