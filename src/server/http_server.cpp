@@ -454,7 +454,13 @@ void Compute(const std::shared_ptr<PoolTask>& task) {
     return job.Write(type, bytes);
   };
   api.stopped = [&job] { return job.Stopped(); };
-  task->answer = task->versioned ? AnswerPostV1(api) : AnswerPost(api);
+  // Out of time while it waited for a thread: not begun (Finish answers
+  // 503 for a stopped job whose answer failed as a write does).
+  if (job.Stopped()) {
+    task->answer.httpStatus = 500;
+  } else {
+    task->answer = task->versioned ? AnswerPostV1(api) : AnswerPost(api);
+  }
   task->rest = job.TakeRest();
   Post(*task->worker, [task] { Finish(task); });
 }
