@@ -242,8 +242,9 @@ constexpr std::string_view kServe =
     "figures and the run chart, compare, calibrate, sweep and batch) and the\n"
     "subcommands estimate, batch, sweep, match, trace and plot as a JSON API\n"
     "under /api/. Prints the URL it serves on one line; SIGINT or SIGTERM\n"
-    "stops it (requests in flight finish first). Nothing is read from disk\n"
-    "and no request touches a file.\n";
+    "stops it (computations not yet answering are cancelled, answers being\n"
+    "written have 5 s to finish). Nothing is read from disk and no request\n"
+    "touches a file.\n";
 
 constexpr std::string_view kServeLimits =
     "Limits: request bodies 1 MiB, sweeps 10000 combinations, batches 10000\n"

@@ -2,10 +2,15 @@
 // (libevent's evhttp) accepting on a listening socket of its own (all on
 // one port, SO_REUSEPORT, so the kernel spreads connections), that check
 // every request (request_checks.h), answer the page's files and the API,
-// and set the headers that keep another site out. Each request is answered
-// on the thread that read it, so no queue of requests grows inside the
-// process: connections wait in the kernel's backlog, and each connection
-// holds one request at a time.
+// and set the headers that keep another site out. The page's files and an
+// estimate are answered on the loop that read them; the API's other
+// requests are computed on a bounded pool (work_pool.h), whose answers the
+// loops write, streamed as their clients take them (answer_job.h), so that
+// no request holds a loop. No queue grows inside the process: connections
+// wait in the kernel's backlog, each holds one request at a time, and a
+// full pool answers 503. Every answer, evhttp's refusals between its
+// limits and the program's included, is the program's, with its headers;
+// each request must arrive whole within kTimeoutSeconds of its first byte.
 
 #ifndef QUORVEL_SERVER_HTTP_SERVER_H_
 #define QUORVEL_SERVER_HTTP_SERVER_H_
@@ -51,8 +56,10 @@ struct ServerSettings {
   std::size_t answerMemory = kDefaultAnswerMemory;
 };
 
-// Serves until SIGINT or SIGTERM, then stops accepting, lets the answers in
-// flight finish (at most kStopGrace) and returns. The caller blocks both
+// Serves until SIGINT or SIGTERM, then stops accepting, cancels the
+// computations whose answers have not begun (answered 503), lets the
+// answers being written finish, cuts those still going at the end of
+// kStopGrace, and returns. The caller blocks both
 // signals in every thread before calling (they are taken with sigwait).
 // Errors: an event loop or thread that cannot be made.
 [[nodiscard]] std::expected<void, std::string> Serve(
