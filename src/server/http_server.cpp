@@ -437,8 +437,12 @@ void Finish(const std::shared_ptr<PoolTask>& task) {
     return;
   }
   ApiAnswer& answer = task->answer;
-  if (answer.body.empty()) answer.body = std::move(task->rest);
-  job.HoldWhole(answer.body.size());
+  // Rows written through the job are held already; another body is now.
+  if (answer.body.empty()) {
+    answer.body = std::move(task->rest);
+  } else {
+    job.HoldWhole(answer.body.size());
+  }
   SendAnswer(task->request, answer);
 }
 
