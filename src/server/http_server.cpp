@@ -750,8 +750,8 @@ void BeginStop(evutil_socket_t, short, void* argument) {
   // evhttp's own limits are set past the program's, which HandleRequest
   // checks, so that a refusal between the two is the program's answer;
   // past evhttp's, evhttp refuses by itself (413 for the body, 400 for
-  // the headers), as it does a malformed request line and an Expect it
-  // does not know (417).
+  // the headers), as it does a malformed request line (400), a method it
+  // does not know (501) and an Expect it does not know (417).
   evhttp_set_max_body_size(
       worker.http, static_cast<ev_ssize_t>(kEvhttpBodyFactor * kMaxBodyBytes));
   evhttp_set_max_headers_size(worker.http,
