@@ -1189,6 +1189,32 @@ TEST(ServeLimits, AFullPoolAnswers503WhileTheLoopsAnswerTheRest) {
   EXPECT_EQ(server.Post("estimate", "{}").status, 200);
 }
 
+// The resident memory of process `pid`, in kB.
+long ResidentKb(pid_t pid) {
+  const std::string status =
+      ReadFile("/proc/" + std::to_string(pid) + "/status");
+  const std::size_t line = status.find("VmRSS:");
+  return line == std::string::npos ? 0 : std::stol(status.substr(line + 6));
+}
+
+TEST(ServeLimits, SlowReadersHoldNoMoreThanTheBound) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  const long before = ResidentKb(server.pid());
+  // Sixteen clients of 7 MB answers each, taking nothing: held whole,
+  // their answers would take 112 MB. Paused, each computation holds its
+  // window and the rows its sweep computed ahead, a few MB, and at most
+  // one computation a core runs.
+  std::vector<std::unique_ptr<StalledClient>> stalled;
+  for (int i = 0; i < 16; ++i) {
+    stalled.push_back(std::make_unique<StalledClient>(
+        server.port(), Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep)));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_LT(ResidentKb(server.pid()) - before, 64 * 1024);
+}
+
 TEST(ServeLifecycle, AStopCancelsAComputationThatWouldTakeAMinute) {
   Server server;
   ASSERT_GT(server.port(), 0);
