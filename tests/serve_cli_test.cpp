@@ -1091,18 +1091,20 @@ Chunked Dechunk(std::string_view raw) {
 constexpr char kLongSweep[] =
     R"({"weight":"2000:3999:1","horsepower":"300:400:25","format":"json"})";
 
-// A sweep whose chart takes about a minute to compute (20 100 marks on
-// each of 10 000 rows), and whose answer, the chart, comes at its end.
-std::string MinuteLongSweep(const std::string& rows = "2000:3999:1") {
-  std::string marks;
-  for (int low = 0; low < 200; ++low) {
-    for (int high = low + 1; high <= 200; ++high) {
-      if (!marks.empty()) marks += ',';
-      marks += std::to_string(low) + "-" + std::to_string(high) + "mph";
+// A sweep of 10 000 rows with `marks` marks, drawn: its answer, the chart,
+// comes at its end. With 10 000 marks it takes about half a minute; its
+// marks are read first, in time that grows faster than their number.
+std::string SweepWithMarks(int marks) {
+  std::string list;
+  for (int low = 0; low < 200 && marks > 0; ++low) {
+    for (int high = low + 1; high <= 200 && marks > 0; ++high, --marks) {
+      if (!list.empty()) list += ',';
+      list += std::to_string(low) + "-" + std::to_string(high) + "mph";
     }
   }
-  return R"({"horsepower":"300:400:25","weight":")" + rows +
-         R"(","plot":true,"marks":")" + marks + "\"}";
+  return R"({"horsepower":"300:400:25","weight":"2000:3999:1","plot":true,)"
+         R"("marks":")" +
+         list + "\"}";
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -1151,7 +1153,7 @@ TEST(ServeLimits, AComputationPastItsTimeBeforeItsFirstByteIs503) {
   for (const bool versioned : {false, true}) {
     const auto start = std::chrono::steady_clock::now();
     const HttpAnswer answer =
-        server.Post(versioned ? "v1/sweep" : "sweep", MinuteLongSweep());
+        server.Post(versioned ? "v1/sweep" : "sweep", SweepWithMarks(2000));
     EXPECT_LT(SecondsSince(start), 3.0);
     EXPECT_EQ(answer.status, 503);
     EXPECT_EQ(answer.Header("Retry-After"), "1");
@@ -1215,11 +1217,12 @@ TEST(ServeLimits, SlowReadersHoldNoMoreThanTheBound) {
   EXPECT_LT(ResidentKb(server.pid()) - before, 64 * 1024);
 }
 
-TEST(ServeLifecycle, AStopCancelsAComputationThatWouldTakeAMinute) {
+TEST(ServeLifecycle, AStopCancelsAComputationThatWouldTakeHalfAMinute) {
   Server server;
   ASSERT_GT(server.port(), 0);
   HttpAnswer answer;
-  std::thread client([&] { answer = server.Post("sweep", MinuteLongSweep()); });
+  std::thread client(
+      [&] { answer = server.Post("sweep", SweepWithMarks(10'000)); });
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   const auto start = std::chrono::steady_clock::now();
   const ProgramResult stopped = server.Stop();
