@@ -37,7 +37,8 @@ class WorkPool {
   // Takes no more tasks, runs those queued, and waits for the threads
   // until `deadline`. True when all of them ended; false when a task is
   // still running at the deadline, whose thread is then left to end with
-  // the process.
+  // the process. A later call waits for nothing: it says whether all the
+  // threads have ended by now.
   bool Stop(std::chrono::steady_clock::time_point deadline =
                 std::chrono::steady_clock::time_point::max());
 
