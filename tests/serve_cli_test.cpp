@@ -1031,6 +1031,10 @@ std::map<std::string, long long> WorkerRunTimes(pid_t pid) {
   for (const auto& task : std::filesystem::directory_iterator(tasks)) {
     const std::string id = task.path().filename().string();
     if (id == std::to_string(pid)) continue;
+    // The threads that compute longer requests are no workers.
+    if (ReadFile(task.path().string() + "/comm") == "quorvel-compute\n") {
+      continue;
+    }
     times[id] = std::stoll(ReadFile(task.path().string() + "/schedstat"));
   }
   return times;
@@ -1250,6 +1254,316 @@ TEST(ServeLifecycle, WarnsWhenListeningBeyondLoopback) {
   EXPECT_EQ(result.stderrText,
             "quorvel: warning: listening on 0.0.0.0, reachable from other "
             "machines; the page has no authentication\n");
+}
+
+// The bounds on a request's time and on the answers held: a connection
+// whose client takes nothing, opened with a small receive window so that
+// the kernel holds little of the answer for it.
+class StalledClient {
+ public:
+  StalledClient(int port, const std::string& request) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    const timeval patience = {15, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
+        0) {
+      send(fd_, request.data(), request.size(), MSG_NOSIGNAL);
+    }
+  }
+  ~StalledClient() { close(fd_); }
+  // More of the request; false once the server closed the connection.
+  bool Send(const std::string& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  StalledClient(const StalledClient&) = delete;
+  StalledClient& operator=(const StalledClient&) = delete;
+
+  // Everything the server sends until it closes.
+  std::string ReadAll() {
+    std::string reply;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = recv(fd_, buffer, sizeof buffer, 0)) > 0) {
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    return reply;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A chunked body decoded, and whether it ended with its last (empty) chunk.
+struct Chunked {
+  std::string body;
+  bool whole = false;
+};
+Chunked Dechunk(std::string_view raw) {
+  Chunked decoded;
+  while (true) {
+    const std::size_t line = raw.find("\r\n");
+    if (line == std::string_view::npos) return decoded;
+    const std::size_t size =
+        std::stoul(std::string(raw.substr(0, line)), nullptr, 16);
+    if (size == 0) {
+      decoded.whole = raw.substr(line) == "\r\n\r\n";
+      return decoded;
+    }
+    if (raw.size() < line + 2 + size + 2) return decoded;
+    decoded.body += raw.substr(line + 2, size);
+    raw.remove_prefix(line + 2 + size + 2);
+  }
+}
+
+// A sweep of 10 000 rows as JSON lines, 7 MB: longer than a quarter of a
+// 1 MiB bound on answers, so streamed.
+constexpr char kLongSweep[] =
+    R"({"weight":"2000:3999:1","horsepower":"300:400:25","format":"json"})";
+
+// A sweep of 10 000 rows with `marks` marks, drawn: its answer, the chart,
+// comes at its end. With 10 000 marks it takes about half a minute; its
+// marks are read first, in time that grows faster than their number.
+std::string SweepWithMarks(int marks) {
+  std::string list;
+  for (int low = 0; low < 200 && marks > 0; ++low) {
+    for (int high = low + 1; high <= 200 && marks > 0; ++high, --marks) {
+      if (!list.empty()) list += ',';
+      list += std::to_string(low) + "-" + std::to_string(high) + "mph";
+    }
+  }
+  return R"({"horsepower":"300:400:25","weight":"2000:3999:1","plot":true,)"
+         R"("marks":")" +
+         list + "\"}";
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+TEST(ServeLimits, AnAnswerPastAQuarterOfTheBoundIsStreamedWhole) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  const ProgramResult expected =
+      RunQuorvel({"sweep", "--weight", "2000:3999:1", "--horsepower",
+                  "300:400:25", "--format", "json"});
+  const HttpAnswer answer = server.Post("sweep", kLongSweep);
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.Header("Transfer-Encoding"), "chunked");
+  EXPECT_EQ(answer.Header("X-Content-Type-Options"), "nosniff");
+  const Chunked decoded = Dechunk(answer.body);
+  EXPECT_TRUE(decoded.whole);
+  EXPECT_EQ(decoded.body.size(), expected.stdoutText.size());
+  EXPECT_TRUE(decoded.body == expected.stdoutText);
+}
+
+TEST(ServeLimits, AnAnswerLeftUntakenPastTheTimeoutIsCutShort) {
+  Server server({"--request-timeout", "1", "--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  StalledClient client(server.port(),
+                       Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const std::string reply = client.ReadAll();
+  const std::size_t end = reply.find("\r\n\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_THAT(reply, StartsWith("HTTP/1.1 200"));
+  const Chunked decoded = Dechunk(std::string_view(reply).substr(end + 4));
+  // The chunks end without the last one: the client sees the answer cut.
+  EXPECT_FALSE(decoded.whole);
+  EXPECT_LT(decoded.body.size(), std::size_t{7'000'000});
+  // The work stopped; the server answers the next request.
+  EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+}
+
+TEST(ServeLimits, AComputationPastItsTimeBeforeItsFirstByteIs503) {
+  Server server({"--request-timeout", "1"});
+  ASSERT_GT(server.port(), 0);
+  for (const bool versioned : {false, true}) {
+    const auto start = std::chrono::steady_clock::now();
+    const HttpAnswer answer =
+        server.Post(versioned ? "v1/sweep" : "sweep", SweepWithMarks(2000));
+    EXPECT_LT(SecondsSince(start), 3.0);
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.Header("Retry-After"), "1");
+    EXPECT_EQ(answer.Header("Content-Security-Policy"),
+              server.Get("/").Header("Content-Security-Policy"));
+    const std::string message =
+        "the request took longer than the server gives one (1 s, serve "
+        "--request-timeout)";
+    EXPECT_EQ(answer.body,
+              versioned ? "{\"error\":{\"message\":\"" + message +
+                              "\",\"member\":null,\"code\":\"unavailable\"}}\n"
+                        : "{\"error\":\"" + message + "\"}\n");
+  }
+}
+
+TEST(ServeLimits, AFullPoolAnswers503WhileTheLoopsAnswerTheRest) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  // Computations paused by clients that take nothing: as many as the pool
+  // can hold, running and waiting, whatever the cores.
+  std::vector<std::unique_ptr<StalledClient>> stalled;
+  for (int i = 0; i < 2 * 8 + 1; ++i) {
+    stalled.push_back(std::make_unique<StalledClient>(
+        server.port(), Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep)));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const HttpAnswer busy = server.Post("v1/sweep", kLongSweep);
+  EXPECT_EQ(busy.status, 503);
+  EXPECT_EQ(busy.Header("Retry-After"), "1");
+  EXPECT_THAT(busy.body, HasSubstr("\"code\":\"unavailable\""));
+  EXPECT_THAT(busy.body, HasSubstr("ask again in a moment"));
+  // The page's files and a single estimate are answered on the loops.
+  EXPECT_EQ(server.Get("/favicon.svg").status, 200);
+  EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+}
+
+// The resident memory of process `pid`, in kB.
+long ResidentKb(pid_t pid) {
+  const std::string status =
+      ReadFile("/proc/" + std::to_string(pid) + "/status");
+  const std::size_t line = status.find("VmRSS:");
+  return line == std::string::npos ? 0 : std::stol(status.substr(line + 6));
+}
+
+TEST(ServeLimits, SlowReadersHoldNoMoreThanTheBound) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  const long before = ResidentKb(server.pid());
+  // Sixteen clients of 7 MB answers each, taking nothing: held whole,
+  // their answers would take 112 MB. Paused, each computation holds its
+  // window and the rows its sweep computed ahead, a few MB, and at most
+  // one computation a core runs.
+  std::vector<std::unique_ptr<StalledClient>> stalled;
+  for (int i = 0; i < 16; ++i) {
+    stalled.push_back(std::make_unique<StalledClient>(
+        server.port(), Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep)));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_LT(ResidentKb(server.pid()) - before, 64 * 1024);
+}
+
+TEST(ServeLifecycle, AStopCancelsAComputationThatWouldTakeHalfAMinute) {
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  HttpAnswer answer;
+  std::thread client(
+      [&] { answer = server.Post("sweep", SweepWithMarks(10'000)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult stopped = server.Stop();
+  EXPECT_LT(SecondsSince(start), 5.0);
+  client.join();
+  EXPECT_EQ(stopped.exitStatus, 0);
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_EQ(answer.body, "{\"error\":\"the server is stopping\"}\n");
+}
+
+TEST(ServeLifecycle, AnAnswerNotTakenWithinTheGraceIsCutAtItsEnd) {
+  Server server({"--max-answer-memory", "1"});
+  ASSERT_GT(server.port(), 0);
+  StalledClient client(server.port(),
+                       Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult stopped = server.Stop();
+  const double took = SecondsSince(start);
+  EXPECT_EQ(stopped.exitStatus, 0);
+  EXPECT_GT(took, 3.0);  // the answer had the grace to be taken
+  EXPECT_LT(took, 5.5);
+  const std::string reply = client.ReadAll();
+  const std::size_t end = reply.find("\r\n\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_FALSE(Dechunk(std::string_view(reply).substr(end + 4)).whole);
+}
+
+TEST(ServeLimits, RefusalsEvhttpWouldWriteAreTheProgramsAndClose) {
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  const int port = server.port();
+  const std::string policy = server.Get("/").Header("Content-Security-Policy");
+  struct Case {
+    std::string request;
+    int status;
+    std::string body;
+  };
+  const std::string tooLong =
+      "the request's headers are longer than the "
+      "server reads (16 KiB)";
+  const Case cases[] = {
+      {Request("TRACE", "/", port), 405,
+       "{\"error\":\"TRACE and CONNECT are not answered: the page is read "
+       "with GET, the API asked with POST\"}\n"},
+      // Without Connection: close, the connection is still closed.
+      {"CONNECT 127.0.0.1:" + std::to_string(port) +
+           " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n",
+       405,
+       "{\"error\":\"TRACE and CONNECT are not answered: the page is read "
+       "with GET, the API asked with POST\"}\n"},
+      {Request("GET", "/api/v1/parameters", port, "", "",
+               "X-Padding: " + std::string(20'000, 'a') + "\r\n"),
+       431,
+       "{\"error\":{\"message\":\"" + tooLong +
+           "\",\"member\":null,\"code\":\"headers_too_large\"}}\n"},
+      {Request("POST", "/api/estimate", port, "application/json",
+               "{\"name\":\"" + std::string(1 << 20, 'x') + "\"}"),
+       413,
+       "{\"error\":\"the request's body is longer than the server reads (1 "
+       "MiB)\"}\n"},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const HttpAnswer answer = Exchange(port, c.request);
+    // Read until the server closed, well before the client's patience.
+    EXPECT_LT(SecondsSince(start), 5.0) << c.request.substr(0, 30);
+    EXPECT_EQ(answer.status, c.status) << c.request.substr(0, 30);
+    EXPECT_EQ(answer.body, c.body);
+    EXPECT_EQ(answer.Header("Connection"), "close");
+    EXPECT_EQ(answer.Header("Content-Type"), "application/json");
+    EXPECT_EQ(answer.Header("Content-Security-Policy"), policy);
+    EXPECT_EQ(answer.Header("X-Frame-Options"), "DENY");
+  }
+}
+
+TEST(ServeLimits, ARequestTricklingInPastTenSecondsIs408) {
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  // A header line every 2 s: never idle for the 10 s evhttp waits, but
+  // not whole within 10 s.
+  StalledClient client(server.port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                          std::to_string(server.port()) +
+                                          "\r\n");
+  const auto start = std::chrono::steady_clock::now();
+  std::string reply;
+  std::thread trickle([&] {
+    for (int line = 0; line < 8; ++line) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      if (!client.Send("X-Line: " + std::to_string(line) + "\r\n")) break;
+    }
+  });
+  reply = client.ReadAll();
+  const double took = SecondsSince(start);
+  trickle.join();
+  EXPECT_GT(took, 9.0);
+  EXPECT_LT(took, 12.0);
+  EXPECT_THAT(reply, StartsWith("HTTP/1.1 408 Request Timeout\r\n"));
+  EXPECT_THAT(reply, HasSubstr("\r\nX-Content-Type-Options: nosniff\r\n"));
+  EXPECT_THAT(reply,
+              HasSubstr("\r\n\r\n{\"error\":\"the request did not arrive "
+                        "whole within 10 s\"}\n"));
+  // A request sent at once on a new connection is answered.
+  EXPECT_EQ(server.Get("/favicon.svg").status, 200);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ quorvel match --target qu|quarter_mile_speed_kmh= quarter_mile_speed_mph= quarte
 quorvel match --solve horsepower,sh|horsepower,shift_time_s
 quorvel sweep --y top_speed_mph,0-1|top_speed_mph,0-100kmh
 quorvel sweep --y top_speed_mph,0-|top_speed_mph,0-100kmh top_speed_mph,0-60mph
-quorvel serve --|--allow-host --help --listen --open
+quorvel serve --|--allow-host --help --listen --max-answer-memory --open --request-timeout
 quorvel batch --h|--help
 quorvel serve --listen |
 quorvel estimate --weight |

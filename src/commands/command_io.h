@@ -30,6 +30,11 @@ struct CommandIo {
   // A note beside the result (batch's copied columns), without the
   // program's name or a line end; standard error when empty.
   std::function<void(std::string_view)> note;
+  // Whether the work is to stop (the server's request out of time, or its
+  // client gone), asked between a sweep's rows on any thread: the rows
+  // then end early, and the output's next write is expected to fail.
+  // Empty: never.
+  std::function<bool()> stopped;
 };
 
 // Writes `note` where `io` sends notes.

@@ -108,6 +108,10 @@ constexpr TextOption kTextOptions[] = {
      [](Arguments& to) -> Typed& { return to.serve.listen; }},
     {values::OptionId::kAllowHost,
      [](Arguments& to) -> Typed& { return to.serve.allowHosts; }},
+    {values::OptionId::kRequestTimeout,
+     [](Arguments& to) -> Typed& { return to.serve.requestTimeout; }},
+    {values::OptionId::kMaxAnswerMemory,
+     [](Arguments& to) -> Typed& { return to.serve.maxAnswerMemory; }},
 };
 struct FlagOption {
   values::OptionId id;

@@ -79,11 +79,14 @@ struct PlotOptions {
   std::optional<std::string> batchPath;
 };
 
-// The options that only serve reads: --listen HOST:PORT and --allow-host
-// NAMES as typed, --open.
+// The options that only serve reads: --listen HOST:PORT, --allow-host
+// NAMES, --request-timeout SECONDS and --max-answer-memory MIB as typed,
+// --open.
 struct ServeOptions {
   std::optional<std::string> listen;
   std::optional<std::string> allowHosts;
+  std::optional<std::string> requestTimeout;
+  std::optional<std::string> maxAnswerMemory;
   bool open = false;
 };
 
@@ -161,7 +164,8 @@ struct UsageError {
 // --exact for all but plot, --target and --solve for match, --marks for all
 // but match, --units for all but serve, one operand for batch; trace also takes
 // --every, plot --batch, sweep --plot, --y, --shard, --header and --count;
-// serve takes --listen, --allow-host and --open and no other.
+// serve takes --listen, --allow-host, --request-timeout,
+// --max-answer-memory and --open and no other.
 // "help [SUBCOMMAND]" is "--help" or "SUBCOMMAND --help"; "help TOPIC" asks
 // for a topic page (topic_pages.h). An option given
 // twice takes its last value (the earlier one is not read), except

@@ -42,7 +42,10 @@ constexpr std::string_view kOverview =
     "                     [--format report|csv|json] [--output FILE] "
     "[--exact]\n"
     "                     [--units imperial|metric]\n"
-    "       quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n"
+    "       quorvel serve [--listen HOST:PORT] [--allow-host NAMES]\n"
+    "                     [--request-timeout SECONDS] [--max-answer-memory "
+    "MIB]\n"
+    "                     [--open]\n"
     "       quorvel help [SUBCOMMAND]\n"
     "       quorvel --help | --version\n"
     "\n"
@@ -229,23 +232,30 @@ constexpr std::string_view kExitStatuses =
     "quorvel silently, as SIGPIPE ends it.\n";
 
 constexpr std::string_view kServeUsage =
-    "Usage: quorvel serve [--listen HOST:PORT] [--allow-host NAMES] [--open]\n";
+    "Usage: quorvel serve [--listen HOST:PORT] [--allow-host NAMES]\n"
+    "                     [--request-timeout SECONDS] [--max-answer-memory "
+    "MIB]\n"
+    "                     [--open]\n";
 
 constexpr std::string_view kServe =
     "Serves a page for the browser (every vehicle value with a slider, the\n"
     "figures and the run chart, compare, calibrate, sweep and batch) and the\n"
     "subcommands estimate, batch, sweep, match, trace and plot as a JSON API\n"
     "under /api/. Prints the URL it serves on one line; SIGINT or SIGTERM\n"
-    "stops it (requests in flight finish first). Nothing is read from disk\n"
-    "and no request touches a file.\n";
+    "stops it (computations not yet answering are cancelled, answers being\n"
+    "written have 5 s to finish). Nothing is read from disk and no request\n"
+    "touches a file.\n";
 
 constexpr std::string_view kServeLimits =
     "Limits: request bodies 1 MiB, 1000 members (an array's values each)\n"
     "and 100 marks a request, sweeps 10000 combinations, batches 10000 rows,\n"
     "traces 100000 rows, answers 1000000 cells (rows x columns, the marks'\n"
     "included; more is answered with 413 before any work); the Quorvel-Notes\n"
-    "header 4096 bytes (the first notes, then how many more); 10 s to read\n"
-    "a request or write an answer; a worker thread a core, at most 8.\n";
+    "header 4096 bytes (the first notes, then how many more); 10 s to read a\n"
+    "request whole, however it trickles (then 408); --request-timeout for\n"
+    "its computation and answer (then 503, or the answer cut short); a\n"
+    "worker thread a core, at most 8, and as many computing threads, with as\n"
+    "many requests waiting for one (more is answered with 503).\n";
 
 constexpr std::string_view kServeStatuses =
     "  0  stopped by SIGINT or SIGTERM\n"

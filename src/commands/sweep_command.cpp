@@ -28,11 +28,13 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   formats::NumberStyle numbers,
                                   std::span<const Mark> marks, UnitSystem units,
                                   const formats::ColumnChoice* choice,
-                                  const SweepPlot* plot) {
+                                  const SweepPlot* plot,
+                                  const std::function<bool()>& stopped) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) *
                       running::kOutputRowBytes);
   for (std::int64_t index = begin; index < end; ++index) {
+    if (stopped && stopped()) break;
     const VehicleInput vehicle = grid.At(index);
     if (!ShiftPairFits(vehicle.spec, RangeSet::kPhysical)) {
       ++output.skipped;
@@ -118,11 +120,13 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
 
 // The header and the rows of the combinations of `slice`, written to
 // `output` as they are computed; with a chart (`drawing` not null), their
-// values added to it. Returns how many rows were left out.
+// values added to it; the rows end early once `stopped` says so (see
+// CommandIo). Returns how many rows were left out.
 [[nodiscard]] std::expected<std::int64_t, std::string> StreamRows(
     const Arguments& arguments, int jobs, std::shared_ptr<const SweepGrid> grid,
     const Slice& slice, std::shared_ptr<const formats::ColumnChoice> choice,
-    const SweepPlot* plan, SweepPlotDrawing* drawing, running::Output& output) {
+    const SweepPlot* plan, SweepPlotDrawing* drawing, running::Output& output,
+    const std::function<bool()>& stopped) {
   running::StreamedRun::ChunkValues addValues;
   if (drawing != nullptr) {
     addValues = [drawing](const running::ChunkOutput& chunk) {
@@ -151,9 +155,9 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = run.Submit(
             [grid, begin, end, format, formulas, numbers, marks, units, choice,
-             plan] {
+             plan, stopped] {
               return ComputeChunk(*grid, begin, end, format, formulas, numbers,
-                                  *marks, units, choice.get(), plan);
+                                  *marks, units, choice.get(), plan, stopped);
             },
             rows * rowBytes);
         !submitted) {
@@ -281,8 +285,9 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   const SweepPlot* plan = *plot ? &**plot : nullptr;
   std::optional<SweepPlotDrawing> drawing;
   if (plan != nullptr) drawing.emplace(*plan, *grid);
-  const auto skipped = StreamRows(arguments, jobs, grid, *slice, choice, plan,
-                                  drawing ? &*drawing : nullptr, *output);
+  const auto skipped =
+      StreamRows(arguments, jobs, grid, *slice, choice, plan,
+                 drawing ? &*drawing : nullptr, *output, io.stopped);
   // Rows stopped by standard output's reader going away still leave the
   // chart whole: it is written before the run ends as that reader asks.
   if (!skipped && !(drawing && running::Output::StandardOutputReaderGone())) {

@@ -132,6 +132,12 @@ Output Output::Memory(std::string& sink) {
   return output;
 }
 
+Output Output::Stream(StreamWrite write) {
+  Output output(Route::kStream, -1, "the answer");
+  output.stream_ = std::move(write);
+  return output;
+}
+
 Output::Output(Output&& other) noexcept
     : route_(std::exchange(other.route_, Route::kDescriptor)),
       fd_(std::exchange(other.fd_, -1)),
@@ -140,7 +146,8 @@ Output::Output(Output&& other) noexcept
       folder_(std::move(other.folder_)),
       temporaryPath_(std::exchange(other.temporaryPath_, std::string())),
       watch_(std::exchange(other.watch_, -1)),
-      sink_(std::exchange(other.sink_, nullptr)) {}
+      sink_(std::exchange(other.sink_, nullptr)),
+      stream_(std::move(other.stream_)) {}
 
 Output::~Output() {
   if (route_ == Route::kDescriptor) return;
@@ -171,6 +178,7 @@ std::expected<void, WriteError> Output::Write(std::string_view bytes) {
     sink_->append(bytes);
     return {};
   }
+  if (route_ == Route::kStream) return stream_(bytes);
   errno = 0;
   if (WriteFully(fd_, bytes)) return {};
   // A write that made no progress leaves errno unset.
@@ -186,6 +194,7 @@ std::expected<void, WriteError> Output::Commit() {
   switch (route_) {
     case Route::kDescriptor:
     case Route::kMemory:
+    case Route::kStream:
       return {};
     case Route::kDevice: {
       const int closed = close(std::exchange(fd_, -1));

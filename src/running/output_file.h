@@ -16,6 +16,7 @@
 #define QUORVEL_RUNNING_OUTPUT_FILE_H_
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ class Output {
   // sends back in place of a file. Its writes never fail; a commit does
   // nothing.
   static Output Memory(std::string& sink);
+  // Text handed to `write` as it is written: what the server streams to a
+  // client. A write fails with what `write` returns (the client gone, the
+  // request over its time); a commit does nothing.
+  using StreamWrite =
+      std::function<std::expected<void, WriteError>(std::string_view)>;
+  static Output Stream(StreamWrite write);
 
   Output(Output&& other) noexcept;
   Output& operator=(Output&&) = delete;
@@ -67,6 +74,7 @@ class Output {
     kUnnamed,     // an O_TMPFILE file, named when committed
     kNamed,       // a named temporary file (no O_TMPFILE)
     kMemory,      // appended to sink_
+    kStream,      // handed to stream_
   };
   Output(Route route, int fd, std::string shownName)
       : route_(route), fd_(fd), shownName_(std::move(shownName)) {}
@@ -84,6 +92,7 @@ class Output {
   std::string temporaryPath_;    // kNamed: until renamed or removed
   int watch_ = -1;               // kNamed: its slot in temporary_watch.h
   std::string* sink_ = nullptr;  // kMemory
+  StreamWrite stream_;           // kStream
 };
 
 }  // namespace quorvel::running

@@ -481,22 +481,45 @@ struct Captured {
   std::string rows;
   std::string svg;
   std::vector<std::string> notes;
+  std::size_t streamed = 0;  // bytes of rows handed on as they were written
 };
+
+// Whether the rows of a run are handed to the request's `rows` as they are
+// written (the command line's bytes are the answer) or kept in `rows` (an
+// answer made from them afterwards).
+enum class Rows { kStreamed, kKept };
 
 // Runs the subcommand of `prepared` as the command line would, with memory
 // in place of its files and the request's body as its input.
 [[nodiscard]] Captured RunCaptured(Prepared& prepared,
-                                   const ApiRequest& request) {
+                                   const ApiRequest& request, Rows rowsGo) {
   Arguments& arguments = prepared.arguments;
   Captured captured;
   commands::CommandIo io;
-  io.open = [&captured](const std::optional<std::string>& path)
+  const bool drawn = prepared.chart || prepared.command == Command::kPlot;
+  io.open = [&](const std::optional<std::string>& path)
       -> std::expected<running::Output, running::WriteError> {
-    return running::Output::Memory(path ? captured.svg : captured.rows);
+    if (path) return running::Output::Memory(captured.svg);
+    if (rowsGo == Rows::kStreamed && request.rows && !drawn) {
+      return running::Output::Stream([&](std::string_view bytes) {
+        captured.streamed += bytes.size();
+        return request.rows(ContentType(arguments, false), bytes);
+      });
+    }
+    if (!request.stopped) return running::Output::Memory(captured.rows);
+    // A chart's rows are no part of its answer: dropped as they come,
+    // where the stop is asked.
+    return running::Output::Stream(
+        [&](std::string_view bytes) -> std::expected<void, std::string> {
+          if (request.stopped()) return std::unexpected(std::string("stopped"));
+          if (!drawn) captured.rows.append(bytes);
+          return {};
+        });
   };
   io.note = [&captured](std::string_view note) {
     captured.notes.emplace_back(note);
   };
+  io.stopped = request.stopped;
   MemorySource source(request.body);
   if (prepared.command == Command::kPlot) {
     arguments.outputPath = std::string(kChartName);
@@ -528,12 +551,13 @@ ApiError FailureOf(const commands::Outcome& outcome) {
 // output as the answer, its notes and exit status beside it.
 [[nodiscard]] std::expected<ApiAnswer, ApiError> Execute(
     Prepared& prepared, const ApiRequest& request) {
-  Captured captured = RunCaptured(prepared, request);
+  Captured captured = RunCaptured(prepared, request, Rows::kStreamed);
   const commands::Outcome& outcome = captured.outcome;
   const bool drawn = prepared.chart || prepared.command == Command::kPlot;
   std::string& body = drawn ? captured.svg : captured.rows;
   if (outcome.status == commands::kExitUsage ||
-      outcome.status == commands::kExitWriteFailed || body.empty()) {
+      outcome.status == commands::kExitWriteFailed ||
+      (body.empty() && captured.streamed == 0)) {
     return std::unexpected(FailureOf(outcome));
   }
   ApiAnswer answer;
@@ -551,7 +575,7 @@ ApiError FailureOf(const commands::Outcome& outcome) {
     const Prepared& prepared, const ApiRequest& request) {
   Prepared again = prepared;
   again.arguments.format = formats::OutputFormat::kCsv;
-  const Captured captured = RunCaptured(again, request);
+  const Captured captured = RunCaptured(again, request, Rows::kKept);
   MemorySource source(captured.rows);
   formats::CsvReader reader(source);
   auto header = reader.Next();
@@ -565,7 +589,7 @@ ApiError FailureOf(const commands::Outcome& outcome) {
 [[nodiscard]] std::expected<ApiAnswer, ApiError> RowsData(
     Prepared& prepared, const ApiRequest& request) {
   prepared.arguments.format = formats::OutputFormat::kJson;
-  Captured captured = RunCaptured(prepared, request);
+  Captured captured = RunCaptured(prepared, request, Rows::kKept);
   const commands::Outcome& outcome = captured.outcome;
   if (outcome.status == commands::kExitUsage ||
       outcome.status == commands::kExitWriteFailed) {

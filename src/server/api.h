@@ -17,6 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,17 @@ struct ApiRequest {
   std::string_view body;
   // For a CSV body, the options as query parameters ("format=json").
   std::string_view query;
+  // Where the rows of batch, sweep and trace go as they are written, with
+  // the answer's content type, in place of the answer's body (which is
+  // then left empty); a failed write stops the subcommand. Empty: into the
+  // body.
+  std::function<std::expected<void, std::string>(std::string_view type,
+                                                 std::string_view bytes)>
+      rows = {};
+  // Asked between the rows of an answer that is not streamed (a chart's,
+  // whose rows are then not kept): true stops the subcommand as a failed
+  // write does. Empty: never.
+  std::function<bool()> stopped = {};
 };
 
 struct ApiAnswer {

@@ -32,6 +32,12 @@ std::string_view ErrorCodeName(ErrorCode code) {
       return "origin_refused";
     case ErrorCode::kWriteFailed:
       return "write_failed";
+    case ErrorCode::kUnavailable:
+      return "unavailable";
+    case ErrorCode::kRequestTimeout:
+      return "request_timeout";
+    case ErrorCode::kHeadersTooLarge:
+      return "headers_too_large";
   }
   return "bad_request";
 }
@@ -68,6 +74,12 @@ ErrorCode CodeOfStatus(int httpStatus) {
       return ErrorCode::kHostRefused;
     case 500:
       return ErrorCode::kWriteFailed;
+    case 408:
+      return ErrorCode::kRequestTimeout;
+    case 431:
+      return ErrorCode::kHeadersTooLarge;
+    case 503:
+      return ErrorCode::kUnavailable;
     default:
       return ErrorCode::kBadRequest;
   }

@@ -30,6 +30,9 @@ enum class ErrorCode {
   kHostRefused,           // "host_refused": a Host header not ours
   kOriginRefused,         // "origin_refused": another site's page
   kWriteFailed,           // "write_failed": the answer could not be made
+  kUnavailable,           // "unavailable": busy, out of time or stopping
+  kRequestTimeout,        // "request_timeout": not read whole in time
+  kHeadersTooLarge,       // "headers_too_large"
 };
 
 std::string_view ErrorCodeName(ErrorCode code);
@@ -38,7 +41,7 @@ std::string_view ErrorCodeName(ErrorCode code);
 ErrorCode CodeOfFault(commands::UsageFault fault);
 
 // The code of a transport-level refusal by its HTTP status (400, 403, 404,
-// 405, 413, 415, 421, 500); kBadRequest for another.
+// 405, 408, 413, 415, 421, 431, 500, 503); kBadRequest for another.
 ErrorCode CodeOfStatus(int httpStatus);
 
 // A refusal: its status, message, member (empty for none) and code, and

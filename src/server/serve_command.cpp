@@ -6,6 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "io/fd_write.h"
@@ -40,6 +46,25 @@ void OpenBrowser(const std::string& url) {
   }
 }
 
+// A whole number from `lowest` to `highest` given as --`option`, or
+// `fallback` when not given.
+std::expected<std::int64_t, std::string> WholeOption(
+    const std::optional<std::string>& text, std::string_view option,
+    std::int64_t lowest, std::int64_t highest, std::int64_t fallback) {
+  if (!text) return fallback;
+  std::int64_t value = 0;
+  const char* end = text->data() + text->size();
+  const auto read = std::from_chars(text->data(), end, value);
+  if (read.ec != std::errc() || read.ptr != end || value < lowest ||
+      value > highest) {
+    return std::unexpected("--" + std::string(option) + " '" + *text +
+                           "' is a whole number from " +
+                           std::to_string(lowest) + " to " +
+                           std::to_string(highest));
+  }
+  return value;
+}
+
 }  // namespace
 
 commands::Outcome RunServe(const commands::Arguments& arguments) {
@@ -47,6 +72,14 @@ commands::Outcome RunServe(const commands::Arguments& arguments) {
       arguments.serve.listen ? std::string_view(*arguments.serve.listen)
                              : kDefaultListen);
   if (!address) return {commands::kExitUsage, address.error()};
+  const auto timeout =
+      WholeOption(arguments.serve.requestTimeout, "request-timeout", 1, 3600,
+                  kDefaultRequestTimeout.count());
+  if (!timeout) return {commands::kExitUsage, timeout.error()};
+  const auto memory =
+      WholeOption(arguments.serve.maxAnswerMemory, "max-answer-memory", 1,
+                  65536, static_cast<std::int64_t>(kDefaultAnswerMemory >> 20));
+  if (!memory) return {commands::kExitUsage, memory.error()};
   const auto bound = BindListening(*address, kListenBacklog, WorkerThreads());
   if (!bound) return {commands::kExitUsage, bound.error(), false};
   auto hosts = MakeHostPolicy(*address, bound->port,
@@ -76,6 +109,8 @@ commands::Outcome RunServe(const commands::Arguments& arguments) {
 
   ServerSettings settings;
   settings.listeningFds = bound->fds;
+  settings.requestTimeout = std::chrono::seconds(*timeout);
+  settings.answerMemory = static_cast<std::size_t>(*memory) << 20;
   settings.hosts = std::move(*hosts);
   const auto served = Serve(settings);
   // The listeners closed the sockets; the claim goes last.

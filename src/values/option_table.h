@@ -86,6 +86,8 @@ enum class OptionId : std::uint8_t {
   kCount,
   kListen,
   kAllowHost,
+  kRequestTimeout,
+  kMaxAnswerMemory,
   kOpen,
   kGearbox,
   kWidth,
@@ -409,6 +411,23 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "any numeric address too), each NAME or NAME:PORT: a port in the "
      "header must be the listening one or one given here with that name "
      "(port forwarding, proxies); any other is refused with 421"},
+    {OptionId::kRequestTimeout,
+     "request-timeout",
+     0,
+     "SECONDS",
+     {Command::kServe},
+     "the time one request may take, from its first byte read to its answer's "
+     "last byte written, a whole number from 1 to 3600 (default 10): a "
+     "computation past it stops, answered with 503 when no byte of the answer "
+     "was sent, else the answer is cut short"},
+    {OptionId::kMaxAnswerMemory,
+     "max-answer-memory",
+     0,
+     "MIB",
+     {Command::kServe},
+     "the most memory, in MiB, the answers not yet taken by their clients may "
+     "hold together, a whole number from 1 to 65536 (default 256): a "
+     "computation whose answer would pass it waits for clients to read"},
     {OptionId::kOpen,
      "open",
      0,
