@@ -7,6 +7,7 @@
 #include "commands/spec_sheet_options.h"
 #include "formats/formula_report.h"
 #include "formats/mark_report.h"
+#include "io/decimal_text.h"
 #include "io/record_format.h"
 #include "model/estimate.h"
 #include "model/gearbox.h"
@@ -14,6 +15,7 @@
 #include "values/extrapolation_text.h"
 #include "values/frontal_area_text.h"
 #include "values/gearbox_text.h"
+#include "values/law_text.h"
 #include "values/parameter_text.h"
 #include "values/vehicle_options.h"
 
@@ -75,6 +77,18 @@ std::expected<VehicleInput, UsageError> ReadVehicleOptions(
     }
     SetValue(vehicle, id, reading->value);
   }
+  // The law first: the gearbox's presets and the shifts counted are the
+  // law's own.
+  auto fixed = values::ApplyLaw(
+      vehicle.fixed, arguments.law,
+      std::ranges::find(given, ParameterId::kAirDensity) != given.end(),
+      values::Naming::kOption);
+  if (!fixed) {
+    return fail(std::move(fixed.error()),
+                arguments.law.law ? "law" : "rolling-resistance",
+                UsageFault::kBadValue);
+  }
+  vehicle.fixed = *fixed;
   constexpr std::string_view kGearbox = "gearbox";
   std::optional<values::GearboxReading> gearbox;
   if (arguments.gearbox) {
@@ -139,6 +153,10 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
                             report::Unreached::kWords),
         "\n");
   }
+  if (vehicle.fixed.law == Law::kRoad) {
+    text += "\n  Law of motion: road, rolling resistance " +
+            ShortestText(vehicle.fixed.rollingResistance) + "\n";
+  }
   const std::string outside =
       values::OutsideModelText(vehicle.spec, values::Naming::kOption);
   if (!outside.empty()) {
@@ -165,11 +183,19 @@ std::string EstimateText(const VehicleInput& vehicle,
   // A header and a row fit (about 0.7 KB of JSON, less of CSV): one
   // allocation rather than one each time the row outgrows the text.
   text.reserve(1024);
-  formats::AppendHeader(text, format, false, formulas, {}, marks, units,
+  const LawColumn law(vehicle);
+  formats::AppendHeader(text, format, false, formulas, law.names, marks, units,
                         choice);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
-                             formulas, numbers, {}, marks, units, choice);
+                             formulas, numbers, law.cells, marks, units,
+                             choice);
   return text;
+}
+
+LawColumn::LawColumn(const VehicleInput& vehicle) {
+  if (vehicle.fixed.law == Law::kClassic) return;
+  names.emplace_back(kLawColumn);
+  cells.push_back({kLawColumn, values::LawName(vehicle.fixed.law)});
 }
 
 Outcome WriteWhole(running::Output& output, std::string_view text) {
@@ -192,7 +218,8 @@ Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
       std::nullopt;
   if (arguments.columns) {
     choice = ChosenColumns(
-        arguments, formats::RowColumns(false, arguments.formulas, {},
+        arguments, formats::RowColumns(false, arguments.formulas,
+                                       LawColumn(*vehicle).names,
                                        arguments.marks, arguments.units));
   }
   if (!choice) return {kExitUsage, choice.error()};

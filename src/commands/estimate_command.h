@@ -7,6 +7,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_io.h"
 #include "commands/command_line.h"
@@ -58,6 +59,15 @@ std::string EstimateText(
     formats::NumberStyle numbers = formats::NumberStyle::kReport,
     std::span<const Mark> marks = {}, UnitSystem units = UnitSystem::kImperial,
     const formats::ColumnChoice* choice = nullptr);
+
+// The column a row under a law other than the default names it by, after
+// the name: none under the classic law, whose rows are as they always were.
+inline constexpr std::string_view kLawColumn = "law";
+struct LawColumn {
+  explicit LawColumn(const VehicleInput& vehicle);
+  std::vector<std::string> names;          // AppendHeader's `passed`
+  std::vector<formats::PassedCell> cells;  // AppendComputedRow's
+};
 
 // Writes `text` to `output` and commits it: the result of a subcommand that
 // writes all at once (estimate, trace, match), whole or not at all.

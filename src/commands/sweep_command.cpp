@@ -40,9 +40,10 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     }
     const Estimate estimate =
         EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
+    const LawColumn law(vehicle);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               estimate, formulas, numbers, {}, marks, units,
-                               choice);
+                               estimate, formulas, numbers, law.cells, marks,
+                               units, choice);
     if (plot != nullptr) {
       AppendChartValues(*plot, grid, vehicle, estimate, output.values);
     }
@@ -99,20 +100,23 @@ Outcome WriteCount(const CommandIo& io, formats::OutputFormat format,
 
 // The header row, when this run writes one: concatenated in order, the
 // shards' outputs are the whole sweep's.
-std::string HeaderOf(const Arguments& arguments, const Slice& slice,
-                     const formats::ColumnChoice* choice) {
+std::string HeaderOf(const Arguments& arguments, const SweepGrid& grid,
+                     const Slice& slice, const formats::ColumnChoice* choice) {
   std::string header;
   if (slice.shard && slice.shard->index != 1 && !arguments.sweep.header) {
     return header;
   }
-  formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
-                        arguments.marks, arguments.units, choice);
+  formats::AppendHeader(header, arguments.format, false, arguments.formulas,
+                        LawColumn(grid.base()).names, arguments.marks,
+                        arguments.units, choice);
   return header;
 }
 
 // The rows' columns, from which --columns chooses.
-std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
-  return formats::RowColumns(false, arguments.formulas, {}, arguments.marks,
+std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments,
+                                             const SweepGrid& grid) {
+  return formats::RowColumns(false, arguments.formulas,
+                             LawColumn(grid.base()).names, arguments.marks,
                              arguments.units);
 }
 
@@ -131,7 +135,7 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
   }
   const CombinationRange range = slice.range;
   running::StreamedRun run(jobs, output, range.size(), std::move(addValues));
-  if (auto written = run.Write(HeaderOf(arguments, slice, choice.get()));
+  if (auto written = run.Write(HeaderOf(arguments, *grid, slice, choice.get()));
       !written) {
     return std::unexpected(written.error());
   }
@@ -215,6 +219,15 @@ std::expected<SweepGrid, std::string> SweepGrid::Make(
         "numbers");
   }
   SweepGrid grid;
+  grid.base_ = DefaultInput();
+  const bool densityGiven =
+      std::ranges::any_of(arguments.vehicleOptions, [](const auto& given) {
+        return given.first == ParameterId::kAirDensity;
+      });
+  auto fixed = values::ApplyLaw(grid.base_.fixed, arguments.law, densityGiven,
+                                values::Naming::kOption);
+  if (!fixed) return std::unexpected(fixed.error());
+  grid.base_.fixed = *fixed;
   std::vector<ParameterId> given;
   for (const auto& [id, text] : arguments.vehicleOptions) {
     given.push_back(id);
@@ -235,7 +248,7 @@ std::expected<SweepGrid, std::string> SweepGrid::Make(
 }
 
 VehicleInput SweepGrid::At(std::int64_t index) const {
-  VehicleInput vehicle = DefaultInput();
+  VehicleInput vehicle = base_;
   for (auto axis = axes_.rbegin(); axis != axes_.rend(); ++axis) {
     SetValue(vehicle, axis->id(), axis->At(index % axis->count()));
     index /= axis->count();
@@ -257,7 +270,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
-  auto chosen = ChosenColumns(arguments, SweepColumns(arguments));
+  auto chosen = ChosenColumns(arguments, SweepColumns(arguments, *grid));
   if (!chosen) return {kExitUsage, chosen.error()};
   std::shared_ptr<const formats::ColumnChoice> choice;
   if (*chosen) {

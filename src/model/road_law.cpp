@@ -139,6 +139,7 @@ double RoadRun::SolveInPanel(const Panel& panel, Along along,
 
 std::optional<RoadPoint> RoadRun::Find(Along along, double value) const {
   if (!end_ || value < 0.0) return std::nullopt;
+  if (value == 0.0) return RoadPoint{};  // at rest
   if (value > (along == Along::kTime ? end_->time : end_->distance)) {
     return std::nullopt;
   }

@@ -95,6 +95,8 @@ enum class OptionId : std::uint8_t {
   kGears,
   kColumns,
   kHelp,
+  kLaw,
+  kRollingResistance,
 };
 
 // The values an option's argument takes, as a shell completes them.
@@ -139,6 +141,7 @@ namespace option_table_internal {
 inline constexpr std::string_view kReportFormats[] = {"report", "csv", "json"};
 inline constexpr std::string_view kRowFormats[] = {"csv", "json"};
 inline constexpr std::string_view kUnitSystems[] = {"imperial", "metric"};
+inline constexpr std::string_view kLaws[] = {"classic", "road"};
 inline constexpr std::string_view kMarkExamples[] = {
     "0-100kmh", "0-60mph", "80-120kmh", "50-70mph", "60ft",
     "330ft",    "eighth",  "1000ft",    "400m"};
@@ -473,6 +476,32 @@ inline constexpr auto kOptions = std::to_array<Option>({
     {OptionId::kCurbWeight, "curb-weight", 0, "WEIGHT", {Command::kSweep}, ""},
     {OptionId::kLoad, "load", 0, "WEIGHT", {Command::kSweep}, ""},
     {OptionId::kGears, "gears", 0, "N", {Command::kSweep}, ""},
+    {OptionId::kLaw,
+     "law",
+     0,
+     "LAW",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the law of motion: classic (the default; today's figures, every bit) "
+     "or road, m dv/dt = f eta P / v - 1/2 rho Cd A v^2 - Crr m g integrated "
+     "exactly from rest, f the power a car delivers through its gears "
+     "(0.85 of its rating, fitted on road tests' trap speeds), rolling "
+     "resistance, standard air (1.225 kg/m3, 0.00238 slug/ft3) unless "
+     "--air-density is given, the launch and shift allowances as the classic "
+     "law counts them. The road law gives no time or distance to the top "
+     "speed, which it only approaches. In batch, a column law sets it for "
+     "its row",
+     Completion::kWords,
+     option_table_internal::kLaws},
+    {OptionId::kRollingResistance,
+     "rolling-resistance",
+     0,
+     "CRR",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the road law's rolling resistance coefficient, 0 to 0.1 (default "
+     "0.015): the rolling force is CRR times the weight; only with --law "
+     "road"},
     {OptionId::kHelp,
      "help",
      'h',
