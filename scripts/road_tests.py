@@ -12,7 +12,12 @@ gears - 1 available shifts, wheelspin at its default), and prints:
   table  the README's accuracy table (bias, MAE and RMS of 0-60, quarter-mile
          time and trap speed for each way of entering a car)
   fit    the gearbox presets fitted on all the cars, as the program's
-         gearbox table must hold them
+         gearbox table must hold them; then the road law's power-in-gears
+         factor (on the trap speed alone) and its presets
+
+The road law (--law road) scales its power by a factor f fitted here; the
+script tries other factors through the drivetrain efficiency, which
+multiplies the power alike: f' runs as an efficiency of 90 f' / f.
 
 Every figure comes from the program; this script only enters the cars,
 chooses among the program's answers and counts the errors.
@@ -97,29 +102,48 @@ def shifts_before(gears, trap, top, spread):
     return count
 
 
-def grid(quorvel, cars):
+# The road law's power-in-gears factor as the program holds it, and the
+# grid the fit searches for it.
+POWER_IN_GEARS = 0.855
+# (0.70 to 0.94: an efficiency above 100 % is refused.)
+FACTORS = [f / 200 for f in range(140, 189)]
+
+
+def road_columns(factor):
+    """The columns that run a car under the road law with factor f."""
+    return {"law": "road",
+            "drivetrain_efficiency_pct": repr(90 * factor / POWER_IN_GEARS)}
+
+
+def grid(quorvel, cars, extra=None):
     """Each car's quarter-mile and 0-60 times for every shift count it can
     make and every shift time of the grid, and its trap and top speeds
-    (which no shift changes)."""
+    (which no shift changes); with the columns `extra` (the road law's)
+    when given, the results kept under car["grid"] or car[extra's key]."""
     rows = []
     for car in cars:
         for shifts in range(0, car["gears"]):
             for time in SHIFT_TIMES:
-                row = dict(car["row"])
+                row = dict(car["row"], **(extra or {}))
                 row["quarter_mile_shifts"] = str(shifts)
                 row["shift_time_s"] = "%.2f" % time
                 rows.append(row)
     out = iter(run(quorvel, ["batch", "-"], rows))
     for car in cars:
-        car["grid"] = {}
+        found = {}
         for shifts in range(0, car["gears"]):
             for index, _ in enumerate(SHIFT_TIMES):
                 result = next(out)
-                car["grid"][(shifts, index)] = (
+                found[(shifts, index)] = (
                     float(result["quarter_mile_time_s"]),
                     float(result["zero_to_sixty_s"]))
-        car["trap"] = float(result["quarter_mile_speed_mph"])
-        car["top"] = float(result["top_speed_mph"])
+        speeds = (float(result["quarter_mile_speed_mph"]),
+                  float(result["top_speed_mph"]))
+        if extra is None:
+            car["grid"] = found
+            car["trap"], car["top"] = speeds
+        else:
+            car["road"] = {"grid": found, "trap": speeds[0], "top": speeds[1]}
 
 
 def squared_errors(car, spread):
@@ -129,6 +153,40 @@ def squared_errors(car, spread):
     measured = car["quarter_mile_time_s"]
     return [(car["grid"][(shifts, i)][0] - measured) ** 2
             for i in range(len(SHIFT_TIMES))]
+
+
+def road_traps(quorvel, cars):
+    """Each car's trap speed under the road law at every factor of the
+    grid (the shifts do not change it)."""
+    rows = [dict(car["row"], **road_columns(f), quarter_mile_shifts="0")
+            for car in cars for f in FACTORS]
+    out = iter(run(quorvel, ["batch", "-"], rows))
+    for car in cars:
+        car["road_traps"] = [float(next(out)["quarter_mile_speed_mph"])
+                             for _ in FACTORS]
+
+
+def fit_factor(cars, left_out=None):
+    """The factor (grid index) with the least sum of squared trap-speed
+    errors over `cars` but `left_out`."""
+    def total(i):
+        return sum((car["road_traps"][i] - car["quarter_mile_speed_mph"]) ** 2
+                   for car in cars if car is not left_out)
+    return min(range(len(FACTORS)), key=total)
+
+
+def road_view(cars, factor_index, quorvel, cache):
+    """The cars as the preset fit sees them under the road law at a factor:
+    grid, trap and top speed and squared errors, run once per factor."""
+    if factor_index not in cache:
+        grid(quorvel, cars, road_columns(FACTORS[factor_index]))
+        views = []
+        for car in cars:
+            view = dict(car, **car["road"])
+            view["errors"] = [squared_errors(view, s) for s in SPREADS]
+            views.append(view)
+        cache[factor_index] = views
+    return cache[factor_index]
 
 
 def fit(cars, left_out=None):
@@ -171,11 +229,34 @@ def prepare(quorvel, cars):
         car["errors"] = [squared_errors(car, s) for s in SPREADS]
 
 
-def print_fit(cars):
+def road_left_out(quorvel, cars):
+    """Each car predicted by the road law with the factor and the presets
+    fitted on the other cars: its 0-60, quarter-mile time and trap speed."""
+    road_traps(quorvel, cars)
+    cache = {}
+    predictions = []
+    for index, car in enumerate(cars):
+        views = road_view(cars, fit_factor(cars, car), quorvel, cache)
+        view = views[index]
+        spread_index, times = fit(views, view)
+        quarter, sixty = predicted(view, spread_index, times[car["kind"]])
+        predictions.append((sixty, quarter, view["trap"]))
+    return predictions
+
+
+def print_fit(quorvel, cars):
     spread_index, times = fit(cars)
     print("spread %.2f" % SPREADS[spread_index])
     for kind in KINDS.values():
         print("%s %.2f" % (kind, SHIFT_TIMES[times[kind]]))
+    road_traps(quorvel, cars)
+    factor_index = fit_factor(cars)
+    print("road power in gears %.3f" % FACTORS[factor_index])
+    views = road_view(cars, factor_index, quorvel, {})
+    spread_index, times = fit(views)
+    print("road spread %.2f" % SPREADS[spread_index])
+    for kind in KINDS.values():
+        print("road %s %.2f" % (kind, SHIFT_TIMES[times[kind]]))
 
 
 def check_presets(quorvel, cars):
@@ -185,6 +266,25 @@ def check_presets(quorvel, cars):
         row = run(quorvel, ["estimate", "--gearbox", kind, "--format", "csv"])
         if float(row[0]["shift_time_s"]) != SHIFT_TIMES[index]:
             sys.exit("road_tests: the program's %s shift time %s is not the "
+                     "fit's %.2f" % (kind, row[0]["shift_time_s"],
+                                     SHIFT_TIMES[index]))
+
+
+def check_road_presets(quorvel, cars):
+    """Stops unless the program's road law holds the factor and presets
+    fitted over all the cars."""
+    road_traps(quorvel, cars)
+    factor_index = fit_factor(cars)
+    if FACTORS[factor_index] != POWER_IN_GEARS:
+        sys.exit("road_tests: the power-in-gears factor %s is not the fit's "
+                 "%.3f" % (POWER_IN_GEARS, FACTORS[factor_index]))
+    views = road_view(cars, factor_index, quorvel, {})
+    spread_index, times = fit(views)
+    for kind, index in times.items():
+        row = run(quorvel, ["estimate", "--law", "road", "--gearbox", kind,
+                            "--format", "csv"])
+        if float(row[0]["shift_time_s"]) != SHIFT_TIMES[index]:
+            sys.exit("road_tests: the road law's %s shift time %s is not the "
                      "fit's %.2f" % (kind, row[0]["shift_time_s"],
                                      SHIFT_TIMES[index]))
 
@@ -239,6 +339,7 @@ def calibrated(quorvel, car):
 
 def print_table(quorvel, path, cars):
     check_presets(quorvel, cars)
+    check_road_presets(quorvel, cars)
     columns = ["zero_to_sixty_s", "quarter_mile_time_s",
                "quarter_mile_speed_mph"]
     # Fixed values: the program's default shift time, which a shift time
@@ -263,6 +364,11 @@ def print_table(quorvel, path, cars):
                    [errors_of(cars, [p[1] for p in left_out], columns[0]),
                     errors_of(cars, [p[0] for p in left_out], columns[1]),
                     trap]))
+    road = road_left_out(quorvel, cars)
+    print(row_text("road law, its factor and presets each car left out of "
+                   "the fit",
+                   [errors_of(cars, [p[i] for p in road], c)
+                    for i, c in enumerate(columns)]))
     matched = [calibrated(quorvel, car) for car in cars]
     sixty = [number(m["zero_to_sixty_s"]) if m else None for m in matched]
     print(row_text("calibrated from trap speed and time",
@@ -287,7 +393,7 @@ def main():
     cars = read_cars(quorvel, path)
     prepare(quorvel, cars)
     if what == "fit":
-        print_fit(cars)
+        print_fit(quorvel, cars)
     else:
         print_table(quorvel, path, cars)
 

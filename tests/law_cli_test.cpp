@@ -86,6 +86,27 @@ TEST(LawCliTest, RollingResistanceSlowsTheRoadLawAlone) {
   EXPECT_GT(trap({"--law", "road", "--air-density", "0.002"}), rolling);
 }
 
+TEST(LawCliTest, GearboxPresetsAreTheLawsOwn) {
+  const auto shiftTime = [](std::vector<std::string> options) {
+    options.insert(options.begin(), {"estimate", "--format", "csv"});
+    const ProgramResult result = RunQuorvel(options);
+    EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
+    return CellOf(result.stdoutText, "shift_time_s");
+  };
+  EXPECT_EQ(shiftTime({"--gearbox", "8AT"}), "0.38");
+  EXPECT_EQ(shiftTime({"--gearbox", "8AT", "--law", "road"}), "0.06");
+  // In either order: the law is read before the gearbox is applied.
+  EXPECT_EQ(shiftTime({"--law", "road", "--gearbox", "6MT"}), "0.13");
+  EXPECT_EQ(
+      shiftTime({"--law", "road", "--gearbox", "6MT", "--shift-time", "0.5"}),
+      "0.5");
+  const ProgramResult batch =
+      RunQuorvel({"batch", "-"}, "law,trans\nroad,8AT\nclassic,8AT\n");
+  ASSERT_EQ(batch.exitStatus, 0) << batch.stderrText;
+  EXPECT_EQ(CellOf(batch.stdoutText, "shift_time_s", 1), "0.06");
+  EXPECT_EQ(CellOf(batch.stdoutText, "shift_time_s", 2), "0.38");
+}
+
 TEST(LawCliTest, ClassicRowsAreAsTheyWere) {
   const ProgramResult plain = RunQuorvel({"estimate", "--format", "csv"});
   const ProgramResult classic =

@@ -23,8 +23,11 @@ std::optional<float> TimeToSpeed(const RoadRun& run, const VehicleSpec& vehicle,
                                  const SpeedThreshold& threshold) {
   const std::optional<RoadPoint> point = run.AtSpeed(threshold.feetPerSecond);
   if (!point) return std::nullopt;
+  // The crossing held as a float, as AddLosses holds the report's: a mark
+  // at the report's speeds gives its figure bit for bit.
+  const auto crossing = static_cast<float>(point->time);
   return static_cast<float>(
-      AllowedTime(point->time, threshold.shiftShare, vehicle, fixed));
+      AllowedTime(crossing, threshold.shiftShare, vehicle, fixed));
 }
 
 std::vector<MarkFigures> MeasureRoadMarks(const RoadRun& run,

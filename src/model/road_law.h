@@ -38,9 +38,10 @@ namespace quorvel {
 
 // The share of rated power a car delivers through its gears, on average
 // over a run: the engine runs below its peak after each upshift. Fitted on
-// the shared road tests on the trap speed alone (scripts/road_tests.py,
-// `fit-road`), each car left out of its own fit in the accuracy table.
-inline constexpr double kPowerInGears = 0.85;
+// the shared road tests on the trap speed alone on a grid of 0.005
+// (scripts/road_tests.py fit), each car left out of its own fit in the
+// accuracy table.
+inline constexpr double kPowerInGears = 0.855;
 // Standard gravity, ft/s^2: the weight in pounds to slugs.
 inline constexpr double kStandardGravity = 32.174;
 // Sea-level standard air, 1.225 kg/m3, in slug per cubic foot: the road

@@ -485,10 +485,12 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "the law of motion: classic (the default; today's figures, every bit) "
      "or road, m dv/dt = f eta P / v - 1/2 rho Cd A v^2 - Crr m g integrated "
      "exactly from rest, f the power a car delivers through its gears "
-     "(0.85 of its rating, fitted on road tests' trap speeds), rolling "
+     "(0.855 of its rating, fitted on road tests' trap speeds), rolling "
      "resistance, standard air (1.225 kg/m3, 0.00238 slug/ft3) unless "
      "--air-density is given, the launch and shift allowances as the classic "
-     "law counts them. The road law gives no time or distance to the top "
+     "law counts them, the gearbox presets fitted for it (manual 0.13 s, "
+     "automatic 0.06 s, dual-clutch 0 s a shift). The road law gives no "
+     "time or distance to the top "
      "speed, which it only approaches. In batch, a column law sets it for "
      "its row",
      Completion::kWords,
