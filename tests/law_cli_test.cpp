@@ -107,6 +107,39 @@ TEST(LawCliTest, GearboxPresetsAreTheLawsOwn) {
   EXPECT_EQ(CellOf(batch.stdoutText, "shift_time_s", 2), "0.38");
 }
 
+TEST(LawCliTest, WeatherGivesTheAirAndUnderTheRoadLawThePower) {
+  const auto cells = [](std::vector<std::string> options) {
+    options.insert(options.begin(),
+                   {"estimate", "--format", "csv", "--columns",
+                    "air_density_slug_ft3,quarter_mile_speed_mph"});
+    const ProgramResult result = RunQuorvel(options);
+    EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
+    return std::make_pair(
+        std::stod(CellOf(result.stdoutText, "air_density_slug_ft3")),
+        std::stod(CellOf(result.stdoutText, "quarter_mile_speed_mph")));
+  };
+  // The standard atmosphere at 1600 m: 1.0470 kg/m3, 0.0020315 slug/ft3;
+  // written either way, the same air.
+  const auto metres = cells({"--altitude", "1600m"});
+  EXPECT_NEAR(metres.first, 0.0020315, 2e-6);
+  EXPECT_EQ(cells({"--altitude", "5249.344ft"}).first, metres.first);
+  EXPECT_EQ(cells({"--altitude", "1600m", "--temperature", "59F"}),
+            cells({"--altitude", "1600m", "--temperature", "15C"}));
+  // The classic law reads the density alone: as --air-density gives it.
+  EXPECT_EQ(cells({"--air-density", "0.0020326301"}).second, metres.second);
+  // The road law loses power too: slower than in the same air given as a
+  // density.
+  const auto road = cells({"--law", "road", "--altitude", "1600m"});
+  EXPECT_LT(road.second,
+            cells({"--law", "road", "--air-density", "0.0020326301"}).second);
+  // J1349's reference air leaves the power as rated.
+  const ProgramResult reference =
+      RunQuorvel({"estimate", "--law", "road", "--temperature", "25C",
+                  "--pressure", "99kPa"});
+  EXPECT_NE(reference.stdoutText.find("power x 0.99"), std::string::npos)
+      << reference.stdoutText;
+}
+
 TEST(LawCliTest, ClassicRowsAreAsTheyWere) {
   const ProgramResult plain = RunQuorvel({"estimate", "--format", "csv"});
   const ProgramResult classic =
@@ -142,6 +175,18 @@ TEST(LawCliTest, RefusesWhatTheLawsDoNotTake) {
        "",
        "'0.5' is not a number from 0 to 0.1"},
       {{"sweep", "--law", "Road"}, "", "--law 'Road' is not one of"},
+      {{"estimate", "--altitude", "1000m", "--air-density", "0.002"},
+       "",
+       "gives the air density: not with --air-density"},
+      {{"match", "--temperature", "25K", "--target", "quarter_mile_time_s=13"},
+       "",
+       "--temperature '25K' is not a temperature"},
+      {{"plot", "--pressure", "200kPa", "-o", "/dev/null"},
+       "",
+       "--pressure '200kPa' is not a pressure"},
+      {{"batch", "--humidity", "120", "-"},
+       "horsepower\n300\n",
+       "--humidity '120' is not a relative humidity"},
       {{"batch", "--law", "classic", "--rolling-resistance", "0.01", "-"},
        "horsepower\n300\n",
        "the classic law has no rolling resistance"},

@@ -143,11 +143,10 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   if (!columns) return columns.error();
   // The options' values are refused here, once, rather than in each row:
   // a rolling resistance may be for the rows whose column law says road.
-  if (auto law = values::ApplyLaw(
-          FixedValues{},
-          {arguments.law.law.value_or(std::string(values::kRoadLawName)),
-           arguments.law.rollingResistance},
-          false, values::Naming::kOption);
+  values::LawTexts options = arguments.law;
+  if (!options.law) options.law = values::kRoadLawName;
+  if (auto law = values::ApplyLaw(FixedValues{}, options, false,
+                                  values::Naming::kOption);
       !law) {
     return {kExitUsage, law.error()};
   }

@@ -84,9 +84,7 @@ std::expected<VehicleInput, UsageError> ReadVehicleOptions(
       std::ranges::find(given, ParameterId::kAirDensity) != given.end(),
       values::Naming::kOption);
   if (!fixed) {
-    return fail(std::move(fixed.error()),
-                arguments.law.law ? "law" : "rolling-resistance",
-                UsageFault::kBadValue);
+    return fail(std::move(fixed.error()), {}, UsageFault::kBadValue);
   }
   vehicle.fixed = *fixed;
   constexpr std::string_view kGearbox = "gearbox";
@@ -155,7 +153,12 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
   }
   if (vehicle.fixed.law == Law::kRoad) {
     text += "\n  Law of motion: road, rolling resistance " +
-            ShortestText(vehicle.fixed.rollingResistance) + "\n";
+            ShortestText(vehicle.fixed.rollingResistance);
+    if (vehicle.fixed.powerCorrection != 1.0f) {
+      text += ", power x " + ShortestText(vehicle.fixed.powerCorrection) +
+              " for the weather (SAE J1349)";
+    }
+    text += "\n";
   }
   const std::string outside =
       values::OutsideModelText(vehicle.spec, values::Naming::kOption);

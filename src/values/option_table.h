@@ -97,6 +97,10 @@ enum class OptionId : std::uint8_t {
   kHelp,
   kLaw,
   kRollingResistance,
+  kAltitude,
+  kTemperature,
+  kPressure,
+  kHumidity,
 };
 
 // The values an option's argument takes, as a shell completes them.
@@ -504,6 +508,50 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "the road law's rolling resistance coefficient, 0 to 0.1 (default "
      "0.015): the rolling force is CRR times the weight; only with --law "
      "road"},
+    {OptionId::kAltitude,
+     "altitude",
+     0,
+     "HEIGHT",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the altitude, in ft or with its unit (1500m), -500 to "
+     "6000 m. With --temperature, --pressure and --humidity it gives the air "
+     "density, moist air as an ideal gas, rho = (p - pv)/(Rd T) + pv/(Rv T), "
+     "Rd 287.058, Rv 461.495 J/(kg K), pv the humidity times Tetens' "
+     "saturation pressure 610.78 exp(17.27 t/(t + 237.3)) Pa; a pressure or "
+     "temperature not given is the standard atmosphere's at the altitude "
+     "(101325 (1 - 2.25577e-5 h)^5.25588 Pa, 288.15 - 0.0065 h K). Under "
+     "the road law the weather also corrects the rated power by SAE J1349 "
+     "(reference 25 C, 99 kPa of dry air): the power is the rating over "
+     "1.18 (99/pd) sqrt(T/298) - 0.18, pd the dry air's pressure in kPa, "
+     "for every engine alike (turbocharged engines lose less than that "
+     "says). Under the classic law it sets the air density alone. Not with "
+     "--air-density"},
+    {OptionId::kTemperature,
+     "temperature",
+     0,
+     "TEMPERATURE",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the air's temperature, in F or with its unit (25C, 77F), "
+     "-40 to 60 C; see --altitude"},
+    {OptionId::kPressure,
+     "pressure",
+     0,
+     "PRESSURE",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the station pressure (not reduced to sea level), in inHg "
+     "or with its unit (99kPa, 990hPa, 990mbar), 50 to 110 kPa; see "
+     "--altitude"},
+    {OptionId::kHumidity,
+     "humidity",
+     0,
+     "PERCENT",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the relative humidity, 0 to 100 percent (default 0); see "
+     "--altitude"},
     {OptionId::kHelp,
      "help",
      'h',
