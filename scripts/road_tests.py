@@ -244,12 +244,59 @@ def road_left_out(quorvel, cars):
     return predictions
 
 
+# The figures the road law gives a band for, by their columns; the road
+# tests measure the 0-100 km/h time of none of them, so its band is the
+# 0-60 mph time's.
+BAND_COLUMNS = ["zero_to_sixty_s", "quarter_mile_time_s",
+                "quarter_mile_speed_mph"]
+
+
+def quantile(values, q):
+    """The q quantile of `values`, linear between the order statistics."""
+    ordered = sorted(values)
+    position = q * (len(ordered) - 1)
+    low = int(math.floor(position))
+    high = min(low + 1, len(ordered) - 1)
+    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
+
+
+def relative_errors(cars, predictions, index, column):
+    """Each car's error relative to the figure: (figure - measured) /
+    figure, the figure predicted with the car left out."""
+    return [(p[index] - car[column]) / p[index]
+            for car, p in zip(cars, predictions)]
+
+
+def band(errors):
+    """The 80 % band's relative errors: their 10th and 90th percentiles."""
+    return quantile(errors, 0.1), quantile(errors, 0.9)
+
+
+def band_coverage(cars, predictions):
+    """How many cars' measured figures lie within the band of the figure
+    predicted without them, the band's quantiles taken without them too."""
+    held = []
+    for index, column in enumerate(BAND_COLUMNS):
+        errors = relative_errors(cars, predictions, index, column)
+        count = 0
+        for i, car in enumerate(cars):
+            low, high = band(errors[:i] + errors[i + 1:])
+            figure = predictions[i][index]
+            if figure * (1 - high) <= car[column] <= figure * (1 - low):
+                count += 1
+        held.append(count)
+    return held
+
+
 def print_fit(quorvel, cars):
     spread_index, times = fit(cars)
     print("spread %.2f" % SPREADS[spread_index])
     for kind in KINDS.values():
         print("%s %.2f" % (kind, SHIFT_TIMES[times[kind]]))
-    road_traps(quorvel, cars)
+    predictions = road_left_out(quorvel, cars)
+    for index, column in enumerate(BAND_COLUMNS):
+        low, high = band(relative_errors(cars, predictions, index, column))
+        print("road band %s %.4f %.4f" % (column, low, high))
     factor_index = fit_factor(cars)
     print("road power in gears %.3f" % FACTORS[factor_index])
     views = road_view(cars, factor_index, quorvel, {})
@@ -379,6 +426,12 @@ def print_table(quorvel, path, cars):
                            number(r["%s_%s" % (rule, c)]) for r in fixed], c)
                            for c in columns[1:]]))
     unmatched = sum(1 for m in sixty if m is None)
+    held = band_coverage(cars, road)
+    print()
+    print("The road law's 80 %% bands held for %s of the %d cars (0-60, "
+          "quarter-mile time, trap speed), each car left out of the fit and "
+          "of the band's quantiles." % (", ".join(str(h) for h in held),
+                                        len(cars)))
     print()
     print("%d cars; errors in s and mph, the program's figure less the "
           "measured one%s." % (len(cars), "" if not unmatched else

@@ -140,6 +140,39 @@ TEST(LawCliTest, WeatherGivesTheAirAndUnderTheRoadLawThePower) {
       << reference.stdoutText;
 }
 
+TEST(LawCliTest, IntervalsAreOrderedAroundTheirFigures) {
+  const ProgramResult row = RunQuorvel(
+      {"estimate", "--law", "road", "--intervals", "--format", "csv"});
+  ASSERT_EQ(row.exitStatus, 0) << row.stderrText;
+  for (const std::string figure :
+       {"zero_to_sixty_s", "quarter_mile_time_s", "quarter_mile_speed_mph"}) {
+    const double low = std::stod(CellOf(row.stdoutText, figure + "_low"));
+    const double value = std::stod(CellOf(row.stdoutText, figure));
+    const double high = std::stod(CellOf(row.stdoutText, figure + "_high"));
+    EXPECT_LT(low, value) << figure;
+    EXPECT_LT(value, high) << figure;
+  }
+  // The report gives them beside the figures.
+  const ProgramResult report = RunQuorvel({"estimate", "--law", "road"});
+  EXPECT_NE(report.stdoutText.find("13.898, likely  13.2 to  14.5\n"),
+            std::string::npos)
+      << report.stdoutText;
+  // A figure not reached has no band.
+  const ProgramResult slow =
+      RunQuorvel({"estimate", "--law", "road", "--intervals", "--format", "csv",
+                  "--horsepower", "20"});
+  EXPECT_EQ(CellOf(slow.stdoutText, "zero_to_sixty_s_low"), "");
+  EXPECT_NE(CellOf(slow.stdoutText, "quarter_mile_time_s_low"), "");
+  // The classic law has none, and metric columns none.
+  EXPECT_EQ(RunQuorvel({"estimate", "--intervals", "--format", "csv"})
+                .stdoutText.find("_low"),
+            std::string::npos);
+  EXPECT_EQ(RunQuorvel({"estimate", "--law", "road", "--intervals", "--units",
+                        "metric", "--format", "csv"})
+                .exitStatus,
+            2);
+}
+
 TEST(LawCliTest, ClassicRowsAreAsTheyWere) {
   const ProgramResult plain = RunQuorvel({"estimate", "--format", "csv"});
   const ProgramResult classic =

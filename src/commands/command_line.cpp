@@ -136,6 +136,8 @@ constexpr FlagOption kFlagOptions[] = {
      [](Arguments& to) -> bool& { return to.sweep.count; }},
     {values::OptionId::kOpen,
      [](Arguments& to) -> bool& { return to.serve.open; }},
+    {values::OptionId::kIntervals,
+     [](Arguments& to) -> bool& { return to.intervals; }},
 };
 
 // The vehicle options' names as NUL-ended strings for getopt_long.
@@ -307,6 +309,11 @@ struct ValueError {
                 "--format csv or --format json");
   }
   const bool metric = arguments.units == UnitSystem::kMetric;
+  if (arguments.intervals && metric) {
+    return fail("intervals",
+                "--intervals writes its columns in imperial units: it does "
+                "not go with --units metric");
+  }
   if (metric && arguments.numbers == formats::NumberStyle::kExact) {
     return fail({},
                 "--exact writes the model's floats, which are in the "

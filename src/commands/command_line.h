@@ -121,8 +121,10 @@ struct Arguments {
   // --gearbox KIND, as typed (not taken by sweep).
   std::optional<std::string> gearbox;
   SpecSheetOptions specSheet;
-  // --law and --rolling-resistance, as typed.
+  // --law, --rolling-resistance and the weather, as typed.
   values::LawTexts law;
+  // --intervals: the road law's bands as columns.
+  bool intervals = false;
   std::vector<std::string> operands;  // batch's CSV file; the others take none
   MatchOptions match;
   TraceOptions trace;

@@ -28,7 +28,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   formats::NumberStyle numbers,
                                   std::span<const Mark> marks, UnitSystem units,
                                   const formats::ColumnChoice* choice,
-                                  const SweepPlot* plot) {
+                                  const SweepPlot* plot, bool intervals) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) *
                       running::kOutputRowBytes);
@@ -40,7 +40,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     }
     const Estimate estimate =
         EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
-    const LawColumn law(vehicle);
+    const LawColumn law(vehicle, intervals, &estimate);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
                                estimate, formulas, numbers, law.cells, marks,
                                units, choice);
@@ -107,8 +107,8 @@ std::string HeaderOf(const Arguments& arguments, const SweepGrid& grid,
     return header;
   }
   formats::AppendHeader(header, arguments.format, false, arguments.formulas,
-                        LawColumn(grid.base()).names, arguments.marks,
-                        arguments.units, choice);
+                        LawColumn(grid.base(), arguments.intervals).names,
+                        arguments.marks, arguments.units, choice);
   return header;
 }
 
@@ -116,8 +116,8 @@ std::string HeaderOf(const Arguments& arguments, const SweepGrid& grid,
 std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments,
                                              const SweepGrid& grid) {
   return formats::RowColumns(false, arguments.formulas,
-                             LawColumn(grid.base()).names, arguments.marks,
-                             arguments.units);
+                             LawColumn(grid.base(), arguments.intervals).names,
+                             arguments.marks, arguments.units);
 }
 
 // The header and the rows of the combinations of `slice`, written to
@@ -147,6 +147,7 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments,
   const bool formulas = arguments.formulas;
   const formats::NumberStyle numbers = arguments.numbers;
   const UnitSystem units = arguments.units;
+  const bool intervals = arguments.intervals;
   const auto marks = std::make_shared<const std::vector<Mark>>(arguments.marks);
   const auto chunkRows = static_cast<std::int64_t>(running::kChunkRows);
   for (std::int64_t begin = range.begin; begin < range.end;
@@ -155,9 +156,9 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments,
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = run.Submit(
             [grid, begin, end, format, formulas, numbers, marks, units, choice,
-             plan] {
+             plan, intervals] {
               return ComputeChunk(*grid, begin, end, format, formulas, numbers,
-                                  *marks, units, choice.get(), plan);
+                                  *marks, units, choice.get(), plan, intervals);
             },
             rows * rowBytes);
         !submitted) {

@@ -2,6 +2,7 @@
 
 #include "io/decimal_text.h"
 #include "model/command_line_parameters.h"
+#include "model/figure_bands.h"
 #include "model/figures.h"
 #include "model/parameters.h"
 #include "model/units.h"
@@ -241,6 +242,18 @@ Statement FigureStatement(const FigureLine& line, const VehicleFigures& figures,
           : Statement{{SkipColumns{2}, LiteralText{line.label.view()},
                        RealField{9, 3}},
                       {FigureLineValue(line, figures)}};
+  // Under the road law a main figure has its 80 % band beside it.
+  const std::optional<LikelyRange> likely =
+      law == Law::kRoad && Reached(line, figures, law)
+          ? RoadLikelyRange(line.figure, FigureLineValue(line, figures))
+          : std::nullopt;
+  if (likely) {
+    statement.layout.insert(statement.layout.end(),
+                            {LiteralText{", likely"}, RealField{6, 1},
+                             LiteralText{" to"}, RealField{6, 1}});
+    statement.values.insert(statement.values.end(),
+                            {likely->low, likely->high});
+  }
   if (line.spacing == Spacing::kEmptyLineAfter) {
     statement.layout.push_back(RecordBreak{});
   }

@@ -101,6 +101,7 @@ enum class OptionId : std::uint8_t {
   kTemperature,
   kPressure,
   kHumidity,
+  kIntervals,
 };
 
 // The values an option's argument takes, as a shell completes them.
@@ -552,6 +553,16 @@ inline constexpr auto kOptions = std::to_array<Option>({
       Command::kTrace, Command::kPlot},
      "the weather: the relative humidity, 0 to 100 percent (default 0); see "
      "--altitude"},
+    {OptionId::kIntervals,
+     "intervals",
+     0,
+     "",
+     {Command::kEstimate, Command::kSweep},
+     "under the road law, with csv or json: each main figure's 80 % band "
+     "(0-60, quarter-mile time and speed) as columns after law, "
+     "zero_to_sixty_s_low, zero_to_sixty_s_high and so on, where the "
+     "measured figure of 80 % of the road tests' cars lay, each predicted "
+     "without it; the band scales with the figure. Imperial units only"},
     {OptionId::kHelp,
      "help",
      'h',
