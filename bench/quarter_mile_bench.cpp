@@ -17,6 +17,7 @@
 #include "model/motion_law.h"
 #include "model/parameters.h"
 #include "model/quarter_mile.h"
+#include "model/road_law.h"
 #include "model/testing/located_run_sample.h"
 #include "model/testing/sample_vehicles.h"
 
@@ -73,6 +74,24 @@ void BM_EstimateVehicles(benchmark::State& state) {
                           static_cast<std::int64_t>(vehicles.size()));
 }
 
+// The road law's estimate of the same vehicles (road_law.h): its run is
+// integrated over the speed rather than located on a grid. The program's
+// goal is 100 000 batch rows a second on one core, reading and writing
+// included: this is the estimate's share.
+void BM_EstimateRoadVehicles(benchmark::State& state) {
+  const std::vector<VehicleSpec> vehicles =
+      AcceptedVehicles(static_cast<std::size_t>(state.range(0)));
+  const FixedValues road{.airDensityFactor = kStandardAirDensity,
+                         .law = Law::kRoad};
+  for (auto _ : state) {
+    for (const VehicleSpec& vehicle : vehicles) {
+      benchmark::DoNotOptimize(EstimateVehicle(vehicle, road));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(vehicles.size()));
+}
+
 // Four marks a driver quotes: 0-100 km/h, 60 ft, the eighth mile and
 // 1000 ft, as the marks' reader forms them.
 std::vector<Mark> FourMarks() {
@@ -111,6 +130,7 @@ BENCHMARK_CAPTURE(BM_SteppingRun, slowest_vehicle, testing::SlowestVehicle())
 BENCHMARK_CAPTURE(BM_LocatedRun, slowest_vehicle, testing::SlowestVehicle())
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EstimateVehicles)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EstimateRoadVehicles)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EstimateVehiclesWithMarks)
     ->Arg(4096)
     ->Unit(benchmark::kMicrosecond);

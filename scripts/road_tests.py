@@ -12,7 +12,12 @@ gears - 1 available shifts, wheelspin at its default), and prints:
   table  the README's accuracy table (bias, MAE and RMS of 0-60, quarter-mile
          time and trap speed for each way of entering a car)
   fit    the gearbox presets fitted on all the cars, as the program's
-         gearbox table must hold them
+         gearbox table must hold them; then the road law's power-in-gears
+         factor (on the trap speed alone) and its presets
+
+The road law (--law road) scales its power by a factor f fitted here; the
+script tries other factors through the drivetrain efficiency, which
+multiplies the power alike: f' runs as an efficiency of 90 f' / f.
 
 Every figure comes from the program; this script only enters the cars,
 chooses among the program's answers and counts the errors.
@@ -97,29 +102,48 @@ def shifts_before(gears, trap, top, spread):
     return count
 
 
-def grid(quorvel, cars):
+# The road law's power-in-gears factor as the program holds it, and the
+# grid the fit searches for it.
+POWER_IN_GEARS = 0.855
+# (0.70 to 0.94: an efficiency above 100 % is refused.)
+FACTORS = [f / 200 for f in range(140, 189)]
+
+
+def road_columns(factor):
+    """The columns that run a car under the road law with factor f."""
+    return {"law": "road",
+            "drivetrain_efficiency_pct": repr(90 * factor / POWER_IN_GEARS)}
+
+
+def grid(quorvel, cars, extra=None):
     """Each car's quarter-mile and 0-60 times for every shift count it can
     make and every shift time of the grid, and its trap and top speeds
-    (which no shift changes)."""
+    (which no shift changes); with the columns `extra` (the road law's)
+    when given, the results kept under car["grid"] or car[extra's key]."""
     rows = []
     for car in cars:
         for shifts in range(0, car["gears"]):
             for time in SHIFT_TIMES:
-                row = dict(car["row"])
+                row = dict(car["row"], **(extra or {}))
                 row["quarter_mile_shifts"] = str(shifts)
                 row["shift_time_s"] = "%.2f" % time
                 rows.append(row)
     out = iter(run(quorvel, ["batch", "-"], rows))
     for car in cars:
-        car["grid"] = {}
+        found = {}
         for shifts in range(0, car["gears"]):
             for index, _ in enumerate(SHIFT_TIMES):
                 result = next(out)
-                car["grid"][(shifts, index)] = (
+                found[(shifts, index)] = (
                     float(result["quarter_mile_time_s"]),
                     float(result["zero_to_sixty_s"]))
-        car["trap"] = float(result["quarter_mile_speed_mph"])
-        car["top"] = float(result["top_speed_mph"])
+        speeds = (float(result["quarter_mile_speed_mph"]),
+                  float(result["top_speed_mph"]))
+        if extra is None:
+            car["grid"] = found
+            car["trap"], car["top"] = speeds
+        else:
+            car["road"] = {"grid": found, "trap": speeds[0], "top": speeds[1]}
 
 
 def squared_errors(car, spread):
@@ -129,6 +153,40 @@ def squared_errors(car, spread):
     measured = car["quarter_mile_time_s"]
     return [(car["grid"][(shifts, i)][0] - measured) ** 2
             for i in range(len(SHIFT_TIMES))]
+
+
+def road_traps(quorvel, cars):
+    """Each car's trap speed under the road law at every factor of the
+    grid (the shifts do not change it)."""
+    rows = [dict(car["row"], **road_columns(f), quarter_mile_shifts="0")
+            for car in cars for f in FACTORS]
+    out = iter(run(quorvel, ["batch", "-"], rows))
+    for car in cars:
+        car["road_traps"] = [float(next(out)["quarter_mile_speed_mph"])
+                             for _ in FACTORS]
+
+
+def fit_factor(cars, left_out=None):
+    """The factor (grid index) with the least sum of squared trap-speed
+    errors over `cars` but `left_out`."""
+    def total(i):
+        return sum((car["road_traps"][i] - car["quarter_mile_speed_mph"]) ** 2
+                   for car in cars if car is not left_out)
+    return min(range(len(FACTORS)), key=total)
+
+
+def road_view(cars, factor_index, quorvel, cache):
+    """The cars as the preset fit sees them under the road law at a factor:
+    grid, trap and top speed and squared errors, run once per factor."""
+    if factor_index not in cache:
+        grid(quorvel, cars, road_columns(FACTORS[factor_index]))
+        views = []
+        for car in cars:
+            view = dict(car, **car["road"])
+            view["errors"] = [squared_errors(view, s) for s in SPREADS]
+            views.append(view)
+        cache[factor_index] = views
+    return cache[factor_index]
 
 
 def fit(cars, left_out=None):
@@ -171,11 +229,81 @@ def prepare(quorvel, cars):
         car["errors"] = [squared_errors(car, s) for s in SPREADS]
 
 
-def print_fit(cars):
+def road_left_out(quorvel, cars):
+    """Each car predicted by the road law with the factor and the presets
+    fitted on the other cars: its 0-60, quarter-mile time and trap speed."""
+    road_traps(quorvel, cars)
+    cache = {}
+    predictions = []
+    for index, car in enumerate(cars):
+        views = road_view(cars, fit_factor(cars, car), quorvel, cache)
+        view = views[index]
+        spread_index, times = fit(views, view)
+        quarter, sixty = predicted(view, spread_index, times[car["kind"]])
+        predictions.append((sixty, quarter, view["trap"]))
+    return predictions
+
+
+# The figures the road law gives a band for, by their columns; the road
+# tests measure the 0-100 km/h time of none of them, so its band is the
+# 0-60 mph time's.
+BAND_COLUMNS = ["zero_to_sixty_s", "quarter_mile_time_s",
+                "quarter_mile_speed_mph"]
+
+
+def quantile(values, q):
+    """The q quantile of `values`, linear between the order statistics."""
+    ordered = sorted(values)
+    position = q * (len(ordered) - 1)
+    low = int(math.floor(position))
+    high = min(low + 1, len(ordered) - 1)
+    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
+
+
+def relative_errors(cars, predictions, index, column):
+    """Each car's error relative to the figure: (figure - measured) /
+    figure, the figure predicted with the car left out."""
+    return [(p[index] - car[column]) / p[index]
+            for car, p in zip(cars, predictions)]
+
+
+def band(errors):
+    """The 80 % band's relative errors: their 10th and 90th percentiles."""
+    return quantile(errors, 0.1), quantile(errors, 0.9)
+
+
+def band_coverage(cars, predictions):
+    """How many cars' measured figures lie within the band of the figure
+    predicted without them, the band's quantiles taken without them too."""
+    held = []
+    for index, column in enumerate(BAND_COLUMNS):
+        errors = relative_errors(cars, predictions, index, column)
+        count = 0
+        for i, car in enumerate(cars):
+            low, high = band(errors[:i] + errors[i + 1:])
+            figure = predictions[i][index]
+            if figure * (1 - high) <= car[column] <= figure * (1 - low):
+                count += 1
+        held.append(count)
+    return held
+
+
+def print_fit(quorvel, cars):
     spread_index, times = fit(cars)
     print("spread %.2f" % SPREADS[spread_index])
     for kind in KINDS.values():
         print("%s %.2f" % (kind, SHIFT_TIMES[times[kind]]))
+    predictions = road_left_out(quorvel, cars)
+    for index, column in enumerate(BAND_COLUMNS):
+        low, high = band(relative_errors(cars, predictions, index, column))
+        print("road band %s %.4f %.4f" % (column, low, high))
+    factor_index = fit_factor(cars)
+    print("road power in gears %.3f" % FACTORS[factor_index])
+    views = road_view(cars, factor_index, quorvel, {})
+    spread_index, times = fit(views)
+    print("road spread %.2f" % SPREADS[spread_index])
+    for kind in KINDS.values():
+        print("road %s %.2f" % (kind, SHIFT_TIMES[times[kind]]))
 
 
 def check_presets(quorvel, cars):
@@ -185,6 +313,25 @@ def check_presets(quorvel, cars):
         row = run(quorvel, ["estimate", "--gearbox", kind, "--format", "csv"])
         if float(row[0]["shift_time_s"]) != SHIFT_TIMES[index]:
             sys.exit("road_tests: the program's %s shift time %s is not the "
+                     "fit's %.2f" % (kind, row[0]["shift_time_s"],
+                                     SHIFT_TIMES[index]))
+
+
+def check_road_presets(quorvel, cars):
+    """Stops unless the program's road law holds the factor and presets
+    fitted over all the cars."""
+    road_traps(quorvel, cars)
+    factor_index = fit_factor(cars)
+    if FACTORS[factor_index] != POWER_IN_GEARS:
+        sys.exit("road_tests: the power-in-gears factor %s is not the fit's "
+                 "%.3f" % (POWER_IN_GEARS, FACTORS[factor_index]))
+    views = road_view(cars, factor_index, quorvel, {})
+    spread_index, times = fit(views)
+    for kind, index in times.items():
+        row = run(quorvel, ["estimate", "--law", "road", "--gearbox", kind,
+                            "--format", "csv"])
+        if float(row[0]["shift_time_s"]) != SHIFT_TIMES[index]:
+            sys.exit("road_tests: the road law's %s shift time %s is not the "
                      "fit's %.2f" % (kind, row[0]["shift_time_s"],
                                      SHIFT_TIMES[index]))
 
@@ -239,6 +386,7 @@ def calibrated(quorvel, car):
 
 def print_table(quorvel, path, cars):
     check_presets(quorvel, cars)
+    check_road_presets(quorvel, cars)
     columns = ["zero_to_sixty_s", "quarter_mile_time_s",
                "quarter_mile_speed_mph"]
     # Fixed values: the program's default shift time, which a shift time
@@ -263,6 +411,11 @@ def print_table(quorvel, path, cars):
                    [errors_of(cars, [p[1] for p in left_out], columns[0]),
                     errors_of(cars, [p[0] for p in left_out], columns[1]),
                     trap]))
+    road = road_left_out(quorvel, cars)
+    print(row_text("road law, its factor and presets each car left out of "
+                   "the fit",
+                   [errors_of(cars, [p[i] for p in road], c)
+                    for i, c in enumerate(columns)]))
     matched = [calibrated(quorvel, car) for car in cars]
     sixty = [number(m["zero_to_sixty_s"]) if m else None for m in matched]
     print(row_text("calibrated from trap speed and time",
@@ -273,6 +426,12 @@ def print_table(quorvel, path, cars):
                            number(r["%s_%s" % (rule, c)]) for r in fixed], c)
                            for c in columns[1:]]))
     unmatched = sum(1 for m in sixty if m is None)
+    held = band_coverage(cars, road)
+    print()
+    print("The road law's 80 %% bands held for %s of the %d cars (0-60, "
+          "quarter-mile time, trap speed), each car left out of the fit and "
+          "of the band's quantiles." % (", ".join(str(h) for h in held),
+                                        len(cars)))
     print()
     print("%d cars; errors in s and mph, the program's figure less the "
           "measured one%s." % (len(cars), "" if not unmatched else
@@ -287,7 +446,7 @@ def main():
     cars = read_cars(quorvel, path)
     prepare(quorvel, cars)
     if what == "fit":
-        print_fit(cars)
+        print_fit(quorvel, cars)
     else:
         print_table(quorvel, path, cars)
 

@@ -937,7 +937,14 @@ TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
                 R"("perProgramUnit":"1","integer":false,"default":null,)"));
   EXPECT_THAT(catalog.body,
               HasSubstr(R"({"column":"quarter_mile_time_s","label":)"
-                        R"("quarter-mile time","unit":"s","matchable":true})"));
+                        R"("quarter-mile time","unit":"s","matchable":true,)"
+                        R"("byRoadLaw":true})"));
+  // The laws, and the figures the road law does not give.
+  EXPECT_THAT(catalog.body, HasSubstr(R"(,"laws":["classic","road"]})"));
+  EXPECT_THAT(catalog.body,
+              HasSubstr(R"("column":"top_speed_time_s","label":)"));
+  EXPECT_THAT(catalog.body,
+              HasSubstr(R"("unit":"s","matchable":false,"byRoadLaw":false})"));
 }
 
 // The API's OpenAPI description is served under /api/v1/ alone (the

@@ -57,7 +57,7 @@ quorvel match --solve horsepower,sh|horsepower,shift_time_s
 quorvel sweep --y top_speed_mph,0-1|top_speed_mph,0-100kmh
 quorvel sweep --y top_speed_mph,0-|top_speed_mph,0-100kmh top_speed_mph,0-60mph
 quorvel serve --|--allow-host --help --listen --max-answer-memory --open --request-timeout
-quorvel batch --h|--help
+quorvel batch --h|--help --humidity
 quorvel serve --listen |
 quorvel estimate --weight |
 quorvel estimate --output |cars.csv notes.txt runs

@@ -141,6 +141,16 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   formats::CsvReader reader(source);
   auto columns = ReadHeader(reader, inputName);
   if (!columns) return columns.error();
+  // The options' values are refused here, once, rather than in each row:
+  // a rolling resistance may be for the rows whose column law says road.
+  values::LawTexts options = arguments.law;
+  if (!options.law) options.law = values::kRoadLawName;
+  if (auto law = values::ApplyLaw(FixedValues{}, options, false,
+                                  values::Naming::kOption);
+      !law) {
+    return {kExitUsage, law.error()};
+  }
+  columns->lawDefaults = arguments.law;
   auto chosen = ChosenColumns(
       arguments,
       formats::RowColumns(columns->name.has_value(), arguments.formulas,

@@ -104,6 +104,18 @@ constexpr TextOption kTextOptions[] = {
      [](Arguments& to) -> Typed& { return to.specSheet.gears; }},
     {values::OptionId::kColumns,
      [](Arguments& to) -> Typed& { return to.columns; }},
+    {values::OptionId::kLaw,
+     [](Arguments& to) -> Typed& { return to.law.law; }},
+    {values::OptionId::kRollingResistance,
+     [](Arguments& to) -> Typed& { return to.law.rollingResistance; }},
+    {values::OptionId::kAltitude,
+     [](Arguments& to) -> Typed& { return to.law.altitude; }},
+    {values::OptionId::kTemperature,
+     [](Arguments& to) -> Typed& { return to.law.temperature; }},
+    {values::OptionId::kPressure,
+     [](Arguments& to) -> Typed& { return to.law.pressure; }},
+    {values::OptionId::kHumidity,
+     [](Arguments& to) -> Typed& { return to.law.humidity; }},
     {values::OptionId::kListen,
      [](Arguments& to) -> Typed& { return to.serve.listen; }},
     {values::OptionId::kAllowHost,
@@ -129,6 +141,8 @@ constexpr FlagOption kFlagOptions[] = {
      [](Arguments& to) -> bool& { return to.sweep.count; }},
     {values::OptionId::kOpen,
      [](Arguments& to) -> bool& { return to.serve.open; }},
+    {values::OptionId::kIntervals,
+     [](Arguments& to) -> bool& { return to.intervals; }},
 };
 
 // The vehicle options' names as NUL-ended strings for getopt_long.
@@ -300,6 +314,11 @@ struct ValueError {
                 "--format csv or --format json");
   }
   const bool metric = arguments.units == UnitSystem::kMetric;
+  if (arguments.intervals && metric) {
+    return fail("intervals",
+                "--intervals writes its columns in imperial units: it does "
+                "not go with --units metric");
+  }
   if (metric && arguments.numbers == formats::NumberStyle::kExact) {
     return fail({},
                 "--exact writes the model's floats, which are in the "

@@ -23,6 +23,7 @@
 #include "model/marks.h"
 #include "model/parameters.h"
 #include "model/units.h"
+#include "values/law_text.h"
 #include "values/option_table.h"
 
 namespace quorvel::commands {
@@ -123,6 +124,10 @@ struct Arguments {
   // --gearbox KIND, as typed (not taken by sweep).
   std::optional<std::string> gearbox;
   SpecSheetOptions specSheet;
+  // --law, --rolling-resistance and the weather, as typed.
+  values::LawTexts law;
+  // --intervals: the road law's bands as columns.
+  bool intervals = false;
   std::vector<std::string> operands;  // batch's CSV file; the others take none
   MatchOptions match;
   TraceOptions trace;

@@ -7,13 +7,17 @@
 #include "commands/spec_sheet_options.h"
 #include "formats/formula_report.h"
 #include "formats/mark_report.h"
+#include "io/decimal_text.h"
 #include "io/record_format.h"
 #include "model/estimate.h"
+#include "model/figure_bands.h"
+#include "model/figures.h"
 #include "model/gearbox.h"
 #include "report/report.h"
 #include "values/extrapolation_text.h"
 #include "values/frontal_area_text.h"
 #include "values/gearbox_text.h"
+#include "values/law_text.h"
 #include "values/parameter_text.h"
 #include "values/vehicle_options.h"
 
@@ -75,6 +79,16 @@ std::expected<VehicleInput, UsageError> ReadVehicleOptions(
     }
     SetValue(vehicle, id, reading->value);
   }
+  // The law first: the gearbox's presets and the shifts counted are the
+  // law's own.
+  auto fixed = values::ApplyLaw(
+      vehicle.fixed, arguments.law,
+      std::ranges::find(given, ParameterId::kAirDensity) != given.end(),
+      values::Naming::kOption);
+  if (!fixed) {
+    return fail(std::move(fixed.error()), {}, UsageFault::kBadValue);
+  }
+  vehicle.fixed = *fixed;
   constexpr std::string_view kGearbox = "gearbox";
   std::optional<values::GearboxReading> gearbox;
   if (arguments.gearbox) {
@@ -139,6 +153,15 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
                             report::Unreached::kWords),
         "\n");
   }
+  if (vehicle.fixed.law == Law::kRoad) {
+    text += "\n  Law of motion: road, rolling resistance " +
+            ShortestText(vehicle.fixed.rollingResistance);
+    if (vehicle.fixed.powerCorrection != 1.0f) {
+      text += ", power x " + ShortestText(vehicle.fixed.powerCorrection) +
+              " for the weather (SAE J1349)";
+    }
+    text += "\n";
+  }
   const std::string outside =
       values::OutsideModelText(vehicle.spec, values::Naming::kOption);
   if (!outside.empty()) {
@@ -153,7 +176,7 @@ std::string EstimateText(const VehicleInput& vehicle,
                          formats::OutputFormat format, bool formulas,
                          formats::NumberStyle numbers,
                          std::span<const Mark> marks, UnitSystem units,
-                         const formats::ColumnChoice* choice) {
+                         const formats::ColumnChoice* choice, bool intervals) {
   const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
   if (format == formats::OutputFormat::kReport) {
     std::string text = ReportText(vehicle, estimate, units);
@@ -165,11 +188,52 @@ std::string EstimateText(const VehicleInput& vehicle,
   // A header and a row fit (about 0.7 KB of JSON, less of CSV): one
   // allocation rather than one each time the row outgrows the text.
   text.reserve(1024);
-  formats::AppendHeader(text, format, false, formulas, {}, marks, units,
+  const LawColumn law(vehicle, intervals, &estimate);
+  formats::AppendHeader(text, format, false, formulas, law.names, marks, units,
                         choice);
   formats::AppendComputedRow(text, format, std::nullopt, vehicle, estimate,
-                             formulas, numbers, {}, marks, units, choice);
+                             formulas, numbers, law.cells, marks, units,
+                             choice);
   return text;
+}
+
+namespace {
+
+// The bands' columns, low and high for each of kRoadBands.
+constexpr std::array<std::string_view, 6> kBandColumns = {
+    "zero_to_sixty_s_low",        "zero_to_sixty_s_high",
+    "quarter_mile_time_s_low",    "quarter_mile_time_s_high",
+    "quarter_mile_speed_mph_low", "quarter_mile_speed_mph_high"};
+static_assert(kBandColumns.size() == 2 * std::size(kRoadBands));
+
+}  // namespace
+
+LawColumn::LawColumn(const VehicleInput& vehicle, bool intervals,
+                     const Estimate* estimate) {
+  if (vehicle.fixed.law == Law::kClassic) return;
+  names.emplace_back(kLawColumn);
+  cells.push_back({kLawColumn, values::LawName(vehicle.fixed.law)});
+  if (!intervals) return;
+  for (std::size_t i = 0; i < std::size(kRoadBands); ++i) {
+    const FigureId id = kRoadBands[i].id;
+    std::optional<LikelyRange> range;
+    if (estimate != nullptr) {
+      if (const auto value = FigureValue(*estimate, id)) {
+        range = RoadLikelyRange(id, *value);
+      }
+    }
+    for (std::size_t edge = 0; edge < 2; ++edge) {
+      const std::string_view column = kBandColumns[2 * i + edge];
+      names.emplace_back(column);
+      if (!range) {
+        cells.push_back({column, std::string_view()});
+        continue;
+      }
+      std::string& text = texts_[2 * i + edge];
+      text = FixedText(edge == 0 ? range->low : range->high, 3);
+      cells.push_back({column, std::string_view(text)});
+    }
+  }
 }
 
 Outcome WriteWhole(running::Output& output, std::string_view text) {
@@ -192,8 +256,10 @@ Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
       std::nullopt;
   if (arguments.columns) {
     choice = ChosenColumns(
-        arguments, formats::RowColumns(false, arguments.formulas, {},
-                                       arguments.marks, arguments.units));
+        arguments,
+        formats::RowColumns(false, arguments.formulas,
+                            LawColumn(*vehicle, arguments.intervals).names,
+                            arguments.marks, arguments.units));
   }
   if (!choice) return {kExitUsage, choice.error()};
   auto output = io.open(arguments.outputPath);
@@ -202,9 +268,10 @@ Outcome RunEstimate(const Arguments& arguments, const CommandIo& io) {
     Note(io, note);
   }
   return WriteWhole(
-      *output, EstimateText(*vehicle, arguments.format, arguments.formulas,
-                            arguments.numbers, arguments.marks, arguments.units,
-                            *choice ? &**choice : nullptr));
+      *output,
+      EstimateText(*vehicle, arguments.format, arguments.formulas,
+                   arguments.numbers, arguments.marks, arguments.units,
+                   *choice ? &**choice : nullptr, arguments.intervals));
 }
 
 }  // namespace quorvel::commands

@@ -4,9 +4,11 @@
 #ifndef QUORVEL_COMMANDS_ESTIMATE_COMMAND_H_
 #define QUORVEL_COMMANDS_ESTIMATE_COMMAND_H_
 
+#include <array>
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_io.h"
 #include "commands/command_line.h"
@@ -50,14 +52,35 @@ std::string ReportText(const VehicleInput& vehicle, const Estimate& estimate,
 // the classic rules (columns, or a block under the report), `marks` the
 // marks (columns, or lines under the report); `numbers` says how CSV and
 // JSON write the figures, `units` in which system everything is written,
-// `choice` which columns CSV and JSON write (all when null).
+// `choice` which columns CSV and JSON write (all when null), `intervals`
+// the road law's bands (LawColumn).
 // Precondition: Validate(vehicle.spec, RangeSet::kPhysical) accepts it.
 std::string EstimateText(
     const VehicleInput& vehicle, formats::OutputFormat format,
     bool formulas = false,
     formats::NumberStyle numbers = formats::NumberStyle::kReport,
     std::span<const Mark> marks = {}, UnitSystem units = UnitSystem::kImperial,
-    const formats::ColumnChoice* choice = nullptr);
+    const formats::ColumnChoice* choice = nullptr, bool intervals = false);
+
+// The column a row under a law other than the default names it by, after
+// the name: none under the classic law, whose rows are as they always were.
+// With `intervals`, under the road law, the main figures' bands follow it
+// (model/figure_bands.h), their cells empty where the figure is. The cells
+// point into the object: it is neither copied nor moved.
+inline constexpr std::string_view kLawColumn = "law";
+class LawColumn {
+ public:
+  explicit LawColumn(const VehicleInput& vehicle, bool intervals = false,
+                     const Estimate* estimate = nullptr);
+  LawColumn(const LawColumn&) = delete;
+  LawColumn& operator=(const LawColumn&) = delete;
+
+  std::vector<std::string> names;          // AppendHeader's `passed`
+  std::vector<formats::PassedCell> cells;  // AppendComputedRow's
+
+ private:
+  std::array<std::string, 6> texts_;
+};
 
 // Writes `text` to `output` and commits it: the result of a subcommand that
 // writes all at once (estimate, trace, match), whole or not at all.

@@ -28,7 +28,7 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
                                   formats::NumberStyle numbers,
                                   std::span<const Mark> marks, UnitSystem units,
                                   const formats::ColumnChoice* choice,
-                                  const SweepPlot* plot,
+                                  const SweepPlot* plot, bool intervals,
                                   const std::function<bool()>& stopped) {
   running::ChunkOutput output;
   output.text.reserve(static_cast<std::size_t>(end - begin) *
@@ -42,9 +42,10 @@ running::ChunkOutput ComputeChunk(const SweepGrid& grid, std::int64_t begin,
     }
     const Estimate estimate =
         EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
+    const LawColumn law(vehicle, intervals, &estimate);
     formats::AppendComputedRow(output.text, format, std::nullopt, vehicle,
-                               estimate, formulas, numbers, {}, marks, units,
-                               choice);
+                               estimate, formulas, numbers, law.cells, marks,
+                               units, choice);
     if (plot != nullptr) {
       AppendChartValues(*plot, grid, vehicle, estimate, output.values);
     }
@@ -101,21 +102,24 @@ Outcome WriteCount(const CommandIo& io, formats::OutputFormat format,
 
 // The header row, when this run writes one: concatenated in order, the
 // shards' outputs are the whole sweep's.
-std::string HeaderOf(const Arguments& arguments, const Slice& slice,
-                     const formats::ColumnChoice* choice) {
+std::string HeaderOf(const Arguments& arguments, const SweepGrid& grid,
+                     const Slice& slice, const formats::ColumnChoice* choice) {
   std::string header;
   if (slice.shard && slice.shard->index != 1 && !arguments.sweep.header) {
     return header;
   }
-  formats::AppendHeader(header, arguments.format, false, arguments.formulas, {},
+  formats::AppendHeader(header, arguments.format, false, arguments.formulas,
+                        LawColumn(grid.base(), arguments.intervals).names,
                         arguments.marks, arguments.units, choice);
   return header;
 }
 
 // The rows' columns, from which --columns chooses.
-std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
-  return formats::RowColumns(false, arguments.formulas, {}, arguments.marks,
-                             arguments.units);
+std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments,
+                                             const SweepGrid& grid) {
+  return formats::RowColumns(false, arguments.formulas,
+                             LawColumn(grid.base(), arguments.intervals).names,
+                             arguments.marks, arguments.units);
 }
 
 // The header and the rows of the combinations of `slice`, written to
@@ -135,7 +139,7 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
   }
   const CombinationRange range = slice.range;
   running::StreamedRun run(jobs, output, range.size(), std::move(addValues));
-  if (auto written = run.Write(HeaderOf(arguments, slice, choice.get()));
+  if (auto written = run.Write(HeaderOf(arguments, *grid, slice, choice.get()));
       !written) {
     return std::unexpected(written.error());
   }
@@ -147,6 +151,7 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
   const bool formulas = arguments.formulas;
   const formats::NumberStyle numbers = arguments.numbers;
   const UnitSystem units = arguments.units;
+  const bool intervals = arguments.intervals;
   const auto marks = std::make_shared<const std::vector<Mark>>(arguments.marks);
   const auto chunkRows = static_cast<std::int64_t>(running::kChunkRows);
   for (std::int64_t begin = range.begin; begin < range.end;
@@ -155,9 +160,10 @@ std::vector<formats::RowColumn> SweepColumns(const Arguments& arguments) {
     const auto rows = static_cast<std::size_t>(end - begin);
     if (auto submitted = run.Submit(
             [grid, begin, end, format, formulas, numbers, marks, units, choice,
-             plan, stopped] {
+             plan, intervals, stopped] {
               return ComputeChunk(*grid, begin, end, format, formulas, numbers,
-                                  *marks, units, choice.get(), plan, stopped);
+                                  *marks, units, choice.get(), plan, intervals,
+                                  stopped);
             },
             rows * rowBytes);
         !submitted) {
@@ -219,6 +225,15 @@ std::expected<SweepGrid, std::string> SweepGrid::Make(
         "numbers");
   }
   SweepGrid grid;
+  grid.base_ = DefaultInput();
+  const bool densityGiven =
+      std::ranges::any_of(arguments.vehicleOptions, [](const auto& given) {
+        return given.first == ParameterId::kAirDensity;
+      });
+  auto fixed = values::ApplyLaw(grid.base_.fixed, arguments.law, densityGiven,
+                                values::Naming::kOption);
+  if (!fixed) return std::unexpected(fixed.error());
+  grid.base_.fixed = *fixed;
   std::vector<ParameterId> given;
   for (const auto& [id, text] : arguments.vehicleOptions) {
     given.push_back(id);
@@ -239,7 +254,7 @@ std::expected<SweepGrid, std::string> SweepGrid::Make(
 }
 
 VehicleInput SweepGrid::At(std::int64_t index) const {
-  VehicleInput vehicle = DefaultInput();
+  VehicleInput vehicle = base_;
   for (auto axis = axes_.rbegin(); axis != axes_.rend(); ++axis) {
     SetValue(vehicle, axis->id(), axis->At(index % axis->count()));
     index /= axis->count();
@@ -261,7 +276,7 @@ Outcome RunSweep(const Arguments& arguments, int jobs, const CommandIo& io) {
   }
   const auto plot = PlanSweepPlot(arguments, *grid);
   if (!plot) return {kExitUsage, plot.error()};
-  auto chosen = ChosenColumns(arguments, SweepColumns(arguments));
+  auto chosen = ChosenColumns(arguments, SweepColumns(arguments, *grid));
   if (!chosen) return {kExitUsage, chosen.error()};
   std::shared_ptr<const formats::ColumnChoice> choice;
   if (*chosen) {

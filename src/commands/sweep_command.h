@@ -25,7 +25,8 @@ inline constexpr std::int64_t kSweepRowsWithoutYes = 10'000'000;
 class SweepGrid {
  public:
   // Errors: an axis that ReadSweepAxis rejects; more rows than int64_t;
-  // --frontal-area with any of grill, windshield and angle.
+  // --frontal-area with any of grill, windshield and angle; a law or
+  // rolling resistance that does not read.
   [[nodiscard]] static std::expected<SweepGrid, std::string> Make(
       const Arguments& arguments);
 
@@ -34,8 +35,12 @@ class SweepGrid {
   const std::vector<values::SweepAxis>& axes() const { return axes_; }
   // Precondition: 0 <= index < rows().
   VehicleInput At(std::int64_t index) const;
+  // The vehicle every combination starts from: the defaults under the law
+  // of --law and --rolling-resistance.
+  const VehicleInput& base() const { return base_; }
 
  private:
+  VehicleInput base_;
   std::vector<values::SweepAxis> axes_;
   std::int64_t rows_ = 1;
 };

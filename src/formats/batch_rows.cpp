@@ -55,6 +55,8 @@ std::optional<std::size_t>* Slot(ColumnMap& columns,
       return &columns.name;
     case VehicleColumn::Kind::kGearbox:
       return &columns.gearbox;
+    case VehicleColumn::Kind::kLaw:
+      return &columns.law;
     case VehicleColumn::Kind::kSpecSheet: {
       const auto index = static_cast<std::size_t>(column.sheetValue);
       if (!columns.sheet[index]) columns.sheetUnits[index] = column.sheetUnit;
@@ -247,6 +249,10 @@ std::expected<ColumnMap, std::string> MapColumns(
           SecondColumnError(header[**slot], column, sameUnit));
     }
     *slot = i;
+    if ((*read)->kind == VehicleColumn::Kind::kLaw) {
+      columns.passedIndexes.push_back(i);
+      columns.passedNames.emplace_back(column);
+    }
   }
   for (std::size_t i = 0; i < values::kSpecSheetValueCount; ++i) {
     columns.sheetNames[i] = columns.sheet[i]
@@ -290,13 +296,20 @@ bool AllCellsEmpty(std::span<const std::string> cells) {
 }
 
 std::string PassedColumnsNote(const ColumnMap& columns) {
-  if (columns.passedNames.empty()) return {};
-  std::string note = columns.passedNames.size() == 1
+  // The law is read as well as copied.
+  std::vector<std::string_view> unread;
+  for (std::size_t i = 0; i < columns.passedNames.size(); ++i) {
+    if (columns.passedIndexes[i] != columns.law) {
+      unread.push_back(columns.passedNames[i]);
+    }
+  }
+  if (unread.empty()) return {};
+  std::string note = unread.size() == 1
                          ? "column not read, copied to the output: "
                          : "columns not read, copied to the output: ";
-  for (std::size_t i = 0; i < columns.passedNames.size(); ++i) {
+  for (std::size_t i = 0; i < unread.size(); ++i) {
     if (i > 0) note += ", ";
-    note += values::Quoted(columns.passedNames[i]);
+    note += values::Quoted(unread[i]);
   }
   return note;
 }
@@ -341,6 +354,19 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
     }
     SetValue(vehicle, parameter.id, reading->value);
   }
+  // The law before the gearbox: its presets are the law's own.
+  values::LawTexts law = columns.lawDefaults;
+  if (columns.law && !cells[*columns.law].empty()) {
+    law.law = std::string(cells[*columns.law]);
+  }
+  // The options' rolling resistance is for the rows under the road law.
+  if (law.law != values::kRoadLawName) law.rollingResistance.reset();
+  auto fixed = values::ApplyLaw(
+      vehicle.fixed, law,
+      std::ranges::find(given, ParameterId::kAirDensity) != given.end(),
+      values::Naming::kColumn);
+  if (!fixed) return std::unexpected(fixed.error());
+  vehicle.fixed = *fixed;
   std::optional<values::GearboxReading> gearbox;
   values::SpecSheet sheet = RowSpecSheet(columns, &cells);
   if (columns.gearbox && !cells[*columns.gearbox].empty()) {

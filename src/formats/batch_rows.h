@@ -17,6 +17,7 @@
 #include "model/command_line_parameters.h"
 #include "model/parameters.h"
 #include "model/vehicle.h"
+#include "values/law_text.h"
 #include "values/spec_sheet_values.h"
 #include "values/unit_text.h"
 
@@ -27,6 +28,10 @@ struct ColumnMap {
   std::size_t fieldCount = 0;  // the header's
   std::optional<std::size_t> name;
   std::optional<std::size_t> gearbox;  // the column gearbox
+  // The column law, which is also among the passed columns; and the law and
+  // rolling resistance of the options, for a row that gives no law.
+  std::optional<std::size_t> law;
+  values::LawTexts lawDefaults;
   // A car's spec sheet's columns, in SpecSheetValue order, and the unit each
   // header names ("mm"; empty: inches or lb).
   std::array<std::optional<std::size_t>, values::kSpecSheetValueCount> sheet;

@@ -59,6 +59,8 @@ constexpr std::string_view kGearboxAliases[] = {"trans", "transmission"};
 constexpr std::string_view kNameColumn = "name";
 // Read, not written: the output gives the shift time and counts it set.
 constexpr std::string_view kGearboxColumn = "gearbox";
+// Read, and copied to the output as it is, so that a row names its law.
+constexpr std::string_view kLawColumn = "law";
 
 // `name` without case, spaces, '_' and '-': "Drag_Coefficient" and "drag
 // coefficient" are both "dragcoefficient".
@@ -301,6 +303,9 @@ std::expected<std::optional<VehicleColumn>, std::string> ReadVehicleColumn(
   const std::string folded = Folded(column);
   for (const WrittenName& written : WrittenNames()) {
     if (Folded(written.name) == folded) return written.column;
+  }
+  if (folded == kLawColumn) {
+    return VehicleColumn{VehicleColumn::Kind::kLaw, nullptr, {}, {}, {}};
   }
   for (const std::string_view alias : kGearboxAliases) {
     if (Folded(alias) == folded) {

@@ -23,7 +23,7 @@ namespace quorvel::formats {
 
 // What a column the program reads holds.
 struct VehicleColumn {
-  enum class Kind { kName, kGearbox, kParameter, kSpecSheet };
+  enum class Kind { kName, kGearbox, kParameter, kSpecSheet, kLaw };
   Kind kind = Kind::kName;
   const Parameter* parameter = nullptr;  // kParameter: one of the command
                                          // line's
@@ -36,7 +36,8 @@ struct VehicleColumn {
 };
 
 // The column the header's name `column` gives; empty for a column the
-// program does not read. Read are: "name", "gearbox" (or "trans",
+// program does not read. Read are: "name", "law" (the row's law of motion,
+// also copied to the output), "gearbox" (or "trans",
 // "transmission"), each parameter's
 // column as the program writes it and in its other units ("weight_lb",
 // "weight_kg", "power_kw"), each vehicle option's name ("weight",

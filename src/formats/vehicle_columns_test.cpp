@@ -19,6 +19,8 @@ std::string ReadAs(std::string_view column) {
       return "name";
     case VehicleColumn::Kind::kGearbox:
       return "gearbox";
+    case VehicleColumn::Kind::kLaw:
+      return "law";
     case VehicleColumn::Kind::kSpecSheet:
       return "sheet " + std::string(SpecSheetColumnName((*read)->sheetValue)) +
              ((*read)->sheetUnit.empty() ? "" : " in " + (*read)->sheetUnit);
@@ -70,6 +72,8 @@ TEST(ReadVehicleColumnTest, HeadersReadAsTheirValueAndUnit) {
       {"hp_sae_net", "horsepower"},
       {"trans", "gearbox"},
       {"Transmission", "gearbox"},
+      {"law", "law"},
+      {"Law", "law"},
       // A car's spec sheet's values as the road tests and spec sheets head
       // them: a length in inches and a weight in lb unless a unit is said.
       {"width_in", "sheet width_in"},

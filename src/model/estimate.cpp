@@ -1,12 +1,16 @@
 #include "model/estimate.h"
 
 #include "model/frontal_area.h"
+#include "model/road_estimate.h"
 #include "model/top_speed.h"
 
 namespace quorvel {
 
 Estimate EstimateVehicle(const VehicleSpec& vehicle, const FixedValues& fixed,
                          std::span<const Mark> marks) {
+  if (fixed.law == Law::kRoad) {
+    return EstimateRoadVehicle(vehicle, fixed, marks);
+  }
   Estimate estimate;
   estimate.frontalArea = FrontalArea(vehicle);
   const LawTerms terms = FormLawTerms(vehicle, estimate.frontalArea, fixed);

@@ -24,6 +24,7 @@ struct VehicleFigures {
 };
 
 struct Estimate {
+  Law law = Law::kClassic;   // the law that made the figures
   float frontalArea = 0.0f;  // square feet
   // Empty when the run does not pass the quarter mile within
   // fixed.stepLimit (no solution); no figure is computed then.
@@ -35,10 +36,11 @@ struct Estimate {
 inline constexpr FixedValues kCommandLineFixedValues{
     .stepLimit = kLongestLocatedStepLimit};
 
-// Any vehicle is accepted; `marks` are measured on the same run (which
-// needs fixed.stepLimit < kMaxGridStep when there are any). Figures of vehicles
-// outside the physical ranges (see parameters.h) may be infinities or NaN,
-// within them every figure is finite.
+// Under fixed.law: the classic law here, the road law in
+// EstimateRoadVehicle (road_estimate.h). Any vehicle is accepted; `marks` are
+// measured on the same run (which needs fixed.stepLimit < kMaxGridStep when
+// there are any). Figures of vehicles outside the physical ranges (see
+// parameters.h) may be infinities or NaN, within them every figure is finite.
 Estimate EstimateVehicle(const VehicleSpec& vehicle,
                          const FixedValues& fixed = {},
                          std::span<const Mark> marks = {});

@@ -56,12 +56,24 @@ const Figure* FindFigureByColumn(std::string_view column) {
 std::optional<float> FigureValue(const Estimate& estimate, FigureId id) {
   if (id == FigureId::kFrontalArea) return estimate.frontalArea;
   if (!estimate.figures) return std::nullopt;
+  if (!LawGives(estimate.law, id)) return std::nullopt;
   const Figure& figure = FigureOf(id);
-  if (figure.mark && !estimate.figures->run.steps
-                          .markSteps[static_cast<std::size_t>(*figure.mark)]) {
-    return std::nullopt;
+  if (figure.mark) {
+    // The road law has no steps: its time to a mark not passed is 0.
+    const bool passed =
+        estimate.law == Law::kRoad
+            ? estimate.figures->run.figures.*SpeedMarkOf(*figure.mark).time !=
+                  0.0f
+            : estimate.figures->run.steps
+                  .markSteps[static_cast<std::size_t>(*figure.mark)]
+                  .has_value();
+    if (!passed) return std::nullopt;
   }
   return figure.read(*estimate.figures);
+}
+
+bool LawGives(Law law, FigureId id) {
+  return law == Law::kClassic || FigureOf(id).byRoadLaw;
 }
 
 bool IsTime(FigureId id) { return FigureOf(id).quantity == Quantity::kTime; }

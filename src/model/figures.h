@@ -84,6 +84,10 @@ struct Figure {
   // is not among its parameters although a float of it may differ in the
   // last bit from one weight to another.
   ParameterSet movedBy;
+  // Whether the road law gives the figure: it reaches its top speed only
+  // as time grows without end, so it has no time or distance to it. The
+  // classic law gives every figure.
+  bool byRoadLaw = true;
 };
 
 namespace figures_internal {
@@ -155,14 +159,15 @@ inline constexpr std::array<Figure, kFigureCount> kFigures = {{
      std::nullopt, std::nullopt, false,
      figures_internal::kPeak.With(
          {ParameterId::kWeight, ParameterId::kWheelspinTime,
-          ParameterId::kAvailableShifts, ParameterId::kShiftTime})},
+          ParameterId::kAvailableShifts, ParameterId::kShiftTime}),
+     false},
     {FigureId::kTopSpeedWindForce, "top_speed_wind_force_lb", Quantity::kForce,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedWindForce; },
      std::nullopt, std::nullopt, false, figures_internal::kPeak},
     {FigureId::kTopSpeedDistance, "top_speed_distance_ft", Quantity::kDistance,
      [](const VehicleFigures& f) { return f.topSpeed.topSpeedDistance; },
      std::nullopt, std::nullopt, false,
-     figures_internal::kPeak.With({ParameterId::kWeight})},
+     figures_internal::kPeak.With({ParameterId::kWeight}), false},
 }};
 
 constexpr const Figure& FigureOf(FigureId id) {
@@ -173,10 +178,13 @@ constexpr const Figure& FigureOf(FigureId id) {
 const Figure* FindFigureByColumn(std::string_view column);
 
 // The figure's value in `estimate`: the frontal area always; any other
-// figure empty when the estimate has no solution or the run does not pass
-// the figure's speed mark.
+// figure empty when the estimate has no solution, the run does not pass
+// the figure's speed mark, or the estimate's law does not give it.
 [[nodiscard]] std::optional<float> FigureValue(const Estimate& estimate,
                                                FigureId id);
+
+// Whether `law` gives the figure.
+bool LawGives(Law law, FigureId id);
 
 // True for a time, whose larger values mean a slower car.
 bool IsTime(FigureId id);

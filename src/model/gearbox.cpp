@@ -23,14 +23,22 @@ std::string GearboxNames() {
   return names;
 }
 
+float ShiftTimeOf(const GearboxKind& kind, Law law) {
+  return law == Law::kRoad ? kind.roadShiftTime : kind.shiftTime;
+}
+
+double GearSpreadOf(Law law) {
+  return law == Law::kRoad ? kRoadGearSpread : kGearSpread;
+}
+
 std::int32_t ShiftsBeforeTrap(std::int32_t availableShifts, float trapSpeed,
-                              float topSpeed) {
+                              float topSpeed, double spread) {
   const std::int32_t gears = availableShifts + 1;
   std::int32_t shifts = 0;
   for (std::int32_t gear = 1; gear < gears; ++gear) {
     const double gearTop =
         topSpeed *
-        std::pow(kGearSpread, static_cast<double>(gear - gears) / (gears - 1));
+        std::pow(spread, static_cast<double>(gear - gears) / (gears - 1));
     if (gearTop < trapSpeed) ++shifts;
   }
   return shifts;
@@ -40,10 +48,10 @@ VehicleInput WithShiftsCounted(VehicleInput vehicle) {
   vehicle.spec.quarterMileShifts = 0;
   const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed);
   if (estimate.figures) {
-    vehicle.spec.quarterMileShifts =
-        ShiftsBeforeTrap(vehicle.spec.availableShifts,
-                         estimate.figures->run.figures.quarterMileSpeed,
-                         estimate.figures->topSpeed.topSpeed);
+    vehicle.spec.quarterMileShifts = ShiftsBeforeTrap(
+        vehicle.spec.availableShifts,
+        estimate.figures->run.figures.quarterMileSpeed,
+        estimate.figures->topSpeed.topSpeed, GearSpreadOf(vehicle.fixed.law));
   }
   return vehicle;
 }

@@ -31,20 +31,33 @@ struct GearboxKind {
   // The letters after the gear count in a spec sheet's gearbox ("8AT",
   // "6MT", "7DCT"); empty for a kind that has no gear count.
   std::string_view code;
+  // s, the shift time under the road law, fitted for it as shiftTime was
+  // for the classic law (with kRoadGearSpread).
+  float roadShiftTime;
 };
 
 // A single-speed gearbox (an electric car, a continuously variable
 // gearbox) never shifts: its shift time is never used.
 inline constexpr std::array<GearboxKind, 4> kGearboxes = {{
-    {Gearbox::kManual, "manual", 0.53f, "MT"},
-    {Gearbox::kAutomatic, "automatic", 0.38f, "AT"},
-    {Gearbox::kDualClutch, "dual-clutch", 0.18f, "DCT"},
-    {Gearbox::kSingleSpeed, "single-speed", 0.0f, ""},
+    {Gearbox::kManual, "manual", 0.53f, "MT", 0.13f},
+    {Gearbox::kAutomatic, "automatic", 0.38f, "AT", 0.06f},
+    {Gearbox::kDualClutch, "dual-clutch", 0.18f, "DCT", 0.0f},
+    {Gearbox::kSingleSpeed, "single-speed", 0.0f, "", 0.0f},
 }};
 
 // The gears' top speeds grow geometrically, from the car's top speed over
 // this spread in first gear to the top speed in the last.
 inline constexpr double kGearSpread = 1.65;
+// The spread under the road law, fitted with the road shift times on the
+// road tests (scripts/road_tests.py fit), the law's power-in-gears factor
+// fitted first on the trap speeds alone. The road law's own figures leave
+// less to the shifts: its shift times are far shorter, the dual-clutch's
+// at the grid's floor of 0.
+inline constexpr double kRoadGearSpread = 1.80;
+
+// The shift time and spread of `kind` under `law`.
+float ShiftTimeOf(const GearboxKind& kind, Law law);
+double GearSpreadOf(Law law);
 
 // The kind named `name` exactly, or null.
 const GearboxKind* FindGearbox(std::string_view name);
@@ -54,15 +67,17 @@ std::string GearboxNames();
 
 // The shifts a gearbox of availableShifts + 1 gears makes before the trap
 // speed: one out of each gear but the last whose top speed (see
-// kGearSpread) lies below `trapSpeed`. 0 for a single gear.
+// `spread`, kGearSpread unless given) lies below `trapSpeed`. 0 for a
+// single gear.
 // Precondition: availableShifts >= 0, speeds finite and positive.
 std::int32_t ShiftsBeforeTrap(std::int32_t availableShifts, float trapSpeed,
-                              float topSpeed);
+                              float topSpeed, double spread = kGearSpread);
 
 // `vehicle` with its quarter-mile shifts counted by ShiftsBeforeTrap from
-// its own trap and top speeds, which no shift changes; 0 when its run has
-// no solution. Precondition: Validate(vehicle.spec, RangeSet::kPhysical)
-// accepts it whatever its quarter-mile shifts.
+// its own trap and top speeds under its law, with the law's spread, which no
+// shift changes; 0 when its run has no solution. Precondition:
+// Validate(vehicle.spec, RangeSet::kPhysical) accepts it whatever its
+// quarter-mile shifts.
 VehicleInput WithShiftsCounted(VehicleInput vehicle);
 
 }  // namespace quorvel

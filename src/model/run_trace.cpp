@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "model/frontal_area.h"
+#include "model/road_estimate.h"
+#include "model/road_law.h"
 
 namespace quorvel {
 namespace {
@@ -80,8 +82,106 @@ TraceRow RowAt(const LawTerms& terms, std::int32_t step,
   return row;
 }
 
-TraceRow RowAt(const LawTerms& terms, const MarkedStep& marked) {
-  return RowAt(terms, marked.step, marked.events, marked.markEvents);
+// Merges the steps on the interval with the marked ones, in step order,
+// each a row of rowAt(step, events, markEvents).
+template <typename RowOf>
+void AddRows(RunTrace& trace, std::int32_t everySteps,
+             const std::vector<MarkedStep>& marked, const RowOf& rowAt) {
+  const std::int32_t lastStep = trace.steps.lastStep;
+  trace.rows.reserve(static_cast<std::size_t>(lastStep / everySteps + 1) +
+                     marked.size());
+  const auto markedRow = [&](const MarkedStep& step) {
+    return rowAt(step.step, step.events, step.markEvents);
+  };
+  auto nextMark = marked.begin();
+  for (std::int32_t step = 0; step <= lastStep; step += everySteps) {
+    for (; nextMark != marked.end() && nextMark->step < step; ++nextMark) {
+      trace.rows.push_back(markedRow(*nextMark));
+    }
+    if (nextMark != marked.end() && nextMark->step == step) {
+      trace.rows.push_back(markedRow(*nextMark++));
+    } else {
+      trace.rows.push_back(rowAt(step, {}, {}));
+    }
+    if (lastStep - step < everySteps) break;
+  }
+  for (; nextMark != marked.end(); ++nextMark) {
+    trace.rows.push_back(markedRow(*nextMark));
+  }
+}
+
+// The road law's grid: the first step whose time is past `t`.
+std::int32_t StepAfter(double t) {
+  auto step = static_cast<std::int32_t>(t / static_cast<double>(kTimeStep));
+  while (GridTime(step) <= t) ++step;
+  while (step > 0 && GridTime(step - 1) > t) --step;
+  return step;
+}
+
+// The road law's run traced on the classic law's grid of 1 ms: a step's
+// values are the run's at its time, and a mark's step is the first past
+// the mark (a speed) or the last before it (a distance, the quarter mile),
+// as the classic run marks them.
+std::optional<RunTrace> TraceRoadRun(const VehicleSpec& vehicle,
+                                     std::int32_t everySteps,
+                                     const FixedValues& fixed,
+                                     std::span<const Mark> marks) {
+  const Estimate estimate = EstimateRoadVehicle(vehicle, fixed, marks);
+  if (!estimate.figures) return std::nullopt;
+  const RoadTerms terms = *FormRoadTerms(vehicle, estimate.frontalArea, fixed);
+  const RoadRun run(terms, kQuarterMile,
+                    static_cast<double>(fixed.stepLimit) * 0.001);
+  RunTrace trace;
+  trace.figures = estimate.figures->run.figures;
+  trace.markFigures = estimate.figures->marks;
+  trace.steps.lastStep = StepAfter(run.end().time) - 1;
+  const auto speedStep = [&](double speed) -> std::optional<std::int32_t> {
+    const auto point = run.AtSpeed(speed);
+    if (!point) return std::nullopt;
+    const std::int32_t step = StepAfter(point->time);
+    if (step > trace.steps.lastStep) return std::nullopt;
+    return step;
+  };
+  MarkedSteps marked;
+  for (const StandardSpeedMark& mark : kSpeedMarks) {
+    if (const auto step = speedStep(mark.threshold)) {
+      trace.steps.markSteps[static_cast<std::size_t>(mark.id)] = step;
+      marked.Add(*step, mark.event);
+    }
+  }
+  marked.Add(trace.steps.lastStep, TraceEvent::kQuarterMile);
+  for (const Mark& mark : marks) {
+    if (mark.kind == Mark::Kind::kDistance) {
+      marked.Add(StepAfter(run.AtDistance(mark.feet)->time) - 1,
+                 mark.upperEvent);
+      continue;
+    }
+    if (mark.kind == Mark::Kind::kInterval) {
+      if (const auto step = speedStep(mark.lower.feetPerSecond)) {
+        marked.Add(*step, mark.lowerEvent);
+      }
+    }
+    if (const auto step = speedStep(mark.upper.feetPerSecond)) {
+      marked.Add(*step, mark.upperEvent);
+    }
+  }
+  AddRows(trace, everySteps, std::move(marked).Sorted(),
+          [&](std::int32_t step, std::bitset<kTraceEventCount> events,
+              std::vector<std::string> markEvents) {
+            const RoadPoint point = *run.AtTime(GridTime(step));
+            TraceRow row;
+            row.step = step;
+            row.state = {.t = GridTime(step),
+                         .speed = static_cast<float>(point.speed),
+                         .distance = static_cast<float>(point.distance),
+                         .windForce = static_cast<float>(
+                             terms.drag * point.speed * point.speed)};
+            row.speedMph = SpeedInMph(row.state.speed);
+            row.events = events;
+            row.markEvents = std::move(markEvents);
+            return row;
+          });
+  return trace;
 }
 
 }  // namespace
@@ -95,6 +195,9 @@ std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
                                  std::int32_t everySteps,
                                  const FixedValues& fixed,
                                  std::span<const Mark> marks) {
+  if (fixed.law == Law::kRoad) {
+    return TraceRoadRun(vehicle, everySteps, fixed, marks);
+  }
   const LawTerms terms = FormLawTerms(vehicle, FrontalArea(vehicle), fixed);
   const RunLocator locator(terms);
   const std::optional<RunSteps> steps = LocateRun(locator, fixed);
@@ -104,27 +207,11 @@ std::optional<RunTrace> TraceRun(const VehicleSpec& vehicle,
   trace.steps = *steps;
   trace.figures = FinishRun(terms, *steps, vehicle, fixed);
   trace.markFigures = MeasureMarks(locator, *steps, vehicle, fixed, marks);
-  const std::vector<MarkedStep> marked = StepsToMark(locator, *steps, marks);
-  trace.rows.reserve(
-      static_cast<std::size_t>(steps->lastStep / everySteps + 1) +
-      marked.size());
-
-  // Merge the interval's steps with the marked ones, in step order.
-  auto nextMark = marked.begin();
-  for (std::int32_t step = 0; step <= steps->lastStep; step += everySteps) {
-    for (; nextMark != marked.end() && nextMark->step < step; ++nextMark) {
-      trace.rows.push_back(RowAt(terms, *nextMark));
-    }
-    if (nextMark != marked.end() && nextMark->step == step) {
-      trace.rows.push_back(RowAt(terms, *nextMark++));
-    } else {
-      trace.rows.push_back(RowAt(terms, step, {}));
-    }
-    if (steps->lastStep - step < everySteps) break;
-  }
-  for (; nextMark != marked.end(); ++nextMark) {
-    trace.rows.push_back(RowAt(terms, *nextMark));
-  }
+  AddRows(trace, everySteps, StepsToMark(locator, *steps, marks),
+          [&terms](std::int32_t step, std::bitset<kTraceEventCount> events,
+                   std::vector<std::string> markEvents) {
+            return RowAt(terms, step, events, std::move(markEvents));
+          });
   return trace;
 }
 

@@ -31,6 +31,12 @@ struct VehicleSpec {
   friend bool operator==(const VehicleSpec&, const VehicleSpec&) = default;
 };
 
+// The law of motion an estimate follows: the classic drag-corrected law
+// (quarter_mile.h, top_speed.h), the program's own since its first
+// figures, or the road law (road_law.h), integrated exactly with rolling
+// resistance and a fitted share of the rated power.
+enum class Law : std::uint8_t { kClassic, kRoad };
+
 // The values every estimate uses; tests vary them to reach runs that no
 // accepted vehicle reaches.
 struct FixedValues {
@@ -38,6 +44,10 @@ struct FixedValues {
   float drivetrainEfficiency = 90.0f;  // percent
   float shiftTime = 0.7f;              // seconds lost per gear shift
   std::int32_t stepLimit = 45000;      // steps of the acceleration run
+  // The road law's alone; the classic law reads none of these.
+  Law law = Law::kClassic;
+  float rollingResistance = 0.015f;  // rolling force per unit of weight
+  float powerCorrection = 1.0f;      // the weather's factor on rated power
 };
 
 // The eight figures of the quarter-mile run. A crossing time whose speed

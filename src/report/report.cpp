@@ -2,6 +2,7 @@
 
 #include "io/decimal_text.h"
 #include "model/command_line_parameters.h"
+#include "model/figure_bands.h"
 #include "model/figures.h"
 #include "model/parameters.h"
 #include "model/units.h"
@@ -75,12 +76,21 @@ float FigureLineValue(const FigureLine& line, const VehicleFigures& figures) {
 }
 
 // Whether the run passes the speed the line's figure is measured at; the
-// dialogue's report prints 0.000 for one it does not.
-bool Reached(const FigureLine& line, const VehicleFigures& figures) {
+// dialogue's report prints 0.000 for one it does not. The road law has no
+// steps: its time to a mark not passed is 0.
+bool Reached(const FigureLine& line, const VehicleFigures& figures, Law law) {
   const std::optional<SpeedMark> mark = FigureOf(line.figure).mark;
-  return !mark || figures.run.steps.markSteps[static_cast<std::size_t>(*mark)]
-                      .has_value();
+  if (!mark) return true;
+  if (law == Law::kRoad) {
+    return figures.run.figures.*SpeedMarkOf(*mark).time != 0.0f;
+  }
+  return figures.run.steps.markSteps[static_cast<std::size_t>(*mark)]
+      .has_value();
 }
+
+// The command line's words for a figure its law does not give, in the
+// number's field.
+constexpr std::string_view kNotGiven = "not given";
 
 // The command line's words for a figure not reached, ending where the
 // number would: they take the last two blanks of the label's column.
@@ -217,9 +227,13 @@ std::string MetricParameterLines(const VehicleSpec& vehicle,
 constexpr std::string_view kFormFeed = "\f";
 
 Statement FigureStatement(const FigureLine& line, const VehicleFigures& figures,
-                          Unreached unreached) {
+                          Unreached unreached, Law law) {
+  if (!LawGives(law, line.figure)) {
+    return {{SkipColumns{2}, LiteralText{line.label.view()}, TextField{9}},
+            {kNotGiven}};
+  }
   Statement statement =
-      unreached == Unreached::kWords && !Reached(line, figures)
+      unreached == Unreached::kWords && !Reached(line, figures, law)
           ? Statement{{SkipColumns{2},
                        LiteralText{line.label.view().substr(
                            0, line.label.view().size() - kNotReachedOverlap)},
@@ -228,6 +242,18 @@ Statement FigureStatement(const FigureLine& line, const VehicleFigures& figures,
           : Statement{{SkipColumns{2}, LiteralText{line.label.view()},
                        RealField{9, 3}},
                       {FigureLineValue(line, figures)}};
+  // Under the road law a main figure has its 80 % band beside it.
+  const std::optional<LikelyRange> likely =
+      law == Law::kRoad && Reached(line, figures, law)
+          ? RoadLikelyRange(line.figure, FigureLineValue(line, figures))
+          : std::nullopt;
+  if (likely) {
+    statement.layout.insert(statement.layout.end(),
+                            {LiteralText{", likely"}, RealField{6, 1},
+                             LiteralText{" to"}, RealField{6, 1}});
+    statement.values.insert(statement.values.end(),
+                            {likely->low, likely->high});
+  }
   if (line.spacing == Spacing::kEmptyLineAfter) {
     statement.layout.push_back(RecordBreak{});
   }
@@ -236,10 +262,13 @@ Statement FigureStatement(const FigureLine& line, const VehicleFigures& figures,
 
 // A figure line of the metric report, as text.
 std::string MetricFigureLine(const FigureLine& line,
-                             const VehicleFigures& figures,
+                             const VehicleFigures& figures, Law law,
                              std::string_view lineEnd) {
   std::string text = "  ";
-  if (Reached(line, figures)) {
+  if (!LawGives(law, line.figure)) {
+    text += line.metricLabel.view();
+    text += kNotGiven;
+  } else if (Reached(line, figures, law)) {
     text += line.metricLabel.view();
     text += MetricField(FigureLineValue(line, figures), line.quantity, 9);
   } else {
@@ -262,7 +291,7 @@ std::string MetricReportText(const VehicleSpec& vehicle,
   text += MetricParameterLines(vehicle, fixed, lineEnd);
   text += RenderStatements({SeparatorLine()}, lineEnd);
   for (const FigureLine& line : kFigureLines) {
-    text += MetricFigureLine(line, figures, lineEnd);
+    text += MetricFigureLine(line, figures, fixed.law, lineEnd);
   }
   return text;
 }
@@ -276,7 +305,7 @@ std::vector<Statement> ReportLines(ReportCopy copy, const VehicleSpec& vehicle,
   AppendParameterLines(lines, vehicle, fixed);
   lines.push_back(SeparatorLine());
   for (const FigureLine& line : kFigureLines) {
-    lines.push_back(FigureStatement(line, figures, unreached));
+    lines.push_back(FigureStatement(line, figures, unreached, fixed.law));
   }
   if (copy == ReportCopy::kPrinter) {
     lines.push_back(SeparatorLine());

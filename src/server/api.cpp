@@ -763,6 +763,7 @@ ApiAnswer Catalog(std::string_view query, bool versioned) {
     object.String("label", formats::FigureLabel(figure.id));
     object.String("unit", unit.symbol);
     object.Boolean("matchable", figure.matchable);
+    object.Boolean("byRoadLaw", figure.byRoadLaw);
     object.Close();
   }
   out += "],\"gearboxes\":[";
@@ -775,7 +776,12 @@ ApiAnswer Catalog(std::string_view query, bool versioned) {
     object.String("shiftTime", values::ValueText(kind.shiftTime));
     object.Close();
   }
-  out += "]}\n";
+  // The laws of motion, the default first, as the member law takes them.
+  out += "],\"laws\":[\"";
+  out += values::kClassicLawName;
+  out += "\",\"";
+  out += values::kRoadLawName;
+  out += "\"]}\n";
   return answer;
 }
 

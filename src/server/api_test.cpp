@@ -146,6 +146,20 @@ TEST(AnswerPostTest, MembersAreExactNamesGivenOnce) {
             ErrorBody("unknown member 'formula'; did you mean 'formulas'?"));
 }
 
+// The law, the weather and the intervals are members as they are options.
+TEST(AnswerPostTest, TheRoadLawAndTheWeatherAreMembers) {
+  const ApiAnswer road = PostJson(
+      "estimate",
+      R"({"law": "road", "altitude": "1600m", "intervals": true, "format": "csv"})");
+  EXPECT_EQ(road.httpStatus, 200) << road.body;
+  EXPECT_TRUE(road.body.starts_with("law,zero_to_sixty_s_low,")) << road.body;
+  const ApiAnswer both =
+      PostJson("estimate", R"({"air-density": 0.002, "temperature": "25C"})");
+  EXPECT_EQ(both.httpStatus, 400);
+  EXPECT_NE(both.body.find("not with --air-density"), std::string::npos)
+      << both.body;
+}
+
 // A number is read as the command line reads a number without a unit: in
 // the program's unit, whatever system the answer is written in; a string
 // may carry its unit, with or without a space.

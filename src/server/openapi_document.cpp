@@ -205,12 +205,14 @@ Json CatalogSchema() {
   Json figure = Closed(Json{{"column", text},
                             {"label", text},
                             {"unit", text},
-                            {"matchable", Type("boolean")}});
+                            {"matchable", Type("boolean")},
+                            {"byRoadLaw", Type("boolean")}});
   Json gearbox = Closed(Json{{"name", text}, {"shiftTime", text}});
   return Closed(Json{{"units", Ref("Units")},
                      {"parameters", ArrayOf(parameter)},
                      {"figures", ArrayOf(figure)},
-                     {"gearboxes", ArrayOf(gearbox)}});
+                     {"gearboxes", ArrayOf(gearbox)},
+                     {"laws", ArrayOf(text)}});
 }
 
 Json Schemas() {

@@ -109,7 +109,7 @@ std::expected<VehicleInput, std::string> ApplyGearbox(
     std::span<const ParameterId> given, Naming naming) {
   const GearboxKind* kind = &gearbox;
   if (!Given(given, ParameterId::kShiftTime)) {
-    vehicle.fixed.shiftTime = kind->shiftTime;
+    vehicle.fixed.shiftTime = ShiftTimeOf(*kind, vehicle.fixed.law);
   }
   if (kind->id != Gearbox::kSingleSpeed) return vehicle;
   for (const ParameterId id :

@@ -97,6 +97,13 @@ enum class OptionId : std::uint8_t {
   kGears,
   kColumns,
   kHelp,
+  kLaw,
+  kRollingResistance,
+  kAltitude,
+  kTemperature,
+  kPressure,
+  kHumidity,
+  kIntervals,
 };
 
 // The values an option's argument takes, as a shell completes them.
@@ -141,6 +148,7 @@ namespace option_table_internal {
 inline constexpr std::string_view kReportFormats[] = {"report", "csv", "json"};
 inline constexpr std::string_view kRowFormats[] = {"csv", "json"};
 inline constexpr std::string_view kUnitSystems[] = {"imperial", "metric"};
+inline constexpr std::string_view kLaws[] = {"classic", "road"};
 inline constexpr std::string_view kMarkExamples[] = {
     "0-100kmh", "0-60mph", "80-120kmh", "50-70mph", "60ft",
     "330ft",    "eighth",  "1000ft",    "400m"};
@@ -494,6 +502,88 @@ inline constexpr auto kOptions = std::to_array<Option>({
     {OptionId::kCurbWeight, "curb-weight", 0, "WEIGHT", {Command::kSweep}, ""},
     {OptionId::kLoad, "load", 0, "WEIGHT", {Command::kSweep}, ""},
     {OptionId::kGears, "gears", 0, "N", {Command::kSweep}, ""},
+    {OptionId::kLaw,
+     "law",
+     0,
+     "LAW",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the law of motion: classic (the default; today's figures, every bit) "
+     "or road, m dv/dt = f eta P / v - 1/2 rho Cd A v^2 - Crr m g integrated "
+     "exactly from rest, f the power a car delivers through its gears "
+     "(0.855 of its rating, fitted on road tests' trap speeds), rolling "
+     "resistance, standard air (1.225 kg/m3, 0.00238 slug/ft3) unless "
+     "--air-density is given, the launch and shift allowances as the classic "
+     "law counts them, the gearbox presets fitted for it (manual 0.13 s, "
+     "automatic 0.06 s, dual-clutch 0 s a shift). The road law gives no "
+     "time or distance to the top "
+     "speed, which it only approaches. In batch, a column law sets it for "
+     "its row",
+     Completion::kWords,
+     option_table_internal::kLaws},
+    {OptionId::kRollingResistance,
+     "rolling-resistance",
+     0,
+     "CRR",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the road law's rolling resistance coefficient, 0 to 0.1 (default "
+     "0.015): the rolling force is CRR times the weight; only with --law "
+     "road"},
+    {OptionId::kAltitude,
+     "altitude",
+     0,
+     "HEIGHT",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the altitude, in ft or with its unit (1500m), -500 to "
+     "6000 m. With --temperature, --pressure and --humidity it gives the air "
+     "density, moist air as an ideal gas, rho = (p - pv)/(Rd T) + pv/(Rv T), "
+     "Rd 287.058, Rv 461.495 J/(kg K), pv the humidity times Tetens' "
+     "saturation pressure 610.78 exp(17.27 t/(t + 237.3)) Pa; a pressure or "
+     "temperature not given is the standard atmosphere's at the altitude "
+     "(101325 (1 - 2.25577e-5 h)^5.25588 Pa, 288.15 - 0.0065 h K). Under "
+     "the road law the weather also corrects the rated power by SAE J1349 "
+     "(reference 25 C, 99 kPa of dry air): the power is the rating over "
+     "1.18 (99/pd) sqrt(T/298) - 0.18, pd the dry air's pressure in kPa, "
+     "for every engine alike (turbocharged engines lose less than that "
+     "says). Under the classic law it sets the air density alone. Not with "
+     "--air-density"},
+    {OptionId::kTemperature,
+     "temperature",
+     0,
+     "TEMPERATURE",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the air's temperature, in F or with its unit (25C, 77F), "
+     "-40 to 60 C; see --altitude"},
+    {OptionId::kPressure,
+     "pressure",
+     0,
+     "PRESSURE",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the station pressure (not reduced to sea level), in inHg "
+     "or with its unit (99kPa, 990hPa, 990mbar), 50 to 110 kPa; see "
+     "--altitude"},
+    {OptionId::kHumidity,
+     "humidity",
+     0,
+     "PERCENT",
+     {Command::kEstimate, Command::kBatch, Command::kSweep, Command::kMatch,
+      Command::kTrace, Command::kPlot},
+     "the weather: the relative humidity, 0 to 100 percent (default 0); see "
+     "--altitude"},
+    {OptionId::kIntervals,
+     "intervals",
+     0,
+     "",
+     {Command::kEstimate, Command::kSweep},
+     "under the road law, with csv or json: each main figure's 80 % band "
+     "(0-60, quarter-mile time and speed) as columns after law, "
+     "zero_to_sixty_s_low, zero_to_sixty_s_high and so on, where the "
+     "measured figure of 80 % of the road tests' cars lay, each predicted "
+     "without it; the band scales with the figure. Imperial units only"},
     {OptionId::kHelp,
      "help",
      'h',
