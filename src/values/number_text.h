@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,17 @@ DecimalParts SplitDecimal(std::string_view text);
 // least one digit, then optionally `e` or `E`, an optional sign and digits.
 // Everything else is an error: blanks, commas, hexadecimal, nan, inf, an
 // empty text, and a magnitude that std::from_chars finds outside the float
-// range.
+// range. A short text (ReadShortDecimal) is read without std::from_chars,
+// to the same float.
 [[nodiscard]] std::expected<float, NumberError> ReadFloat(
     std::string_view text);
+
+// ReadFloat's value of a text of an optional minus, then at most seven
+// digits with at most one decimal point among or around them, as nearly
+// every cell of a vehicle file is; empty for any other text. Its digits as
+// an integer and the power of ten it is divided by are both exact in a
+// float, so the quotient's one rounding gives the nearest float at once.
+[[nodiscard]] std::optional<float> ReadShortDecimal(std::string_view text);
 
 // `text` as a 32-bit integer: an optional sign and digits only. A fraction,
 // an exponent or a value outside the int32_t range is an error.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,13 @@ struct ParameterReading {
 [[nodiscard]] std::expected<ParameterReading, std::string> ReadParameterValue(
     const Parameter& parameter, std::string_view text, Naming naming,
     const WrittenUnit& column = {});
+
+// ReadParameterValue's value of `text` in the program's unit when `text` is
+// a short plain number, found at once: for a real ReadShortDecimal's, for a
+// whole number one of up to nine digits. Empty for any other text, which
+// ReadParameterValue reads, or refuses with its message.
+[[nodiscard]] std::optional<ParameterValue> ReadShortValue(
+    const Parameter& parameter, std::string_view text);
 
 // `number`, a number without a unit, read in `unit` (none: the program's)
 // as the parameter's type; the error quotes `number` as ReadParameterValue
