@@ -387,10 +387,7 @@ std::expected<BatchRowReading, std::string> ReadBatchRow(
       value = reading->value;
       unit = reading->unit;
     }
-    // Set from its number, not the copy of the variant read: the variant's
-    // bytes stored apart and loaded as one would stall each cell.
-    std::visit([&](auto number) { SetValue(vehicle, parameter.id, number); },
-               *value);
+    SetValue(vehicle, parameter.id, *value);
     const auto* real = std::get_if<float>(&*value);
     if (id < kInputCount && real != nullptr &&
         cell.data() == cells[*index].data() &&

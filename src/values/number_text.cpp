@@ -1,24 +1,12 @@
 #include "values/number_text.h"
 
 #include <charconv>
-#include <cstdint>
-#include <iterator>
-#include <optional>
 #include <system_error>
 
 namespace quorvel::values {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The most digits of a text ReadShortDecimal reads: an integer below 2^24,
-// which a float holds exactly.
-constexpr int kShortDecimalDigits = 7;
-
-// The powers of ten a float holds exactly: 5^10 fits its 24 bits, 5^11 not.
-constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-static_assert(kShortDecimalDigits < std::size(kExactPowersOfTen));
 
 // The length of the run of digits at the start of `text`.
 std::size_t DigitRun(std::string_view text) {
@@ -61,28 +49,6 @@ std::string_view WithoutPlus(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<float> ReadShortDecimal(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  if (negative) text.remove_prefix(1);
-  std::uint32_t digits = 0;
-  int count = 0;
-  int decimals = 0;
-  bool point = false;
-  for (const char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (!IsDigit(c) || ++count > kShortDecimalDigits) return std::nullopt;
-    digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
-    if (point) ++decimals;
-  }
-  if (count == 0) return std::nullopt;
-  // Both exact, so the one rounding is the quotient's, to the nearest.
-  const float value = static_cast<float>(digits) / kExactPowersOfTen[decimals];
-  return negative ? -value : value;
-}
 
 DecimalParts SplitDecimal(std::string_view text) {
   DecimalParts parts;

@@ -79,19 +79,6 @@ std::expected<ParameterReading, std::string> ReadParameterValue(
   return ParameterReading{*value, unit};
 }
 
-std::optional<ParameterValue> ReadShortValue(const Parameter& parameter,
-                                             std::string_view text) {
-  if (!parameter.isInteger()) return ReadShortDecimal(text);
-  // Nine digits stay below 2^31.
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int32_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 std::string ValueText(const ParameterValue& value) {
   return std::visit([](auto number) { return ShortestText(number); }, value);
 }
