@@ -512,7 +512,9 @@ std::vector<RowColumn> RowColumns(bool withName, bool formulas,
     columns.push_back({std::string(name), std::string(otherName)});
   };
   if (withName) add(kNameColumn, kNameColumn);
-  for (const std::string& column : passed) add(column, column);
+  for (const std::string& column : passed) {
+    columns.push_back({column, column, true});
+  }
   for (const Parameter& parameter : kInputs) {
     add(ParameterColumn(parameter, units), ParameterColumn(parameter, other));
   }
