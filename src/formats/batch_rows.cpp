@@ -327,6 +327,19 @@ std::string PassedColumnsNote(const ColumnMap& columns) {
   return note;
 }
 
+std::string FrontalAreaNote(const ColumnMap& columns) {
+  if (!columns
+           .sheet[static_cast<std::size_t>(values::SpecSheetValue::kWidth)]) {
+    return {};
+  }
+  std::string note = "frontal area from 0.84 x width x height";
+  if (!columns.parameters[static_cast<std::size_t>(
+          ParameterId::kDragCoefficient)]) {
+    note += ", drag coefficient by the height";
+  }
+  return note + ", in the rows that give them";
+}
+
 std::expected<BatchRowReading, std::string> ReadBatchRow(
     const ColumnMap& columns, std::span<const std::string_view> cells) {
   if (cells.size() != columns.fieldCount) {

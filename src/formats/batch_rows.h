@@ -85,6 +85,14 @@ struct BatchRowReading {
   InputTexts typed;
 };
 
+// The line that says, once for the file, where the frontal area of a row
+// that gives a width and a height comes from, as estimate says it of
+// --width and --height (without the row's figures): "frontal area from 0.84
+// x width x height, drag coefficient by the height, in the rows that give
+// them", the drag coefficient's part when the file has no column of it;
+// empty when the file has no width.
+std::string FrontalAreaNote(const ColumnMap& columns);
+
 // The vehicle of one input row; missing columns and empty cells take their
 // defaults.
 // A car's spec-sheet cells and the gearbox apply as the options do
