@@ -53,6 +53,17 @@ const Figure* FindFigureByColumn(std::string_view column) {
   return nullptr;
 }
 
+std::optional<float> FigureValue(const Estimate& estimate, FigureId id) {
+  if (id == FigureId::kFrontalArea) return estimate.frontalArea;
+  if (!estimate.figures) return std::nullopt;
+  const Figure& figure = FigureOf(id);
+  if (figure.mark && !estimate.figures->run.steps
+                          .markSteps[static_cast<std::size_t>(*figure.mark)]) {
+    return std::nullopt;
+  }
+  return figure.read(*estimate.figures);
+}
+
 bool IsTime(FigureId id) { return FigureOf(id).quantity == Quantity::kTime; }
 
 }  // namespace quorvel

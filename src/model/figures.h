@@ -174,20 +174,9 @@ const Figure* FindFigureByColumn(std::string_view column);
 
 // The figure's value in `estimate`: the frontal area always; any other
 // figure empty when the estimate has no solution or the run does not pass
-// the figure's speed mark. Inline: batch asks it for every figure of every
-// row, and an optional returned from a call is stored in two parts and
-// loaded as one, which stalls the load each time.
-[[nodiscard]] inline std::optional<float> FigureValue(const Estimate& estimate,
-                                                      FigureId id) {
-  if (id == FigureId::kFrontalArea) return estimate.frontalArea;
-  if (!estimate.figures) return std::nullopt;
-  const Figure& figure = FigureOf(id);
-  if (figure.mark && !estimate.figures->run.steps
-                          .markSteps[static_cast<std::size_t>(*figure.mark)]) {
-    return std::nullopt;
-  }
-  return figure.read(*estimate.figures);
-}
+// the figure's speed mark.
+[[nodiscard]] std::optional<float> FigureValue(const Estimate& estimate,
+                                               FigureId id);
 
 // True for a time, whose larger values mean a slower car.
 bool IsTime(FigureId id);
