@@ -63,6 +63,32 @@ TEST(ColumnsCliTest, BatchWritesTheChosenColumnsOfEveryRow) {
   EXPECT_EQ(json.stdoutText.find(','), json.stdoutText.rfind(','));
 }
 
+// The road tests' file has a column of the measured top speed, empty
+// where none was measured, named as the program's figure: copied, it
+// stands beside the figure under the same name, and --columns by that
+// name takes the figure, in either format.
+TEST(ColumnsCliTest, AFiguresNameTakesTheFigureBeforeACopiedColumn) {
+  const std::string roadTest =
+      "name,hp_sae_net,trans,top_speed_mph\n"
+      "Car,335,8AT,\n"
+      "Timed,300,6MT,155\n";
+  const ProgramResult all = RunQuorvel({"batch"}, roadTest);
+  ASSERT_EQ(all.exitStatus, 0) << all.stderrText;
+  const std::vector<std::string> both =
+      ColumnOf(all.stdoutText, "top_speed_mph");
+  ASSERT_EQ(both.size(), 4u) << all.stdoutText;
+  const ProgramResult chosen =
+      RunQuorvel({"batch", "--columns", "name,top_speed_mph"}, roadTest);
+  ASSERT_EQ(chosen.exitStatus, 0) << chosen.stderrText;
+  EXPECT_EQ(Lines(chosen.stdoutText),
+            (std::vector<std::string>{"name,top_speed_mph", "Car," + both[1],
+                                      "Timed," + both[3]}));
+  const ProgramResult json = RunQuorvel(
+      {"batch", "--format", "json", "--columns", "top_speed_mph"}, roadTest);
+  ASSERT_EQ(json.exitStatus, 0) << json.stderrText;
+  EXPECT_EQ(Lines(json.stdoutText)[0], "{\"top_speed_mph\":" + both[1] + "}");
+}
+
 TEST(ColumnsCliTest, SweepAndEstimateTakeEitherSystemsNames) {
   const ProgramResult sweep =
       RunQuorvel({"sweep", "--horsepower", "100,300", "--formulas", "--columns",

@@ -135,5 +135,34 @@ TEST(SpecSheetColumnsCliTest, AValueGivenBothWaysIsRefused) {
             "shifts, so available_shifts cannot be given with them\"\n");
 }
 
+// estimate says where a frontal area from --width and --height came from;
+// batch says it once for a file whose columns give them, however many rows
+// do, with the drag coefficient by the height where the file gives none.
+TEST(SpecSheetColumnsCliTest, AFrontalAreaFromTheSizeIsSaidOncePerFile) {
+  const ProgramResult estimate = RunQuorvel(
+      {"estimate", "--width", "73.5", "--height", "58.2", "--format", "csv"});
+  ASSERT_EQ(estimate.exitStatus, 0) << estimate.stderrText;
+  EXPECT_EQ(estimate.stderrText,
+            "quorvel: frontal area 24.953 sq ft from 0.84 x width x height, "
+            "drag coefficient 0.30 by the height\n");
+  const struct {
+    std::string file;
+    std::string note;
+  } files[] = {
+      {"name,width_in,height_in\nA,73.5,58.2\nB,70,60\nC,,\n",
+       "quorvel: frontal area from 0.84 x width x height, drag coefficient by "
+       "the height, in the rows that give them\n"},
+      {"Width (mm),Height (mm),drag_coefficient\n1867,1478,0.28\n",
+       "quorvel: frontal area from 0.84 x width x height, in the rows that "
+       "give them\n"},
+      {"name,horsepower\nA,300\n", ""},
+  };
+  for (const auto& f : files) {
+    const ProgramResult batch = RunQuorvel({"batch"}, f.file);
+    ASSERT_EQ(batch.exitStatus, 0) << batch.stderrText;
+    EXPECT_EQ(batch.stderrText, f.note) << f.file;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::testing

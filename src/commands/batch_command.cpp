@@ -167,9 +167,9 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
                         arguments.formulas, columns->passedNames, *marks,
                         arguments.units, choice.get());
-  if (const std::string note = formats::PassedColumnsNote(*columns);
-      !note.empty()) {
-    Note(io, note);
+  for (const std::string& note : {formats::PassedColumnsNote(*columns),
+                                  formats::FrontalAreaNote(*columns)}) {
+    if (!note.empty()) Note(io, note);
   }
   if (auto written = output->Write(header); !written) {
     return {kExitWriteFailed, written.error()};

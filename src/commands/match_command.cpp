@@ -183,7 +183,7 @@ void AppendAnswerCsv(std::string& out, const MatchQuery& query,
                      const MatchResult& result, formats::NumberStyle numbers,
                      UnitSystem units) {
   for (std::size_t i = 0; i < query.goals.size(); ++i) {
-    for (const char* name : {"solve", "low", "high", "value", "status"}) {
+    for (const std::string_view name : kAnswerColumns) {
       out.append(name).append(GoalSuffix(i)).push_back(',');
     }
   }
@@ -272,8 +272,8 @@ std::vector<formats::RowColumn> MatchColumns(const MatchQuery& query,
                                                         : UnitSystem::kMetric;
   std::vector<formats::RowColumn> columns;
   for (std::size_t i = 0; i < query.goals.size(); ++i) {
-    for (const char* name : {"solve", "low", "high", "value", "status"}) {
-      std::string column = name;
+    for (const std::string_view name : kAnswerColumns) {
+      std::string column(name);
       column += GoalSuffix(i);  // not name + ...: g++ 12's -Wrestrict
       columns.push_back({column, column});
     }

@@ -5,6 +5,7 @@
 #ifndef QUORVEL_COMMANDS_MATCH_COMMAND_H_
 #define QUORVEL_COMMANDS_MATCH_COMMAND_H_
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -19,6 +20,12 @@
 #include "model/match.h"
 
 namespace quorvel::commands {
+
+// The columns of a goal's answer, in the order written, before the
+// calibrated car's (formats::AppendVehicleColumnNames); a second goal's
+// end in "_2".
+inline constexpr std::array<std::string_view, 5> kAnswerColumns = {
+    "solve", "low", "high", "value", "status"};
 
 // The target of --target FIGURE=VALUE. FIGURE is an output column, in
 // either system (ReadTargetFigure), that figure table names as matchable,

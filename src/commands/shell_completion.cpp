@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "commands/command_line.h"
 #include "commands/help_text.h"
+#include "commands/match_command.h"
 #include "commands/topic_pages.h"
 #include "formats/row_format.h"
 #include "model/command_line_parameters.h"
@@ -49,6 +51,31 @@ std::vector<std::string> Split(const std::string& list) {
     start = end + 2;
   }
   return items;
+}
+
+// The calibrated car's columns match writes, in both systems: each
+// imperial name followed by its metric one where they differ.
+std::vector<std::string> VehicleColumns() {
+  std::string imperial;
+  std::string metric;
+  formats::AppendVehicleColumnNames(imperial, UnitSystem::kImperial);
+  formats::AppendVehicleColumnNames(metric, UnitSystem::kMetric);
+  std::vector<std::string> columns;
+  std::string_view rest = imperial;
+  std::string_view otherRest = metric;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::size_t otherComma = otherRest.find(',');
+    columns.emplace_back(rest.substr(0, comma));
+    if (otherRest.substr(0, otherComma) != columns.back()) {
+      columns.emplace_back(otherRest.substr(0, otherComma));
+    }
+    rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+    otherRest = otherComma == std::string_view::npos
+                    ? ""
+                    : otherRest.substr(otherComma + 1);
+  }
+  return columns;
 }
 
 // The output columns of the figures in both systems, for `choice`.
@@ -131,6 +158,16 @@ CompletedOption Completed(const values::Option& option) {
         if (column.otherName != column.name) {
           completed.words.push_back(column.otherName);
         }
+      }
+      break;
+    case values::Completion::kAnswerColumns:
+      completed.offer = Offer::kList;
+      // One goal's, the calibrated car's in both systems, but the marks'.
+      for (const std::string_view column : kAnswerColumns) {
+        completed.words.emplace_back(column);
+      }
+      for (std::string& column : VehicleColumns()) {
+        completed.words.push_back(std::move(column));
       }
       break;
   }

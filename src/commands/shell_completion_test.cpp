@@ -123,6 +123,16 @@ TEST(ShellCompletionTest, ArgumentsAreOfferedFromTheTables) {
                         "drivetrain_efficiency_pct'\n"));
   EXPECT_THAT(BashBranch(bash, "plot:-o | plot:--output"),
               HasSubstr("_filedir\n"));
+  // match's --columns offers the answer's columns, not batch's rows'.
+  const std::string answer = BashBranch(bash, "match:--columns");
+  EXPECT_THAT(answer, HasSubstr("_quorvel_list 'solve low high value status "
+                                "horsepower "));
+  EXPECT_THAT(answer, HasSubstr(" weight_kg "));
+  EXPECT_THAT(answer, HasSubstr(" within_model_ranges"));
+  EXPECT_THAT(answer, Not(HasSubstr("huntington")));
+  EXPECT_THAT(answer, Not(HasSubstr("'name ")));
+  EXPECT_THAT(BashBranch(bash, "batch:--columns"),
+              HasSubstr("_quorvel_list 'name horsepower "));
   // An option whose argument is free text offers nothing, not the options.
   EXPECT_EQ(BashBranch(bash, "serve:--listen"),
             "        serve:--listen)\n            ");

@@ -1,9 +1,14 @@
 #include "formats/batch_rows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <utility>
+#include <variant>
 
 #include "formats/vehicle_columns.h"
+#include "io/decimal_text.h"
 #include "model/estimate.h"
 #include "model/gearbox.h"
 #include "values/frontal_area_text.h"
@@ -22,6 +27,27 @@ std::string DefaultText(const Parameter& parameter, UnitSystem units) {
   std::string text;
   AppendInput(text, *real, UnitOf(parameter.quantity, units));
   return text;
+}
+
+// Each input's default as its shortest text, formed once.
+const std::array<std::string, kInputCount>& DefaultInputTexts() {
+  static const std::array<std::string, kInputCount> kTexts = [] {
+    std::array<std::string, kInputCount> texts;
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+      texts[i] = values::ValueText(kCommandLineParameters[i].defaultValue);
+    }
+    return texts;
+  }();
+  return kTexts;
+}
+
+// Whether the file has a column of a car's spec sheet or the gearbox: a
+// row of a file without any has none to apply.
+bool ReadsSpecSheet(const ColumnMap& columns) {
+  return columns.gearbox ||
+         std::ranges::any_of(columns.sheet, [](const auto& index) {
+           return index.has_value();
+         });
 }
 
 std::string AcceptedColumns() {
@@ -314,19 +340,44 @@ std::string PassedColumnsNote(const ColumnMap& columns) {
   return note;
 }
 
-std::expected<VehicleInput, std::string> BatchRowVehicle(
+std::string FrontalAreaNote(const ColumnMap& columns) {
+  if (!columns
+           .sheet[static_cast<std::size_t>(values::SpecSheetValue::kWidth)]) {
+    return {};
+  }
+  std::string note = "frontal area from 0.84 x width x height";
+  if (!columns.parameters[static_cast<std::size_t>(
+          ParameterId::kDragCoefficient)]) {
+    note += ", drag coefficient by the height";
+  }
+  return note + ", in the rows that give them";
+}
+
+std::expected<BatchRowReading, std::string> ReadBatchRow(
     const ColumnMap& columns, std::span<const std::string_view> cells) {
   if (cells.size() != columns.fieldCount) {
     return std::unexpected(FieldCountProblem(columns, cells));
   }
   VehicleInput vehicle = DefaultInput();
   std::vector<ParameterId> given;
+  given.reserve(kCommandLineParameterCount);
   bool countShifts = false;
+  // The texts that are their inputs' shortest, and the value each was read
+  // as: only a car's spec sheet and gearbox change a value once read.
+  InputTexts typed;
+  std::array<float, kInputCount> typedValues{};
   for (const Parameter& parameter : kCommandLineParameters) {
-    const auto& index =
-        columns.parameters[static_cast<std::size_t>(parameter.id)];
+    const auto id = static_cast<std::size_t>(parameter.id);
+    const auto& index = columns.parameters[id];
     // An empty cell, as a spreadsheet leaves one, takes the default.
-    if (!index || cells[*index].empty()) continue;
+    if (!index || cells[*index].empty()) {
+      const auto* byDefault = std::get_if<float>(&parameter.defaultValue);
+      if (id < kInputCount && byDefault != nullptr) {
+        typed[id] = DefaultInputTexts()[id];
+        typedValues[id] = *byDefault;
+      }
+      continue;
+    }
     given.push_back(parameter.id);
     std::string buffer;
     const std::string_view cell = NumberCell(columns, cells[*index], buffer);
@@ -336,23 +387,41 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
       vehicle.spec.quarterMileShifts = 0;
       continue;
     }
-    const values::WrittenUnit& columnUnit =
-        columns.units[static_cast<std::size_t>(parameter.id)];
-    auto reading = values::ReadParameterValue(
-        parameter, cell, values::Naming::kColumn, columnUnit);
-    if (!reading) return std::unexpected(reading.error());
-    // Checked now, while the unit is known, so that the message gives the
-    // value and the limits in it; a value of the program's unit is checked
-    // with the vehicle below, as it always was.
-    if (reading->unit.unit != nullptr) {
-      if (std::string problem = values::RangeProblem(parameter, reading->value,
-                                                     values::Naming::kColumn,
-                                                     reading->unit, columnUnit);
-          !problem.empty()) {
-        return std::unexpected(problem);
-      }
+    const values::WrittenUnit& columnUnit = columns.units[id];
+    // Nearly every cell is a short number in the program's unit, read at
+    // once to the value ReadParameterValue gives it.
+    std::optional<ParameterValue> value;
+    values::WrittenUnit unit;
+    if (columnUnit.unit == nullptr) {
+      value = values::ReadShortValue(parameter, cell);
     }
-    SetValue(vehicle, parameter.id, reading->value);
+    if (!value) {
+      auto reading = values::ReadParameterValue(
+          parameter, cell, values::Naming::kColumn, columnUnit);
+      if (!reading) return std::unexpected(reading.error());
+      // Checked now, while the unit is known, so that the message gives the
+      // value and the limits in it; a value of the program's unit is
+      // checked with the vehicle below, as it always was.
+      if (reading->unit.unit != nullptr) {
+        if (std::string problem = values::RangeProblem(
+                parameter, reading->value, values::Naming::kColumn,
+                reading->unit, columnUnit);
+            !problem.empty()) {
+          return std::unexpected(problem);
+        }
+      }
+      value = reading->value;
+      unit = reading->unit;
+    }
+    SetValue(vehicle, parameter.id, *value);
+    const auto* real = std::get_if<float>(&*value);
+    if (id < kInputCount && real != nullptr &&
+        cell.data() == cells[*index].data() &&
+        (unit.unit == nullptr || HasProgramSize(*unit.unit)) &&
+        IsShortestFloatText(cell)) {
+      typed[id] = cell;
+      typedValues[id] = *real;
+    }
   }
   // The law before the gearbox: its presets are the law's own.
   values::LawTexts law = columns.lawDefaults;
@@ -368,25 +437,29 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
   if (!fixed) return std::unexpected(fixed.error());
   vehicle.fixed = *fixed;
   std::optional<values::GearboxReading> gearbox;
-  values::SpecSheet sheet = RowSpecSheet(columns, &cells);
-  if (columns.gearbox && !cells[*columns.gearbox].empty()) {
-    auto reading =
-        values::ReadGearbox(cells[*columns.gearbox], values::Naming::kColumn);
-    if (!reading) return std::unexpected(reading.error());
-    gearbox = *reading;
-    sheet.gearboxGears = reading->gears;
-    sheet.gearboxText = cells[*columns.gearbox];
-  }
-  const bool quarterMileGiven =
-      std::ranges::find(given, ParameterId::kQuarterMileShifts) != given.end();
-  auto applied =
-      values::ApplySpecSheet(vehicle, sheet, values::Naming::kColumn, given);
-  if (!applied) return std::unexpected(applied.error());
-  vehicle = *applied;
-  // Gears given ask for the shifts to be counted, unless the row gives them.
-  if (!quarterMileGiven &&
-      (sheet[values::SpecSheetValue::kGears].text || sheet.gearboxGears)) {
-    countShifts = true;
+  if (ReadsSpecSheet(columns)) {
+    values::SpecSheet sheet = RowSpecSheet(columns, &cells);
+    if (columns.gearbox && !cells[*columns.gearbox].empty()) {
+      auto reading =
+          values::ReadGearbox(cells[*columns.gearbox], values::Naming::kColumn);
+      if (!reading) return std::unexpected(reading.error());
+      gearbox = *reading;
+      sheet.gearboxGears = reading->gears;
+      sheet.gearboxText = cells[*columns.gearbox];
+    }
+    const bool quarterMileGiven =
+        std::ranges::find(given, ParameterId::kQuarterMileShifts) !=
+        given.end();
+    auto applied =
+        values::ApplySpecSheet(vehicle, sheet, values::Naming::kColumn, given);
+    if (!applied) return std::unexpected(applied.error());
+    vehicle = *applied;
+    // Gears given ask for the shifts to be counted, unless the row gives
+    // them.
+    if (!quarterMileGiven &&
+        (sheet[values::SpecSheetValue::kGears].text || sheet.gearboxGears)) {
+      countShifts = true;
+    }
   }
   if (gearbox) {
     auto geared =
@@ -410,8 +483,28 @@ std::expected<VehicleInput, std::string> BatchRowVehicle(
     }
   }
   auto settled = values::SettleFrontalArea(vehicle, given, kReportDecimals);
-  if (settled && countShifts) return WithShiftsCounted(*settled);
-  return settled;
+  if (!settled) return std::unexpected(settled.error());
+  if (ReadsSpecSheet(columns)) {
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+      if (!typed[i]) continue;
+      const ParameterValue value =
+          GetValue(*settled, kCommandLineParameters[i].id);
+      const auto* real = std::get_if<float>(&value);
+      if (real == nullptr || std::bit_cast<std::uint32_t>(*real) !=
+                                 std::bit_cast<std::uint32_t>(typedValues[i])) {
+        typed[i].reset();
+      }
+    }
+  }
+  return BatchRowReading{countShifts ? WithShiftsCounted(*settled) : *settled,
+                         typed};
+}
+
+std::expected<VehicleInput, std::string> BatchRowVehicle(
+    const ColumnMap& columns, std::span<const std::string_view> cells) {
+  auto row = ReadBatchRow(columns, cells);
+  if (!row) return std::unexpected(std::move(row.error()));
+  return row->vehicle;
 }
 
 bool AppendBatchRow(std::string& out, OutputFormat format,
@@ -419,18 +512,20 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
                     std::span<const std::string_view> cells, bool formulas,
                     NumberStyle numbers, std::span<const Mark> marks,
                     UnitSystem units, const ColumnChoice* choice) {
-  const auto vehicle = BatchRowVehicle(columns, cells);
-  if (!vehicle) {
-    AppendRejectedBatchRow(out, format, columns, cells, vehicle.error(),
-                           formulas, marks, units, choice);
+  const auto row = ReadBatchRow(columns, cells);
+  if (!row) {
+    AppendRejectedBatchRow(out, format, columns, cells, row.error(), formulas,
+                           marks, units, choice);
     return true;
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
   const std::vector<PassedCell> passed = PassedCells(columns, cells);
-  AppendComputedRow(out, format, name, *vehicle,
-                    EstimateVehicle(vehicle->spec, vehicle->fixed, marks),
-                    formulas, numbers, passed, marks, units, choice);
+  const VehicleInput& vehicle = row->vehicle;
+  AppendComputedRow(out, format, name, vehicle,
+                    EstimateVehicle(vehicle.spec, vehicle.fixed, marks),
+                    formulas, numbers, passed, marks, units, choice,
+                    &row->typed);
   return false;
 }
 

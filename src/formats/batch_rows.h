@@ -82,6 +82,22 @@ bool AllCellsEmpty(std::span<const std::string> cells);
 // 'make'"; empty when there are none.
 std::string PassedColumnsNote(const ColumnMap& columns);
 
+// A row's vehicle, and the texts of its inputs that are their values'
+// shortest texts (the cells typed so, and the defaults of the columns the
+// file lacks), for the row to copy.
+struct BatchRowReading {
+  VehicleInput vehicle;
+  InputTexts typed;
+};
+
+// The line that says, once for the file, where the frontal area of a row
+// that gives a width and a height comes from, as estimate says it of
+// --width and --height (without the row's figures): "frontal area from 0.84
+// x width x height, drag coefficient by the height, in the rows that give
+// them", the drag coefficient's part when the file has no column of it;
+// empty when the file has no width.
+std::string FrontalAreaNote(const ColumnMap& columns);
+
 // The vehicle of one input row; missing columns and empty cells take their
 // defaults.
 // A car's spec-sheet cells and the gearbox apply as the options do
@@ -94,6 +110,10 @@ std::string PassedColumnsNote(const ColumnMap& columns);
 // parameter lies outside its limits, or the frontal area is given with
 // grill, windshield or angle (SettleFrontalArea).
 [[nodiscard]] std::expected<VehicleInput, std::string> BatchRowVehicle(
+    const ColumnMap& columns, std::span<const std::string_view> cells);
+
+// BatchRowVehicle's vehicle, with the texts its inputs were read from.
+[[nodiscard]] std::expected<BatchRowReading, std::string> ReadBatchRow(
     const ColumnMap& columns, std::span<const std::string_view> cells);
 
 // Appends the output row of one input row. Missing columns take their

@@ -514,5 +514,57 @@ TEST(BatchRowVehicleTest, SpecSheetCellsGiveTheVehicle) {
   }
 }
 
+// A row copies the cells typed as their values' shortest texts, and the
+// defaults' texts, where they still are the vehicle's values: each row is
+// the row written from the vehicle alone, in both formats and systems of
+// units, whatever the cells look like and whatever changes a value after
+// it was read (a gearbox's shift time, a drag coefficient by the height, a
+// frontal area in place of grill, windshield and angle).
+TEST(AppendBatchRowTest, CopiedCellsAreTheTextsOfTheirValues) {
+  const std::string plain =
+      "horsepower,drag_coefficient,weight_lb,windshield_angle_deg,"
+      "wheelspin_time_s,shift_time_s\n";
+  const std::string geared =
+      "horsepower,gearbox,width_in,height_in,shift_time_s\n";
+  const std::string area = "horsepower,frontal_area_sqft,grill_area_sqft\n";
+  const struct {
+    const std::string& header;
+    std::vector<std::string_view> cells;
+  } cases[] = {
+      {plain, {"345", "0.29", "3400", "41", "1.5", "0.7"}},
+      {plain, {"345.0", "0.290", "3400.", "041", ".5", "7e-1"}},
+      {plain, {"1e3", "0.3000000", "1234.5", "20.25", "2", "0.0001"}},
+      {plain, {"999.999", "0.123456", "4500", "44.9", "1.01", "0.001"}},
+      {plain, {"", "", "", "", "", ""}},
+      {plain, {"345 hp", "0.29", "1542 kg", "41", "1.5", "0.7"}},
+      {geared, {"345", "6MT", "", "", ""}},
+      {geared, {"345", "8AT", "", "", "0.5"}},
+      {geared, {"345", "", "73.5", "70", ""}},
+      {area, {"345", "20.5", ""}},
+  };
+  for (const auto& c : cases) {
+    const auto columns = MapColumns(FirstRecord(c.header));
+    ASSERT_TRUE(columns.has_value()) << columns.error();
+    const auto vehicle = BatchRowVehicle(*columns, c.cells);
+    ASSERT_TRUE(vehicle.has_value()) << vehicle.error();
+    for (const OutputFormat format :
+         {OutputFormat::kCsv, OutputFormat::kJson}) {
+      for (const UnitSystem units :
+           {UnitSystem::kImperial, UnitSystem::kMetric}) {
+        std::string copied;
+        EXPECT_FALSE(AppendBatchRow(copied, format, *columns, c.cells, false,
+                                    NumberStyle::kReport, {}, units));
+        std::string formed;
+        AppendComputedRow(formed, format, std::nullopt, *vehicle,
+                          EstimateVehicle(vehicle->spec, vehicle->fixed), false,
+                          NumberStyle::kReport, {}, {}, units);
+        std::string row;
+        for (const std::string_view cell : c.cells) (row += cell) += '|';
+        EXPECT_EQ(copied, formed) << c.header << row;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::formats

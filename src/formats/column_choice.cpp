@@ -8,13 +8,17 @@
 namespace quorvel::formats {
 namespace {
 
-// Where the column named `name` (in either system) stands in `columns`;
-// columns.size() when none is named so.
+// Where the column named `name` (in either system) stands in `columns`,
+// the program's own before a copied one; columns.size() when none is named
+// so.
 std::size_t PlaceOf(std::string_view name, std::span<const RowColumn> columns) {
-  const auto found =
-      std::ranges::find_if(columns, [&](const RowColumn& column) {
-        return column.name == name || column.otherName == name;
-      });
+  const auto named = [&](const RowColumn& column) {
+    return column.name == name || column.otherName == name;
+  };
+  auto found = std::ranges::find_if(columns, [&](const RowColumn& column) {
+    return !column.copied && named(column);
+  });
+  if (found == columns.end()) found = std::ranges::find_if(columns, named);
   return static_cast<std::size_t>(found - columns.begin());
 }
 

@@ -15,10 +15,13 @@
 namespace quorvel::formats {
 
 // One of a row's columns: its name in the row's system of units, and in the
-// other system (the same for a column of no unit).
+// other system (the same for a column of no unit); `copied` for a column of
+// the input copied to the output, whose name may be one of the program's
+// own ("top_speed_mph" in the road tests' file).
 struct RowColumn {
   std::string name;
   std::string otherName;
+  bool copied = false;
 };
 
 // The chosen columns: their names as the row names them, in the order
@@ -31,7 +34,9 @@ struct ColumnChoice {
 };
 
 // The columns `list` names, comma-separated, among `columns` (a row's, in
-// order), each by its name in either system of units. Errors (worded for
+// order), each by its name in either system of units; a name of a copied
+// column and of one of the program's own takes the program's. Errors (worded
+// for
 // --columns) quote the name: an empty list or name, a name given twice, a
 // name that is none of the row's columns, with the names it most likely
 // meant (values::SuggestedNames) or, when none is near, the row's columns.

@@ -24,6 +24,27 @@ TEST(ColumnChoiceTest, PlacesEachChosenColumnInTheGivenOrder) {
             (std::vector<std::int32_t>{2, 1, ColumnChoice::kLeftOut, 0}));
 }
 
+// A copied column may bear a name of the program's own: the name takes the
+// program's column, in either system's name; a copied column's own name
+// takes it.
+TEST(ColumnChoiceTest, TheProgramsColumnBeforeACopiedOneOfItsName) {
+  const std::vector<RowColumn> columns = {
+      {"name", "name"},
+      {"top_speed_mph", "top_speed_mph", true},
+      {"year", "year", true},
+      {"top_speed_mph", "top_speed_kmh"},
+  };
+  for (const std::string_view list :
+       {"top_speed_mph,year", "top_speed_kmh,year"}) {
+    const auto choice = ChooseColumns(list, columns);
+    ASSERT_TRUE(choice) << choice.error();
+    EXPECT_EQ(choice->places,
+              (std::vector<std::int32_t>{ColumnChoice::kLeftOut,
+                                         ColumnChoice::kLeftOut, 1, 0}))
+        << list;
+  }
+}
+
 TEST(ColumnChoiceTest, RefusesWhatNamesNoColumnOnce) {
   struct Case {
     std::string_view list;

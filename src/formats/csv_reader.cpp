@@ -246,6 +246,27 @@ void CsvReader::TakeAfterQuoteInQuoted(char c) {
   }
 }
 
+bool CsvReader::TakePlainLine() {
+  const char* const begin = buffer_.data() + position_;
+  const auto* const end =
+      static_cast<const char*>(std::memchr(begin, '\n', end_ - position_));
+  if (end == nullptr || end == begin) return false;
+  if (std::any_of(begin, end,
+                  [](char c) { return c == '"' || c == '\r' || c == ' '; })) {
+    return false;
+  }
+  for (const char* field = begin;;) {
+    const char* stop = std::find(field, end, separator_);
+    StartField();
+    Keep({field, stop});
+    if (stop == end) break;
+    field = stop + 1;
+  }
+  position_ += static_cast<std::size_t>(end - begin) + 1;
+  ++line_;
+  return true;
+}
+
 void CsvReader::TrimRecord() {
   for (std::size_t i = 0; i < fieldCount_; ++i) {
     if (quoted_[i]) continue;
@@ -295,6 +316,10 @@ std::expected<bool, CsvError> CsvReader::ReadRecord() {
       auto filled = Fill();
       if (!filled) return std::unexpected(filled.error());
       if (!*filled) return EndRecordAtEndOfInput();
+    }
+    if (fieldCount_ == 0 && state_ == State::kFieldStart && !pendingCr_ &&
+        TakePlainLine()) {
+      return true;
     }
     if (Take() == Step::kRecordEnd) {
       TrimRecord();

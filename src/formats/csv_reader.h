@@ -118,6 +118,12 @@ class CsvReader {
   Step TakeUnquoted();
   void TakeQuoted();
   void TakeAfterQuoteInQuoted(char c);
+  // At a record's start: when the buffer holds the whole line to its LF,
+  // and the line is not blank and holds no quote, CR or space, takes its
+  // fields at once, as Take would one byte after another, and returns
+  // true; otherwise takes nothing and returns false. Nearly every line of
+  // a vehicle file is such a line.
+  bool TakePlainLine();
   // Drops the trailing spaces of the record's unquoted fields.
   void TrimRecord();
   // The record at the end of the input: true when it has a field.

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/testing/console_doubles.h"
@@ -77,6 +79,37 @@ TEST(CsvReaderTest, ReadsRecordsInAnyPieces) {
       ASSERT_TRUE(records.has_value());
       EXPECT_EQ(*records, c.records);
     }
+  }
+}
+
+// A line held whole in the buffer is taken at once when it is plain; a
+// line that arrives a byte at a time never is. Over random texts of plain
+// lines, blank lines, spaces, quotes and CRs, both read the same records
+// starting on the same lines.
+TEST(CsvReaderTest, ReadsPlainLinesAtOnceAsByteByByte) {
+  const std::string pieces[] = {"a", "12.5", "x y", " ",  "\"q,\"", ",",
+                                ",", ";",    "\n",  "\n", "\r\n",   "\r"};
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+  for (int i = 0; i < 2000; ++i) {
+    std::string text;
+    for (int p = 0; p < 40; ++p) text += pieces[piece(random)];
+    std::vector<std::pair<std::vector<std::string>, std::int64_t>> read[2];
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{65536}}) {
+      StringSource source(text, chunk);
+      CsvReader reader(source);
+      auto& records = read[chunk == 1 ? 0 : 1];
+      while (true) {
+        const auto next = reader.Next();
+        ASSERT_TRUE(next.has_value() ||
+                    next.error().kind == CsvError::Kind::kUnterminatedQuote);
+        if (!next || !*next) break;
+        records.emplace_back(std::vector<std::string>(reader.fields().begin(),
+                                                      reader.fields().end()),
+                             reader.recordLine());
+      }
+    }
+    EXPECT_EQ(read[0], read[1]) << text;
   }
 }
 

@@ -90,6 +90,11 @@ void JsonObject::Integer(std::string_view key, std::int32_t value) {
   AppendShortest(out_, value);
 }
 
+void JsonObject::NumberText(std::string_view key, std::string_view text) {
+  Key(key);
+  out_.append(text);
+}
+
 void JsonObject::Null(std::string_view key) {
   Key(key);
   out_.append("null");

@@ -44,6 +44,8 @@ class JsonObject {
               const Unit& unit);
   void Input(std::string_view key, float value, const Unit& unit);
   void Integer(std::string_view key, std::int32_t value);
+  // A number already written as text, which must be a JSON number.
+  void NumberText(std::string_view key, std::string_view text);
   void Null(std::string_view key);
   void Boolean(std::string_view key, bool value);
   // Opens a nested object under `key`; its members follow until

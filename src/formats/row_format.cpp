@@ -123,6 +123,22 @@ class RowWriter {
         },
         value);
   }
+  // An input of `quantity` whose shortest text in the program's unit is
+  // `text`: copied, when the row writes the quantity in a unit of that
+  // size; otherwise false, nothing written, for the caller to write the
+  // value.
+  bool CopiedNumber(std::string_view column, Quantity quantity,
+                    std::string_view text) {
+    if (!HasProgramSize(UnitOf(quantity, units_))) return false;
+    if (!Take()) return true;
+    if (json_) {
+      json_->NumberText(column, text);
+    } else {
+      Separate();
+      cells_.append(text);
+    }
+    return true;
+  }
   // A computed figure, of `quantity`, in the row's number style and units.
   void Figure(std::string_view column, float value, Quantity quantity) {
     if (!Take()) return;
@@ -381,12 +397,15 @@ void AppendWithinModel(RowWriter& row, const VehicleSpec& vehicle) {
 
 void AppendVehicle(RowWriter& row, const VehicleInput& vehicle,
                    const Estimate& estimate, std::span<const Mark> marks,
-                   UnitSystem units) {
+                   UnitSystem units, const InputTexts* typed = nullptr) {
   for (const Parameter& parameter : kInputs) {
     const std::string_view column = ParameterColumn(parameter, units);
+    const auto index = static_cast<std::size_t>(parameter.id);
     if (vehicle.spec.frontalArea && IsFrontalAreaPart(parameter.id)) {
       row.Missing(column);
-    } else {
+    } else if (typed == nullptr || !(*typed)[index] ||
+               !row.CopiedNumber(column, parameter.quantity,
+                                 *(*typed)[index])) {
       row.Number(column, GetValue(vehicle, parameter.id), parameter.quantity);
     }
   }
@@ -445,11 +464,11 @@ void AppendComputedRow(std::string& out, OutputFormat format,
                        bool formulas, NumberStyle numbers,
                        std::span<const PassedCell> passed,
                        std::span<const Mark> marks, UnitSystem units,
-                       const ColumnChoice* choice) {
+                       const ColumnChoice* choice, const InputTexts* typed) {
   RowWriter row(out, format, numbers, units, RowWriter::Braces::kWith, choice);
   if (name) row.Text(kNameColumn, *name);
   for (const PassedCell& cell : passed) row.Passed(cell);
-  AppendVehicle(row, vehicle, estimate, marks, units);
+  AppendVehicle(row, vehicle, estimate, marks, units, typed);
   if (formulas) AppendFormulas(row, vehicle.spec, units);
   AppendWithinModel(row, vehicle.spec);
   row.Text(kStatusColumn, estimate.figures ? "ok" : "no solution");
@@ -493,7 +512,9 @@ std::vector<RowColumn> RowColumns(bool withName, bool formulas,
     columns.push_back({std::string(name), std::string(otherName)});
   };
   if (withName) add(kNameColumn, kNameColumn);
-  for (const std::string& column : passed) add(column, column);
+  for (const std::string& column : passed) {
+    columns.push_back({column, column, true});
+  }
   for (const Parameter& parameter : kInputs) {
     add(ParameterColumn(parameter, units), ParameterColumn(parameter, other));
   }

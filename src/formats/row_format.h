@@ -13,12 +13,12 @@
 // them in: metric names each column of a quantity with a metric unit by
 // that unit (ColumnInUnit: weight_kg, power_kw, quarter_mile_speed_kmh)
 // and the times to the report's mph marks by their mph (FigureColumn:
-// zero_to_sixty_mph_s), writes a figure as AppendFigure does in its unit and an input as the
-// shortest text in its unit that reads back as its float (AppendInput).
-// Times, counts, percentages, angles and the drag coefficient are the same
-// in both, and so are the number and order of the columns. A mark's speed
-// column is named as the mark gives it (MarksInUnits). Metric takes
-// NumberStyle::kReport only.
+// zero_to_sixty_mph_s), writes a figure as AppendFigure does in its unit and an
+// input as the shortest text in its unit that reads back as its float
+// (AppendInput). Times, counts, percentages, angles and the drag coefficient
+// are the same in both, and so are the number and order of the columns. A
+// mark's speed column is named as the mark gives it (MarksInUnits). Metric
+// takes NumberStyle::kReport only.
 
 #ifndef QUORVEL_FORMATS_ROW_FORMAT_H_
 #define QUORVEL_FORMATS_ROW_FORMAT_H_
@@ -54,6 +54,12 @@ struct PassedCell {
   GivenCell cell;
 };
 
+// By ParameterId, texts of a row's inputs that a caller already holds (a
+// file's cells as typed): each given one is its input's shortest text in
+// the program's unit, which a row that writes its quantity in a unit of
+// that size copies rather than form it again from the value.
+using InputTexts = std::array<std::optional<std::string_view>, kInputCount>;
+
 // The header row (CSV only; JSON Lines has none), ended by LF.
 // Precondition: format is kCsv or kJson (so for every Append* below).
 // `formulas` adds the classic rules' columns (huntington_quarter_mile_time_s,
@@ -83,17 +89,16 @@ std::vector<RowColumn> RowColumns(bool withName, bool formulas = false,
 // cells empty (JSON null): the figure frontal_area_sqft holds the area.
 // `name` is written when given, then the `passed` cells (text; in JSON a
 // missing cell null); the figures as `numbers` says. A mark the run does
-// not reach is an empty cell (JSON null).
+// not reach is an empty cell (JSON null). `typed` (not null) holds texts of
+// the inputs known already.
 // Precondition: `estimate` was made with `marks` (EstimateVehicle).
-void AppendComputedRow(std::string& out, OutputFormat format,
-                       std::optional<std::string_view> name,
-                       const VehicleInput& vehicle, const Estimate& estimate,
-                       bool formulas = false,
-                       NumberStyle numbers = NumberStyle::kReport,
-                       std::span<const PassedCell> passed = {},
-                       std::span<const Mark> marks = {},
-                       UnitSystem units = UnitSystem::kImperial,
-                       const ColumnChoice* choice = nullptr);
+void AppendComputedRow(
+    std::string& out, OutputFormat format, std::optional<std::string_view> name,
+    const VehicleInput& vehicle, const Estimate& estimate,
+    bool formulas = false, NumberStyle numbers = NumberStyle::kReport,
+    std::span<const PassedCell> passed = {}, std::span<const Mark> marks = {},
+    UnitSystem units = UnitSystem::kImperial,
+    const ColumnChoice* choice = nullptr, const InputTexts* typed = nullptr);
 
 // A rejected row: the input cells repeated as given (text; in JSON as
 // strings, an empty or missing cell as null), the figures empty and the status

@@ -208,6 +208,48 @@ std::string ShortestText(float value) {
   return text;
 }
 
+bool IsShortestFloatText(std::string_view text) {
+  std::size_t length = text.size();
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point < text.size() ? text.substr(point + 1) : std::string_view();
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (whole.empty() || !std::ranges::all_of(whole, isDigit) ||
+      !std::ranges::all_of(fraction, isDigit)) {
+    return false;
+  }
+  if (point < text.size() && (fraction.empty() || fraction.back() == '0')) {
+    return false;
+  }
+  if (whole == "0" && fraction.empty()) return true;
+  // The significant digits, and the decimal exponent of the first.
+  int significant = 0;
+  int exponent = 0;
+  if (whole[0] != '0') {
+    const std::size_t trailingZeros =
+        fraction.empty() ? whole.size() - 1 - whole.find_last_not_of('0') : 0;
+    significant =
+        static_cast<int>(whole.size() - trailingZeros + fraction.size());
+    exponent = static_cast<int>(whole.size()) - 1;
+  } else {
+    if (whole.size() > 1) return false;
+    const std::size_t zeros = fraction.find_first_not_of('0');
+    significant = static_cast<int>(fraction.size() - zeros);
+    exponent = -static_cast<int>(zeros) - 1;
+  }
+  // Past 2^24 floats are whole numbers further apart than 1, and the
+  // fixed form writes a whole float's own digits ("93083296" for
+  // "93083300"): seven digits before the point stay below it.
+  if (significant > 6 || whole.size() > 7) return false;
+  // "1.5e+07": the digits, their point, "e", the sign and two digits.
+  const std::size_t exponentForm =
+      static_cast<std::size_t>(significant + (significant > 1 ? 1 : 0)) + 4 +
+      (text.size() < length ? 1 : 0) + (std::abs(exponent) >= 100 ? 1 : 0);
+  return length <= exponentForm;
+}
+
 std::string ShortestText(std::int32_t value) {
   std::string text;
   AppendShortest(text, value);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -23,6 +24,17 @@ void AppendShortest(std::string& out, float value);
 void AppendShortest(std::string& out, std::int32_t value);
 
 [[nodiscard]] std::string ShortestText(float value);
+
+// True when `text` is surely what AppendShortest writes for the float it
+// reads as, so that a writer may copy it as typed ("0.29", "3400", "-1.5"),
+// where it would form the same text again from the float: an optional
+// minus, no leading zero but the one before a point, a fraction that ends
+// in no zero, at most six significant digits (any two such numbers are
+// different floats, so none shorter reads back as the same one), at most
+// seven before the point (below 2^24, where the float of a whole number is
+// that number) and no longer than the exponent form ("1e-05" is shorter than
+// "0.00001"). False for every other text, some of which are shortest too.
+[[nodiscard]] bool IsShortestFloatText(std::string_view text);
 [[nodiscard]] std::string ShortestText(std::int32_t value);
 
 // `value` rounded to `decimals` (>= 0) decimals: "13.210", "0.062" for

@@ -98,6 +98,64 @@ TEST(ShortestTextTest, ReadsBackAsTheSameFloat) {
   }
 }
 
+// A cell typed as AppendShortest writes its float may be copied as typed;
+// any other is formed again from its float.
+TEST(IsShortestFloatTextTest, TellsEachCase) {
+  const struct {
+    std::string text;
+    bool shortest;
+  } cases[] = {
+      {"0.29", true},      {"3400", true},   {"-1.5", true},
+      {"0", true},         {"-0", true},     {"345", true},
+      {"123456", true},    {"0.001", true},  {"1234.56", true},
+      {"100000", false},    // 1e+05
+      {"0.0001", false},    // 1e-04
+      {"1234567", false},   // seven digits may share a float with six
+      {"93083300", false},  // the float is 93083296
+      {"41.0", false},     {"12.50", false}, {"007", false},
+      {"00.5", false},     {".5", false},    {"5.", false},
+      {"+5", false},       {"1e5", false},   {"", false},
+      {"-", false},        {"1.2.3", false}, {"345hp", false},
+      {"3,5", false},      {" 5", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsShortestFloatText(c.text), c.shortest) << c.text;
+  }
+}
+
+// Over texts of every length, place of the point and run of zeros: each
+// that is said to be shortest is the text of its float, as the writer
+// would form it.
+TEST(IsShortestFloatTextTest, HoldsOnlyForTheTextOfItsFloat) {
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> wholeDigits(0, 8);
+  std::uniform_int_distribution<int> fractionDigits(-1, 8);
+  std::uniform_int_distribution<int> digit(0, 9);
+  int shortest = 0;
+  for (int i = 0; i < 300000; ++i) {
+    std::string text = i % 5 == 0 ? "-" : "";
+    // Zeros are drawn often, so that leading and trailing ones are common.
+    const auto draw = [&] {
+      return static_cast<char>('0' + (digit(random) < 4 ? 0 : digit(random)));
+    };
+    const int whole = wholeDigits(random);
+    for (int d = 0; d < std::max(whole, 1); ++d) text.push_back(draw());
+    const int fraction = fractionDigits(random);
+    if (fraction >= 0) text.push_back('.');
+    for (int d = 0; d < fraction; ++d) text.push_back(draw());
+    if (!IsShortestFloatText(text)) continue;
+    ++shortest;
+    float value = 0.0f;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    ASSERT_EQ(error, std::errc{}) << text;
+    ASSERT_EQ(end, text.data() + text.size()) << text;
+    ASSERT_EQ(ShortestText(value), text);
+  }
+  // The draw reaches the texts that are shortest, not only the others.
+  EXPECT_GT(shortest, 10000);
+}
+
 TEST(FixedTextTest, RoundsEachCase) {
   const struct {
     double value;

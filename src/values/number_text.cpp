@@ -71,6 +71,9 @@ DecimalParts SplitDecimal(std::string_view text) {
 }
 
 std::expected<float, NumberError> ReadFloat(std::string_view text) {
+  if (const std::optional<float> value = ReadShortDecimal(text)) {
+    return *value;
+  }
   if (!IsPlainDecimal(text)) {
     return std::unexpected("is not a plain decimal number");
   }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "io/decimal_text.h"
@@ -139,6 +141,41 @@ TEST(ReadFloatTest, GivesTheDialoguesValueForPlainText) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(*ours),
               std::bit_cast<std::uint32_t>(**dialogue));
   }
+}
+
+// A cell of a few digits is read by dividing its digits by a power of ten:
+// the nearest float, as std::from_chars reads it, at every length and
+// place of the point up to the digits that still fit a float's integer,
+// and past them.
+TEST(ReadFloatTest, ReadsShortTextsAsFromCharsDoes) {
+  std::mt19937 random(31);
+  std::uniform_int_distribution<int> digitCount(1, 8);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> pointAt(0, 9);
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = i % 2 == 0 ? "-" : "";
+    const int count = digitCount(random);
+    const int point = pointAt(random);
+    for (int d = 0; d <= count; ++d) {
+      if (d == point) text.push_back('.');
+      if (d < count) text.push_back(static_cast<char>('0' + digit(random)));
+    }
+    SCOPED_TRACE(text);
+    float expected = 0.0f;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+    ASSERT_EQ(error, std::errc{});
+    ASSERT_EQ(end, text.data() + text.size());
+    const auto ours = ReadFloat(text);
+    ASSERT_TRUE(ours.has_value());
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*ours),
+              std::bit_cast<std::uint32_t>(expected));
+  }
+  for (const std::string text : {"-", ".", "-.", "1-2", "1..2", "--1"}) {
+    EXPECT_FALSE(ReadFloat(text).has_value()) << text;
+  }
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(*ReadFloat("-0")),
+            std::bit_cast<std::uint32_t>(-0.0f));
 }
 
 TEST(ReadFloatTest, ReadsBackTheShortestTextOfEveryFloat) {

@@ -116,6 +116,8 @@ enum class Completion : std::uint8_t {
   kTargets,     // FIGURE= of a figure column or mark
   kGearboxes,   // the gearbox kinds
   kColumns,     // the rows' columns, comma-separated
+  // match's answer's columns, comma-separated
+  kAnswerColumns,
 };
 
 // Where --help adds a list made from another table after the option's
@@ -297,7 +299,7 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "weight_lb); a column the answer does not have is a usage error. JSON's "
      "chosen members are one object, the figures no longer nested. Not with "
      "--format report",
-     Completion::kColumns},
+     Completion::kAnswerColumns},
     {OptionId::kExact,
      "exact",
      0,

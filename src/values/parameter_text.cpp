@@ -28,10 +28,12 @@ std::string ParameterName(const Parameter& parameter, Naming naming,
 
 namespace {
 
-// ReadNumberIn with the parameter named `name`.
+// ReadNumberIn with the parameter named by `naming` and the unit of
+// `column` (ParameterName), a name formed only for a message: batch reads
+// every cell here.
 [[nodiscard]] std::expected<ParameterValue, std::string> ReadNamedNumber(
     const Parameter& parameter, std::string_view number,
-    const WrittenUnit& unit, const std::string& name) {
+    const WrittenUnit& unit, Naming naming, const WrittenUnit& column) {
   std::expected<ParameterValue, NumberError> value;
   if (parameter.isInteger()) {
     value = ReadInteger(number);
@@ -40,7 +42,8 @@ namespace {
         number, unit.unit != nullptr ? *unit.unit : UnitOf(parameter.quantity));
   }
   if (!value) {
-    return std::unexpected(name + " " + Quoted(number) + " " + value.error());
+    return std::unexpected(ParameterName(parameter, naming, column) + " " +
+                           Quoted(number) + " " + value.error());
   }
   return *value;
 }
@@ -50,8 +53,7 @@ namespace {
 std::expected<ParameterValue, std::string> ReadNumberIn(
     const Parameter& parameter, std::string_view number,
     const WrittenUnit& unit, Naming naming) {
-  return ReadNamedNumber(parameter, number, unit,
-                         ParameterName(parameter, naming));
+  return ReadNamedNumber(parameter, number, unit, naming, {});
 }
 
 std::expected<ParameterReading, std::string> ReadParameterValue(
@@ -72,8 +74,7 @@ std::expected<ParameterReading, std::string> ReadParameterValue(
     }
     unit = *written;
   }
-  auto value = ReadNamedNumber(parameter, split.number, unit,
-                               ParameterName(parameter, naming, column));
+  auto value = ReadNamedNumber(parameter, split.number, unit, naming, column);
   if (!value) return std::unexpected(value.error());
   return ParameterReading{*value, unit};
 }

@@ -6,13 +6,16 @@
 #define QUORVEL_VALUES_PARAMETER_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "model/parameters.h"
 #include "model/vehicle.h"
+#include "values/number_text.h"
 #include "values/unit_text.h"
 #include "values/vehicle_options.h"
 
@@ -51,6 +54,24 @@ struct ParameterReading {
 [[nodiscard]] std::expected<ParameterReading, std::string> ReadParameterValue(
     const Parameter& parameter, std::string_view text, Naming naming,
     const WrittenUnit& column = {});
+
+// ReadParameterValue's value of `text` in the program's unit when `text` is
+// a short plain number, found at once: for a real ReadShortDecimal's, for a
+// whole number one of up to nine digits. Empty for any other text, which
+// ReadParameterValue reads, or refuses with its message. Inline, as
+// ReadShortDecimal is.
+[[nodiscard]] inline std::optional<ParameterValue> ReadShortValue(
+    const Parameter& parameter, std::string_view text) {
+  if (!parameter.isInteger()) return ReadShortDecimal(text);
+  // Nine digits stay below 2^31.
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 // `number`, a number without a unit, read in `unit` (none: the program's)
 // as the parameter's type; the error quotes `number` as ReadParameterValue

@@ -178,6 +178,41 @@ TEST(ParameterTextTest, CellsTakeTheirColumnsUnitUnlessTheyWriteOne) {
       "weight_kg '3400kW': kW is a unit of power; a weight takes lb or kg");
 }
 
+// A short plain number is read at once, to the value ReadParameterValue
+// gives it; any other text is left to ReadParameterValue.
+TEST(ParameterTextTest, ShortValuesAreReadAsReadParameterValueReadsThem) {
+  const struct {
+    std::string text;
+    bool shortReal;
+    bool shortWhole;
+  } cases[] = {
+      {"345", true, true},        {"0.29", true, false},
+      {"-1.5", true, false},      {"4", true, true},
+      {"007", true, true},        {".5", true, false},
+      {"1234567", true, true},    {"12345678", false, true},
+      {"123456789", false, true}, {"1234567890", false, false},
+      {"3.4e3", false, false},    {"345hp", false, false},
+      {"", false, false},         {"+4", false, false},
+      {"-3", true, false},        {"1,5", false, false},
+  };
+  for (const ParameterId id :
+       {ParameterId::kHorsepower, ParameterId::kAvailableShifts}) {
+    const Parameter& parameter = ParameterOf(id);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(parameter.column) + " '" + c.text + "'");
+      const auto value = ReadShortValue(parameter, c.text);
+      ASSERT_EQ(value.has_value(),
+                parameter.isInteger() ? c.shortWhole : c.shortReal);
+      if (!value) continue;
+      const auto reading =
+          ReadParameterValue(parameter, c.text, Naming::kColumn);
+      ASSERT_TRUE(reading.has_value());
+      EXPECT_EQ(*value, reading->value);
+      EXPECT_EQ(reading->unit.unit, nullptr);
+    }
+  }
+}
+
 // Every parameter with a unit, at its limits and its default, written in
 // each of its units as the shortest text of that unit: read back as the
 // same float, and the limits accepted.
