@@ -52,6 +52,9 @@ struct Worker {
   std::chrono::steady_clock::time_point stopDeadline;
   event* stopPoll = nullptr;
   event* acceptAgain = nullptr;  // after a failed accept
+  // The request's headers as CheckHeaders reads them, kept from one request
+  // to the next so that a request allocates none.
+  std::vector<HeaderLine> headers;
 };
 
 // How long accepting pauses after accept fails (no descriptor left, no
@@ -181,7 +184,8 @@ void HandleRequest(evhttp_request* request, void* argument) {
       evhttp_uri_get_path(evhttp_request_get_evhttp_uri(request));
   const std::string_view path = rawPath != nullptr ? rawPath : "/";
   const bool versioned = IsVersioned(path);
-  std::vector<HeaderLine> headers;
+  std::vector<HeaderLine>& headers = worker->headers;
+  headers.clear();
   for (const evkeyval* header =
            evhttp_request_get_input_headers(request)->tqh_first;
        header != nullptr; header = header->next.tqe_next) {
