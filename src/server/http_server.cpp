@@ -1,7 +1,6 @@
 #include "server/http_server.h"
 
 #include <event2/buffer.h>
-#include <event2/bufferevent.h>
 #include <event2/event.h>
 #include <event2/http.h>
 #include <event2/keyvalq_struct.h>
@@ -164,21 +163,9 @@ void Completed(evhttp_request*, void* argument) {
   static_cast<Worker*>(argument)->inFlight.fetch_sub(1);
 }
 
-// An answer is written whole at once: sent without waiting for the
-// acknowledgement of its first segment, which a client delays (Nagle's
-// algorithm against delayed ACKs would add 40 ms to every larger answer).
-void SendAtOnce(evhttp_request* request) {
-  const evutil_socket_t fd =
-      bufferevent_getfd(evhttp_connection_get_bufferevent(
-          evhttp_request_get_connection(request)));
-  const int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
-
 void HandleRequest(evhttp_request* request, void* argument) {
   auto* worker = static_cast<Worker*>(argument);
   worker->inFlight.fetch_add(1);
-  SendAtOnce(request);
   evhttp_request_set_on_complete_cb(request, Completed, worker);
   const char* rawPath =
       evhttp_uri_get_path(evhttp_request_get_evhttp_uri(request));
@@ -257,6 +244,13 @@ void BeginStop(evutil_socket_t, short, void* argument) {
     return std::unexpected(std::string("cannot make an event loop"));
   }
   worker.http = evhttp_new(worker.base);
+  // An answer is written whole at once: sent without waiting for the
+  // acknowledgement of its first segment, which a client delays (Nagle's
+  // algorithm against delayed ACKs would add 40 ms to every larger answer).
+  // Set on the listening socket, whose connections inherit it, rather than
+  // on each request's connection: a system call less for every request.
+  const int on = 1;
+  setsockopt(listeningFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   evconnlistener* listener = evconnlistener_new(
       worker.base, nullptr, nullptr,
       LEV_OPT_CLOSE_ON_FREE | LEV_OPT_CLOSE_ON_EXEC, 0, listeningFd);
