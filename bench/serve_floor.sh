@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # quorvel serve against its floor, side by side in one run: POST
-# /api/estimate over keep-alive connections on loopback with wrk, to quorvel
-# and to bench/serve_floor.c, an evhttp server answering every request with
-# the same bytes (quorvel's answer to the request, taken from the command
-# line). At 1, 32 and 256 connections, ROUNDS rounds of SECONDS each,
-# quorvel and floor alternated; for each, the medians of the requests per
-# second, the CPU time per request (the server's utime + stime from
-# /proc/PID/stat over the round) and the p99 latency; the ratio of the CPU
-# per request (goal: at most 1.1) and the load average. BEFORE, another
-# build of quorvel, joins the rounds as "before", to measure a change in the
-# same run. A benchmark, run by hand: wrk shares the machine's cores with
-# the servers.
+# /api/estimate and /api/v1/estimate over keep-alive connections on
+# loopback with wrk, to quorvel and to bench/serve_floor.c, an evhttp server
+# answering every request with the same bytes (quorvel's answer to the
+# request: for /api/estimate taken from the command line, for
+# /api/v1/estimate from the server; a floor for each). At 1, 32 and 256
+# connections, ROUNDS rounds of SECONDS each, quorvel and floor alternated;
+# for each, the medians of the requests per second, the CPU time per
+# request (the server's utime + stime from /proc/PID/stat over the round)
+# and the p99 latency; the ratio of the CPU per request (goal: at most 1.1)
+# and the load average. BEFORE, another build of quorvel, joins the rounds
+# as "before", to measure a change in the same run. A benchmark, run by
+# hand: wrk shares the machine's cores with the servers.
 #
 # Usage: bench/serve_floor.sh [QUORVEL] [SECONDS] [ROUNDS] [BEFORE]
 # Needs wrk (Debian: apt-get install wrk), cc, curl and libevent's headers
@@ -23,6 +24,8 @@ seconds=${2:-3}
 rounds=${3:-3}
 before=${4:-}
 names=(quorvel floor)
+# Each name's path and request; the versioned ones end in "_v1".
+declare -A paths=()
 if ! command -v wrk >/dev/null; then
   echo "serve_floor.sh: needs wrk (Debian: apt-get install wrk)" >&2
   exit 2
@@ -34,6 +37,8 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' \
 
 options=(--horsepower 345 --weight 3400 --format json)
 json='{"horsepower":"345","weight":"3400","format":"json"}'
+# Under /api/v1/ without "format": the answer in data.
+json_v1='{"horsepower":"345","weight":"3400"}'
 "$quorvel" estimate "${options[@]}" >"$work/body"
 cc -O2 -o "$work/floor" bench/serve_floor.c \
   $(pkg-config --cflags --libs libevent libevent_pthreads 2>/dev/null ||
@@ -56,21 +61,40 @@ if [[ -n $before ]]; then
   names+=(before)
 fi
 
+curl -s -X POST -H 'Content-Type: application/json' -d "$json_v1" \
+  "${quorvel_url}api/v1/estimate" >"$work/body_v1"
+start floor_v1 "$work/floor" "$work/body_v1" 0
 for name in "${names[@]}"; do
-  url_var=${name}_url
-  curl -s -X POST -H 'Content-Type: application/json' -d "$json" \
-    "${!url_var}api/estimate" >"$work/$name.answer"
+  # The floor of /api/v1/estimate is a server of its own, started above.
+  [[ $name == floor ]] ||
+    eval "${name}_v1_url=\$${name}_url ${name}_v1_pid=\$${name}_pid"
+  paths[$name]=api/estimate
+  paths[${name}_v1]=api/v1/estimate
 done
+names+=("${names[@]/%/_v1}")
+
+# POSTs the request of NAME to its server.
+ask() {
+  local name=$1 url_var=${1}_url body=$json
+  [[ $name == *_v1 ]] && body=$json_v1
+  curl -s -X POST -H 'Content-Type: application/json' -d "$body" \
+    "${!url_var}${paths[$name]}"
+}
 for name in "${names[@]}"; do
-  cmp -s "$work/$name.answer" "$work/body" ||
+  expected=$work/body
+  [[ $name == *_v1 ]] && expected=$work/body_v1
+  ask "$name" | cmp -s - "$expected" ||
     { echo "serve_floor.sh: $name's answer is not the floor's" >&2; exit 1; }
 done
 
-cat >"$work/estimate.lua" <<LUA
+for suffix in "" _v1; do
+  body_var=json$suffix
+  cat >"$work/estimate$suffix.lua" <<LUA
 wrk.method = "POST"
-wrk.body = '$json'
+wrk.body = '${!body_var}'
 wrk.headers["Content-Type"] = "application/json"
 LUA
+done
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
@@ -79,11 +103,11 @@ hz=$(getconf CLK_TCK)
 # "requests/s cpu-us-per-request p99-ms".
 round() {
   local name=$1 connections=$2 pid_var=${1}_pid url_var=${1}_url
-  local start_ticks end_ticks
+  local start_ticks end_ticks lua=$work/estimate.lua
+  [[ $name == *_v1 ]] && lua=$work/estimate_v1.lua
   start_ticks=$(ticks "${!pid_var}")
   wrk --latency -t "$((connections < 2 ? 1 : 2))" -c "$connections" \
-    -d "${seconds}s" -s "$work/estimate.lua" "${!url_var}api/estimate" \
-    >"$work/wrk"
+    -d "${seconds}s" -s "$lua" "${!url_var}${paths[$name]}" >"$work/wrk"
   end_ticks=$(ticks "${!pid_var}")
   awk -v ticks=$((end_ticks - start_ticks)) -v hz="$hz" '
     function ms(text) {
@@ -102,7 +126,8 @@ round() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-6s %-8s %10s %12s %9s\n' conns server "req/s" "cpu-us/req" "p99-ms"
+printf '%-6s %-10s %10s %12s %9s\n' conns server "req/s" "cpu-us/req" \
+  "p99-ms"
 for connections in 1 32 256; do
   for name in "${names[@]}"; do : >"$work/$name.rounds"; done
   for ((r = 0; r < rounds; ++r)); do
@@ -114,14 +139,19 @@ for connections in 1 32 256; do
     rate=$(cut -d' ' -f1 "$work/$name.rounds" | median)
     cpu=$(cut -d' ' -f2 "$work/$name.rounds" | median)
     p99=$(cut -d' ' -f3 "$work/$name.rounds" | median)
-    printf '%-6s %-8s %10s %12s %9s\n' "$connections" "$name" "$rate" "$cpu" \
-      "$p99"
+    printf '%-6s %-10s %10s %12s %9s\n' "$connections" "$name" "$rate" \
+      "$cpu" "$p99"
     eval "${name}_cpu=$cpu"
   done
-  awk -v q="$quorvel_cpu" -v f="$floor_cpu" -v b="${before_cpu:-}" 'BEGIN {
-    printf "%-6s cpu per request / floor: quorvel %.2f (goal <= 1.1)", "", q / f
-    if (b != "") printf ", before %.2f", b / f
-    printf "\n"
-  }'
+  for suffix in "" _v1; do
+    q=quorvel${suffix}_cpu f=floor${suffix}_cpu b=before${suffix}_cpu
+    awk -v q="${!q}" -v f="${!f}" -v b="${!b:-}" \
+      -v path="${paths[quorvel$suffix]}" 'BEGIN {
+      printf "%-6s /%s cpu per request / floor: quorvel %.2f (goal <= 1.1)",
+        "", path, q / f
+      if (b != "") printf ", before %.2f", b / f
+      printf "\n"
+    }'
+  done
 done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,5 +1,6 @@
 #include "formats/json_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -8,9 +9,27 @@
 
 namespace quorvel::formats {
 
+namespace {
+
+// A byte written as it is: printable ASCII other than the quote and the
+// backslash, which is also a whole UTF-8 character.
+bool IsPlain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
   while (!text.empty()) {
+    // Nearly every text is plain: appended a run at a time rather than a
+    // character at a time, which an answer's many labels would pay.
+    const std::size_t plain = static_cast<std::size_t>(
+        std::ranges::find_if_not(text, IsPlain) - text.begin());
+    out.append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) break;
     const std::optional<Utf8Character> character = DecodeUtf8(text);
     if (!character) {
       out.append(kReplacementCharacter);

@@ -30,6 +30,14 @@ TEST(JsonStringTest, EscapesWhatJsonCannotHoldRaw) {
       {"\x7f", "\"\x7f\""},  // DEL may stand raw
       {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
       {"caf\xe9", "\"caf\xef\xbf\xbd\""},
+      // Plain runs between the characters that are not written as they are.
+      {"a\"b\xc3\xa9"
+       "c\xff"
+       "d\x01"
+       "e\\",
+       "\"a\\\"b\xc3\xa9"
+       "c\xef\xbf\xbd"
+       "d\\u0001e\\\\\""},
   };
   for (const Case& c : cases) EXPECT_EQ(Quoted(c.given), c.written) << c.given;
 }

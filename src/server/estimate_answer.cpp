@@ -179,7 +179,11 @@ std::expected<ApiAnswer, ApiError> EstimateData(
   }
   const Estimate estimate =
       EstimateVehicle(vehicle->spec, vehicle->fixed, arguments.marks);
-  std::string out = "{";
+  // The answer is about 2.3 KB, and a point adds at most about 40 bytes:
+  // one allocation rather than one each time the answer outgrows it.
+  std::string out;
+  out.reserve(4096 + static_cast<std::size_t>(points) * 48);
+  out.push_back('{');
   AppendEstimateParts(out, *vehicle, estimate, given, arguments.marks,
                       arguments.units, arguments.numbers);
   ApiAnswer answer;

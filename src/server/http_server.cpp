@@ -1,7 +1,6 @@
 #include "server/http_server.h"
 
 #include <event2/buffer.h>
-#include <event2/bufferevent.h>
 #include <event2/event.h>
 #include <event2/http.h>
 #include <event2/keyvalq_struct.h>
@@ -110,6 +109,9 @@ struct Worker {
   std::mutex postedMutex;
   std::deque<std::function<void()>> posted;
   event* postedEvent = nullptr;
+  // The request's headers as CheckHeaders reads them, kept from one request
+  // to the next so that a request allocates none.
+  std::vector<HeaderLine> headers;
 };
 
 // Runs `work` on `worker`'s loop, after what was posted before it. Called
@@ -536,17 +538,6 @@ void Completed(evhttp_request* request, void* argument) {
   RestartDeadline(*worker, request);
 }
 
-// An answer is written whole at once: sent without waiting for the
-// acknowledgement of its first segment, which a client delays (Nagle's
-// algorithm against delayed ACKs would add 40 ms to every larger answer).
-void SendAtOnce(evhttp_request* request) {
-  const evutil_socket_t fd =
-      bufferevent_getfd(evhttp_connection_get_bufferevent(
-          evhttp_request_get_connection(request)));
-  const int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-}
-
 // The bytes of the request's line and header lines, as sent.
 std::size_t HeaderBytes(evhttp_request* request) {
   std::size_t bytes = std::string_view(evhttp_request_get_uri(request)).size() +
@@ -572,7 +563,6 @@ void SendErrorAndClose(evhttp_request* request, int status,
 void HandleRequest(evhttp_request* request, void* argument) {
   auto* worker = static_cast<Worker*>(argument);
   worker->inFlight.fetch_add(1);
-  SendAtOnce(request);
   evhttp_request_set_on_complete_cb(request, Completed, worker);
   // Read whole in time: the deadline waits for the next request.
   evhttp_connection* connection = evhttp_request_get_connection(request);
@@ -612,7 +602,8 @@ void HandleRequest(evhttp_request* request, void* argument) {
                       versioned);
     return;
   }
-  std::vector<HeaderLine> headers;
+  std::vector<HeaderLine>& headers = worker->headers;
+  headers.clear();
   for (const evkeyval* header =
            evhttp_request_get_input_headers(request)->tqh_first;
        header != nullptr; header = header->next.tqe_next) {
@@ -699,6 +690,13 @@ void BeginStop(evutil_socket_t, short, void* argument) {
     return std::unexpected(std::string("cannot make an event loop"));
   }
   worker.http = evhttp_new(worker.base);
+  // An answer is written whole at once: sent without waiting for the
+  // acknowledgement of its first segment, which a client delays (Nagle's
+  // algorithm against delayed ACKs would add 40 ms to every larger answer).
+  // Set on the listening socket, whose connections inherit it, rather than
+  // on each request's connection: a system call less for every request.
+  const int on = 1;
+  setsockopt(listeningFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   evconnlistener* listener = evconnlistener_new(
       worker.base, nullptr, nullptr,
       LEV_OPT_CLOSE_ON_FREE | LEV_OPT_CLOSE_ON_EXEC, 0, listeningFd);

@@ -18,6 +18,14 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// Whether `text` is `lower` in any case, without the copy Lower makes:
+// each request's headers are compared so.
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
+  return std::ranges::equal(text, lower, [](unsigned char a, char b) {
+    return std::tolower(a) == b;
+  });
+}
+
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
     text.remove_prefix(1);
@@ -133,9 +141,8 @@ BodyKind BodyKindOf(const char* contentType) {
   if (contentType == nullptr) return BodyKind::kOther;
   std::string_view type = contentType;
   type = Trimmed(type.substr(0, type.find(';')));
-  const std::string media = Lower(type);
-  if (media == "application/json") return BodyKind::kJson;
-  if (media == "text/csv") return BodyKind::kCsv;
+  if (EqualsIgnoringCase(type, "application/json")) return BodyKind::kJson;
+  if (EqualsIgnoringCase(type, "text/csv")) return BodyKind::kCsv;
   return BodyKind::kOther;
 }
 
@@ -148,14 +155,13 @@ std::optional<HeaderRefusal> CheckHeaders(std::span<const HeaderLine> headers,
   std::string hostText, originText;
   int hosts = 0, origins = 0, lengths = 0;
   for (const HeaderLine& line : headers) {
-    const std::string name = Lower(line.name);
-    if (name == "host") {
+    if (EqualsIgnoringCase(line.name, "host")) {
       ++hosts;
       hostText = line.value;
-    } else if (name == "origin") {
+    } else if (EqualsIgnoringCase(line.name, "origin")) {
       ++origins;
       originText = line.value;
-    } else if (name == "content-length") {
+    } else if (EqualsIgnoringCase(line.name, "content-length")) {
       ++lengths;
       const std::string_view length = Trimmed(line.value);
       if (length.empty() || !std::ranges::all_of(length, [](char c) {
