@@ -10,6 +10,7 @@ set(assets
   "index.html:/:text/html+charset=utf-8"
   "quorvel.css:/quorvel.css:text/css+charset=utf-8"
   "quorvel.js:/quorvel.js:text/javascript+charset=utf-8"
+  "run_chart.js:/run_chart.js:text/javascript+charset=utf-8"
   "favicon.svg:/favicon.svg:image/svg+xml")
 
 set(text "// Made by cmake/embed_page.cmake from src/page: do not edit.\n")

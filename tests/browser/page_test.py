@@ -31,7 +31,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 QUORVEL = sys.argv[1]
 SHOTS = sys.argv[2]
-WIDTHS = {"laptop": (1366, 768), "phone": (390, 844)}
+WIDTHS = {"laptop": (1366, 768), "tablet": (768, 1024), "phone": (390, 844)}
 
 results = {"passed": 0, "failed": 0}
 
@@ -73,7 +73,11 @@ class Page:
                                {"performance": "ALL", "browser": "ALL"})
         self.driver = webdriver.Chrome(
             service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.set_window_size(width, height)
+        # The viewport itself, as DevTools sets it, not the window's outer
+        # size: the screenshots are then exactly the widths named.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1,
+            "mobile": width < 600})
         self.wait = WebDriverWait(self.driver, 15)
 
     def close(self):
@@ -120,6 +124,28 @@ class Page:
             for (const cell of document.querySelectorAll('#figures td[data-column]'))
               shown[cell.dataset.column] = cell.textContent;
             return shown;""")
+
+    def dark(self, on):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme",
+                          "value": "dark" if on else "light"}]})
+
+    def run_chart(self):
+        """The run chart's caption, its marks' labels and its speed line's
+        number of points."""
+        return self.js("""
+            const svg = document.getElementById('run-svg');
+            const line = svg.querySelector('polyline.speed');
+            return {
+              caption: document.getElementById('run-chart-text').textContent,
+              marks: [...svg.querySelectorAll('.marks text')].map(t => t.textContent),
+              points: line ? line.getAttribute('points').split(' ').length : 0,
+            };""")
+
+    def summary(self):
+        return self.js("""
+            return ['summary-sprint', 'summary-slip', 'summary-top']
+              .map(id => document.getElementById(id).textContent);""")
 
     def chart_text(self, figure_id):
         """The words of a shown chart (its image's text), once loaded."""
@@ -170,7 +196,11 @@ def compare_figures(page, options, what, marks=None):
     check(mark_columns <= set(shown), f"{what}: every mark's figure shown")
     for column, value in shown.items():
         want = expected[column] if expected[column] != "" else "not reached"
-        check(value == want, f"{what}: {column} shows {value!r}, "
+        # A frontal area given is written as typed in the CSV ("22"), with
+        # the report's three decimals on the page.
+        same = value == want or (column == "frontal_area_sqft"
+                                 and float(value) == float(want))
+        check(same, f"{what}: {column} shows {value!r}, "
               f"quorvel estimate gives {want!r}")
 
 
@@ -231,9 +261,19 @@ def run(url, width_name, width, height, timings):
         options = ["--horsepower", "420", "--weight", "3100",
                    "--drag-coefficient", drag]
         compare_figures(page, options, "slid")
-        title = page.chart_text("run-chart")
-        check("Quarter-mile run: 420 hp, 3100 lb, Cd " in title,
-              f"the run chart is the slid car's: {title[:80]!r}")
+        slid = figures_of_cli(*options)
+        chart = page.run_chart()
+        check(f"¼ mile {slid['quarter_mile_time_s']} s" in chart["caption"]
+              and f"0–60 mph {slid['zero_to_sixty_s']} s" in chart["caption"],
+              f"the run chart's text is the slid car's: {chart['caption']!r}")
+        check(chart["marks"] == ["0–60 mph", "¼ mile"] and chart["points"] > 100,
+              f"the run chart draws the run and its marks: {chart}")
+        summary = page.summary()
+        check(summary == [slid["zero_to_sixty_s"] + " s",
+                          f"{slid['quarter_mile_time_s']} s @ "
+                          f"{slid['quarter_mile_speed_mph']} mph",
+                          slid["top_speed_mph"] + " mph"],
+              f"the summary is the slid car's: {summary}")
         # The time from a value change to its figures and chart drawn: the
         # horsepower slider stepped with the arrow key, one change at a time.
         power = page.driver.find_element(
@@ -257,10 +297,35 @@ def run(url, width_name, width, height, timings):
         shown = page.driver.find_element(
             By.CSS_SELECTOR, "[data-option=weight] .error").text
         check(shown == message, f"out of range: {shown!r} == {message!r}")
-        check("stale" in page.driver.find_element(By.ID, "figures")
+        check("stale" in page.driver.find_element(By.ID, "results")
               .get_attribute("class"), "the figures are marked stale")
         page.shot("2-out-of-range", width_name, "car")
         page.type_value("weight", "3100")
+
+        # The frontal area replaces grill, windshield and angle: they are
+        # disabled and left out of the request, which the command line
+        # would refuse with them.
+        page.type_value("frontal-area", "22")
+        disabled = [page.field(o).get_attribute("disabled") is not None
+                    for o in ("grill-area", "windshield-area",
+                              "windshield-angle", "drag-coefficient")]
+        check(disabled == [True, True, True, False],
+              f"grill, windshield and angle replaced: {disabled}")
+        compare_figures(page, options + ["--frontal-area", "22"],
+                        "the frontal area given")
+        page.clear_value("frontal-area")
+        check(page.field("grill-area").get_attribute("disabled") is None,
+              "the grill area is back when the frontal area is cleared")
+
+        # A car too weak for 100 mph: its figure says "not reached", in the
+        # table as in the chart's text, with no unit after it.
+        page.type_value("horsepower", "60")
+        compare_figures(page, ["--horsepower", "60"] + options[2:], "weak")
+        unit = page.js("""
+            return document.querySelector(
+              '#figures td[data-column=zero_to_hundred_s] + td').textContent""")
+        check(unit == "", f"no unit after 'not reached': {unit!r}")
+        page.type_value("horsepower", "420")
 
         # Compare: two pinned cars side by side, both runs on one chart.
         page.driver.find_element(By.ID, "pin-name").send_keys("Coupe")
@@ -325,6 +390,9 @@ def run(url, width_name, width, height, timings):
         check({"time_to_100_kmh_s", "time_to_660_ft_s", "speed_at_660_ft_mph",
                "time_to_60_ft_s"} <= set(choices),
               f"the sweep offers the marks' figures: {choices}")
+        marks_drawn = page.run_chart()["marks"]
+        check(marks_drawn == ["0–60 mph", "0-100kmh", "eighth", "60ft", "¼ mile"],
+              f"the run chart marks the marks typed: {marks_drawn}")
         page.shot("7-marks", width_name, "results")
         # An eighth-mile slip calibrates from the marks' columns.
         page.tab("calibrate")
@@ -377,8 +445,10 @@ def run(url, width_name, width, height, timings):
         # The units switch: the fields show their values in the other
         # system's units, and the way back gives the same car.
         switch_units(page, "metric")
-        check(page.field("weight").get_attribute("value") == "1632.9325",
-              "3600 lb shown as 1632.9325 kg")
+        check(page.field("weight").get_attribute("value") == "1633",
+              "3600 lb shown as 1633 kg, rounded as typed")
+        check(page.field("horsepower").get_attribute("value") == "313",
+              "420 hp shown as 313 kW")
         label = page.js(
             "return document.querySelector('label[for=field-weight]').textContent")
         check(label == "weight (kg)", f"the weight's label in metric: {label!r}")
