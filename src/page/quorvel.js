@@ -585,7 +585,7 @@ async function renderCompare() {
     ]);
     if (sequence !== state.compareSequence) return;
     const [header, ...cars] = parseCsv(rows.body);
-    const head = element("tr", {}, [element("th", { textContent: "" })]);
+    const head = element("tr", {}, [element("th", { textContent: "figure" })]);
     state.pinned.forEach((car, index) => {
       const remove = element("button", { type: "button", className: "plain", textContent: "unpin", ariaLabel: "unpin " + car.name });
       remove.addEventListener("click", () => {

@@ -8,7 +8,11 @@ a sweep is drawn, the URL brings the same state back, and the page asks no
 other host for anything. Screenshots of each state, at laptop and phone
 widths, are saved in the folder given.
 
-Usage: page_test.py QUORVEL SCREENSHOT_DIR
+Every state screenshot is also checked with axe-core, injected from its npm
+package: no accessibility violation at any state, at any width, in light
+and in dark mode.
+
+Usage: page_test.py QUORVEL SCREENSHOT_DIR AXE_MIN_JS
 """
 
 import csv
@@ -31,6 +35,8 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 QUORVEL = sys.argv[1]
 SHOTS = sys.argv[2]
+with open(sys.argv[3]) as axe_file:
+    AXE = axe_file.read()
 WIDTHS = {"laptop": (1366, 768), "tablet": (768, 1024), "phone": (390, 844)}
 
 results = {"passed": 0, "failed": 0}
@@ -155,11 +161,28 @@ class Page:
                        figure_id)
 
     def shot(self, name, width_name, element_id=None):
+        """Saves a screenshot of the state, and checks it with axe-core."""
         if element_id:
             self.js("document.getElementById(arguments[0]).scrollIntoView()",
                     element_id)
         path = os.path.join(SHOTS, f"{name}-{width_name}.png")
         self.driver.save_screenshot(path)
+        violations = self.axe()
+        check(violations == [],
+              f"{name}-{width_name}: accessibility violations {violations}")
+
+    def axe(self):
+        """axe-core's violations on the page as it is: each rule's id and
+        the elements it found."""
+        if not self.js("return typeof axe !== 'undefined'"):
+            self.js(AXE)
+        self.driver.set_script_timeout(30)
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document).then(
+              (r) => done(r.violations.map((v) => [v.id,
+                v.nodes.map((n) => n.target.join(' '))])),
+              (e) => done([['axe failed', String(e)]]));""")
 
     def tab(self, name):
         self.driver.find_element(
@@ -539,6 +562,16 @@ def run(url, width_name, width, height, timings):
         check("weight 2500 lb" in page.chart_text("sweep-chart"),
               "the sweep chart has a line per weight")
         page.shot("6-sweep", width_name, "tools")
+
+        # The system's dark mode: the page follows it, still legible.
+        page.dark(True)
+        page.driver.get("about:blank")
+        page.load(address)
+        page.js("window.scrollTo(0, 0)")
+        page.shot("10-dark", width_name)
+        page.tab("compare")
+        page.shot("11-dark-compare", width_name, "tools")
+        page.dark(False)
 
         foreign = page.foreign_requests()
         check(foreign == [], f"no request to another host: {foreign}")
