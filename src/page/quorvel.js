@@ -372,14 +372,14 @@ async function update() {
     renderFigures(answer);
     state.answer = answer;
     drawRunChart($("run-svg"), $("run-chart-text"), answer, state.markColumns);
-    $("results").classList.remove("stale");
+    document.querySelector("main").classList.remove("stale");
     await new Promise((resolve) => requestAnimationFrame(resolve));
     document.body.dataset.updateMs = (performance.now() - started).toFixed(1);
   } catch (error) {
     if (sequence !== state.sequence) return;
     clearFieldErrors();
     showCarError(error.message, error.member);
-    $("results").classList.add("stale");
+    document.querySelector("main").classList.add("stale");
   } finally {
     if (sequence === state.sequence) {
       document.body.dataset.updates = String(sequence);

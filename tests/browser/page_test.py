@@ -320,7 +320,7 @@ def run(url, width_name, width, height, timings):
         shown = page.driver.find_element(
             By.CSS_SELECTOR, "[data-option=weight] .error").text
         check(shown == message, f"out of range: {shown!r} == {message!r}")
-        check("stale" in page.driver.find_element(By.ID, "results")
+        check("stale" in page.driver.find_element(By.TAG_NAME, "main")
               .get_attribute("class"), "the figures are marked stale")
         page.shot("2-out-of-range", width_name, "car")
         page.type_value("weight", "3100")
