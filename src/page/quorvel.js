@@ -674,13 +674,60 @@ async function calibrate(event) {
     target.push($("match-figure-2").value + "=" + $("match-value-2").value.trim());
   }
   showError($("match-error"), "");
-  $("match-answer").textContent = "";
+  $("match-answer").hidden = true;
   try {
-    const answer = await api("match", { ...requestMembers(values), target, solve, format: "report" });
-    $("match-answer").textContent = answer.body + (answer.notes.length ? "\n" + answer.notes.join("\n") : "");
+    const answer = await apiData("match", { ...requestMembers(values), target, solve });
+    showMatch(answer);
   } catch (error) {
     showError($("match-error"), error.message);
   }
+}
+
+// match's answer: its plain line, each value solved (its range on demand)
+// and the calibrated car's figures; "use these values" puts the values
+// into the car.
+function showMatch(answer) {
+  $("match-summary").textContent = answer.summary;
+  const solved = $("match-solved");
+  solved.replaceChildren(solved.caption);
+  solved.append(element("thead", {}, [element("tr", {}, ["value", "solved", "for", "status"].map(
+    (name) => element("th", { scope: "col", textContent: name })))]));
+  solved.append(element("tbody", {}, answer.solved.map((value) => {
+    const parameter = parameterOf(value.member);
+    const unit = value.unit ? " " + value.unit : "";
+    return element("tr", {}, [
+      element("th", { scope: "row", textContent: parameter?.label ?? value.member }),
+      element("td", { dataset: { member: value.member } }, [
+        element("details", {}, [
+          element("summary", { textContent: value.value + unit }),
+          `every value from ${value.low} to ${value.high}${unit} gives the target`,
+        ]),
+      ]),
+      element("td", { textContent: (figureOf(value.target.column)?.label ?? value.target.column) + " " + value.target.value }),
+      element("td", { textContent: value.status }),
+    ]);
+  })));
+  const use = $("match-use");
+  use.onclick = () => {
+    for (const value of answer.solved) {
+      const field = state.fields.get(value.member);
+      if (!field) continue;
+      field.input.value = String(value.value);
+      followField(field);
+    }
+    markReplaced();
+    scheduleUpdate();
+  };
+  $("match-figures").tBodies[0].replaceChildren(...Object.entries({ ...answer.figures, ...answer.marks }).map(
+    ([column, figure]) => element("tr", {}, [
+      element("th", {
+        scope: "row",
+        textContent: figureOf(column)?.label ?? state.markColumns.find((m) => m.column === column)?.label ?? figure.label,
+      }),
+      element("td", { textContent: figureText(figure), dataset: { column } }),
+      element("td", { textContent: figure.text == null ? "" : figure.unit }),
+    ])));
+  $("match-answer").hidden = false;
 }
 
 // --- sweep ---------------------------------------------------------------
@@ -797,6 +844,8 @@ function setUpBatch() {
 
 // --- the page ------------------------------------------------------------
 
+// The tabs, and the header's links to them: a link opens its tab and
+// scrolls to it.
 function setUpTabs() {
   const tabs = document.querySelectorAll("nav [role=tab]");
   for (const tab of tabs) {
@@ -806,6 +855,13 @@ function setUpTabs() {
         other.setAttribute("aria-selected", String(selected));
         $(other.dataset.panel).hidden = !selected;
       }
+    });
+  }
+  for (const link of document.querySelectorAll("header .tools a")) {
+    link.addEventListener("click", (event) => {
+      event.preventDefault();
+      document.querySelector(`nav [data-panel=${link.dataset.tab}]`).click();
+      $("tools").scrollIntoView();
     });
   }
 }

@@ -106,7 +106,7 @@ function drawRunChart(svg, caption, answer, markColumns) {
   const height = runChartHeight(width);
   svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
   svg.setAttribute("height", String(height));
-  const box = { left: 44, right: width - 52, top: 40, bottom: height - 34 };
+  const box = { left: 44, right: width - 52, top: 52, bottom: height - 34 };
   const times = ticksUpTo(rows[rows.length - 1][0], width < 500 ? 4 : 8);
   const speeds = ticksUpTo(Math.max(...rows.map((r) => r[1])), 5);
   const distances = ticksUpTo(Math.max(...rows.map((r) => r[2])), 5);
@@ -138,12 +138,21 @@ function drawRunChart(svg, caption, answer, markColumns) {
 
   const marks = chartMarks(answer, markColumns, rows, speedUnit, distanceUnit);
   const labelled = svgElement("g", { class: "marks" });
-  marks.forEach((mark, i) => {
+  // Each label in the first of three rows where it clears the labels
+  // before it, in the order of time; its width guessed from its length.
+  const rowEnds = [-Infinity, -Infinity, -Infinity];
+  for (const mark of [...marks].sort((a, b) => a.time - b.time)) {
     const at = x(mark.time);
-    labelled.append(svgElement("line", { x1: at, x2: at, y1: box.top - 4, y2: box.bottom }));
-    const anchor = at > box.right - 40 ? "end" : at < box.left + 40 ? "start" : "middle";
-    labelled.append(svgElement("text", { x: at, y: 24 + (i % 2) * 12, "text-anchor": anchor }, mark.label));
-  });
+    const half = mark.label.length * 3.6;
+    const anchor = at + half > width - 4 ? "end" : at - half < 4 ? "start" : "middle";
+    const [start, end] = anchor === "end" ? [at - 2 * half, at] : anchor === "start" ? [at, at + 2 * half] : [at - half, at + half];
+    let row = rowEnds.findIndex((rowEnd) => rowEnd + 6 <= start);
+    if (row < 0) row = rowEnds.indexOf(Math.min(...rowEnds));
+    rowEnds[row] = end;
+    const y = 22 + row * 12;
+    labelled.append(svgElement("line", { x1: at, x2: at, y1: y + 3, y2: box.bottom }));
+    labelled.append(svgElement("text", { x: at, y, "text-anchor": anchor }, mark.label));
+  }
   svg.append(labelled);
 
   caption.textContent = "Speed (solid line, left axis) and distance (dashed, right axis) against time on the run's "

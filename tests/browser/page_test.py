@@ -55,6 +55,26 @@ def quorvel(*arguments):
                           text=True, check=False)
 
 
+def match_of_cli(*options):
+    """`quorvel match`'s plain first line, and its CSV row."""
+    report = quorvel("match", *options).stdout
+    out = quorvel("match", *options, "--format", "csv").stdout
+    header, row = list(csv.reader(io.StringIO(out)))
+    return report.splitlines()[0].strip(), dict(zip(header, row))
+
+
+def shown_match(page):
+    """The calibration shown: its plain line and each solved value's text
+    by option."""
+    page.wait.until(lambda d: not d.find_element(
+        By.ID, "match-answer").get_attribute("hidden"))
+    return page.js("""
+        const solved = {};
+        for (const cell of document.querySelectorAll('#match-solved td[data-member]'))
+          solved[cell.dataset.member] = cell.querySelector('summary').textContent;
+        return [document.getElementById('match-summary').textContent, solved];""")
+
+
 def figures_of_cli(*options):
     """The figure columns of `quorvel estimate` for the options."""
     out = quorvel("estimate", *options, "--format", "csv").stdout
@@ -414,7 +434,7 @@ def run(url, width_name, width, height, timings):
                "time_to_60_ft_s"} <= set(choices),
               f"the sweep offers the marks' figures: {choices}")
         marks_drawn = page.run_chart()["marks"]
-        check(marks_drawn == ["0–60 mph", "0-100kmh", "eighth", "60ft", "¼ mile"],
+        check(marks_drawn == ["60ft", "0–60 mph", "0-100kmh", "eighth", "¼ mile"],
               f"the run chart marks the marks typed: {marks_drawn}")
         page.shot("7-marks", width_name, "results")
         # An eighth-mile slip calibrates from the marks' columns.
@@ -430,14 +450,15 @@ def run(url, width_name, width, height, timings):
         value.clear()
         value.send_keys("8.4")
         page.driver.find_element(By.ID, "match-run").click()
-        page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
-        expected = quorvel("match", "--target", "speed_at_660_ft_mph=85",
-                           "--target", "time_to_660_ft_s=8.4",
-                           *heavy_options[2:]).stdout
-        answer = page.js(
-            "return document.getElementById('match-answer').textContent")
-        check(answer == expected and "660ft" in answer,
-              "calibrate from the eighth shows match's report")
+        line, row = match_of_cli("--target", "speed_at_660_ft_mph=85",
+                                 "--target", "time_to_660_ft_s=8.4",
+                                 *heavy_options[2:])
+        summary, solved = shown_match(page)
+        check(summary == line and solved == {
+                  "horsepower": row["value"] + " hp",
+                  "shift-time": row["value_2"] + " s"},
+              f"calibrate from the eighth shows match's values: {summary!r} "
+              f"{solved} == {line!r} {row['value']} {row['value_2']}")
         marks_in_targets = page.js("""
             return [...document.querySelectorAll('#match-figure option')]
               .map(o => o.value);""")
@@ -498,16 +519,33 @@ def run(url, width_name, width, height, timings):
         Select(page.driver.find_element(By.ID, "match-solve")) \
             .select_by_value("horsepower,shift_time_s")
         page.driver.find_element(By.ID, "match-run").click()
-        page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
         without_power = heavy_options[2:]
-        expected = quorvel("match", "--target", "quarter_mile_speed_mph=108",
-                           "--target", "quarter_mile_time_s=12.9",
-                           *without_power).stdout
-        answer = page.js("return document.getElementById('match-answer').textContent")
-        check(answer == expected, "calibrate shows match's report")
-        check(answer.startswith("  about "),
-              "the answer opens with its plain line")
+        line, row = match_of_cli("--target", "quarter_mile_speed_mph=108",
+                                 "--target", "quarter_mile_time_s=12.9",
+                                 *without_power)
+        summary, solved = shown_match(page)
+        check(summary == line and line.startswith("about "),
+              f"calibrate opens with match's plain line: {summary!r}")
+        check(solved == {"horsepower": row["value"] + " hp",
+                         "shift-time": row["value_2"] + " s"},
+              f"calibrate shows the values solved: {solved}")
+        calibrated = page.js("""
+            return [...document.querySelectorAll('#match-figures td[data-column]')]
+              .map(c => [c.dataset.column, c.textContent]);""")
+        check(dict(calibrated)["quarter_mile_time_s"] == row["quarter_mile_time_s"],
+              f"the calibrated car's figures: {calibrated[:3]}")
         page.shot("4-calibrate", width_name, "tools")
+        # The solved values put into the car: its figures are match's.
+        before = page.updates()
+        page.driver.find_element(By.ID, "match-use").click()
+        page.settle(before)
+        check(page.field("horsepower").get_attribute("value") == row["value"]
+              and page.field("shift-time").get_attribute("value")
+              == row["value_2"], "the solved values are in the car")
+        compare_figures(page, ["--horsepower", row["value"], "--shift-time",
+                               row["value_2"]] + without_power, "calibrated")
+        page.type_value("horsepower", "420")
+        page.clear_value("shift-time")
 
         # A gearbox kind: its shift time, the shifts counted.
         page.type_value("quarter-mile-shifts", "auto")
