@@ -24,7 +24,19 @@ const GROUPS = [
   ["Body and air", ["drag-coefficient", "frontal-area", "grill-area", "windshield-area", "windshield-angle"]],
   ["Gearbox and launch", ["gearbox", "available-shifts", "quarter-mile-shifts", "shift-time", "wheelspin-time"]],
 ];
-const REPLACED_BY = { "frontal-area": ["grill-area", "windshield-area", "windshield-angle"] };
+// A spec sheet's values, the command line's options of those names, replace
+// the vehicle values the README's "Your car" rules fill from them.
+const REPLACED_BY = {
+  "frontal-area": ["grill-area", "windshield-area", "windshield-angle"],
+  "curb-weight": ["weight"],
+  "width": ["frontal-area", "grill-area", "windshield-area", "windshield-angle"],
+  "height": ["frontal-area", "grill-area", "windshield-area", "windshield-angle"],
+  "gears": ["available-shifts"],
+};
+// The spec sheet's fields, by option, with an example of what each takes;
+// the catalog describes only the vehicle values, so these are named by
+// their options.
+const SPEC_SHEET = [["curb-weight", "1650kg"], ["load", "180"], ["width", "1890mm"], ["height", "1450mm"], ["gears", "8"]];
 
 const state = {
   units: "imperial",  // the system the fields and figures are in
@@ -326,11 +338,12 @@ function renderFigures(answer) {
     ]));
   }
   renderSummary(answer);
+  fillFromAnswer(answer);
   const outside = Object.values(answer.vehicle).some((value) => value.outsideModel);
   $("status").textContent = [
     ...answer.notes,
     outside ? "Some values lie outside the ranges the model was built for: an extrapolation." : "",
-  ].filter((line) => line !== "").join(" ");
+  ].filter((line) => line !== "").join(" · ");
   // The frontal area's slider shows the area computed when none is given.
   const area = state.fields.get("frontal-area");
   const computed = answer.figures[area?.parameter.column];
@@ -427,16 +440,68 @@ function followField(field) {
 
 // Disables the fields a given value replaces, and says which replaces them.
 function markReplaced() {
+  const replacedBy = new Map();
   for (const [option, replaced] of Object.entries(REPLACED_BY)) {
     const by = state.fields.get(option);
-    const given = by !== undefined && by.input.value.trim() !== "";
+    if (!by || by.input.disabled || by.input.value.trim() === "") continue;
     for (const name of replaced) {
-      const field = state.fields.get(name);
-      if (!field) continue;
-      field.input.disabled = given;
-      field.slider.disabled = given;
-      field.row.classList.toggle("replaced", given);
-      field.help.textContent = given ? "replaced by the " + by.parameter.label + " given" : helpText(field.parameter);
+      if (!replacedBy.has(name)) replacedBy.set(name, by.parameter?.label ?? option);
+    }
+  }
+  for (const [option, field] of state.fields) {
+    if (!field.slider) continue;
+    const by = replacedBy.get(option);
+    field.input.disabled = by !== undefined;
+    field.slider.disabled = by !== undefined;
+    field.row.classList.toggle("replaced", by !== undefined);
+    field.replacedBy = by;
+    if (by !== undefined) field.help.textContent = "replaced by the " + by + " given";
+    else if (field.help.textContent.startsWith("replaced by")) followField(field);
+  }
+}
+
+// The spec sheet's fields: what a spec sheet gives, sent as the command
+// line's options of those names, which fill the vehicle values they
+// replace; what they filled shows in those fields (fillFromAnswer).
+function buildSpecSheet() {
+  const rows = SPEC_SHEET.map(([option, example]) => {
+    const id = "field-" + option;
+    const input = element("input", {
+      type: "text", id, name: option, autocomplete: "off", inputMode: "decimal", placeholder: example,
+    });
+    const error = element("p", { className: "error", hidden: true });
+    const row = element("div", { className: "field", dataset: { option } }, [
+      element("label", { htmlFor: id, textContent: option }), input, error,
+    ]);
+    input.addEventListener("input", () => {
+      markReplaced();
+      scheduleUpdate();
+    });
+    state.fields.set(option, { parameter: null, input, slider: null, error, row });
+    return row;
+  });
+  return element("details", { id: "spec-sheet" }, [
+    element("summary", { textContent: "From a spec sheet" }),
+    element("p", {
+      className: "hint",
+      textContent: "Power in the field below, and here what the sheet gives: the weight, frontal area, "
+        + "drag coefficient and shifts are filled from these by the command line's rules (\"Your car\" in "
+        + "its README), and shown, greyed, in the fields they replace.",
+    }),
+    ...rows,
+  ]);
+}
+
+// Shows, for each replaced field, the value the answer's car has there:
+// as its placeholder, and in its line, since a value typed before stays.
+function fillFromAnswer(answer) {
+  for (const [option, field] of state.fields) {
+    if (!field.slider) continue;
+    const shown = answer.vehicle[option] ?? answer.figures[field.parameter.column];
+    const filled = field.replacedBy !== undefined && shown?.value != null;
+    field.input.placeholder = filled ? String(shown.value) : (field.parameter.default ?? "computed");
+    if (filled) {
+      field.help.textContent = `replaced by the ${field.replacedBy} given: ${shown.value}${shown.unit ? " " + shown.unit : ""}`;
     }
   }
 }
@@ -880,7 +945,8 @@ async function loadCatalog(units) {
   state.parameters = catalog.parameters;
   state.figures = catalog.figures;
   state.fields.clear();
-  $("fields").replaceChildren(...groupedFields([...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes)]));
+  $("fields").replaceChildren(buildSpecSheet(),
+    ...groupedFields([...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes)]));
   $("units").value = state.units;
 
   const matchable = state.figures.filter((f) => f.matchable).map((f) => [f.column, f.label + " (" + f.unit + ")"]);

@@ -360,6 +360,37 @@ def run(url, width_name, width, height, timings):
         check(page.field("grill-area").get_attribute("disabled") is None,
               "the grill area is back when the frontal area is cleared")
 
+        # From a spec sheet: the curb weight, width, height and gears fill
+        # the weight, the frontal area and the shifts by the command line's
+        # rules, shown greyed in the fields they replace.
+        page.driver.find_element(By.CSS_SELECTOR, "#spec-sheet summary").click()
+        sheet = [("curb-weight", "3300"), ("width", "74"), ("height", "56"),
+                 ("gears", "8")]
+        for option, text in sheet:
+            page.type_value(option, text)
+        replaced = {o: (page.field(o).get_attribute("disabled") is not None,
+                        page.field(o).get_attribute("placeholder"))
+                    for o in ("weight", "frontal-area", "available-shifts")}
+        line = page.driver.find_element(By.ID, "field-weight-help").text
+        check(line == "replaced by the curb-weight given: 3480 lb",
+              f"the weight filled from the spec sheet: {line!r}")
+        check(replaced == {"weight": (True, "3480"),
+                           "frontal-area": (True, str(float(figures_of_cli(
+                               "--width", "74", "--height", "56")
+                               ["frontal_area_sqft"]))),
+                           "available-shifts": (True, "7")},
+              f"the spec sheet fills weight, area and shifts: {replaced}")
+        sheet_options = [word for option, text in sheet
+                         for word in ("--" + option, text)]
+        compare_figures(page, ["--horsepower", "420", "--drag-coefficient",
+                               drag] + sheet_options, "from a spec sheet")
+        page.shot("12-spec-sheet", width_name, "car")
+        for option, _ in sheet:
+            page.clear_value(option)
+        check(page.field("weight").get_attribute("value") == "3100"
+              and page.field("weight").get_attribute("disabled") is None,
+              "the typed weight is back when the spec sheet is cleared")
+
         # A car too weak for 100 mph: its figure says "not reached", in the
         # table as in the chart's text, with no unit after it.
         page.type_value("horsepower", "60")
