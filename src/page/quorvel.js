@@ -415,14 +415,23 @@ function sliderStep(parameter) {
   return Math.pow(10, Math.floor(Math.log10(span / 200)));
 }
 
+// A catalog's number as a person reads it: four significant digits (the
+// metric catalog's 3728.4994 kW reads 3728); a text of no number as it is.
+function readable(text) {
+  const number = Number(text);
+  return text === "" || !Number.isFinite(number) ? text : String(Number(number.toPrecision(4)));
+}
+
 // A field's line of help, from the catalog: its default, what it accepts
 // and what the slider spans (the ranges the model was built for).
 function helpText(parameter) {
   const unit = parameter.unit ? " " + parameter.unit : "";
+  const accepted = parameter.option === "quarter-mile-shifts"
+    ? parameter.range : readable(parameter.lowest) + " to " + readable(parameter.highest) + unit;
   return [
-    parameter.default === null ? "computed when not given" : "default " + parameter.default + unit,
-    "accepted " + parameter.range + (parameter.option === "quarter-mile-shifts" ? "" : unit),
-    "slider " + parameter.modelLowest + " to " + parameter.modelHighest,
+    parameter.default === null ? "computed when not given" : "default " + readable(parameter.default) + unit,
+    "accepted " + accepted,
+    "slider " + readable(parameter.modelLowest) + " to " + readable(parameter.modelHighest),
   ].join(" · ");
 }
 
@@ -499,7 +508,8 @@ function fillFromAnswer(answer) {
     if (!field.slider) continue;
     const shown = answer.vehicle[option] ?? answer.figures[field.parameter.column];
     const filled = field.replacedBy !== undefined && shown?.value != null;
-    field.input.placeholder = filled ? String(shown.value) : (field.parameter.default ?? "computed");
+    field.input.placeholder = filled ? String(shown.value)
+      : field.parameter.default === null ? "computed" : readable(field.parameter.default);
     if (filled) {
       field.help.textContent = `replaced by the ${field.replacedBy} given: ${shown.value}${shown.unit ? " " + shown.unit : ""}`;
     }
@@ -511,7 +521,7 @@ function buildField(parameter) {
   const helpId = id + "-help";
   const input = element("input", {
     type: "text", id, inputMode: "decimal", autocomplete: "off",
-    placeholder: parameter.default ?? "computed",
+    placeholder: parameter.default === null ? "computed" : readable(parameter.default),
     name: parameter.option,
     "aria-describedby": helpId,
   });

@@ -106,7 +106,8 @@ function drawRunChart(svg, caption, answer, markColumns) {
   const height = runChartHeight(width);
   svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
   svg.setAttribute("height", String(height));
-  const box = { left: 44, right: width - 52, top: 52, bottom: height - 34 };
+  // Above the plot: the axes' titles, then three rows of marks' labels.
+  const box = { left: 44, right: width - 52, top: 66, bottom: height - 34 };
   const times = ticksUpTo(rows[rows.length - 1][0], width < 500 ? 4 : 8);
   const speeds = ticksUpTo(Math.max(...rows.map((r) => r[1])), 5);
   const distances = ticksUpTo(Math.max(...rows.map((r) => r[2])), 5);
@@ -149,7 +150,7 @@ function drawRunChart(svg, caption, answer, markColumns) {
     let row = rowEnds.findIndex((rowEnd) => rowEnd + 6 <= start);
     if (row < 0) row = rowEnds.indexOf(Math.min(...rowEnds));
     rowEnds[row] = end;
-    const y = 22 + row * 12;
+    const y = 32 + row * 12;
     labelled.append(svgElement("line", { x1: at, x2: at, y1: y + 3, y2: box.bottom }));
     labelled.append(svgElement("text", { x: at, y, "text-anchor": anchor }, mark.label));
   }
