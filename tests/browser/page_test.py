@@ -16,6 +16,7 @@ Usage: page_test.py QUORVEL SCREENSHOT_DIR AXE_MIN_JS
 """
 
 import csv
+import gzip
 import io
 import json
 import os
@@ -25,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -275,6 +277,32 @@ def compare_metric_figures(page):
         want = "not reached" if want == "" else want
         check(value == want, f"metric: {column} shows {value!r}, "
               f"quorvel estimate --units metric gives {want!r}")
+
+
+def check_compressed(url):
+    """Each of the page's files is sent compressed with gzip to a client
+    that accepts it, and as it is to one that does not or refuses it, with
+    Vary: Accept-Encoding either way; unpacked, the two are the same."""
+    for path in ["", "quorvel.css", "quorvel.js", "run_chart.js",
+                 "favicon.svg"]:
+        answers = {}
+        for accepted in ["gzip, deflate, br", None, "gzip;q=0"]:
+            request = urllib.request.Request(url + path)
+            if accepted:
+                request.add_header("Accept-Encoding", accepted)
+            with urllib.request.urlopen(request) as response:
+                answers[accepted] = (response.headers.get("Content-Encoding"),
+                                     response.headers.get("Vary"),
+                                     response.read())
+        packed, plain, refused = (answers["gzip, deflate, br"], answers[None],
+                                  answers["gzip;q=0"])
+        check(packed[:2] == ("gzip", "Accept-Encoding")
+              and plain[:2] == (None, "Accept-Encoding") and refused == plain,
+              f"/{path}: gzip when accepted only: {packed[:2]} {plain[:2]} "
+              f"{refused[:2]}")
+        check(gzip.decompress(packed[2]) == plain[2]
+              and len(packed[2]) < len(plain[2]),
+              f"/{path}: the gzip body is the file, smaller")
 
 
 def run(url, width_name, width, height, timings):
@@ -660,6 +688,7 @@ def main():
         url = server.stdout.readline().strip()
         check(re.fullmatch(r"http://127\.0\.0\.1:\d+/", url) is not None,
               f"the URL line {url!r}")
+        check_compressed(url)
         timings = []
         for name, (width, height) in WIDTHS.items():
             run(url, name, width, height, timings)
