@@ -114,8 +114,8 @@ set(quorvel_svg_tests line_chart_test run_chart_test sweep_chart_test
 
 # The optional tools, one line each: the tool, its Debian package, how it is
 # found, and the tests that need it. Node.js with npm check the API's
-# description and answers against its schemas; the page's accessibility
-# will name them too.
+# description and answers against its schemas, and bring axe-core for the
+# page's accessibility checks.
 #                 tool            package          found as
 quorvel_test_tool(xmllint         libxml2-utils    PROGRAM xmllint            TESTS ${quorvel_svg_tests})
 quorvel_test_tool(rsvg-convert    librsvg2-bin     PROGRAM rsvg-convert       TESTS ${quorvel_svg_tests})
@@ -125,8 +125,8 @@ quorvel_test_tool(python3         python3          PROGRAM python3            TE
 quorvel_test_tool(chromium        chromium         PROGRAM /usr/bin/chromium  TESTS page_in_browser)
 quorvel_test_tool(chromedriver    chromium-driver  PROGRAM /usr/bin/chromedriver TESTS page_in_browser)
 quorvel_test_tool(selenium        python3-selenium PYTHON_MODULE selenium     TESTS page_in_browser)
-quorvel_test_tool(node            nodejs           PROGRAM node               TESTS api_schema)
-quorvel_test_tool(npm             npm              PROGRAM npm                TESTS api_schema)
+quorvel_test_tool(node            nodejs           PROGRAM node               TESTS api_schema page_in_browser)
+quorvel_test_tool(npm             npm              PROGRAM npm                TESTS api_schema page_in_browser)
 quorvel_test_tool(bash-completion bash-completion  FILE /usr/share/bash-completion/bash_completion TESTS bash_completion_cases)
 quorvel_test_tool(zsh             zsh              PROGRAM zsh                TESTS zsh_completion_loads)
 quorvel_test_tool(groff           groff-base       PROGRAM groff              TESTS manual_sets_without_warnings)

@@ -8,6 +8,35 @@
 
 const MAX_PINNED = 8;
 const SWEEP_ROWS_SHOWN = 200;
+// What every table and summary on the page shows for a figure the run does
+// not reach, where the answers have null or an empty cell.
+const NOT_REACHED = "not reached";
+// How many points of the run the chart asks for: two per column of a chart
+// about 640 px wide.
+const RUN_POINTS = 640;
+const SVG_NS = "http://www.w3.org/2000/svg";
+
+// The fields in groups, by option; an option the catalog adds later shows
+// in the last group. The frontal area, when given, replaces the values the
+// command line refuses beside it (it names them in its message).
+const GROUPS = [
+  ["Power and weight", ["horsepower", "weight", "drivetrain-efficiency"]],
+  ["Body and air", ["drag-coefficient", "frontal-area", "grill-area", "windshield-area", "windshield-angle"]],
+  ["Gearbox and launch", ["gearbox", "available-shifts", "quarter-mile-shifts", "shift-time", "wheelspin-time"]],
+];
+// A spec sheet's values, the command line's options of those names, replace
+// the vehicle values the README's "Your car" rules fill from them.
+const REPLACED_BY = {
+  "frontal-area": ["grill-area", "windshield-area", "windshield-angle"],
+  "curb-weight": ["weight"],
+  "width": ["frontal-area", "grill-area", "windshield-area", "windshield-angle"],
+  "height": ["frontal-area", "grill-area", "windshield-area", "windshield-angle"],
+  "gears": ["available-shifts"],
+};
+// The spec sheet's fields, by option, with an example of what each takes;
+// the catalog describes only the vehicle values, so these are named by
+// their options.
+const SPEC_SHEET = [["curb-weight", "1650kg"], ["load", "180"], ["width", "1890mm"], ["height", "1450mm"], ["gears", "8"]];
 
 const state = {
   units: "imperial",  // the system the fields and figures are in
@@ -19,6 +48,7 @@ const state = {
   sequence: 0,     // the latest estimate asked for
   compareSequence: 0,  // the latest comparison asked for
   chartUrls: new Map(),  // img element -> its blob: URL
+  answer: null,    // estimate's latest answer, redrawn when the chart's width changes
 };
 
 const $ = (id) => document.getElementById(id);
@@ -35,10 +65,31 @@ function element(tag, properties = {}, children = []) {
 }
 
 class ApiError extends Error {
-  constructor(message, status) {
+  constructor(message, status, member = null) {
     super(message);
     this.status = status;
+    this.member = member;
   }
+}
+
+// POSTs `members` as JSON to /api/v1/ and returns the answer's data; a
+// refusal throws its message with the member it is about.
+async function apiData(endpoint, members) {
+  const response = await fetch("/api/v1/" + endpoint, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify(members),
+  });
+  let data = null;
+  try {
+    data = await response.json();
+  } catch (ignored) {
+    // not JSON: the status text below
+  }
+  if (!response.ok) {
+    throw new ApiError(data?.error?.message ?? response.statusText, response.status, data?.error?.member ?? null);
+  }
+  return data;
 }
 
 // POSTs to the API: `members` as JSON, or a CSV body with the options in
@@ -125,7 +176,7 @@ function carValues() {
   const values = {};
   for (const [option, field] of state.fields) {
     const text = field.input.value.trim();
-    if (text !== "") values[option] = text;
+    if (text !== "" && !field.input.disabled) values[option] = text;
   }
   return values;
 }
@@ -233,13 +284,13 @@ function clearFieldErrors() {
   showError($("marks-error"), "");
 }
 
-function showCarError(message) {
-  if (message.startsWith("--marks")) {
+function showCarError(message, member = null) {
+  if (member === "marks" || message.startsWith("--marks")) {
     $("marks-row").classList.add("invalid");
     showError($("marks-error"), message);
     return;
   }
-  const field = fieldOfMessage(message);
+  const field = state.fields.get(member) ?? fieldOfMessage(message);
   if (field) {
     field.row.classList.add("invalid");
     showError(field.error, message);
@@ -248,40 +299,79 @@ function showCarError(message) {
   }
 }
 
-// The figures of one CSV answer, header and row, in the figure table's
-// order, with what the row says of the model's ranges and its status.
-function renderFigures(csv) {
-  const [header, row] = parseCsv(csv);
-  const cell = (column) => row[header.indexOf(column)];
+// A figure's text as the page shows it: the report's, or NOT_REACHED.
+function figureText(figure) {
+  return figure?.text ?? NOT_REACHED;
+}
+
+// The figures of estimate's answer, in the catalog's order and then the
+// marks' (each labelled with its mark as typed, the time first and the
+// speed at a distance after it); the summary at the top; what the answer
+// says of the model's ranges and its status.
+function renderFigures(answer) {
+  const marks = (marksText() ?? "").split(",");
+  let mark = -1;
+  state.markColumns = Object.entries(answer.marks).map(([column, figure]) => {
+    const speed = column.startsWith("speed_at_");
+    if (!speed) ++mark;
+    const typed = marks[mark] ?? "";
+    return {
+      column,
+      label: typed !== "" ? typed + (speed ? " speed" : " time") : markLabelOfColumn(column),
+      unit: figure.unit,
+    };
+  });
+  fillMarkChoices();
   const body = $("figures").tBodies[0];
   body.replaceChildren();
-  state.markColumns = markColumnsOf(header);
-  fillMarkChoices();
   for (const figure of [...state.figures, ...state.markColumns]) {
-    const value = cell(figure.column);
+    const shown = answer.figures[figure.column] ?? answer.marks[figure.column];
+    const reached = shown?.text != null;
     body.append(element("tr", {}, [
       element("th", { textContent: figure.label, scope: "row" }),
       element("td", {
         className: "value",
-        textContent: value === "" ? "not reached" : value,
+        textContent: figureText(shown),
         dataset: { column: figure.column },
       }),
-      element("td", { textContent: value === "" ? "" : figure.unit }),
+      element("td", { textContent: reached ? figure.unit : "" }),
     ]));
   }
-  const status = cell("status");
-  const within = cell("within_model_ranges");
-  $("status").textContent =
-    status !== "ok" ? status
-      : within === "false"
-        ? "Some values lie outside the ranges the model was built for: an extrapolation."
-        : "";
+  renderSummary(answer);
+  fillFromAnswer(answer);
+  const outside = Object.values(answer.vehicle).some((value) => value.outsideModel);
+  $("status").textContent = [
+    ...answer.notes,
+    outside ? "Some values lie outside the ranges the model was built for: an extrapolation." : "",
+  ].filter((line) => line !== "").join(" · ");
+  // The frontal area's slider shows the area computed when none is given.
+  const area = state.fields.get("frontal-area");
+  const computed = answer.figures[area?.parameter.column];
+  if (area && area.input.value.trim() === "" && computed?.value != null) {
+    area.slider.value = computed.value;
+  }
+}
+
+// The summary: the sprint (in metric 0-100 km/h where the answer has it,
+// else 0-60 mph), the quarter mile as a time slip and the top speed.
+function renderSummary(answer) {
+  const sprint = (state.units === "metric" ? answer.marks.time_to_100_kmh_s : null) ?? answer.figures.zero_to_sixty_s;
+  $("summary-sprint-label").textContent = sprint === answer.figures.zero_to_sixty_s
+    ? sprint.label.replace(/ time$/, "") : "0–100 km/h";
+  const withUnit = (figure) => figure?.text == null ? NOT_REACHED : figure.text + " " + figure.unit;
+  $("summary-sprint").textContent = withUnit(sprint);
+  const time = answer.figures.quarter_mile_time_s;
+  const speed = answer.figures.quarter_mile_speed_mph ?? answer.figures.quarter_mile_speed_kmh;
+  $("summary-slip").textContent = time?.text == null ? NOT_REACHED
+    : withUnit(time) + " @ " + withUnit(speed);
+  $("summary-top").textContent = withUnit(answer.figures.top_speed_mph ?? answer.figures.top_speed_kmh);
 }
 
 let pendingUpdate = null;
 
-// Asks for the car's figures and chart; answers to an older request than
-// the latest are dropped. Records how long the change took to show.
+// Asks for the car's figures with the run's points, one request per
+// change, and draws them; answers to an older request than the latest are
+// dropped. Records how long the change took to show.
 async function update() {
   const sequence = ++state.sequence;
   const started = performance.now();
@@ -289,22 +379,20 @@ async function update() {
   const marks = marksText();
   writeUrl();
   try {
-    const [figures, chart] = await Promise.all([
-      api("estimate", { ...values, marks, format: "csv" }),
-      api("plot", values, { blob: true }),
-    ]);
+    const answer = await apiData("estimate", { ...values, marks, points: String(RUN_POINTS) });
     if (sequence !== state.sequence) return;
     clearFieldErrors();
-    renderFigures(figures.body);
-    await showChart($("run-chart").querySelector("img"), chart.body);
-    $("figures").classList.remove("stale");
+    renderFigures(answer);
+    state.answer = answer;
+    drawRunChart($("run-svg"), $("run-chart-text"), answer, state.markColumns);
+    document.querySelector("main").classList.remove("stale");
     await new Promise((resolve) => requestAnimationFrame(resolve));
     document.body.dataset.updateMs = (performance.now() - started).toFixed(1);
   } catch (error) {
     if (sequence !== state.sequence) return;
     clearFieldErrors();
-    showCarError(error.message);
-    $("figures").classList.add("stale");
+    showCarError(error.message, error.member);
+    document.querySelector("main").classList.add("stale");
   } finally {
     if (sequence === state.sequence) {
       document.body.dataset.updates = String(sequence);
@@ -327,12 +415,115 @@ function sliderStep(parameter) {
   return Math.pow(10, Math.floor(Math.log10(span / 200)));
 }
 
+// A catalog's number as a person reads it: four significant digits (the
+// metric catalog's 3728.4994 kW reads 3728); a text of no number as it is.
+function readable(text) {
+  const number = Number(text);
+  return text === "" || !Number.isFinite(number) ? text : String(Number(number.toPrecision(4)));
+}
+
+// A field's line of help, from the catalog: its default, what it accepts
+// and what the slider spans (the ranges the model was built for).
+function helpText(parameter) {
+  const unit = parameter.unit ? " " + parameter.unit : "";
+  const accepted = parameter.option === "quarter-mile-shifts"
+    ? parameter.range : readable(parameter.lowest) + " to " + readable(parameter.highest) + unit;
+  return [
+    parameter.default === null ? "computed when not given" : "default " + readable(parameter.default) + unit,
+    "accepted " + accepted,
+    "slider " + readable(parameter.modelLowest) + " to " + readable(parameter.modelHighest),
+  ].join(" · ");
+}
+
+// Keeps a slider on its field's value, and says so when the value typed
+// lies beyond the slider's span.
+function followField(field) {
+  const { parameter, input, slider } = field;
+  const number = Number(input.value);
+  const typed = input.value.trim() !== "" && Number.isFinite(number);
+  if (typed) slider.value = input.value;
+  const beyond = typed && (number < Number(parameter.modelLowest) || number > Number(parameter.modelHighest));
+  field.row.classList.toggle("beyond", beyond);
+  field.help.textContent = helpText(parameter) + (beyond ? " · the value typed lies beyond the slider" : "");
+}
+
+// Disables the fields a given value replaces, and says which replaces them.
+function markReplaced() {
+  const replacedBy = new Map();
+  for (const [option, replaced] of Object.entries(REPLACED_BY)) {
+    const by = state.fields.get(option);
+    if (!by || by.input.disabled || by.input.value.trim() === "") continue;
+    for (const name of replaced) {
+      if (!replacedBy.has(name)) replacedBy.set(name, by.parameter?.label ?? option);
+    }
+  }
+  for (const [option, field] of state.fields) {
+    if (!field.slider) continue;
+    const by = replacedBy.get(option);
+    field.input.disabled = by !== undefined;
+    field.slider.disabled = by !== undefined;
+    field.row.classList.toggle("replaced", by !== undefined);
+    field.replacedBy = by;
+    if (by !== undefined) field.help.textContent = "replaced by the " + by + " given";
+    else if (field.help.textContent.startsWith("replaced by")) followField(field);
+  }
+}
+
+// The spec sheet's fields: what a spec sheet gives, sent as the command
+// line's options of those names, which fill the vehicle values they
+// replace; what they filled shows in those fields (fillFromAnswer).
+function buildSpecSheet() {
+  const rows = SPEC_SHEET.map(([option, example]) => {
+    const id = "field-" + option;
+    const input = element("input", {
+      type: "text", id, name: option, autocomplete: "off", inputMode: "decimal", placeholder: example,
+    });
+    const error = element("p", { className: "error", hidden: true });
+    const row = element("div", { className: "field", dataset: { option } }, [
+      element("label", { htmlFor: id, textContent: option }), input, error,
+    ]);
+    input.addEventListener("input", () => {
+      markReplaced();
+      scheduleUpdate();
+    });
+    state.fields.set(option, { parameter: null, input, slider: null, error, row });
+    return row;
+  });
+  return element("details", { id: "spec-sheet" }, [
+    element("summary", { textContent: "From a spec sheet" }),
+    element("p", {
+      className: "hint",
+      textContent: "Power in the field below, and here what the sheet gives: the weight, frontal area, "
+        + "drag coefficient and shifts are filled from these by the command line's rules (\"Your car\" in "
+        + "its README), and shown, greyed, in the fields they replace.",
+    }),
+    ...rows,
+  ]);
+}
+
+// Shows, for each replaced field, the value the answer's car has there:
+// as its placeholder, and in its line, since a value typed before stays.
+function fillFromAnswer(answer) {
+  for (const [option, field] of state.fields) {
+    if (!field.slider) continue;
+    const shown = answer.vehicle[option] ?? answer.figures[field.parameter.column];
+    const filled = field.replacedBy !== undefined && shown?.value != null;
+    field.input.placeholder = filled ? String(shown.value)
+      : field.parameter.default === null ? "computed" : readable(field.parameter.default);
+    if (filled) {
+      field.help.textContent = `replaced by the ${field.replacedBy} given: ${shown.value}${shown.unit ? " " + shown.unit : ""}`;
+    }
+  }
+}
+
 function buildField(parameter) {
   const id = "field-" + parameter.option;
+  const helpId = id + "-help";
   const input = element("input", {
     type: "text", id, inputMode: "decimal", autocomplete: "off",
-    placeholder: parameter.default ?? "computed",
+    placeholder: parameter.default === null ? "computed" : readable(parameter.default),
     name: parameter.option,
+    "aria-describedby": helpId,
   });
   const slider = element("input", {
     type: "range",
@@ -344,23 +535,40 @@ function buildField(parameter) {
   });
   const unit = parameter.unit && !parameter.integer ? " (" + parameter.unit + ")" : "";
   const error = element("p", { className: "error", hidden: true });
+  const help = element("span", { className: "range", id: helpId, textContent: helpText(parameter) });
   const row = element("div", { className: "field", dataset: { option: parameter.option } }, [
     element("label", { htmlFor: id, textContent: parameter.label + unit }),
-    input, slider,
-    element("span", { className: "range", textContent: "accepted: " + parameter.range + unit.replace(/[()]/g, "") }),
-    error,
+    input, slider, help, error,
   ]);
+  const field = { parameter, input, slider, error, row, help };
   input.addEventListener("input", () => {
-    const number = Number(input.value);
-    if (input.value.trim() !== "" && Number.isFinite(number)) slider.value = input.value;
+    followField(field);
+    markReplaced();
     scheduleUpdate();
   });
   slider.addEventListener("input", () => {
     input.value = slider.value;
+    followField(field);
+    markReplaced();
     scheduleUpdate();
   });
-  state.fields.set(parameter.option, { parameter, input, slider, error, row });
+  state.fields.set(parameter.option, field);
   return row;
+}
+
+// The fields' rows in their groups, each a fieldset with its legend; an
+// option no group names goes in the last, "Conditions".
+function groupedFields(rows) {
+  const byOption = new Map(rows.map((row) => [row.dataset.option, row]));
+  const groups = [...GROUPS, ["Conditions", [...byOption.keys()]]];
+  return groups.map(([legend, options]) => {
+    const members = options.filter((option) => byOption.has(option)).map((option) => {
+      const row = byOption.get(option);
+      byOption.delete(option);
+      return row;
+    });
+    return element("fieldset", {}, [element("legend", { textContent: legend }), ...members]);
+  }).filter((set) => set.children.length > 1);
 }
 
 function setCar(values) {
@@ -369,8 +577,10 @@ function setCar(values) {
     field.input.value = text;
     if (field.slider) {
       field.slider.value = text !== "" ? text : (field.parameter.default ?? field.parameter.modelLowest);
+      followField(field);
     }
   }
+  markReplaced();
 }
 
 // The gearbox: a kind sets the shift time (unless that is given), and
@@ -382,10 +592,11 @@ function buildGearboxField(gearboxes) {
     kind.name + (kind.name === "single-speed" ? " (no shift)" : " (" + kind.shiftTime + " s a shift)"),
   ])]);
   const error = element("p", { className: "error", hidden: true });
+  input.setAttribute("aria-describedby", "field-gearbox-help");
   const row = element("div", { className: "field", dataset: { option: "gearbox" } }, [
     element("label", { htmlFor: input.id, textContent: "gearbox" }),
     input,
-    element("span", { className: "range", textContent: "with quarter-mile shifts auto, the shifts are counted" }),
+    element("span", { className: "range", id: "field-gearbox-help", textContent: "with quarter-mile shifts auto, the shifts are counted" }),
     error,
   ]);
   input.addEventListener("change", scheduleUpdate);
@@ -449,7 +660,7 @@ async function renderCompare() {
     ]);
     if (sequence !== state.compareSequence) return;
     const [header, ...cars] = parseCsv(rows.body);
-    const head = element("tr", {}, [element("th", { textContent: "" })]);
+    const head = element("tr", {}, [element("th", { textContent: "figure" })]);
     state.pinned.forEach((car, index) => {
       const remove = element("button", { type: "button", className: "plain", textContent: "unpin", ariaLabel: "unpin " + car.name });
       remove.addEventListener("click", () => {
@@ -538,13 +749,60 @@ async function calibrate(event) {
     target.push($("match-figure-2").value + "=" + $("match-value-2").value.trim());
   }
   showError($("match-error"), "");
-  $("match-answer").textContent = "";
+  $("match-answer").hidden = true;
   try {
-    const answer = await api("match", { ...requestMembers(values), target, solve, format: "report" });
-    $("match-answer").textContent = answer.body + (answer.notes.length ? "\n" + answer.notes.join("\n") : "");
+    const answer = await apiData("match", { ...requestMembers(values), target, solve });
+    showMatch(answer);
   } catch (error) {
     showError($("match-error"), error.message);
   }
+}
+
+// match's answer: its plain line, each value solved (its range on demand)
+// and the calibrated car's figures; "use these values" puts the values
+// into the car.
+function showMatch(answer) {
+  $("match-summary").textContent = answer.summary;
+  const solved = $("match-solved");
+  solved.replaceChildren(solved.caption);
+  solved.append(element("thead", {}, [element("tr", {}, ["value", "solved", "for", "status"].map(
+    (name) => element("th", { scope: "col", textContent: name })))]));
+  solved.append(element("tbody", {}, answer.solved.map((value) => {
+    const parameter = parameterOf(value.member);
+    const unit = value.unit ? " " + value.unit : "";
+    return element("tr", {}, [
+      element("th", { scope: "row", textContent: parameter?.label ?? value.member }),
+      element("td", { dataset: { member: value.member } }, [
+        element("details", {}, [
+          element("summary", { textContent: value.value + unit }),
+          `every value from ${value.low} to ${value.high}${unit} gives the target`,
+        ]),
+      ]),
+      element("td", { textContent: (figureOf(value.target.column)?.label ?? value.target.column) + " " + value.target.value }),
+      element("td", { textContent: value.status }),
+    ]);
+  })));
+  const use = $("match-use");
+  use.onclick = () => {
+    for (const value of answer.solved) {
+      const field = state.fields.get(value.member);
+      if (!field) continue;
+      field.input.value = String(value.value);
+      followField(field);
+    }
+    markReplaced();
+    scheduleUpdate();
+  };
+  $("match-figures").tBodies[0].replaceChildren(...Object.entries({ ...answer.figures, ...answer.marks }).map(
+    ([column, figure]) => element("tr", {}, [
+      element("th", {
+        scope: "row",
+        textContent: figureOf(column)?.label ?? state.markColumns.find((m) => m.column === column)?.label ?? figure.label,
+      }),
+      element("td", { textContent: figureText(figure), dataset: { column } }),
+      element("td", { textContent: figure.text == null ? "" : figure.unit }),
+    ])));
+  $("match-answer").hidden = false;
 }
 
 // --- sweep ---------------------------------------------------------------
@@ -661,6 +919,8 @@ function setUpBatch() {
 
 // --- the page ------------------------------------------------------------
 
+// The tabs, and the header's links to them: a link opens its tab and
+// scrolls to it.
 function setUpTabs() {
   const tabs = document.querySelectorAll("nav [role=tab]");
   for (const tab of tabs) {
@@ -670,6 +930,13 @@ function setUpTabs() {
         other.setAttribute("aria-selected", String(selected));
         $(other.dataset.panel).hidden = !selected;
       }
+    });
+  }
+  for (const link of document.querySelectorAll("header .tools a")) {
+    link.addEventListener("click", (event) => {
+      event.preventDefault();
+      document.querySelector(`nav [data-panel=${link.dataset.tab}]`).click();
+      $("tools").scrollIntoView();
     });
   }
 }
@@ -688,7 +955,8 @@ async function loadCatalog(units) {
   state.parameters = catalog.parameters;
   state.figures = catalog.figures;
   state.fields.clear();
-  $("fields").replaceChildren(...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes));
+  $("fields").replaceChildren(buildSpecSheet(),
+    ...groupedFields([...state.parameters.map(buildField), buildGearboxField(catalog.gearboxes)]));
   $("units").value = state.units;
 
   const matchable = state.figures.filter((f) => f.matchable).map((f) => [f.column, f.label + " (" + f.unit + ")"]);
@@ -706,12 +974,15 @@ async function loadCatalog(units) {
   $("sweep-y").value = labelled("quarter-mile time");
 }
 
-// A value's text in another unit: through the program's unit, to eight
-// significant digits; what the field then shows is what is sent.
+// A value's text in another unit, through the program's unit, rounded as a
+// person would type it: to as many significant digits as the text had, at
+// least three (3600 lb is 1633 kg, 420 hp 313 kW); what the field then
+// shows is what is sent.
 function convertedText(text, fromPerProgram, toPerProgram) {
   const number = Number(text);
-  if (text === "" || !Number.isFinite(number) || fromPerProgram === toPerProgram) return text;
-  return String(Number((number / fromPerProgram * toPerProgram).toPrecision(8)));
+  if (text === "" || !Number.isFinite(number) || number === 0 || fromPerProgram === toPerProgram) return text;
+  const digits = text.replace(/[eE].*$/, "").replace(/\D/g, "").replace(/^0+/, "").length;
+  return String(Number((number / fromPerProgram * toPerProgram).toPrecision(Math.max(3, digits))));
 }
 
 // What a switch converted, so that switching back untouched gives the text
@@ -775,6 +1046,14 @@ async function start() {
   setUpBatch();
 
   readUrl();
+  let drawnWidth = 0;
+  new ResizeObserver(() => {
+    const width = $("run-svg").clientWidth;
+    if (state.answer && width !== drawnWidth) {
+      drawnWidth = width;
+      drawRunChart($("run-svg"), $("run-chart-text"), state.answer, state.markColumns);
+    }
+  }).observe($("run-chart"));
   await Promise.all([update(), renderCompare()]);
   document.body.dataset.ready = "true";
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "page/page_assets.h"
+#include "server/accept_encoding.h"
 #include "server/answer_job.h"
 #include "server/api.h"
 #include "server/notes_header.h"
@@ -623,8 +624,15 @@ void HandleRequest(evhttp_request* request, void* argument) {
     return;
   }
   if (const page::PageAsset* asset = page::FindPageAsset(path)) {
+    const char* accepted = evhttp_find_header(
+        evhttp_request_get_input_headers(request), "Accept-Encoding");
+    const bool gzip = accepted != nullptr && AcceptsGzip(accepted);
+    evkeyvalq* headers = evhttp_request_get_output_headers(request);
+    evhttp_add_header(headers, "Vary", "Accept-Encoding");
+    if (gzip) evhttp_add_header(headers, "Content-Encoding", "gzip");
     // The page's types are literals (page_assets.cpp): ended by a NUL.
-    Send(request, 200, asset->contentType.data(), asset->body, false);
+    Send(request, 200, asset->contentType.data(),
+         gzip ? asset->gzipBody : asset->body, false);
     return;
   }
   SendError(request, 404, "no such page", false);

@@ -8,10 +8,15 @@ a sweep is drawn, the URL brings the same state back, and the page asks no
 other host for anything. Screenshots of each state, at laptop and phone
 widths, are saved in the folder given.
 
-Usage: page_test.py QUORVEL SCREENSHOT_DIR
+Every state screenshot is also checked with axe-core, injected from its npm
+package: no accessibility violation at any state, at any width, in light
+and in dark mode.
+
+Usage: page_test.py QUORVEL SCREENSHOT_DIR AXE_MIN_JS
 """
 
 import csv
+import gzip
 import io
 import json
 import os
@@ -21,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -31,7 +37,9 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 QUORVEL = sys.argv[1]
 SHOTS = sys.argv[2]
-WIDTHS = {"laptop": (1366, 768), "phone": (390, 844)}
+with open(sys.argv[3]) as axe_file:
+    AXE = axe_file.read()
+WIDTHS = {"laptop": (1366, 768), "tablet": (768, 1024), "phone": (390, 844)}
 
 results = {"passed": 0, "failed": 0}
 
@@ -47,6 +55,26 @@ def check(condition, what):
 def quorvel(*arguments):
     return subprocess.run([QUORVEL, *arguments], capture_output=True,
                           text=True, check=False)
+
+
+def match_of_cli(*options):
+    """`quorvel match`'s plain first line, and its CSV row."""
+    report = quorvel("match", *options).stdout
+    out = quorvel("match", *options, "--format", "csv").stdout
+    header, row = list(csv.reader(io.StringIO(out)))
+    return report.splitlines()[0].strip(), dict(zip(header, row))
+
+
+def shown_match(page):
+    """The calibration shown: its plain line and each solved value's text
+    by option."""
+    page.wait.until(lambda d: not d.find_element(
+        By.ID, "match-answer").get_attribute("hidden"))
+    return page.js("""
+        const solved = {};
+        for (const cell of document.querySelectorAll('#match-solved td[data-member]'))
+          solved[cell.dataset.member] = cell.querySelector('summary').textContent;
+        return [document.getElementById('match-summary').textContent, solved];""")
 
 
 def figures_of_cli(*options):
@@ -73,7 +101,11 @@ class Page:
                                {"performance": "ALL", "browser": "ALL"})
         self.driver = webdriver.Chrome(
             service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.set_window_size(width, height)
+        # The viewport itself, as DevTools sets it, not the window's outer
+        # size: the screenshots are then exactly the widths named.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1,
+            "mobile": width < 600})
         self.wait = WebDriverWait(self.driver, 15)
 
     def close(self):
@@ -121,6 +153,28 @@ class Page:
               shown[cell.dataset.column] = cell.textContent;
             return shown;""")
 
+    def dark(self, on):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme",
+                          "value": "dark" if on else "light"}]})
+
+    def run_chart(self):
+        """The run chart's caption, its marks' labels and its speed line's
+        number of points."""
+        return self.js("""
+            const svg = document.getElementById('run-svg');
+            const line = svg.querySelector('polyline.speed');
+            return {
+              caption: document.getElementById('run-chart-text').textContent,
+              marks: [...svg.querySelectorAll('.marks text')].map(t => t.textContent),
+              points: line ? line.getAttribute('points').split(' ').length : 0,
+            };""")
+
+    def summary(self):
+        return self.js("""
+            return ['summary-sprint', 'summary-slip', 'summary-top']
+              .map(id => document.getElementById(id).textContent);""")
+
     def chart_text(self, figure_id):
         """The words of a shown chart (its image's text), once loaded."""
         return self.js("""
@@ -129,11 +183,28 @@ class Page:
                        figure_id)
 
     def shot(self, name, width_name, element_id=None):
+        """Saves a screenshot of the state, and checks it with axe-core."""
         if element_id:
             self.js("document.getElementById(arguments[0]).scrollIntoView()",
                     element_id)
         path = os.path.join(SHOTS, f"{name}-{width_name}.png")
         self.driver.save_screenshot(path)
+        violations = self.axe()
+        check(violations == [],
+              f"{name}-{width_name}: accessibility violations {violations}")
+
+    def axe(self):
+        """axe-core's violations on the page as it is: each rule's id and
+        the elements it found."""
+        if not self.js("return typeof axe !== 'undefined'"):
+            self.js(AXE)
+        self.driver.set_script_timeout(30)
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document).then(
+              (r) => done(r.violations.map((v) => [v.id,
+                v.nodes.map((n) => n.target.join(' '))])),
+              (e) => done([['axe failed', String(e)]]));""")
 
     def tab(self, name):
         self.driver.find_element(
@@ -170,7 +241,11 @@ def compare_figures(page, options, what, marks=None):
     check(mark_columns <= set(shown), f"{what}: every mark's figure shown")
     for column, value in shown.items():
         want = expected[column] if expected[column] != "" else "not reached"
-        check(value == want, f"{what}: {column} shows {value!r}, "
+        # A frontal area given is written as typed in the CSV ("22"), with
+        # the report's three decimals on the page.
+        same = value == want or (column == "frontal_area_sqft"
+                                 and float(value) == float(want))
+        check(same, f"{what}: {column} shows {value!r}, "
               f"quorvel estimate gives {want!r}")
 
 
@@ -204,6 +279,32 @@ def compare_metric_figures(page):
               f"quorvel estimate --units metric gives {want!r}")
 
 
+def check_compressed(url):
+    """Each of the page's files is sent compressed with gzip to a client
+    that accepts it, and as it is to one that does not or refuses it, with
+    Vary: Accept-Encoding either way; unpacked, the two are the same."""
+    for path in ["", "quorvel.css", "quorvel.js", "run_chart.js",
+                 "favicon.svg"]:
+        answers = {}
+        for accepted in ["gzip, deflate, br", None, "gzip;q=0"]:
+            request = urllib.request.Request(url + path)
+            if accepted:
+                request.add_header("Accept-Encoding", accepted)
+            with urllib.request.urlopen(request) as response:
+                answers[accepted] = (response.headers.get("Content-Encoding"),
+                                     response.headers.get("Vary"),
+                                     response.read())
+        packed, plain, refused = (answers["gzip, deflate, br"], answers[None],
+                                  answers["gzip;q=0"])
+        check(packed[:2] == ("gzip", "Accept-Encoding")
+              and plain[:2] == (None, "Accept-Encoding") and refused == plain,
+              f"/{path}: gzip when accepted only: {packed[:2]} {plain[:2]} "
+              f"{refused[:2]}")
+        check(gzip.decompress(packed[2]) == plain[2]
+              and len(packed[2]) < len(plain[2]),
+              f"/{path}: the gzip body is the file, smaller")
+
+
 def run(url, width_name, width, height, timings):
     page = Page(url, width, height)
     try:
@@ -231,9 +332,19 @@ def run(url, width_name, width, height, timings):
         options = ["--horsepower", "420", "--weight", "3100",
                    "--drag-coefficient", drag]
         compare_figures(page, options, "slid")
-        title = page.chart_text("run-chart")
-        check("Quarter-mile run: 420 hp, 3100 lb, Cd " in title,
-              f"the run chart is the slid car's: {title[:80]!r}")
+        slid = figures_of_cli(*options)
+        chart = page.run_chart()
+        check(f"¼ mile {slid['quarter_mile_time_s']} s" in chart["caption"]
+              and f"0–60 mph {slid['zero_to_sixty_s']} s" in chart["caption"],
+              f"the run chart's text is the slid car's: {chart['caption']!r}")
+        check(chart["marks"] == ["0–60 mph", "¼ mile"] and chart["points"] > 100,
+              f"the run chart draws the run and its marks: {chart}")
+        summary = page.summary()
+        check(summary == [slid["zero_to_sixty_s"] + " s",
+                          f"{slid['quarter_mile_time_s']} s @ "
+                          f"{slid['quarter_mile_speed_mph']} mph",
+                          slid["top_speed_mph"] + " mph"],
+              f"the summary is the slid car's: {summary}")
         # The time from a value change to its figures and chart drawn: the
         # horsepower slider stepped with the arrow key, one change at a time.
         power = page.driver.find_element(
@@ -257,10 +368,66 @@ def run(url, width_name, width, height, timings):
         shown = page.driver.find_element(
             By.CSS_SELECTOR, "[data-option=weight] .error").text
         check(shown == message, f"out of range: {shown!r} == {message!r}")
-        check("stale" in page.driver.find_element(By.ID, "figures")
+        check("stale" in page.driver.find_element(By.TAG_NAME, "main")
               .get_attribute("class"), "the figures are marked stale")
         page.shot("2-out-of-range", width_name, "car")
         page.type_value("weight", "3100")
+
+        # The frontal area replaces grill, windshield and angle: they are
+        # disabled and left out of the request, which the command line
+        # would refuse with them.
+        page.type_value("frontal-area", "22")
+        disabled = [page.field(o).get_attribute("disabled") is not None
+                    for o in ("grill-area", "windshield-area",
+                              "windshield-angle", "drag-coefficient")]
+        check(disabled == [True, True, True, False],
+              f"grill, windshield and angle replaced: {disabled}")
+        compare_figures(page, options + ["--frontal-area", "22"],
+                        "the frontal area given")
+        page.clear_value("frontal-area")
+        check(page.field("grill-area").get_attribute("disabled") is None,
+              "the grill area is back when the frontal area is cleared")
+
+        # From a spec sheet: the curb weight, width, height and gears fill
+        # the weight, the frontal area and the shifts by the command line's
+        # rules, shown greyed in the fields they replace.
+        page.driver.find_element(By.CSS_SELECTOR, "#spec-sheet summary").click()
+        sheet = [("curb-weight", "3300"), ("width", "74"), ("height", "56"),
+                 ("gears", "8")]
+        for option, text in sheet:
+            page.type_value(option, text)
+        replaced = {o: (page.field(o).get_attribute("disabled") is not None,
+                        page.field(o).get_attribute("placeholder"))
+                    for o in ("weight", "frontal-area", "available-shifts")}
+        line = page.driver.find_element(By.ID, "field-weight-help").text
+        check(line == "replaced by the curb-weight given: 3480 lb",
+              f"the weight filled from the spec sheet: {line!r}")
+        check(replaced == {"weight": (True, "3480"),
+                           "frontal-area": (True, str(float(figures_of_cli(
+                               "--width", "74", "--height", "56")
+                               ["frontal_area_sqft"]))),
+                           "available-shifts": (True, "7")},
+              f"the spec sheet fills weight, area and shifts: {replaced}")
+        sheet_options = [word for option, text in sheet
+                         for word in ("--" + option, text)]
+        compare_figures(page, ["--horsepower", "420", "--drag-coefficient",
+                               drag] + sheet_options, "from a spec sheet")
+        page.shot("12-spec-sheet", width_name, "car")
+        for option, _ in sheet:
+            page.clear_value(option)
+        check(page.field("weight").get_attribute("value") == "3100"
+              and page.field("weight").get_attribute("disabled") is None,
+              "the typed weight is back when the spec sheet is cleared")
+
+        # A car too weak for 100 mph: its figure says "not reached", in the
+        # table as in the chart's text, with no unit after it.
+        page.type_value("horsepower", "60")
+        compare_figures(page, ["--horsepower", "60"] + options[2:], "weak")
+        unit = page.js("""
+            return document.querySelector(
+              '#figures td[data-column=zero_to_hundred_s] + td').textContent""")
+        check(unit == "", f"no unit after 'not reached': {unit!r}")
+        page.type_value("horsepower", "420")
 
         # Compare: two pinned cars side by side, both runs on one chart.
         page.driver.find_element(By.ID, "pin-name").send_keys("Coupe")
@@ -325,6 +492,9 @@ def run(url, width_name, width, height, timings):
         check({"time_to_100_kmh_s", "time_to_660_ft_s", "speed_at_660_ft_mph",
                "time_to_60_ft_s"} <= set(choices),
               f"the sweep offers the marks' figures: {choices}")
+        marks_drawn = page.run_chart()["marks"]
+        check(marks_drawn == ["60ft", "0–60 mph", "0-100kmh", "eighth", "¼ mile"],
+              f"the run chart marks the marks typed: {marks_drawn}")
         page.shot("7-marks", width_name, "results")
         # An eighth-mile slip calibrates from the marks' columns.
         page.tab("calibrate")
@@ -339,14 +509,15 @@ def run(url, width_name, width, height, timings):
         value.clear()
         value.send_keys("8.4")
         page.driver.find_element(By.ID, "match-run").click()
-        page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
-        expected = quorvel("match", "--target", "speed_at_660_ft_mph=85",
-                           "--target", "time_to_660_ft_s=8.4",
-                           *heavy_options[2:]).stdout
-        answer = page.js(
-            "return document.getElementById('match-answer').textContent")
-        check(answer == expected and "660ft" in answer,
-              "calibrate from the eighth shows match's report")
+        line, row = match_of_cli("--target", "speed_at_660_ft_mph=85",
+                                 "--target", "time_to_660_ft_s=8.4",
+                                 *heavy_options[2:])
+        summary, solved = shown_match(page)
+        check(summary == line and solved == {
+                  "horsepower": row["value"] + " hp",
+                  "shift-time": row["value_2"] + " s"},
+              f"calibrate from the eighth shows match's values: {summary!r} "
+              f"{solved} == {line!r} {row['value']} {row['value_2']}")
         marks_in_targets = page.js("""
             return [...document.querySelectorAll('#match-figure option')]
               .map(o => o.value);""")
@@ -377,8 +548,10 @@ def run(url, width_name, width, height, timings):
         # The units switch: the fields show their values in the other
         # system's units, and the way back gives the same car.
         switch_units(page, "metric")
-        check(page.field("weight").get_attribute("value") == "1632.9325",
-              "3600 lb shown as 1632.9325 kg")
+        check(page.field("weight").get_attribute("value") == "1633",
+              "3600 lb shown as 1633 kg, rounded as typed")
+        check(page.field("horsepower").get_attribute("value") == "313",
+              "420 hp shown as 313 kW")
         label = page.js(
             "return document.querySelector('label[for=field-weight]').textContent")
         check(label == "weight (kg)", f"the weight's label in metric: {label!r}")
@@ -405,16 +578,33 @@ def run(url, width_name, width, height, timings):
         Select(page.driver.find_element(By.ID, "match-solve")) \
             .select_by_value("horsepower,shift_time_s")
         page.driver.find_element(By.ID, "match-run").click()
-        page.wait.until(lambda d: d.find_element(By.ID, "match-answer").text)
         without_power = heavy_options[2:]
-        expected = quorvel("match", "--target", "quarter_mile_speed_mph=108",
-                           "--target", "quarter_mile_time_s=12.9",
-                           *without_power).stdout
-        answer = page.js("return document.getElementById('match-answer').textContent")
-        check(answer == expected, "calibrate shows match's report")
-        check(answer.startswith("  about "),
-              "the answer opens with its plain line")
+        line, row = match_of_cli("--target", "quarter_mile_speed_mph=108",
+                                 "--target", "quarter_mile_time_s=12.9",
+                                 *without_power)
+        summary, solved = shown_match(page)
+        check(summary == line and line.startswith("about "),
+              f"calibrate opens with match's plain line: {summary!r}")
+        check(solved == {"horsepower": row["value"] + " hp",
+                         "shift-time": row["value_2"] + " s"},
+              f"calibrate shows the values solved: {solved}")
+        calibrated = page.js("""
+            return [...document.querySelectorAll('#match-figures td[data-column]')]
+              .map(c => [c.dataset.column, c.textContent]);""")
+        check(dict(calibrated)["quarter_mile_time_s"] == row["quarter_mile_time_s"],
+              f"the calibrated car's figures: {calibrated[:3]}")
         page.shot("4-calibrate", width_name, "tools")
+        # The solved values put into the car: its figures are match's.
+        before = page.updates()
+        page.driver.find_element(By.ID, "match-use").click()
+        page.settle(before)
+        check(page.field("horsepower").get_attribute("value") == row["value"]
+              and page.field("shift-time").get_attribute("value")
+              == row["value_2"], "the solved values are in the car")
+        compare_figures(page, ["--horsepower", row["value"], "--shift-time",
+                               row["value_2"]] + without_power, "calibrated")
+        page.type_value("horsepower", "420")
+        page.clear_value("shift-time")
 
         # A gearbox kind: its shift time, the shifts counted.
         page.type_value("quarter-mile-shifts", "auto")
@@ -470,6 +660,16 @@ def run(url, width_name, width, height, timings):
               "the sweep chart has a line per weight")
         page.shot("6-sweep", width_name, "tools")
 
+        # The system's dark mode: the page follows it, still legible.
+        page.dark(True)
+        page.driver.get("about:blank")
+        page.load(address)
+        page.js("window.scrollTo(0, 0)")
+        page.shot("10-dark", width_name)
+        page.tab("compare")
+        page.shot("11-dark-compare", width_name, "tools")
+        page.dark(False)
+
         foreign = page.foreign_requests()
         check(foreign == [], f"no request to another host: {foreign}")
         errors = [e for e in page.driver.get_log("browser")
@@ -488,6 +688,7 @@ def main():
         url = server.stdout.readline().strip()
         check(re.fullmatch(r"http://127\.0\.0\.1:\d+/", url) is not None,
               f"the URL line {url!r}")
+        check_compressed(url)
         timings = []
         for name, (width, height) in WIDTHS.items():
             run(url, name, width, height, timings)
