@@ -1659,6 +1659,52 @@ TEST(ServeLimits, RefusalsEvhttpWouldWriteAreTheProgramsAndClose) {
   }
 }
 
+// evhttp cuts a header's value at a NUL before any handler runs, so that
+// Host: 127.0.0.1\0.evil would read as a host of ours: the header block is
+// refused as its bytes arrive, wherever the NUL is in it.
+TEST(ServeLimits, ANulInARequestsHeaderBlockIs400) {
+  using namespace std::string_literals;
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  const int port = server.port();
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  const std::string policy = server.Get("/").Header("Content-Security-Policy");
+  const std::string refusal =
+      "{\"error\":\"the request's headers hold a NUL byte\"}\n";
+  const std::string cases[] = {
+      "GET / HTTP/1.1\r\nHost: 127.0.0.1\0.evil\r\nConnection: close\r\n\r\n"s,
+      "GET /api/v1/parameters HTTP/1.1\r\nHost: " + host + "\0.evil\r\n\r\n"s,
+      "GET /favicon.svg HTTP/1.1\r\nHost: " + host +
+          "\r\nX-Name: a\0b\r\nConnection: close\r\n\r\n"s,
+      "GET /favicon.svg?\0 HTTP/1.1\r\nHost: "s + host + "\r\n\r\n"s,
+      // Far into a long header block.
+      "POST /api/estimate HTTP/1.1\r\nHost: " + host +
+          "\r\nContent-Type: application/json\r\n" + "X-Padding: " +
+          std::string(12'000, 'a') + "\0\r\nContent-Length: 2\r\n\r\n{}"s,
+  };
+  for (const std::string& request : cases) {
+    const HttpAnswer answer = Exchange(port, request);
+    EXPECT_EQ(answer.status, 400) << request.substr(0, 40);
+    EXPECT_EQ(answer.body, refusal) << request.substr(0, 40);
+    EXPECT_EQ(answer.Header("Content-Type"), "application/json");
+    EXPECT_EQ(answer.Header("Content-Security-Policy"), policy);
+    EXPECT_EQ(answer.Header("Connection"), "close");
+  }
+  // The second request on a connection kept open: its header block is
+  // scanned from its first byte, read with the first request's.
+  const HttpAnswer kept =
+      Exchange(port, "GET /favicon.svg HTTP/1.1\r\nHost: " + host +
+                         "\r\n\r\nGET /favicon.svg HTTP/1.1\r\nHost: " + host +
+                         "\0\r\n\r\n"s);
+  EXPECT_EQ(kept.status, 200);
+  EXPECT_THAT(kept.body, HasSubstr("\r\n\r\n" + refusal));
+  EXPECT_THAT(kept.body, HasSubstr("HTTP/1.1 400 Bad Request\r\n"));
+  // A NUL in a body is the body's reader's to refuse, not the headers'.
+  const HttpAnswer body = server.Post("estimate", "{\"horsepower\":300}\0"s);
+  EXPECT_NE(body.status, 0);
+  EXPECT_NE(body.body, refusal);
+}
+
 TEST(ServeLimits, ARequestTricklingInPastTenSecondsIs408) {
   Server server;
   ASSERT_GT(server.port(), 0);
