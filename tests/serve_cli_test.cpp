@@ -30,6 +30,7 @@
 namespace quorvel::testing {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -1292,6 +1293,23 @@ class StalledClient {
   StalledClient(const StalledClient&) = delete;
   StalledClient& operator=(const StalledClient&) = delete;
 
+  // Waits for the first bytes of the answer and says whether they begin
+  // with `start`, leaving them unread: the client still takes nothing.
+  bool AnswerBegins(const std::string& start) {
+    std::string first(start.size(), '\0');
+    const ssize_t n =
+        recv(fd_, first.data(), first.size(), MSG_PEEK | MSG_WAITALL);
+    return n == static_cast<ssize_t>(first.size()) && first == start;
+  }
+  // Whether the server refused the request at once: an answer that has
+  // come already and begins with a 503.
+  bool Refused() {
+    char first[12] = {};
+    return recv(fd_, first, sizeof first, MSG_PEEK | MSG_DONTWAIT) ==
+               sizeof first &&
+           std::string_view(first, sizeof first) == "HTTP/1.1 503";
+  }
+
   // Everything the server sends until it closes.
   std::string ReadAll() {
     std::string reply;
@@ -1306,6 +1324,71 @@ class StalledClient {
  private:
   int fd_ = -1;
 };
+
+// The server's ends of TCP sockets on `port` of loopback, from the
+// kernel's table: its listening sockets and its connections' ends, each
+// with an inode once accepted and the bytes not yet read.
+struct ServerSocket {
+  bool listening = false;
+  bool accepted = false;
+  unsigned long unread = 0;
+};
+std::vector<ServerSocket> ServerSockets(int port) {
+  std::vector<ServerSocket> sockets;
+  std::istringstream table(ReadFile("/proc/net/tcp"));
+  std::string line;
+  std::getline(table, line);  // the column names
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid,
+        timeout, inode;
+    fields >> slot >> local >> remote >> state >> queues >> timer >>
+        retransmits >> uid >> timeout >> inode;
+    // Listening (0A) or established (01); not those closing.
+    if ((state != "0A" && state != "01") ||
+        std::stoi(local.substr(local.find(':') + 1), nullptr, 16) != port) {
+      continue;
+    }
+    sockets.push_back(
+        {state == "0A", inode != "0",
+         std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16)});
+  }
+  return sockets;
+}
+
+// The threads of the server on `port` that compute the pool's requests:
+// one an event loop, and a loop a listening socket of its own.
+int ComputingThreads(int port) {
+  int listening = 0;
+  for (const ServerSocket& socket : ServerSockets(port)) {
+    listening += socket.listening ? 1 : 0;
+  }
+  return listening;
+}
+
+// Whether the server on `port` has accepted `connections` connections and
+// read every byte sent on them, so that each request sent has reached its
+// handler (computed, queued or refused).
+bool ServerReadEveryRequest(int port, int connections) {
+  int read = 0;
+  for (const ServerSocket& socket : ServerSockets(port)) {
+    if (socket.listening) continue;
+    if (!socket.accepted || socket.unread != 0) return false;
+    ++read;
+  }
+  return read == connections;
+}
+
+// Waits, at most the client's patience, until ServerReadEveryRequest.
+bool WaitUntilServerReadEveryRequest(int port, int connections) {
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!ServerReadEveryRequest(port, connections)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
 
 // A chunked body decoded, and whether it ended with its last (empty) chunk.
 struct Chunked {
@@ -1333,22 +1416,6 @@ Chunked Dechunk(std::string_view raw) {
 // 1 MiB bound on answers, so streamed.
 constexpr char kLongSweep[] =
     R"({"weight":"2000:3999:1","horsepower":"300:400:25","format":"json"})";
-
-// A sweep of 10 000 rows with `marks` marks, drawn: its answer, the chart,
-// comes at its end. With 10 000 marks it takes about half a minute; its
-// marks are read first, in time that grows faster than their number.
-std::string SweepWithMarks(int marks) {
-  std::string list;
-  for (int low = 0; low < 200 && marks > 0; ++low) {
-    for (int high = low + 1; high <= 200 && marks > 0; ++high, --marks) {
-      if (!list.empty()) list += ',';
-      list += std::to_string(low) + "-" + std::to_string(high) + "mph";
-    }
-  }
-  return R"({"horsepower":"300:400:25","weight":"2000:3999:1","plot":true,)"
-         R"("marks":")" +
-         list + "\"}";
-}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
@@ -1390,25 +1457,59 @@ TEST(ServeLimits, AnAnswerLeftUntakenPastTheTimeoutIsCutShort) {
   EXPECT_EQ(server.Post("estimate", "{}").status, 200);
 }
 
+// No request within the caps computes for as long as a second, and a
+// request waiting for a thread gets one by the time the one before it
+// runs out of time. So the server is held still (SIGSTOP) past the time
+// of every request it holds: a time that runs out whatever the machine's
+// speed, where the requests waiting have not begun their answers.
 TEST(ServeLimits, AComputationPastItsTimeBeforeItsFirstByteIs503) {
-  Server server({"--request-timeout", "1"});
+  Server server({"--request-timeout", "2", "--max-answer-memory", "64"});
   ASSERT_GT(server.port(), 0);
+  const int port = server.port();
+  const int threads = ComputingThreads(server.port());
+  ASSERT_GE(threads, 1);
+  // Every computing thread holds a streamed answer its client does not
+  // take, then the pool's waiting room is filled, the last two requests
+  // one unversioned and one under /api/v1.
+  std::vector<std::unique_ptr<StalledClient>> stalled;
+  for (int i = 0; i < threads; ++i) {
+    stalled.push_back(std::make_unique<StalledClient>(
+        port,
+        Request("POST", "/api/sweep", port, "application/json", kLongSweep)));
+  }
+  for (const auto& client : stalled) {
+    ASSERT_TRUE(client->AnswerBegins("HTTP/1.1 200"));
+  }
+  constexpr char kSmallSweep[] = R"({"weight":"2000:3000:100"})";
+  for (int i = 0; i < 32; ++i) {
+    const bool versioned = i == 31;
+    stalled.push_back(std::make_unique<StalledClient>(
+        port, Request("POST", versioned ? "/api/v1/sweep" : "/api/sweep", port,
+                      "application/json", kSmallSweep)));
+  }
+  ASSERT_TRUE(WaitUntilServerReadEveryRequest(port, threads + 32));
+  // The pool is full: every request before waits in it, unstarted.
+  ASSERT_EQ(server.Post("sweep", kSmallSweep).status, 503);
+  kill(server.pid(), SIGSTOP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  kill(server.pid(), SIGCONT);
+  const std::string policy = server.Get("/").Header("Content-Security-Policy");
+  const std::string message =
+      "the request took longer than the server gives one (2 s, serve "
+      "--request-timeout)";
   for (const bool versioned : {false, true}) {
-    const auto start = std::chrono::steady_clock::now();
-    const HttpAnswer answer =
-        server.Post(versioned ? "v1/sweep" : "sweep", SweepWithMarks(2000));
-    EXPECT_LT(SecondsSince(start), 3.0);
-    EXPECT_EQ(answer.status, 503);
-    EXPECT_EQ(answer.Header("Retry-After"), "1");
-    EXPECT_EQ(answer.Header("Content-Security-Policy"),
-              server.Get("/").Header("Content-Security-Policy"));
-    const std::string message =
-        "the request took longer than the server gives one (1 s, serve "
-        "--request-timeout)";
-    EXPECT_EQ(answer.body,
-              versioned ? "{\"error\":{\"message\":\"" + message +
-                              "\",\"member\":null,\"code\":\"unavailable\"}}\n"
-                        : "{\"error\":\"" + message + "\"}\n");
+    const std::string reply =
+        stalled[static_cast<std::size_t>(threads + (versioned ? 31 : 30))]
+            ->ReadAll();
+    EXPECT_THAT(reply, StartsWith("HTTP/1.1 503"));
+    EXPECT_THAT(reply, HasSubstr("\r\nRetry-After: 1\r\n"));
+    EXPECT_THAT(reply,
+                HasSubstr("\r\nContent-Security-Policy: " + policy + "\r\n"));
+    const std::string body =
+        versioned ? "{\"error\":{\"message\":\"" + message +
+                        "\",\"member\":null,\"code\":\"unavailable\"}}\n"
+                  : "{\"error\":\"" + message + "\"}\n";
+    EXPECT_THAT(reply, EndsWith("\r\n\r\n" + body));
   }
 }
 
@@ -1416,14 +1517,17 @@ TEST(ServeLimits, AFullPoolAnswers503WhileTheLoopsAnswerTheRest) {
   Server server({"--max-answer-memory", "1"});
   ASSERT_GT(server.port(), 0);
   // Computations paused by clients that take nothing: as many as the pool
-  // can hold, running and waiting, whatever the cores.
+  // holds, one a computing thread and 32 waiting, whatever the cores.
+  const int threads = ComputingThreads(server.port());
+  ASSERT_GE(threads, 1);
+  const int held = threads + 32;
   std::vector<std::unique_ptr<StalledClient>> stalled;
-  for (int i = 0; i < 2 * 8 + 1; ++i) {
+  for (int i = 0; i < held; ++i) {
     stalled.push_back(std::make_unique<StalledClient>(
         server.port(), Request("POST", "/api/sweep", server.port(),
                                "application/json", kLongSweep)));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitUntilServerReadEveryRequest(server.port(), held));
   const HttpAnswer busy = server.Post("v1/sweep", kLongSweep);
   EXPECT_EQ(busy.status, 503);
   EXPECT_EQ(busy.Header("Retry-After"), "1");
@@ -1432,6 +1536,8 @@ TEST(ServeLimits, AFullPoolAnswers503WhileTheLoopsAnswerTheRest) {
   // The page's files and a single estimate are answered on the loops.
   EXPECT_EQ(server.Get("/favicon.svg").status, 200);
   EXPECT_EQ(server.Post("estimate", "{}").status, 200);
+  // The requests before were all taken: computing or waiting.
+  for (int i = 0; i < held; ++i) EXPECT_FALSE(stalled[i]->Refused()) << i;
 }
 
 // The resident memory of process `pid`, in kB.
@@ -1460,16 +1566,33 @@ TEST(ServeLimits, SlowReadersHoldNoMoreThanTheBound) {
   EXPECT_LT(ResidentKb(server.pid()) - before, 64 * 1024);
 }
 
-TEST(ServeLifecycle, AStopCancelsAComputationThatWouldTakeHalfAMinute) {
-  Server server;
+TEST(ServeLifecycle, AStopCancelsAComputationWaitingForAThread) {
+  Server server({"--max-answer-memory", "64"});
   ASSERT_GT(server.port(), 0);
+  // Every computing thread holds a streamed answer (7 MB, past a quarter
+  // of the bound, and the bound room enough for each to begin) its client
+  // does not take; once each answer has begun, a request more waits
+  // unstarted.
+  const int threads = ComputingThreads(server.port());
+  ASSERT_GE(threads, 1);
+  std::vector<std::unique_ptr<StalledClient>> stalled;
+  for (int i = 0; i < threads; ++i) {
+    stalled.push_back(std::make_unique<StalledClient>(
+        server.port(), Request("POST", "/api/sweep", server.port(),
+                               "application/json", kLongSweep)));
+  }
+  for (const auto& client : stalled) {
+    ASSERT_TRUE(client->AnswerBegins("HTTP/1.1 200"));
+  }
   HttpAnswer answer;
   std::thread client(
-      [&] { answer = server.Post("sweep", SweepWithMarks(10'000)); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      [&] { answer = server.Post("sweep", R"({"weight":"2000:3000:100"})"); });
+  ASSERT_TRUE(WaitUntilServerReadEveryRequest(server.port(), threads + 1));
   const auto start = std::chrono::steady_clock::now();
   const ProgramResult stopped = server.Stop();
-  EXPECT_LT(SecondsSince(start), 5.0);
+  // Within the grace, which the answers not taken have, and the moment
+  // the process takes to end.
+  EXPECT_LT(SecondsSince(start), 5.5);
   client.join();
   EXPECT_EQ(stopped.exitStatus, 0);
   EXPECT_EQ(answer.status, 503);
@@ -1541,6 +1664,52 @@ TEST(ServeLimits, RefusalsEvhttpWouldWriteAreTheProgramsAndClose) {
     EXPECT_EQ(answer.Header("Content-Security-Policy"), policy);
     EXPECT_EQ(answer.Header("X-Frame-Options"), "DENY");
   }
+}
+
+// evhttp cuts a header's value at a NUL before any handler runs, so that
+// Host: 127.0.0.1\0.evil would read as a host of ours: the header block is
+// refused as its bytes arrive, wherever the NUL is in it.
+TEST(ServeLimits, ANulInARequestsHeaderBlockIs400) {
+  using namespace std::string_literals;
+  Server server;
+  ASSERT_GT(server.port(), 0);
+  const int port = server.port();
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  const std::string policy = server.Get("/").Header("Content-Security-Policy");
+  const std::string refusal =
+      "{\"error\":\"the request's headers hold a NUL byte\"}\n";
+  const std::string cases[] = {
+      "GET / HTTP/1.1\r\nHost: 127.0.0.1\0.evil\r\nConnection: close\r\n\r\n"s,
+      "GET /api/v1/parameters HTTP/1.1\r\nHost: " + host + "\0.evil\r\n\r\n"s,
+      "GET /favicon.svg HTTP/1.1\r\nHost: " + host +
+          "\r\nX-Name: a\0b\r\nConnection: close\r\n\r\n"s,
+      "GET /favicon.svg?\0 HTTP/1.1\r\nHost: "s + host + "\r\n\r\n"s,
+      // Far into a long header block.
+      "POST /api/estimate HTTP/1.1\r\nHost: " + host +
+          "\r\nContent-Type: application/json\r\n" + "X-Padding: " +
+          std::string(12'000, 'a') + "\0\r\nContent-Length: 2\r\n\r\n{}"s,
+  };
+  for (const std::string& request : cases) {
+    const HttpAnswer answer = Exchange(port, request);
+    EXPECT_EQ(answer.status, 400) << request.substr(0, 40);
+    EXPECT_EQ(answer.body, refusal) << request.substr(0, 40);
+    EXPECT_EQ(answer.Header("Content-Type"), "application/json");
+    EXPECT_EQ(answer.Header("Content-Security-Policy"), policy);
+    EXPECT_EQ(answer.Header("Connection"), "close");
+  }
+  // The second request on a connection kept open: its header block is
+  // scanned from its first byte, read with the first request's.
+  const HttpAnswer kept =
+      Exchange(port, "GET /favicon.svg HTTP/1.1\r\nHost: " + host +
+                         "\r\n\r\nGET /favicon.svg HTTP/1.1\r\nHost: " + host +
+                         "\0\r\n\r\n"s);
+  EXPECT_EQ(kept.status, 200);
+  EXPECT_THAT(kept.body, HasSubstr("\r\n\r\n" + refusal));
+  EXPECT_THAT(kept.body, HasSubstr("HTTP/1.1 400 Bad Request\r\n"));
+  // A NUL in a body is the body's reader's to refuse, not the headers'.
+  const HttpAnswer body = server.Post("estimate", "{\"horsepower\":300}\0"s);
+  EXPECT_NE(body.status, 0);
+  EXPECT_NE(body.body, refusal);
 }
 
 TEST(ServeLimits, ARequestTricklingInPastTenSecondsIs408) {

@@ -254,8 +254,8 @@ constexpr std::string_view kServeLimits =
     "header 4096 bytes (the first notes, then how many more); 10 s to read a\n"
     "request whole, however it trickles (then 408); --request-timeout for\n"
     "its computation and answer (then 503, or the answer cut short); a\n"
-    "worker thread a core, at most 8, and as many computing threads, with as\n"
-    "many requests waiting for one (more is answered with 503).\n";
+    "worker thread a core, at most 8, and as many computing threads, with 32\n"
+    "requests waiting for one (more is answered with 503).\n";
 
 constexpr std::string_view kServeStatuses =
     "  0  stopped by SIGINT or SIGTERM\n"

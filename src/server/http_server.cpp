@@ -90,6 +90,11 @@ struct Connection {
   bool adopted = false;  // its close callback set
   bool reading = true;   // a request is on its way, not yet read whole
   bool closeAfterAnswer = false;
+  // The bytes read are scanned for a NUL up to the blank line that ends
+  // the request's header block; the body's bytes are not.
+  evbuffer_cb_entry* scan = nullptr;
+  bool inHeaders = true;
+  bool refused = false;  // a NUL was found: every byte is dropped
 };
 
 struct Worker {
@@ -139,26 +144,40 @@ void RunPosted(evutil_socket_t, short, void* argument) {
 void Drop(Connection& connection) {
   Worker& worker = *connection.worker;
   bufferevent* events = connection.events;
+  evbuffer_remove_cb_entry(bufferevent_get_input(events), connection.scan);
   event_free(connection.deadline);
   worker.connections.erase(events);
   bufferevent_decref(events);
 }
 
-// The answer to a request not read whole in time, written on the socket
-// by hand: evhttp has no request to answer yet.
+// An answer written on the socket by hand, where evhttp has no request
+// to answer: {"error": message} and the page's headers, then the close.
+std::string RawAnswer(std::string_view statusLine, std::string_view message) {
+  const std::string body = "{\"error\":\"" + std::string(message) + "\"}\n";
+  return "HTTP/1.1 " + std::string(statusLine) +
+         "\r\nContent-Type: "
+         "application/json\r\nContent-Security-Policy: " +
+         std::string(kContentSecurityPolicy) +
+         "\r\nX-Content-Type-Options: nosniff\r\nX-Frame-Options: "
+         "DENY\r\nReferrer-Policy: no-referrer\r\nCache-Control: "
+         "no-store\r\nConnection: close\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The answer to a request not read whole in time.
 const std::string& RequestTimeoutAnswer() {
-  static const std::string answer = [] {
-    const std::string body =
-        "{\"error\":\"the request did not arrive whole within " +
-        std::to_string(kTimeoutSeconds) + " s\"}\n";
-    return "HTTP/1.1 408 Request Timeout\r\nContent-Type: "
-           "application/json\r\nContent-Security-Policy: " +
-           std::string(kContentSecurityPolicy) +
-           "\r\nX-Content-Type-Options: nosniff\r\nX-Frame-Options: "
-           "DENY\r\nReferrer-Policy: no-referrer\r\nCache-Control: "
-           "no-store\r\nConnection: close\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
-  }();
+  static const std::string answer = RawAnswer(
+      "408 Request Timeout", "the request did not arrive whole within " +
+                                 std::to_string(kTimeoutSeconds) + " s");
+  return answer;
+}
+
+// The answer to a NUL in a request's header block. evhttp cuts a header's
+// value at a NUL before any handler sees it (Host: 127.0.0.1\0.evil would
+// read as 127.0.0.1), so the raw bytes are scanned as they arrive.
+const std::string& NulAnswer() {
+  static const std::string answer =
+      RawAnswer("400 Bad Request", "the request's headers hold a NUL byte");
   return answer;
 }
 
@@ -209,6 +228,61 @@ void DeadlinePassed(evutil_socket_t, short, void* argument) {
   connection.reading = false;
 }
 
+// The position of the first byte after the header block's blank line
+// (LF LF or LF CR LF) at or after `from`; -1 when it has not come yet.
+ev_ssize_t HeaderBlockEnd(evbuffer* input, std::size_t from) {
+  ev_ssize_t end = -1;
+  for (const std::string_view blank : {"\n\n", "\n\r\n"}) {
+    evbuffer_ptr start;
+    evbuffer_ptr_set(input, &start, from, EVBUFFER_PTR_SET);
+    const evbuffer_ptr found =
+        evbuffer_search(input, blank.data(), blank.size(), &start);
+    if (found.pos >= 0 &&
+        (end < 0 || found.pos + static_cast<ev_ssize_t>(blank.size()) < end)) {
+      end = found.pos + static_cast<ev_ssize_t>(blank.size());
+    }
+  }
+  return end;
+}
+
+// Scans the bytes from `from` on while they belong to a header block; on
+// a NUL, answers 400 and closes the connection, evhttp given nothing more.
+void ScanHeaders(Connection& connection, evbuffer* input, std::size_t from) {
+  if (!connection.inHeaders || connection.refused) return;
+  const std::size_t length = evbuffer_get_length(input);
+  // The blank line may have begun in the bytes scanned before.
+  const ev_ssize_t end = HeaderBlockEnd(input, from >= 2 ? from - 2 : 0);
+  const std::size_t last = end >= 0 ? static_cast<std::size_t>(end) : length;
+  if (end >= 0) connection.inHeaders = false;
+  if (last <= from) return;
+  evbuffer_ptr start;
+  evbuffer_ptr_set(input, &start, from, EVBUFFER_PTR_SET);
+  const evbuffer_ptr nul = evbuffer_search(input, "", 1, &start);
+  if (nul.pos < 0 || static_cast<std::size_t>(nul.pos) >= last) return;
+  connection.refused = true;
+  connection.reading = false;
+  evbuffer_drain(input, length);
+  const evutil_socket_t fd = bufferevent_getfd(connection.events);
+  if (fd >= 0) {
+    const std::string& answer = NulAnswer();
+    static_cast<void>(
+        send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT));
+  }
+  ShutDown(connection);
+}
+
+// Bytes read from the socket, before evhttp parses them.
+void InputChanged(evbuffer* input, const evbuffer_cb_info* info,
+                  void* argument) {
+  auto& connection = *static_cast<Connection*>(argument);
+  if (info->n_added == 0) return;
+  if (connection.refused) {
+    evbuffer_drain(input, evbuffer_get_length(input));
+    return;
+  }
+  ScanHeaders(connection, input, info->orig_size);
+}
+
 bufferevent* NewConnection(event_base* base, void* argument) {
   auto* worker = static_cast<Worker*>(argument);
   bufferevent* events = bufferevent_socket_new(base, -1, BEV_OPT_CLOSE_ON_FREE);
@@ -218,6 +292,8 @@ bufferevent* NewConnection(event_base* base, void* argument) {
   connection->events = events;
   connection->deadline = evtimer_new(base, DeadlinePassed, connection.get());
   if (connection->deadline == nullptr) return events;
+  connection->scan = evbuffer_add_cb(bufferevent_get_input(events),
+                                     InputChanged, connection.get());
   bufferevent_incref(events);
   const timeval nextTurn = {0, 0};
   event_add(connection->deadline, &nextTurn);
@@ -241,6 +317,9 @@ void RestartDeadline(Worker& worker, evhttp_request* request) {
       ShutDown(*connection);
     } else {
       ArmDeadline(*connection);
+      // The next request's header block, some of it perhaps read already.
+      connection->inHeaders = true;
+      ScanHeaders(*connection, bufferevent_get_input(connection->events), 0);
     }
   }
 }

@@ -5,7 +5,7 @@
 namespace quorvel::server {
 
 WorkPool::WorkPool(int threads)
-    : capacity_(2 * static_cast<std::size_t>(threads)) {
+    : capacity_(static_cast<std::size_t>(threads) + kWaitingTasks) {
   live_ = static_cast<std::size_t>(threads);
   for (int i = 0; i < threads; ++i) {
     threads_.emplace_back([this] {

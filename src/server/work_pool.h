@@ -1,8 +1,11 @@
 // The threads that compute the API's longer requests, off the event loops
 // so that the loops keep reading requests and writing answers meanwhile.
-// The pool is bounded: a task is refused when every thread is busy and as
-// many tasks as there are threads wait already, and the server answers
-// that request 503 at once rather than let a queue grow.
+// The pool is bounded: a task is refused when every thread is busy and
+// kWaitingTasks wait already, and the server answers that request 503 at
+// once rather than let a queue grow. The waiting room holds a page's burst
+// (about six requests at once) from several users whatever the cores; a
+// request waiting there is still bounded by its time and its answer's
+// memory (answer_job.h).
 
 #ifndef QUORVEL_SERVER_WORK_POOL_H_
 #define QUORVEL_SERVER_WORK_POOL_H_
@@ -18,12 +21,16 @@
 
 namespace quorvel::server {
 
+// How many tasks wait for a thread beside those running.
+inline constexpr std::size_t kWaitingTasks = 32;
+
 // The name of the pool's threads (at most 15 bytes).
 inline constexpr char kThreadName[] = "quorvel-compute";
 
 class WorkPool {
  public:
-  // `threads` threads, and as many tasks waiting; precondition: threads >= 1.
+  // `threads` threads, and kWaitingTasks tasks waiting; precondition:
+  // threads >= 1.
   explicit WorkPool(int threads);
   // Stops the pool as Stop does with no deadline, unless it was stopped.
   ~WorkPool();

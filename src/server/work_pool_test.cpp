@@ -11,7 +11,7 @@
 namespace quorvel::server {
 namespace {
 
-TEST(WorkPool, HoldsAsManyTasksWaitingAsItHasThreadsThenRefuses) {
+TEST(WorkPool, HoldsItsThreadsTasksAndTheWaitingOnesThenRefuses) {
   WorkPool pool(2);
   std::promise<void> release;
   const std::shared_future<void> released = release.get_future().share();
@@ -20,12 +20,14 @@ TEST(WorkPool, HoldsAsManyTasksWaitingAsItHasThreadsThenRefuses) {
     released.wait();
     ++ran;
   };
-  // Two running and two waiting: the pool is full.
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(pool.TrySubmit(blocked)) << i;
+  // Two running and kWaitingTasks waiting, whatever the threads: a page's
+  // burst fits beside the tasks running. Then the pool is full.
+  constexpr int kHeld = 2 + static_cast<int>(kWaitingTasks);
+  for (int i = 0; i < kHeld; ++i) EXPECT_TRUE(pool.TrySubmit(blocked)) << i;
   EXPECT_FALSE(pool.TrySubmit(blocked));
   release.set_value();
   EXPECT_TRUE(pool.Stop());
-  EXPECT_EQ(ran, 4);
+  EXPECT_EQ(ran, kHeld);
   // Stopped, it takes nothing more.
   EXPECT_FALSE(pool.TrySubmit([] {}));
 }
