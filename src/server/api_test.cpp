@@ -549,6 +549,78 @@ TEST(AnswerPostV1Test, EstimateUnreachedFiguresAreNull) {
   EXPECT_FALSE(v1.contains("points"));
 }
 
+// The answer names its law; under the road law with intervals each figure
+// with a band has its edges around it, the command line's _low and _high
+// columns (imperial: intervals refuse metric), and no other figure has any.
+// Without the road law or without intervals no figure has edges.
+TEST(AnswerPostV1Test, EstimateNamesItsLawAndCarriesTheBands) {
+  constexpr std::string_view kBanded[] = {
+      "zero_to_sixty_s", "quarter_mile_time_s", "quarter_mile_speed_mph"};
+  const struct {
+    std::string members;
+    std::string_view law;
+    bool bands;
+  } kCases[] = {
+      {"", "classic", false},
+      {R"("intervals": true)", "classic", false},
+      {R"("law": "road")", "road", false},
+      {R"("law": "road", "intervals": true)", "road", true},
+  };
+  for (const auto& c : kCases) {
+    const std::string request =
+        R"({"horsepower": 300, "weight": 3400)" +
+        (c.members.empty() ? std::string() : ", " + c.members) + "}";
+    SCOPED_TRACE(request);
+    const ApiAnswer answer = PostJsonV1("estimate", request);
+    ASSERT_EQ(answer.httpStatus, 200) << answer.body;
+    const auto v1 = nlohmann::json::parse(answer.body);
+    EXPECT_EQ(v1["law"], c.law);
+    std::size_t banded = 0;
+    for (const auto& [column, figure] : v1["figures"].items()) {
+      if (!figure.contains("low")) {
+        EXPECT_FALSE(figure.contains("high")) << column;
+        continue;
+      }
+      ++banded;
+      const double value = figure["value"].get<double>();
+      EXPECT_LT(figure["low"]["value"].get<double>(), value) << column;
+      EXPECT_GT(figure["high"]["value"].get<double>(), value) << column;
+      EXPECT_FALSE(figure["low"]["text"].get<std::string>().empty());
+      EXPECT_FALSE(figure["high"]["text"].get<std::string>().empty());
+    }
+    EXPECT_EQ(banded, c.bands ? std::size(kBanded) : 0u);
+    if (!c.bands) continue;
+    const auto row = nlohmann::json::parse(
+        PostJson("estimate", request.substr(0, request.size() - 1) +
+                                 R"(, "format": "json"})")
+            .body);
+    for (const std::string_view column : kBanded) {
+      for (const char* edge : {"low", "high"}) {
+        const std::string name = std::string(column) + "_" + edge;
+        ASSERT_TRUE(row.contains(name)) << name;
+        const auto& cell = row[name];
+        const double expected = cell.is_string()
+                                    ? std::stod(cell.get<std::string>())
+                                    : cell.get<double>();
+        EXPECT_NEAR(
+            v1["figures"][std::string(column)][edge]["value"].get<double>(),
+            expected, 5e-4)
+            << name;
+      }
+    }
+  }
+  // A figure the run does not reach has no band, but its edges are there.
+  const auto slow = nlohmann::json::parse(
+      PostJsonV1("estimate", R"({"horsepower": 1, "weight": 20000,
+                                 "law": "road", "intervals": true})")
+          .body);
+  const auto& sixty = slow["figures"]["zero_to_sixty_s"];
+  EXPECT_TRUE(sixty["value"].is_null());
+  EXPECT_TRUE(sixty["low"].is_null());
+  EXPECT_TRUE(sixty["high"].is_null());
+  EXPECT_FALSE(slow["figures"]["quarter_mile_time_s"]["low"].is_null());
+}
+
 // The points are the run's, at most as many as asked, ascending in time,
 // from the start to the quarter mile's speed and distance.
 TEST(AnswerPostV1Test, EstimatePointsAreTheRunReduced) {

@@ -13,21 +13,20 @@
 #include "formats/json_writer.h"
 #include "formats/number_style.h"
 #include "formats/unit_columns.h"
+#include "model/figure_bands.h"
 #include "model/figures.h"
 #include "model/parameters.h"
 #include "model/run_trace.h"
+#include "values/law_text.h"
 #include "values/vehicle_options.h"
 
 namespace quorvel::server {
 namespace {
 
-// A figure's member: its number, the text the report prints, its unit;
-// number and text null where the run does not reach it.
-void AppendFigureMember(formats::JsonObject& object, std::string_view key,
-                        std::string_view label, std::optional<float> value,
+// A figure's number and the text the report prints as the members
+// "value" and "text", both null without a number.
+void AppendValueAndText(formats::JsonObject& object, std::optional<float> value,
                         const Unit& unit, formats::NumberStyle numbers) {
-  object.OpenNested(key);
-  if (!label.empty()) object.String("label", label);
   if (value) {
     object.Figure("value", *value, numbers, unit);
     object.String("text", formats::FigureText(*value, unit));
@@ -35,7 +34,40 @@ void AppendFigureMember(formats::JsonObject& object, std::string_view key,
     object.Null("value");
     object.Null("text");
   }
+}
+
+// A figure's member: its number, the text the report prints, its unit;
+// number and text null where the run does not reach it. With `bands` and a
+// band for `id`, the edges of the range the measured figure likely
+// lies in (RoadLikelyRange) as "low" and "high", each a value and a text
+// like the figure's, null where the run does not reach the figure.
+void AppendFigureMember(formats::JsonObject& object, std::string_view key,
+                        std::string_view label, std::optional<float> value,
+                        const Unit& unit, formats::NumberStyle numbers,
+                        bool bands = false,
+                        std::optional<FigureId> id = std::nullopt) {
+  object.OpenNested(key);
+  if (!label.empty()) object.String("label", label);
+  AppendValueAndText(object, value, unit, numbers);
   object.String("unit", unit.symbol);
+  const bool banded =
+      bands && id && std::ranges::any_of(kRoadBands, [&](const FigureBand& b) {
+        return b.id == *id;
+      });
+  if (banded) {
+    const std::optional<LikelyRange> range =
+        value ? RoadLikelyRange(*id, *value) : std::nullopt;
+    for (const bool low : {true, false}) {
+      const char* edge = low ? "low" : "high";
+      if (!range) {
+        object.Null(edge);
+        continue;
+      }
+      object.OpenNested(edge);
+      AppendValueAndText(object, low ? range->low : range->high, unit, numbers);
+      object.CloseNested();
+    }
+  }
   object.CloseNested();
 }
 
@@ -153,17 +185,20 @@ void AppendEstimateParts(std::string& out, const VehicleInput& vehicle,
                          const Estimate& estimate,
                          std::span<const ParameterId> given,
                          std::span<const Mark> marks, UnitSystem units,
-                         formats::NumberStyle numbers) {
+                         formats::NumberStyle numbers, bool intervals) {
   formats::JsonObject object(out, formats::JsonObject::Braces::kWithout);
   object.String("units", units == UnitSystem::kMetric ? "metric" : "imperial");
+  object.String("law", values::LawName(vehicle.fixed.law));
   AppendVehicle(object, vehicle, given, units);
   object.Boolean("hasSolution", estimate.figures.has_value());
+  // Only the road law's errors were measured on the road tests.
+  const bool bands = intervals && vehicle.fixed.law == Law::kRoad;
   object.OpenNested("figures");
   for (const Figure& figure : kFigures) {
-    AppendFigureMember(object, formats::FigureColumn(figure, units),
-                       formats::FigureLabel(figure.id),
-                       FigureValue(estimate, figure.id),
-                       UnitOf(figure.quantity, units), numbers);
+    AppendFigureMember(
+        object, formats::FigureColumn(figure, units),
+        formats::FigureLabel(figure.id), FigureValue(estimate, figure.id),
+        UnitOf(figure.quantity, units), numbers, bands, figure.id);
   }
   object.CloseNested();
   AppendMarks(object, estimate, marks, units, numbers);
@@ -185,7 +220,7 @@ std::expected<ApiAnswer, ApiError> EstimateData(
   out.reserve(4096 + static_cast<std::size_t>(points) * 48);
   out.push_back('{');
   AppendEstimateParts(out, *vehicle, estimate, given, arguments.marks,
-                      arguments.units, arguments.numbers);
+                      arguments.units, arguments.numbers, arguments.intervals);
   ApiAnswer answer;
   out += ",\"notes\":[";
   if (std::string note = commands::SpecSheetNote(arguments, *vehicle);

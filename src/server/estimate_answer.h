@@ -24,18 +24,21 @@ namespace quorvel::server {
 // The most points an answer carries.
 inline constexpr int kMostPoints = 800;
 
-// Appends the members "units", "vehicle", "hasSolution" (false when the
-// run does not pass the quarter mile), "figures" and "marks" of the
-// answer for `vehicle` and its `estimate` (with `marks`) into the object
-// `out` is writing, without braces: the figures keyed by column in
-// `units`' names ({"top_speed_mph": {"label", "value", "text", "unit"}}),
-// value and text null for a figure the run does not reach; `given` are the
-// parameters the request gave.
+// Appends the members "units", "law" (the law of motion's name, as --law
+// takes it), "vehicle", "hasSolution" (false when the run does not pass
+// the quarter mile), "figures" and "marks" of the answer for `vehicle` and
+// its `estimate` (with `marks`) into the object `out` is writing, without
+// braces: the figures keyed by column in `units`' names ({"top_speed_mph":
+// {"label", "value", "text", "unit"}}), value and text null for a figure
+// the run does not reach; `given` are the parameters the request gave.
+// With `intervals`, under the road law, each figure with a band
+// (model/figure_bands.h) also has "low" and "high", each {"value", "text"}
+// in the figure's unit, or null where the figure is.
 void AppendEstimateParts(std::string& out, const VehicleInput& vehicle,
                          const Estimate& estimate,
                          std::span<const ParameterId> given,
                          std::span<const Mark> marks, UnitSystem units,
-                         formats::NumberStyle numbers);
+                         formats::NumberStyle numbers, bool intervals = false);
 
 // estimate's answer for `arguments`, its notes and exit status also beside
 // the body as AnswerPost gives them. The body: the parts above, then

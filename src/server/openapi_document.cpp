@@ -13,6 +13,7 @@
 #include "server/api_error.h"
 #include "server/estimate_answer.h"
 #include "server/openapi_members.h"
+#include "values/law_text.h"
 #include "values/vehicle_options.h"
 #include "version.h"
 
@@ -66,6 +67,14 @@ Json FigureValueSchema() {
                             {"unit", Type("string")}});
   // A figure has a label; a mark's is the mark as given.
   schema["properties"]["label"] = Type("string");
+  // Under the road law with intervals, a figure with a band has its edges,
+  // null where the figure is.
+  const Json edge{
+      {"anyOf",
+       Json::array({Type("null"), Closed(Json{{"value", Type("number")},
+                                              {"text", Type("string")}})})}};
+  schema["properties"]["low"] = edge;
+  schema["properties"]["high"] = edge;
   return schema;
 }
 
@@ -92,6 +101,8 @@ Json FiguresSchema(UnitSystem units) {
 // (AppendEstimateParts), then the notes and the exit status.
 Json EstimatePartsProperties() {
   return Json{{"units", Ref("Units")},
+              {"law", Json{{"enum", Json::array({values::kClassicLawName,
+                                                 values::kRoadLawName})}}},
               {"vehicle", Ref("Vehicle")},
               {"hasSolution", Type("boolean")},
               {"figures", Json{{"anyOf", Json::array({Ref("FiguresImperial"),

@@ -182,6 +182,8 @@ try {
      200, "EstimateAnswer", true],
     ["estimate with its points", post("estimate", { points: true }), 200, "EstimateAnswer", true],
     ["spec sheet", post("estimate", { width: 74, height: 56 }), 200, "EstimateAnswer", true],
+    ["estimate under the road law with its bands",
+     post("estimate", { law: "road", intervals: true, altitude: "1600m" }), 200, "EstimateAnswer", true],
     ["trace in CSV", post("trace", { format: "csv" }), 200, null, true],
     ["trace in JSON Lines", post("trace", { format: "json" }), 200, null, true],
     ["trace without a solution",
