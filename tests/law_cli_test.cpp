@@ -26,6 +26,38 @@ std::string CellOf(const std::string& csv, const std::string& column,
   return "no column " + column;
 }
 
+// Batch under --law road names the law in a column of its own when the
+// file has none, as estimate names it, in CSV and JSON, the rows rejected
+// too; under the classic law, asked for or not, its rows are as they were.
+TEST(LawCliTest, BatchNamesTheOptionsLawWhereTheFileHasNoColumn) {
+  const std::string file = "name,horsepower\na,300\nb,abc\n";
+  // Row b is rejected: exit status 1.
+  const ProgramResult road = RunQuorvel({"batch", "--law", "road", "-"}, file);
+  ASSERT_EQ(road.exitStatus, 1) << road.stderrText;
+  EXPECT_EQ(CellOf(road.stdoutText, "law"), "road");
+  EXPECT_EQ(CellOf(road.stdoutText, "law", 2), "road");
+  const ProgramResult estimate = RunQuorvel(
+      {"estimate", "--law", "road", "--format", "csv", "--horsepower", "300"});
+  EXPECT_EQ(CellOf(road.stdoutText, "quarter_mile_time_s"),
+            CellOf(estimate.stdoutText, "quarter_mile_time_s"));
+  const ProgramResult json =
+      RunQuorvel({"batch", "--law", "road", "--format", "json", "-"}, file);
+  ASSERT_EQ(json.exitStatus, 1) << json.stderrText;
+  EXPECT_NE(json.stdoutText.find(R"("law":"road")"), std::string::npos)
+      << json.stdoutText;
+  // The file's own column law is the one written, once.
+  const ProgramResult column = RunQuorvel({"batch", "--law", "road", "-"},
+                                          "law,horsepower\nclassic,300\n");
+  ASSERT_EQ(column.exitStatus, 0) << column.stderrText;
+  EXPECT_TRUE(column.stdoutText.starts_with("law,horsepower,"))
+      << column.stdoutText;
+  EXPECT_EQ(CellOf(column.stdoutText, "law"), "classic");
+  const ProgramResult classic = RunQuorvel({"batch", "-"}, file);
+  EXPECT_EQ(classic.stdoutText.find("law"), std::string::npos);
+  EXPECT_EQ(RunQuorvel({"batch", "--law", "classic", "-"}, file).stdoutText,
+            classic.stdoutText);
+}
+
 TEST(LawCliTest, RoadRowsNameTheLawAndAgreeAcrossSubcommands) {
   const ProgramResult estimate = RunQuorvel(
       {"estimate", "--law", "road", "--format", "csv", "--horsepower", "300"});

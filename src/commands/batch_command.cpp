@@ -145,16 +145,20 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   // a rolling resistance may be for the rows whose column law says road.
   values::LawTexts options = arguments.law;
   if (!options.law) options.law = values::kRoadLawName;
-  if (auto law = values::ApplyLaw(FixedValues{}, options, false,
-                                  values::Naming::kOption);
-      !law) {
-    return {kExitUsage, law.error()};
-  }
+  const auto law =
+      values::ApplyLaw(FixedValues{}, options, false, values::Naming::kOption);
+  if (!law) return {kExitUsage, law.error()};
   columns->lawDefaults = arguments.law;
+  // A file's column law names each row's law itself.
+  if (arguments.law.law && law->law != Law::kClassic && !columns->law) {
+    columns->optionsLaw = values::LawName(law->law);
+  }
+  const std::vector<std::string> passedNames =
+      formats::WrittenPassedNames(*columns);
   auto chosen = ChosenColumns(
       arguments,
       formats::RowColumns(columns->name.has_value(), arguments.formulas,
-                          columns->passedNames, *marks, arguments.units));
+                          passedNames, *marks, arguments.units));
   if (!chosen) return {kExitUsage, chosen.error()};
   std::shared_ptr<const formats::ColumnChoice> choice;
   if (*chosen) {
@@ -165,7 +169,7 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   if (!output) return {kExitWriteFailed, output.error()};
   std::string header;
   formats::AppendHeader(header, arguments.format, columns->name.has_value(),
-                        arguments.formulas, columns->passedNames, *marks,
+                        arguments.formulas, passedNames, *marks,
                         arguments.units, choice.get());
   for (const std::string& note : {formats::PassedColumnsNote(*columns),
                                   formats::FrontalAreaNote(*columns)}) {

@@ -18,6 +18,10 @@
 namespace quorvel::formats {
 namespace {
 
+// The column a row under the options' law is named in, as the file's own
+// column law would be.
+constexpr std::string_view kLawColumn = "law";
+
 // A parameter's default as a row of `units` writes it.
 std::string DefaultText(const Parameter& parameter, UnitSystem units) {
   const auto* real = std::get_if<float>(&parameter.defaultValue);
@@ -160,6 +164,9 @@ std::vector<PassedCell> PassedCells(const ColumnMap& columns,
   for (std::size_t i = 0; i < columns.passedIndexes.size(); ++i) {
     passed.push_back(
         {columns.passedNames[i], CellAt(cells, columns.passedIndexes[i])});
+  }
+  if (!columns.optionsLaw.empty()) {
+    passed.push_back({kLawColumn, columns.optionsLaw});
   }
   return passed;
 }
@@ -319,6 +326,12 @@ std::expected<ColumnMap, std::string> MapColumns(
 bool AllCellsEmpty(std::span<const std::string> cells) {
   return std::ranges::all_of(
       cells, [](const std::string& cell) { return cell.empty(); });
+}
+
+std::vector<std::string> WrittenPassedNames(const ColumnMap& columns) {
+  std::vector<std::string> names = columns.passedNames;
+  if (!columns.optionsLaw.empty()) names.emplace_back(kLawColumn);
+  return names;
 }
 
 std::string PassedColumnsNote(const ColumnMap& columns) {

@@ -32,6 +32,10 @@ struct ColumnMap {
   // rolling resistance of the options, for a row that gives no law.
   std::optional<std::size_t> law;
   values::LawTexts lawDefaults;
+  // For a file without the column law, the options' law where it is not
+  // the default: every row is named by it in a column law after the passed
+  // ones, as estimate names its row (empty: no such column).
+  std::string_view optionsLaw;
   // A car's spec sheet's columns, in SpecSheetValue order, and the unit each
   // header names ("mm"; empty: inches or lb).
   std::array<std::optional<std::size_t>, values::kSpecSheetValueCount> sheet;
@@ -81,6 +85,10 @@ bool AllCellsEmpty(std::span<const std::string> cells);
 // for standard error: "columns not read, copied to the output: 'year',
 // 'make'"; empty when there are none.
 std::string PassedColumnsNote(const ColumnMap& columns);
+
+// The names of the columns written after the name: the passed ones, then
+// law for the options' law (ColumnMap::optionsLaw).
+std::vector<std::string> WrittenPassedNames(const ColumnMap& columns);
 
 // A row's vehicle, and the texts of its inputs that are their values'
 // shortest texts (the cells typed so, and the defaults of the columns the
