@@ -58,6 +58,35 @@ TEST(LawCliTest, BatchNamesTheOptionsLawWhereTheFileHasNoColumn) {
             classic.stdoutText);
 }
 
+// match names the road law in its CSV and JSON rows, after the goals'
+// columns, and a choice of columns may pick it; the classic law's rows
+// have no such column.
+TEST(LawCliTest, MatchNamesTheRoadLaw) {
+  const std::vector<std::string> ask = {"match", "--target",
+                                        "quarter_mile_time_s=13"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> arguments = ask;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const ProgramResult result = RunQuorvel(arguments);
+    EXPECT_EQ(result.exitStatus, 0) << result.stderrText;
+    return result.stdoutText;
+  };
+  const std::string csv = with({"--law", "road", "--format", "csv"});
+  EXPECT_EQ(CellOf(csv, "law"), "road");
+  EXPECT_NE(csv.find("status,law,horsepower,"), std::string::npos) << csv;
+  const std::string json = with({"--law", "road", "--format", "json"});
+  EXPECT_NE(json.find(R"("status":"exact","law":"road","figures":{)"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(
+      with({"--law", "road", "--format", "csv", "--columns", "law,value"}),
+      "law,value\nroad," + CellOf(csv, "value") + "\n");
+  EXPECT_EQ(with({"--law", "road", "--format", "json", "--columns", "law"}),
+            "{\"law\":\"road\"}\n");
+  EXPECT_EQ(with({"--format", "csv"}).find("law"), std::string::npos);
+  EXPECT_EQ(with({"--format", "json"}).find("law"), std::string::npos);
+}
+
 TEST(LawCliTest, RoadRowsNameTheLawAndAgreeAcrossSubcommands) {
   const ProgramResult estimate = RunQuorvel(
       {"estimate", "--law", "road", "--format", "csv", "--horsepower", "300"});

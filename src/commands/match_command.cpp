@@ -20,6 +20,7 @@
 #include "model/gearbox.h"
 #include "running/output_file.h"
 #include "values/gearbox_text.h"
+#include "values/law_text.h"
 #include "values/nearest_name.h"
 #include "values/number_text.h"
 #include "values/parameter_text.h"
@@ -179,6 +180,14 @@ std::vector<MarkCell> MarkCells(std::span<const Mark> marks,
   return cells;
 }
 
+// The law a row names in its column law, after the goals' columns, as
+// estimate names it: none under the classic law, whose rows are as they
+// always were.
+std::string_view NamedLaw(const VehicleInput& vehicle) {
+  if (vehicle.fixed.law == Law::kClassic) return {};
+  return values::LawName(vehicle.fixed.law);
+}
+
 void AppendAnswerCsv(std::string& out, const MatchQuery& query,
                      const MatchResult& result, formats::NumberStyle numbers,
                      UnitSystem units) {
@@ -186,6 +195,9 @@ void AppendAnswerCsv(std::string& out, const MatchQuery& query,
     for (const std::string_view name : kAnswerColumns) {
       out.append(name).append(GoalSuffix(i)).push_back(',');
     }
+  }
+  if (const std::string_view law = NamedLaw(result.vehicle); !law.empty()) {
+    out.append(kLawColumn).push_back(',');
   }
   formats::AppendVehicleColumnNames(out, units);
   const std::vector<Mark> marks = GoalMarks(query);
@@ -206,6 +218,9 @@ void AppendAnswerCsv(std::string& out, const MatchQuery& query,
     out.push_back(',');
     out.append(MatchStatusName(answer.status));
     out.push_back(',');
+  }
+  if (const std::string_view law = NamedLaw(result.vehicle); !law.empty()) {
+    out.append(law).push_back(',');
   }
   formats::AppendVehicleCells(out, formats::OutputFormat::kCsv, result.vehicle,
                               result.estimate, numbers, units);
@@ -232,6 +247,9 @@ void AppendAnswerJson(std::string& out, const MatchQuery& query,
     object.Input("high" + suffix, answer.high, unit);
     object.Input("value" + suffix, answer.value, unit);
     object.String("status" + suffix, MatchStatusName(answer.status));
+  }
+  if (const std::string_view law = NamedLaw(result.vehicle); !law.empty()) {
+    object.String(kLawColumn, law);
   }
   object.OpenNested("figures");
   formats::AppendVehicleCells(out, formats::OutputFormat::kJson, result.vehicle,
@@ -277,6 +295,9 @@ std::vector<formats::RowColumn> MatchColumns(const MatchQuery& query,
       column += GoalSuffix(i);  // not name + ...: g++ 12's -Wrestrict
       columns.push_back({column, column});
     }
+  }
+  if (!NamedLaw(query.vehicle).empty()) {
+    columns.push_back({std::string(kLawColumn), std::string(kLawColumn)});
   }
   std::string names;
   std::string otherNames;
