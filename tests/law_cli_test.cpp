@@ -87,6 +87,19 @@ TEST(LawCliTest, MatchNamesTheRoadLaw) {
   EXPECT_EQ(with({"--format", "json"}).find("law"), std::string::npos);
 }
 
+// trace's table names the road law on a line of its own before the rest,
+// which is the classic table's shape; the classic table is as it was.
+TEST(LawCliTest, TraceTableNamesTheRoadLaw) {
+  const ProgramResult road = RunQuorvel({"trace", "--law", "road"});
+  ASSERT_EQ(road.exitStatus, 0) << road.stderrText;
+  EXPECT_TRUE(road.stdoutText.starts_with("# law of motion: road\n# time_s"))
+      << road.stdoutText.substr(0, 200);
+  const ProgramResult classic = RunQuorvel({"trace"});
+  EXPECT_TRUE(classic.stdoutText.starts_with("# time_s"));
+  EXPECT_EQ(RunQuorvel({"trace", "--law", "classic"}).stdoutText,
+            classic.stdoutText);
+}
+
 TEST(LawCliTest, RoadRowsNameTheLawAndAgreeAcrossSubcommands) {
   const ProgramResult estimate = RunQuorvel(
       {"estimate", "--law", "road", "--format", "csv", "--horsepower", "300"});

@@ -3,6 +3,7 @@
 #include "commands/estimate_command.h"
 #include "commands/spec_sheet_options.h"
 #include "model/run_trace.h"
+#include "values/law_text.h"
 #include "values/parameter_text.h"
 #include "values/trace_interval.h"
 
@@ -41,9 +42,18 @@ Outcome RunTraceCommand(const Arguments& arguments, const CommandIo& io) {
   if (!trace) {
     return {kExitRejected, std::string(kTraceNoSolution)};
   }
-  return WriteWhole(*output,
-                    formats::FormatTrace(*trace, arguments.trace.format,
-                                         arguments.numbers, arguments.units));
+  std::string text;
+  // The table is read by people, who are told the law as the report tells
+  // them; CSV's and JSON's rows stay the shape a reader of them expects.
+  if (arguments.trace.format == formats::TraceFormat::kTable &&
+      vehicle->fixed.law != Law::kClassic) {
+    text = "# law of motion: ";
+    text += values::LawName(vehicle->fixed.law);
+    text += '\n';
+  }
+  text += formats::FormatTrace(*trace, arguments.trace.format,
+                               arguments.numbers, arguments.units);
+  return WriteWhole(*output, text);
 }
 
 }  // namespace quorvel::commands
