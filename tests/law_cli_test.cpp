@@ -100,6 +100,36 @@ TEST(LawCliTest, TraceTableNamesTheRoadLaw) {
             classic.stdoutText);
 }
 
+// batch --intervals writes the bands estimate writes for a row under the
+// road law, whether the options or the row's column law set it, and empty
+// cells for a row under the classic law or one rejected.
+TEST(LawCliTest, BatchWritesTheBandsWithIntervals) {
+  const ProgramResult estimate =
+      RunQuorvel({"estimate", "--law", "road", "--intervals", "--format", "csv",
+                  "--horsepower", "300"});
+  ASSERT_EQ(estimate.exitStatus, 0) << estimate.stderrText;
+  const ProgramResult file =
+      RunQuorvel({"batch", "--intervals", "-"},
+                 "law,horsepower\nroad,300\nclassic,300\nroad,abc\n");
+  ASSERT_EQ(file.exitStatus, 1) << file.stderrText;
+  const ProgramResult options = RunQuorvel(
+      {"batch", "--law", "road", "--intervals", "-"}, "horsepower\n300\n");
+  ASSERT_EQ(options.exitStatus, 0) << options.stderrText;
+  for (const std::string edge : {"_low", "_high"}) {
+    for (const std::string figure :
+         {"zero_to_sixty_s", "quarter_mile_time_s", "quarter_mile_speed_mph"}) {
+      const std::string column = figure + edge;
+      SCOPED_TRACE(column);
+      const std::string expected = CellOf(estimate.stdoutText, column);
+      EXPECT_FALSE(expected.empty());
+      EXPECT_EQ(CellOf(file.stdoutText, column, 1), expected);
+      EXPECT_EQ(CellOf(options.stdoutText, column), expected);
+      EXPECT_EQ(CellOf(file.stdoutText, column, 2), "");
+      EXPECT_EQ(CellOf(file.stdoutText, column, 3), "");
+    }
+  }
+}
+
 TEST(LawCliTest, RoadRowsNameTheLawAndAgreeAcrossSubcommands) {
   const ProgramResult estimate = RunQuorvel(
       {"estimate", "--law", "road", "--format", "csv", "--horsepower", "300"});

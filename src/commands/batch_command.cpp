@@ -153,6 +153,7 @@ Outcome Run(const Arguments& arguments, int jobs, ByteSource& source,
   if (arguments.law.law && law->law != Law::kClassic && !columns->law) {
     columns->optionsLaw = values::LawName(law->law);
   }
+  columns->intervals = arguments.intervals;
   const std::vector<std::string> passedNames =
       formats::WrittenPassedNames(*columns);
   auto chosen = ChosenColumns(

@@ -5,12 +5,12 @@
 
 #include "commands/column_option.h"
 #include "commands/spec_sheet_options.h"
+#include "formats/band_columns.h"
 #include "formats/formula_report.h"
 #include "formats/mark_report.h"
 #include "io/decimal_text.h"
 #include "io/record_format.h"
 #include "model/estimate.h"
-#include "model/figure_bands.h"
 #include "model/figures.h"
 #include "model/gearbox.h"
 #include "report/report.h"
@@ -197,42 +197,16 @@ std::string EstimateText(const VehicleInput& vehicle,
   return text;
 }
 
-namespace {
-
-// The bands' columns, low and high for each of kRoadBands.
-constexpr std::array<std::string_view, 6> kBandColumns = {
-    "zero_to_sixty_s_low",        "zero_to_sixty_s_high",
-    "quarter_mile_time_s_low",    "quarter_mile_time_s_high",
-    "quarter_mile_speed_mph_low", "quarter_mile_speed_mph_high"};
-static_assert(kBandColumns.size() == 2 * std::size(kRoadBands));
-
-}  // namespace
-
 LawColumn::LawColumn(const VehicleInput& vehicle, bool intervals,
                      const Estimate* estimate) {
   if (vehicle.fixed.law == Law::kClassic) return;
   names.emplace_back(kLawColumn);
   cells.push_back({kLawColumn, values::LawName(vehicle.fixed.law)});
   if (!intervals) return;
-  for (std::size_t i = 0; i < std::size(kRoadBands); ++i) {
-    const FigureId id = kRoadBands[i].id;
-    std::optional<LikelyRange> range;
-    if (estimate != nullptr) {
-      if (const auto value = FigureValue(*estimate, id)) {
-        range = RoadLikelyRange(id, *value);
-      }
-    }
-    for (std::size_t edge = 0; edge < 2; ++edge) {
-      const std::string_view column = kBandColumns[2 * i + edge];
-      names.emplace_back(column);
-      if (!range) {
-        cells.push_back({column, std::string_view()});
-        continue;
-      }
-      std::string& text = texts_[2 * i + edge];
-      text = FixedText(edge == 0 ? range->low : range->high, 3);
-      cells.push_back({column, std::string_view(text)});
-    }
+  if (estimate != nullptr) texts_ = formats::BandTexts(*estimate);
+  for (std::size_t i = 0; i < formats::kBandColumns.size(); ++i) {
+    names.emplace_back(formats::kBandColumns[i]);
+    cells.push_back({formats::kBandColumns[i], std::string_view(texts_[i])});
   }
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "formats/band_columns.h"
 #include "formats/vehicle_columns.h"
 #include "io/decimal_text.h"
 #include "model/estimate.h"
@@ -167,6 +168,12 @@ std::vector<PassedCell> PassedCells(const ColumnMap& columns,
   }
   if (!columns.optionsLaw.empty()) {
     passed.push_back({kLawColumn, columns.optionsLaw});
+  }
+  // Filled in by AppendBatchRow for a row under the road law.
+  if (columns.intervals) {
+    for (const std::string_view column : kBandColumns) {
+      passed.push_back({column, std::string_view()});
+    }
   }
   return passed;
 }
@@ -331,6 +338,9 @@ bool AllCellsEmpty(std::span<const std::string> cells) {
 std::vector<std::string> WrittenPassedNames(const ColumnMap& columns) {
   std::vector<std::string> names = columns.passedNames;
   if (!columns.optionsLaw.empty()) names.emplace_back(kLawColumn);
+  if (columns.intervals) {
+    names.insert(names.end(), kBandColumns.begin(), kBandColumns.end());
+  }
   return names;
 }
 
@@ -533,12 +543,19 @@ bool AppendBatchRow(std::string& out, OutputFormat format,
   }
   std::optional<std::string_view> name;
   if (columns.name) name = cells[*columns.name];
-  const std::vector<PassedCell> passed = PassedCells(columns, cells);
+  std::vector<PassedCell> passed = PassedCells(columns, cells);
   const VehicleInput& vehicle = row->vehicle;
-  AppendComputedRow(out, format, name, vehicle,
-                    EstimateVehicle(vehicle.spec, vehicle.fixed, marks),
-                    formulas, numbers, passed, marks, units, choice,
-                    &row->typed);
+  const Estimate estimate = EstimateVehicle(vehicle.spec, vehicle.fixed, marks);
+  std::array<std::string, kBandColumns.size()> bands;
+  if (columns.intervals && vehicle.fixed.law == Law::kRoad) {
+    bands = BandTexts(estimate);
+    const std::size_t first = passed.size() - bands.size();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      passed[first + i].cell = bands[i];
+    }
+  }
+  AppendComputedRow(out, format, name, vehicle, estimate, formulas, numbers,
+                    passed, marks, units, choice, &row->typed);
   return false;
 }
 

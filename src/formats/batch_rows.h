@@ -36,6 +36,9 @@ struct ColumnMap {
   // the default: every row is named by it in a column law after the passed
   // ones, as estimate names its row (empty: no such column).
   std::string_view optionsLaw;
+  // --intervals: the road law's bands (band_columns.h) after the passed
+  // columns and the options' law, empty in a row under the classic law.
+  bool intervals = false;
   // A car's spec sheet's columns, in SpecSheetValue order, and the unit each
   // header names ("mm"; empty: inches or lb).
   std::array<std::optional<std::size_t>, values::kSpecSheetValueCount> sheet;
@@ -87,7 +90,8 @@ bool AllCellsEmpty(std::span<const std::string> cells);
 std::string PassedColumnsNote(const ColumnMap& columns);
 
 // The names of the columns written after the name: the passed ones, then
-// law for the options' law (ColumnMap::optionsLaw).
+// law for the options' law (ColumnMap::optionsLaw), then the bands'
+// (ColumnMap::intervals).
 std::vector<std::string> WrittenPassedNames(const ColumnMap& columns);
 
 // A row's vehicle, and the texts of its inputs that are their values'

@@ -580,7 +580,7 @@ inline constexpr auto kOptions = std::to_array<Option>({
      "intervals",
      0,
      "",
-     {Command::kEstimate, Command::kSweep},
+     {Command::kEstimate, Command::kBatch, Command::kSweep},
      "under the road law, with csv or json: each main figure's 80 % band "
      "(0-60, quarter-mile time and speed) as columns after law, "
      "zero_to_sixty_s_low, zero_to_sixty_s_high and so on, where the "
