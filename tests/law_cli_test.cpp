@@ -40,6 +40,28 @@ TEST(LawCliTest, BatchNamesTheOptionsLawWhereTheFileHasNoColumn) {
       {"estimate", "--law", "road", "--format", "csv", "--horsepower", "300"});
   EXPECT_EQ(CellOf(road.stdoutText, "quarter_mile_time_s"),
             CellOf(estimate.stdoutText, "quarter_mile_time_s"));
+  // A row under the road law writes the air it was computed in, the road
+  // law's standard air, whether the law comes from the options or the file.
+  const ProgramResult byColumn =
+      RunQuorvel({"batch", "-"}, "law,horsepower\nroad,300\n");
+  ASSERT_EQ(byColumn.exitStatus, 0) << byColumn.stderrText;
+  for (const std::string* rows : {&road.stdoutText, &byColumn.stdoutText}) {
+    EXPECT_EQ(CellOf(*rows, "air_density_slug_ft3"),
+              CellOf(estimate.stdoutText, "air_density_slug_ft3"))
+        << *rows;
+  }
+  // And the air of the weather given, under either law.
+  for (const char* law : {"classic", "road"}) {
+    const ProgramResult weather =
+        RunQuorvel({"batch", "--law", law, "--altitude", "1500", "-"},
+                   "horsepower\n300\n");
+    const ProgramResult alone =
+        RunQuorvel({"estimate", "--law", law, "--altitude", "1500", "--format",
+                    "csv", "--horsepower", "300"});
+    EXPECT_EQ(CellOf(weather.stdoutText, "air_density_slug_ft3"),
+              CellOf(alone.stdoutText, "air_density_slug_ft3"))
+        << law;
+  }
   const ProgramResult json =
       RunQuorvel({"batch", "--law", "road", "--format", "json", "-"}, file);
   ASSERT_EQ(json.exitStatus, 1) << json.stderrText;

@@ -386,7 +386,7 @@ std::expected<BatchRowReading, std::string> ReadBatchRow(
   given.reserve(kCommandLineParameterCount);
   bool countShifts = false;
   // The texts that are their inputs' shortest, and the value each was read
-  // as: only a car's spec sheet and gearbox change a value once read.
+  // as, checked again once the row's values are settled.
   InputTexts typed;
   std::array<float, kInputCount> typedValues{};
   for (const Parameter& parameter : kCommandLineParameters) {
@@ -507,16 +507,17 @@ std::expected<BatchRowReading, std::string> ReadBatchRow(
   }
   auto settled = values::SettleFrontalArea(vehicle, given, kReportDecimals);
   if (!settled) return std::unexpected(settled.error());
-  if (ReadsSpecSheet(columns)) {
-    for (std::size_t i = 0; i < kInputCount; ++i) {
-      if (!typed[i]) continue;
-      const ParameterValue value =
-          GetValue(*settled, kCommandLineParameters[i].id);
-      const auto* real = std::get_if<float>(&value);
-      if (real == nullptr || std::bit_cast<std::uint32_t>(*real) !=
-                                 std::bit_cast<std::uint32_t>(typedValues[i])) {
-        typed[i].reset();
-      }
+  // A car's spec sheet, its gearbox, the law's own defaults (the road law's
+  // air and presets) and the weather change values after they were read: a
+  // text is kept only where its value still stands.
+  for (std::size_t i = 0; i < kInputCount; ++i) {
+    if (!typed[i]) continue;
+    const ParameterValue value =
+        GetValue(*settled, kCommandLineParameters[i].id);
+    const auto* real = std::get_if<float>(&value);
+    if (real == nullptr || std::bit_cast<std::uint32_t>(*real) !=
+                               std::bit_cast<std::uint32_t>(typedValues[i])) {
+      typed[i].reset();
     }
   }
   return BatchRowReading{countShifts ? WithShiftsCounted(*settled) : *settled,
