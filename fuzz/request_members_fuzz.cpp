@@ -2,11 +2,11 @@
 // API request's members, as a JSON body and as a query string, and to the
 // checks of its headers, as a Host header and as a block of header lines
 // (CheckHostHeader and CheckHeaderBlock say what those must do). Checks
-// what the API relies on: a JSON body is accepted exactly when
-// nlohmann/json's own reading of the document is a flat object whose keys
-// are each given once and hold no NUL, within the caps on members and marks
-// (past them a refusal that names the cap), and then its members are that
-// object's, in order, numbers as written; the members accepted, written
+// what the API relies on: a JSON body is accepted exactly when it holds no
+// raw NUL and nlohmann/json's own reading of the document is a flat object
+// whose keys are each given once and hold no NUL, within the caps on members
+// and marks (past them a refusal that names the cap), and then its members are
+// that object's, in order, numbers as written; the members accepted, written
 // back (JSON with every value a string, a query with every byte escaped),
 // read back the same; every refusal is one line that says what was wrong.
 // The members accepted are then read as each endpoint's options, as the API
@@ -253,8 +253,11 @@ void CheckJson(std::string_view body) {
       false);
   std::vector<const Ordered*> values;
   std::vector<std::string> keys;
-  const bool flat =
-      !document.is_discarded() && FlatMembers(document, values, keys);
+  // nlohmann/json's reading ends at a raw NUL as at the end of the input;
+  // JSON holds none, so a body with one is no document.
+  const bool flat = body.find('\0') == std::string_view::npos &&
+                    !document.is_discarded() &&
+                    FlatMembers(document, values, keys);
   bool keyTwice = false;
   for (std::size_t i = 0; i < keysRead.size() && !keyTwice; ++i) {
     for (std::size_t j = 0; j < i && !keyTwice; ++j) {

@@ -30,6 +30,7 @@
 namespace quorvel::testing {
 namespace {
 
+using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -924,6 +925,7 @@ TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
       catalog.body,
       HasSubstr(
           R"({"option":"weight","column":"weight_lb","label":"weight",)"
+          R"("help":"The car as it runs: the kerb weight (fluids and fuel included) plus the driver and anything carried.",)"
           R"("unit":"lb","inputUnit":"","perProgramUnit":"1",)"
           R"("integer":false,"default":"3400","lowest":"200",)"
           R"("highest":"20000","modelLowest":"1500","modelHighest":"4500",)"
@@ -933,9 +935,10 @@ TEST_F(ServeTest, ParametersDescribeTheCommandLinesOptions) {
       HasSubstr(R"("gearboxes":[{"name":"manual","shiftTime":"0.53"},)"));
   EXPECT_THAT(
       catalog.body,
-      HasSubstr(R"({"option":"frontal-area","column":"frontal_area_sqft",)"
-                R"("label":"frontal area","unit":"sq ft","inputUnit":"",)"
-                R"("perProgramUnit":"1","integer":false,"default":null,)"));
+      ContainsRegex(R"(\{"option":"frontal-area","column":"frontal_area_sqft",)"
+                    R"("label":"frontal area","help":"[^"]+","unit":"sq ft",)"
+                    R"("inputUnit":"","perProgramUnit":"1","integer":false,)"
+                    R"("default":null,)"));
   EXPECT_THAT(catalog.body,
               HasSubstr(R"({"column":"quarter_mile_time_s","label":)"
                         R"("quarter-mile time","unit":"s","matchable":true,)"
@@ -970,16 +973,20 @@ TEST_F(ServeTest, ParametersInMetricNameTheMetricColumnsAndUnits) {
             server_->Get("/api/parameters").body);
   EXPECT_THAT(
       metricAnswer.body,
-      HasSubstr(R"({"option":"weight","column":"weight_kg","label":"weight",)"
-                R"("unit":"kg","inputUnit":"kg","perProgramUnit":"0.45359237",)"
-                R"("integer":false,"default":"1542.2141","lowest":"90.718474",)"
-                R"("highest":"9071.847",)"));
-  EXPECT_THAT(metricAnswer.body,
-              HasSubstr(R"("column":"power_kw","label":"engine horsepower",)"
-                        R"("unit":"kW","inputUnit":"kW",)"));
-  EXPECT_THAT(metricAnswer.body,
-              HasSubstr(R"("column":"frontal_area_m2","label":"frontal area",)"
-                        R"("unit":"m²","inputUnit":"m2",)"));
+      HasSubstr(
+          R"({"option":"weight","column":"weight_kg","label":"weight",)"
+          R"("help":"The car as it runs: the kerb weight (fluids and fuel included) plus the driver and anything carried.",)"
+          R"("unit":"kg","inputUnit":"kg","perProgramUnit":"0.45359237",)"
+          R"("integer":false,"default":"1542.2141","lowest":"90.718474",)"
+          R"("highest":"9071.847",)"));
+  EXPECT_THAT(
+      metricAnswer.body,
+      ContainsRegex(R"("column":"power_kw","label":"engine horsepower",)"
+                    R"("help":"[^"]+","unit":"kW","inputUnit":"kW",)"));
+  EXPECT_THAT(
+      metricAnswer.body,
+      ContainsRegex(R"("column":"frontal_area_m2","label":"frontal area",)"
+                    R"("help":"[^"]+","unit":"m²","inputUnit":"m2",)"));
   EXPECT_THAT(metricAnswer.body,
               HasSubstr(R"({"column":"quarter_mile_speed_kmh","label":)"
                         R"("quarter-mile speed","unit":"km/h",)"));

@@ -523,7 +523,7 @@ function buildField(parameter) {
     type: "text", id, inputMode: "decimal", autocomplete: "off",
     placeholder: parameter.default === null ? "computed" : readable(parameter.default),
     name: parameter.option,
-    "aria-describedby": helpId,
+    "aria-describedby": helpId + " " + id + "-about",
   });
   const slider = element("input", {
     type: "range",
@@ -536,9 +536,14 @@ function buildField(parameter) {
   const unit = parameter.unit && !parameter.integer ? " (" + parameter.unit + ")" : "";
   const error = element("p", { className: "error", hidden: true });
   const help = element("span", { className: "range", id: helpId, textContent: helpText(parameter) });
+  // What the value is, the catalog's help: one line cut short, the whole
+  // paragraph when opened.
+  const about = element("details", { className: "about" }, [
+    element("summary", { id: id + "-about", textContent: parameter.help }),
+  ]);
   const row = element("div", { className: "field", dataset: { option: parameter.option } }, [
     element("label", { htmlFor: id, textContent: parameter.label + unit }),
-    input, slider, help, error,
+    input, slider, help, about, error,
   ]);
   const field = { parameter, input, slider, error, row, help };
   input.addEventListener("input", () => {

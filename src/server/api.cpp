@@ -727,6 +727,7 @@ ApiAnswer Catalog(std::string_view query, bool versioned) {
     object.String("option", values::OptionName(parameter.id));
     object.String("column", ColumnInUnit(parameter.column, unit));
     object.String("label", values::FieldLabel(parameter.id));
+    object.String("help", values::OptionHelp(parameter.id));
     object.String("unit", unit.symbol);
     object.String("inputUnit", InputUnit(unit));
     object.String("perProgramUnit", DoubleText(unit.perProgramUnit));

@@ -55,6 +55,26 @@ TEST(CatalogTest, MetricValuesReadBackAsTheProgramsOwn) {
   }
 }
 
+// The page explains each field with its option's help paragraph, the same
+// words in either system of units.
+TEST(CatalogTest, EachParameterCarriesItsOptionsHelp) {
+  for (const char* units : {"imperial", "metric"}) {
+    SCOPED_TRACE(units);
+    const auto catalog =
+        nlohmann::json::parse(Catalog(std::string("units=") + units).body);
+    ASSERT_EQ(catalog["parameters"].size(), kCommandLineParameters.size());
+    for (const auto& given : catalog["parameters"]) {
+      const std::string option = given["option"].get<std::string>();
+      SCOPED_TRACE(option);
+      const Parameter* parameter = values::FindParameterByOption(option);
+      ASSERT_NE(parameter, nullptr);
+      ASSERT_TRUE(given["help"].is_string());
+      EXPECT_FALSE(given["help"].get<std::string>().empty());
+      EXPECT_EQ(given["help"], values::OptionHelp(parameter->id));
+    }
+  }
+}
+
 // The page finds a figure in an answer's header by the catalog's column:
 // in either system the catalog's figures are the header's, in its order.
 TEST(CatalogTest, FiguresAreNamedAsTheRowsNameThem) {

@@ -201,6 +201,7 @@ Json CatalogSchema() {
   Json parameter = Closed(Json{{"option", text},
                                {"column", text},
                                {"label", text},
+                               {"help", text},
                                {"unit", text},
                                {"inputUnit", text},
                                {"perProgramUnit", text},

@@ -205,6 +205,16 @@ std::expected<std::vector<Member>, MembersError> ReadJsonMembers(
   nlohmann::json::sax_parse(body, &collector);
   auto members = std::move(collector).Result();
   if (!members) return members;
+  // nlohmann/json takes a raw NUL for the end of its input, as a C string
+  // ends. A raw NUL is no JSON (no whitespace, and a string escapes it), so
+  // in a body read whole the first one is past the object's end.
+  if (const std::size_t nul = body.find('\0'); nul != std::string_view::npos) {
+    return std::unexpected(MembersError{
+        "bad JSON at byte " + std::to_string(nul + 1) +
+            ": syntax error after the JSON value - unexpected NUL byte; "
+            "expected end of input",
+        {}});
+  }
   return WithinCaps(std::move(*members));
 }
 

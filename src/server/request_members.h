@@ -35,7 +35,8 @@ struct Member {
 // true, false or null, or arrays of them, in the order written; an array
 // gives one member of its key for each of its values. Time is linear in
 // the body's size. Errors: not JSON (with the byte where nlohmann/json
-// stopped), not an object, an object or an array of arrays in a member, a
+// stopped), anything but whitespace after the object (a NUL too), not an
+// object, an object or an array of arrays in a member, a
 // key given twice, a NUL in a key; past a cap (MembersError::tooLarge),
 // more than kMaxRequestMembers members or a "marks" text of more than
 // kMaxRequestMarks marks (counted by their commas).

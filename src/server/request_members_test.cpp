@@ -98,6 +98,11 @@ TEST(ParseJsonMembers, RefusesWhatIsNoFlatObject) {
       {"{\"a\":\"\xff\"}", "bad JSON at byte "},
       // A NUL would cut the key where a C string ends.
       {R"({"a\u0000b":1})", "bad JSON member 'a\\x00b' holds a NUL byte"},
+      // A raw NUL is never JSON, though nlohmann/json takes it for the
+      // end of its input; after the object it is bytes after the value.
+      {std::string("{\"horsepower\":300}\0", 19), "bad JSON at byte 19: "},
+      {std::string("{\"a\":1} \0{\"b\":2}", 16), "bad JSON at byte 9: "},
+      {std::string("{\"a\":\"x\0\"}", 10), "bad JSON at byte "},
   };
   for (const Case& c : cases) {
     const auto members = ReadJsonMembers(c.body);

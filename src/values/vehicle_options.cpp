@@ -11,7 +11,7 @@ constexpr bool EveryIdHasItsRow() {
   for (std::size_t i = 0; i < kVehicleOptions.size(); ++i) {
     const VehicleOption& option = kVehicleOptions[i];
     if (static_cast<std::size_t>(option.id) != i || option.name.empty() ||
-        option.fieldLabel.empty()) {
+        option.fieldLabel.empty() || option.help.empty()) {
       return false;
     }
   }
@@ -28,6 +28,8 @@ const VehicleOption& OptionOf(ParameterId id) {
 std::string_view OptionName(ParameterId id) { return OptionOf(id).name; }
 
 std::string_view FieldLabel(ParameterId id) { return OptionOf(id).fieldLabel; }
+
+std::string_view OptionHelp(ParameterId id) { return OptionOf(id).help; }
 
 const Parameter* FindParameterByOption(std::string_view name) {
   for (const VehicleOption& option : kVehicleOptions) {

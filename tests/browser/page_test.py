@@ -312,6 +312,31 @@ def run(url, width_name, width, height, timings):
         compare_figures(page, [], "defaults")
         page.shot("1-defaults", width_name)
 
+        # Each field explains its value with its option's help from the
+        # catalog: one line, cut short, until opened; then all of it.
+        with urllib.request.urlopen(url + "api/v1/parameters") as response:
+            catalog = json.load(response)
+        for parameter in catalog["parameters"]:
+            about = page.driver.find_element(
+                By.ID, "field-" + parameter["option"] + "-about")
+            check(parameter["help"] != ""
+                  and about.get_attribute("textContent") == parameter["help"],
+                  f"{parameter['option']} is explained by its help")
+        about = page.driver.find_element(By.ID, "field-frontal-area-about")
+        closed = page.js("const s = arguments[0]; return [s.scrollWidth > "
+                         "s.clientWidth, s.getBoundingClientRect().height]",
+                         about)
+        page.js("arguments[0].click()", about)
+        opened = page.js("const s = arguments[0]; return [s.scrollWidth > "
+                         "s.clientWidth, s.getBoundingClientRect().height]",
+                         about)
+        check(closed[0] and not opened[0] and opened[1] > closed[1],
+              f"the explanation is one line cut short until opened, then "
+              f"whole: {closed} {opened}")
+        page.js("arguments[0].closest('.field').scrollIntoView()", about)
+        page.shot("1-explained", width_name)
+        page.js("arguments[0].click()", about)
+
         # Typed values.
         page.type_value("horsepower", "420")
         page.type_value("weight", "3100")
