@@ -33,7 +33,7 @@ const REPLACED_BY = {
   "height": ["frontal-area", "grill-area", "windshield-area", "windshield-angle"],
   "gears": ["available-shifts"],
 };
-// The spec sheet's fields, by option, with an example of what each takes;
+// A car's spec sheet fields, by option, with an example of what each takes;
 // the catalog describes only the vehicle values, so these are named by
 // their options.
 const SPEC_SHEET = [["curb-weight", "1650kg"], ["load", "180"], ["width", "1890mm"], ["height", "1450mm"], ["gears", "8"]];
@@ -469,7 +469,7 @@ function markReplaced() {
   }
 }
 
-// The spec sheet's fields: what a spec sheet gives, sent as the command
+// A car's spec sheet fields: what a spec sheet gives, sent as the command
 // line's options of those names, which fill the vehicle values they
 // replace; what they filled shows in those fields (fillFromAnswer).
 function buildSpecSheet() {

@@ -426,13 +426,13 @@ def run(url, width_name, width, height, timings):
                     for o in ("weight", "frontal-area", "available-shifts")}
         line = page.driver.find_element(By.ID, "field-weight-help").text
         check(line == "replaced by the curb-weight given: 3480 lb",
-              f"the weight filled from the spec sheet: {line!r}")
+              f"the weight filled from the car's spec sheet: {line!r}")
         check(replaced == {"weight": (True, "3480"),
                            "frontal-area": (True, str(float(figures_of_cli(
                                "--width", "74", "--height", "56")
                                ["frontal_area_sqft"]))),
                            "available-shifts": (True, "7")},
-              f"the spec sheet fills weight, area and shifts: {replaced}")
+              f"the car's spec sheet fills weight, area and shifts: {replaced}")
         sheet_options = [word for option, text in sheet
                          for word in ("--" + option, text)]
         compare_figures(page, ["--horsepower", "420", "--drag-coefficient",
@@ -442,7 +442,7 @@ def run(url, width_name, width, height, timings):
             page.clear_value(option)
         check(page.field("weight").get_attribute("value") == "3100"
               and page.field("weight").get_attribute("disabled") is None,
-              "the typed weight is back when the spec sheet is cleared")
+              "the typed weight is back when the car's spec sheet is cleared")
 
         # A car too weak for 100 mph: its figure says "not reached", in the
         # table as in the chart's text, with no unit after it.
